@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The project's test command: installs what is missing, builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then runs
+# each fuzz target for a short bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_BENCH=ON
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+
+# Fuzzers are built with clang (libFuzzer) in a build of their own.
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DMARVOLT_SANITIZE=ON -DMARVOLT_FUZZ=ON -DMARVOLT_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target fuzzers
+seconds=${FUZZ_SECONDS:-20}
+for target in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
+  echo "fuzz: $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>build/fuzz/$name.log \
+    || { tail -50 build/fuzz/$name.log; echo "fuzz: $name found a fault"; exit 1; }
+done
+echo "all tests and fuzz runs passed"
