@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/messages.h"
+
 namespace mv {
 
 TStateArray mGos;
@@ -55,6 +57,8 @@ void ResetGameData() {
     BattleList.clear();
     HumanWon = MoveInProgress = 0;
     MarvoltBaseNames.fill(std::string());
+    MesList.Clear();
+    BattleAttacker = BattleDefender = 0;
 }
 
 }  // namespace mv
