@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/map_squares.h"
 #include "engine/messages.h"
 
 namespace mv {
@@ -59,6 +60,7 @@ void ResetGameData() {
     MarvoltBaseNames.fill(std::string());
     MesList.Clear();
     BattleAttacker = BattleDefender = 0;
+    Map.reset();
 }
 
 }  // namespace mv
