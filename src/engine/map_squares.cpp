@@ -154,8 +154,17 @@ TBytePoint TCustomSquares::Neighbour(TBytePoint p, TDirection d) const {
     return p;
 }
 
+// Worked out on the flat index directly: every SetSquare asks eight times.
 std::ptrdiff_t TCustomSquares::NeighbourIndex(TBytePoint p, TDirection d) const {
-    return HasNeighbour(p, d) ? static_cast<std::ptrdiff_t>(IndexOf(Neighbour(p, d))) : -1;
+    const auto i = static_cast<std::ptrdiff_t>(IndexOf(p));
+    const bool wraps = Cyclic == 1;
+    switch (d) {
+        case kLeft: return p.X > 0 ? i - 1 : wraps ? i + Width - 1 : -1;
+        case kUp: return p.Y > 0 ? i - Width : -1;
+        case kRight: return p.X + 1 < Width ? i + 1 : wraps ? i - (Width - 1) : -1;
+        case kDown: return p.Y + 1 < Height ? i + Width : -1;
+    }
+    return -1;
 }
 
 bool TCustomSquares::IsBorder(TBytePoint p, TDirection d) const {
