@@ -64,3 +64,7 @@ std::string Picture(const QImage& image, const std::string& legend) {
 }
 
 }  // namespace mv::test
+
+// The system's font library keeps caches for the life of the process that the
+// leak checker reports at exit; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
