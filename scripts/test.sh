@@ -22,7 +22,7 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMARVOLT_SANITIZE=ON -DMARVOLT_FUZZ=ON -DMARVOLT_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 seconds=${FUZZ_SECONDS:-20}
-for target in build/fuzz/fuzz/fuzz_*; do
+for target in build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=build/fuzz/corpus/$name
