@@ -1,0 +1,195 @@
+#include "engine/tactics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <set>
+
+#include "engine/headless_host.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "support/temp_folder.h"
+
+namespace mv {
+namespace {
+
+using testing::TempFolder;
+
+constexpr char kDefault3107[] = "У вас испорчен файл загрузки DIM.DAT";
+
+// Three kinds, two tactics; a few known numbers and names of its own.
+std::unique_ptr<TTacticsFile> SmallFile() {
+    auto file = std::make_unique<TTacticsFile>();
+    file->KindCount = 3;
+    file->TacticCount = 2;
+    file->Coef[2][1][3] = {1.5, 2.0, 0.25};
+    file->Tactics[2].MinSkill = 40;
+    file->Tactics[2].MinBattleMorale = 7;
+    file->Tactics[2].Name.assignUtf8("из файла");
+    file->KindNames[1].assignUtf8("из файла");
+    file->Texts[1][2].assignUtf8("из файла");
+    return file;
+}
+
+std::string Bytes(const TTacticsFile& file) { return std::string(reinterpret_cast<const char*>(&file), sizeof file); }
+
+// 7051 and 7101 are missing on purpose; 7211 is tactic 1 against previous tactic 2.
+const char* const kLanguage =
+    "[Languages]\nCount=1\nDefault=0\n0=Test\n[Test]\n"
+    "3107=Файл тактик плох\n"
+    "7050=Копейщики с длинными пиками\n7052=Лучники\n"
+    "7100=Стена|щитов\n"
+    "7201=один против одного\n7202=два против одного\n7211=один против двух\n7212=два против двух\n";
+
+class TacticsTest : public ::testing::Test {
+protected:
+    void TearDown() override { FreeLanguage(); }
+
+    std::string Write(const std::string& bytes) { return dir_.Write("dim.dat", bytes); }
+    void UseLanguage() { CreateLanguage(dir_.Write("test.INI", kLanguage)); }
+
+    TempFolder dir_;
+    HeadlessHost host_;
+    ScopedHost useHost_{host_};
+};
+
+TEST_F(TacticsTest, LoadsTheNumbersAndTakesTheWordsFromTheLanguage) {
+    UseLanguage();
+    ASSERT_EQ(LoadTactics(Write(Bytes(*SmallFile()))), TacticsFileError::None);
+    EXPECT_EQ(host_.Count(HostCall::Message), 0);
+
+    EXPECT_EQ(KindCount, 3);
+    EXPECT_EQ(TacticCount, 2);
+    EXPECT_EQ(TacticCoef[2][1][3], (TCoefTriple{1.5, 2.0, 0.25}));
+    EXPECT_EQ(TacticCoef[1][2][3], (TCoefTriple{0, 0, 0}));
+    EXPECT_EQ(Tactics[2].MinSkill, 40);
+    EXPECT_EQ(Tactics[2].MinBattleMorale, 7);
+
+    EXPECT_EQ(KindNames[1].utf8(), "Копейщики ");  // cut to 10 letters, not bytes
+    EXPECT_EQ(KindNames[2].utf8(), "");            // no text: empty, whatever the file held
+    EXPECT_EQ(KindNames[3].utf8(), "Лучники");
+    EXPECT_EQ(Tactics[1].Name.utf8(), "Стена\r\nщитов");
+    EXPECT_EQ(Tactics[2].Name.utf8(), "");
+    EXPECT_EQ(TacticTexts[2][1].utf8(), "два против одного");  // [played][opponent's previous]
+    EXPECT_EQ(TacticTexts[1][2].utf8(), "один против двух");
+    EXPECT_EQ(TacticTexts[2][2].utf8(), "два против двух");
+}
+
+TEST_F(TacticsTest, LongTextsAreCutToTheirFields) {
+    const std::string longText(300, 'x');
+    CreateLanguage(dir_.Write("test.INI", "[Languages]\nCount=1\n0=T\n[T]\n7100=" + longText + "\n7201=" + longText + "\n"));
+    ASSERT_EQ(LoadTactics(Write(Bytes(*SmallFile()))), TacticsFileError::None);
+    EXPECT_EQ(Tactics[1].Name.str(), longText.substr(0, 40));
+    EXPECT_EQ(TacticTexts[1][1].str(), longText.substr(0, 255));
+}
+
+TEST_F(TacticsTest, OnlyTheFirstRecordIsRead) {
+    ASSERT_EQ(LoadTactics(Write(Bytes(*SmallFile()) + std::string(100, '\xFF'))), TacticsFileError::None);
+    EXPECT_EQ(TacticCount, 2);
+}
+
+TEST_F(TacticsTest, ARefusedFileKeepsTheTablesAndShowsTheMessage) {
+    const auto good = SmallFile();
+    struct Case {
+        const char* what;
+        void (*spoil)(TTacticsFile&);
+        TacticsFileError error;
+    };
+    const Case cases[] = {
+        {"no kinds", [](TTacticsFile& f) { f.KindCount = 0; }, TacticsFileError::BadCount},
+        {"two kinds", [](TTacticsFile& f) { f.KindCount = 2; }, TacticsFileError::BadCount},
+        {"six kinds", [](TTacticsFile& f) { f.KindCount = 6; }, TacticsFileError::BadCount},
+        {"no tactics", [](TTacticsFile& f) { f.TacticCount = 0; }, TacticsFileError::BadCount},
+        {"eleven tactics", [](TTacticsFile& f) { f.TacticCount = 11; }, TacticsFileError::BadCount},
+        {"no tactic for everyone", [](TTacticsFile& f) { f.Tactics[1].MinMorale = 1; },
+         TacticsFileError::NoTacticForAll},
+        {"not a number", [](TTacticsFile& f) { f.Coef[1][1][1][kDamageFactor] = std::nan(""); },
+         TacticsFileError::NonFiniteCoef},
+        {"infinite, unused", [](TTacticsFile& f) { f.Coef[10][10][5][kDamageFactor] = HUGE_VAL; },
+         TacticsFileError::NonFiniteCoef},
+        {"negative gain", [](TTacticsFile& f) { f.Coef[2][2][1][kOwnMoraleGain] = -0.5; },
+         TacticsFileError::NegativeMorale},
+        {"negative loss", [](TTacticsFile& f) { f.Coef[1][2][2][kEnemyMoraleLoss] = -1; },
+         TacticsFileError::NegativeMorale},
+    };
+    UseLanguage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(LoadTactics(Write(Bytes(*good))), TacticsFileError::None);
+        auto bad = std::make_unique<TTacticsFile>(*good);
+        bad->TacticCount = 1;  // a change a wrongly taken file would leave behind
+        bad->Tactics[2].MinSkill = 99;
+        c.spoil(*bad);
+        host_.events.clear();
+
+        EXPECT_EQ(LoadTactics(Write(Bytes(*bad))), c.error);
+        EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>{"Файл тактик плох"});
+        EXPECT_EQ(TacticCount, 2);
+        EXPECT_EQ(KindCount, 3);
+        EXPECT_EQ(Tactics[2].MinSkill, 40);
+        EXPECT_EQ(std::memcmp(&TacticCoef, &good->Coef, sizeof TacticCoef), 0);
+        EXPECT_EQ(TacticTexts[2][2].utf8(), "два против двух");  // the words still follow the language
+    }
+}
+
+TEST_F(TacticsTest, MissingShortOrUnnamedFilesAreRefused) {
+    ASSERT_EQ(LoadTactics(Write(Bytes(*SmallFile()))), TacticsFileError::None);
+    const std::string shortFile = Bytes(*SmallFile()).substr(0, kTacticsFileSize - 1);
+    EXPECT_EQ(LoadTactics(Write(shortFile)), TacticsFileError::Short);
+    EXPECT_EQ(LoadTactics(Write("")), TacticsFileError::Short);
+    EXPECT_EQ(LoadTactics(dir_.File("absent.dat")), TacticsFileError::Unreadable);
+    EXPECT_EQ(LoadTactics(), TacticsFileError::Unreadable);  // no language names no file
+    EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>(4, kDefault3107));
+    EXPECT_EQ(TacticCount, 2);
+}
+
+// Our own data file, as the build writes it, with the shipped language file.
+TEST_F(TacticsTest, OurDataFileLoadsWithAllItsTexts) {
+    CreateLanguage(ProgramFolder() + "/marvolt.INI");
+    ASSERT_EQ(LoadTactics(), TacticsFileError::None);
+    EXPECT_EQ(host_.Count(HostCall::Message), 0);
+    ASSERT_EQ(KindCount, 3);
+    ASSERT_EQ(TacticCount, 10);
+
+    // Present and not cut: the stored text is the whole language text.
+    auto expectWhole = [](int id, const auto& field) {
+        const std::string text = GetText(id, "");
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(field.utf8(), text) << id;
+    };
+    for (int k = 1; k <= KindCount; ++k) expectWhole(7049 + k, KindNames[k]);
+    for (int t = 1; t <= TacticCount; ++t) expectWhole(7099 + t, Tactics[t].Name);
+    for (int b = 1; b <= TacticCount; ++b)
+        for (int a = 1; a <= TacticCount; ++a) {
+            expectWhole(7200 + 10 * (b - 1) + a, TacticTexts[a][b]);
+            EXPECT_NE(GetText(7200 + 10 * (b - 1) + a, "").find("\r\n"), std::string::npos);
+        }
+    EXPECT_NE(GetText(3107, "").find("dim.dat"), std::string::npos);
+}
+
+// What the battles and the computer players rely on in our numbers.
+TEST_F(TacticsTest, OurDataServesTheRules) {
+    ASSERT_EQ(LoadTactics(ProgramFolder() + "/dim.dat"), TacticsFileError::None);
+    EXPECT_EQ(Tactics[1].MinSkill + Tactics[1].MinMorale + Tactics[1].MinBattleMorale, 0);
+    for (int t : {6, 7}) EXPECT_LE(Tactics[t].MinSkill, 10) << t;
+
+    // A skilled commander with an even army: his best reply must depend on the opponent's last tactic.
+    std::set<int> bestReplies;
+    for (int u = 1; u <= TacticCount; ++u) {
+        int best = 0;
+        double bestDamage = 0;
+        for (int t = 1; t <= TacticCount; ++t) {
+            double damage = 0;
+            for (int k = 1; k <= KindCount; ++k) damage += TacticCoef[t][u][k][kDamageFactor];
+            if (damage >= bestDamage) best = t, bestDamage = damage;
+        }
+        bestReplies.insert(best);
+    }
+    EXPECT_GE(bestReplies.size(), 5u);
+}
+
+}  // namespace
+}  // namespace mv
