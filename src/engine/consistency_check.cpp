@@ -1,0 +1,113 @@
+#include "engine/consistency_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/tactics.h"
+#include "support/language_file.h"
+
+namespace mv {
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(const std::function<std::string()>& makeLabel) : makeLabel_(makeLabel) {}
+
+    void Run() {
+        CheckSoldiers();
+        CheckPeople();
+        CheckCommanders();
+        if (broken_) {
+            Host().ShowMessage(GetText(3121,
+                                       "Блок предупреждения ошибок закрывает программу. Просьба при повторении "
+                                       "ошибки связаться с разработчиком"));
+            Host().StopProgram();
+        }
+    }
+
+private:
+    // Records from a file or a peer are checked elsewhere; stay inside the arrays anyway.
+    const int states_ = std::min<int>(StateCount, kMaxStates);
+    const int kinds_ = std::min<int>(KindCount, kMaxKinds);
+
+    static std::string Name(int s) { return mGos[s].Name.utf8(); }
+
+    const std::string& Label() {
+        if (!label_) label_ = makeLabel_();
+        return *label_;
+    }
+
+    void Finding(const std::string& text) { Host().ShowDiagnostic(text); }
+
+    // A total that does not add up is reported for the first such state only.
+    void CheckSoldiers() {
+        for (int s = 1; s <= states_; ++s) {
+            const TGos& g = mGos[s];
+            int64_t total = 0;
+            for (int j = 1; j <= states_; ++j) {
+                for (int k = 1; k <= kinds_; ++k) {
+                    const int32_t n = g.Front[j].Soldiers[k];
+                    total += n;
+                    if (n < 0) {
+                        Finding("У гос-ва " + Name(s) + " количество солдат на границе с " + Name(j) + "отрицательное");
+                    }
+                }
+            }
+            const int64_t counted = g.FreeSoldiers + total;
+            if (g.Soldiers != counted) {
+                Finding(Label() + " " + Name(s) + " количество солдат не сходится" + std::to_string(g.Soldiers) +
+                        " " + std::to_string(counted) + " " + std::to_string(total));
+                broken_ = true;
+                return;
+            }
+        }
+    }
+
+    void CheckPeople() {
+        for (int s = 1; s <= states_; ++s) {
+            if (mGos[s].Peasants < 0) Finding("У гос-ва " + Name(s) + " количество крестьян отрицательное");
+            if (mGos[s].FreeScientists < 0) {
+                Finding("У гос-ва " + Name(s) + " количество свободных ученых отрицательное");
+            }
+        }
+    }
+
+    // Only a front naming a commander who stands elsewhere counts; a commander
+    // listing a front that names nobody does not.
+    void CheckCommanders() {
+        for (int s = 1; s <= states_; ++s) {
+            for (int j = 1; j <= states_; ++j) {
+                const TFront& front = mGos[s].Front[j];
+                if ((front.Border == 0 && j != s) || front.Marvolt == 0) continue;
+                // A slot number past the last one names a commander who stands nowhere.
+                const int standsAt = front.Marvolt <= kMarvoltSlots ? mMarvolt[front.Marvolt].Front : 0;
+                if (standsAt == j) continue;
+                Finding(Label() + " " + "У гос-ва " + Name(s) + " на границе с" + Name(j) +
+                        " марволт стоит, а у марволта инф. о границе не хватает !" + " фронт номер " +
+                        std::to_string(standsAt));
+                broken_ = true;
+            }
+        }
+    }
+
+    const std::function<std::string()>& makeLabel_;
+    std::optional<std::string> label_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
+void CheckGameData(const std::function<std::string()>& makeLabel) {
+    if (GameType == kNetClient) return;  // the server computes a client's data
+    Checker(makeLabel).Run();
+}
+
+void CheckGameData(std::string_view label) {
+    CheckGameData([label] { return std::string(label); });
+}
+
+}  // namespace mv
