@@ -60,6 +60,19 @@ using TRegionArray = std::vector<TRegionRec>;
 // the 16-bit edge counters cannot overflow below it.
 constexpr int kMaxMapSide = 100;
 
+// The generator works on the game's sizes only; below them its seeding may never find room.
+constexpr int kMinMapSide = 50;
+
+// The generator's working data: filled by InitMakeData and PlaceSeeds, freed when Make ends.
+struct TMakeData {
+    uint16_t TotalSquares = 0;
+    TWordArray TargetSize;    // wished size of region k at k-1
+    int32_t MinSeedDist = 0;  // smallest distance between two seeds, relaxed while seeding
+    int32_t Margin = 0;       // seeds lie farther than this from every edge
+    TBooleanArray Done;       // growth: the region can grow no further
+    TWordArray Cursor;        // growth: where the region's next search for free land starts
+};
+
 // Neighbour directions, in the order the map usually visits them.
 enum TDirection : int { kLeft = 0, kUp = 1, kRight = 2, kDown = 3 };
 
@@ -121,6 +134,23 @@ public:
     // receiver from the common border and taking the most protruding squares first.
     void Transfer(int Giver, int Receiver, int32_t Amount);
 
+    // Fills the map with RegionCount territories of nearly equal size; the same
+    // seed of the random generator always gives the same map. Needs 2..kMaxStates
+    // regions and sides of kMinMapSide..kMaxMapSide (std::invalid_argument otherwise).
+    void Make();
+    // Largest first; equal sizes end in the order this quicksort leaves them,
+    // which decides the generator's choices.
+    void SortRegionsBySize(TByteArray& Order) const;
+    // The steps of Make (map_generator.cpp), public so each can be run on a small map.
+    void InitMakeData();
+    void PrepareRegions();
+    void PlaceSeeds();
+    void GrowRegions();
+    void BalanceLargest();
+    void ExchangeBorders(int Percent);
+    void BalanceChains();
+    void FreeMakeData();
+
     TRegionRec& RegionAt(int k);  // region k = 1..RegionCount
     const TRegionRec& RegionAt(int k) const;
     std::size_t IndexOf(TBytePoint p) const { return std::size_t{p.Y} * Width + p.X; }
@@ -132,6 +162,7 @@ public:
     std::vector<TSquareRec> Squares;  // row after row: (X, Y) at Y * Width + X
     uint8_t RegionCount;
     TRegionArray Regions;  // region k at k-1
+    TMakeData MakeData;
     TSquareChangedEvent OnSquareChanged;
     TNotifyEvent OnChange;
 
@@ -152,6 +183,10 @@ private:
     bool CollectTransferLayer(std::size_t frontStart, uint8_t Giver);
     int32_t TakeTransferLayer(uint8_t Receiver, int32_t Amount);
     void FinishTransfer(uint8_t Giver, uint8_t Receiver, std::size_t seedCount);
+    int SeedingPass(int32_t firstMargin, int32_t rangeX, int32_t rangeY);
+    bool SeedFits(int x, int y, int region) const;
+    bool FarFromSeeds(TBytePoint p, int region) const;
+    bool FindFreeNeighbour(TBytePoint p, TBytePoint& found) const;
 
     TTransferScratch TransferScratch;
 };
