@@ -1,0 +1,18 @@
+#pragma once
+// The yearly economy of a state: its chart record before the battles, then
+// after them the harvest, the population growth, the research and the
+// salaries, each reported to the state in the year's messages.
+namespace mv {
+
+// Writes the state's chart record for the current year (all zero for a fallen
+// state, except the grain harvested, which the harvest writes).
+void RecordHistory(int s);
+
+void Harvest(int s);
+void GrowPopulation(int s);
+void AdvanceSciences(int s);
+// Scientists first, then soldiers; grain above next year's seed is sold when
+// money runs short, and whoever cannot be paid leaves.
+void PaySalaries(int s);
+
+}  // namespace mv
