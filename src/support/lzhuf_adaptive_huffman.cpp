@@ -56,11 +56,16 @@ void AdaptiveHuffman::Update(int symbol) {
     do {
         const unsigned k = ++freq[c];
         // The order is broken: swap c with the last node of its old frequency.
+        // The frequencies stay sorted, so that node is found by galloping ahead
+        // and halving back: unused symbols make long stretches of frequency 1.
         int l = c + 1;
         if (k > freq[l]) {
-            while (k > freq[++l]) {
+            int ahead = l + 1;
+            for (int step = 2; k > freq[ahead]; step *= 2) {
+                l = ahead;
+                ahead = std::min(ahead + step, kTreeSize);
             }
-            --l;
+            l = static_cast<int>(std::lower_bound(freq.begin() + l + 1, freq.begin() + ahead, k) - freq.begin()) - 1;
             freq[c] = freq[l];
             freq[l] = k;
 

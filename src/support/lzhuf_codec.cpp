@@ -332,11 +332,23 @@ private:
     // Repeats `length` bytes from `from` in the ring at the write position; the
     // copy may overlap what it produces. The sink gets them in at most two pieces.
     void EmitCopy(int from, int length) {
-        for (int k = 0; k < length; ++k) ring_[(r_ + k) & (kRingSize - 1)] = ring_[(from + k) & (kRingSize - 1)];
-        const int first = std::min(length, kRingSize - r_);
-        sink_.Put(&ring_[r_], first);
-        sink_.Put(&ring_[0], length - first);
-        r_ = (r_ + length) & (kRingSize - 1);
+        const int to = r_;
+        uint8_t* const ring = ring_.data();
+        const int distance = (to - from) & (kRingSize - 1);
+        if (distance == 1) {
+            std::memset(ring + to, ring[from], static_cast<size_t>(std::min(length, kRingSize - to)));
+            std::memset(ring, ring[from], static_cast<size_t>(std::max(0, to + length - kRingSize)));
+        } else if (distance != 0 && from + length <= kRingSize && to + length <= kRingSize) {
+            // Pieces of at most `distance` bytes read only bytes already in place.
+            for (int k = 0; k < length; k += distance)
+                std::memmove(ring + to + k, ring + from + k, static_cast<size_t>(std::min(distance, length - k)));
+        } else {
+            for (int k = 0; k < length; ++k) ring[(to + k) & (kRingSize - 1)] = ring[(from + k) & (kRingSize - 1)];
+        }
+        const int first = std::min(length, kRingSize - to);
+        sink_.Put(ring + to, static_cast<size_t>(first));
+        sink_.Put(ring, static_cast<size_t>(length - first));
+        r_ = (to + length) & (kRingSize - 1);
     }
 
     AdaptiveHuffman huffman_;

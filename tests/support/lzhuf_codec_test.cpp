@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "support/codec_inputs.h"
+#include "support/lzhuf_adaptive_huffman.h"
 #include "support/lzhuf_codec.h"
 #include "support/lzhuf_position_code.h"
 
@@ -93,6 +94,32 @@ TEST(LzhufCodec, CutShortCodeStopsInsteadOfInventingBytes) {
     // Asking for more than was packed runs past the code too.
     const Bytes code = Pack(testing::TextBytes(2000));
     EXPECT_LT(Unpack(code, 100000).size(), 100000u);
+}
+
+TEST(LzhufAdaptiveHuffman, StaysSortedAndConsistentThroughRebuilds) {
+    // The coder finds the node to swap with by searching the frequencies, so
+    // they must stay sorted; each inner node's frequency is its children's sum.
+    lzhuf::AdaptiveHuffman tree;
+    tree.StartHuff();
+    uint32_t seed = 99;
+    for (int n = 0; n < 120000; ++n) {
+        seed = seed * 1664525u + 1013904223u;
+        // Skewed: a few symbols often, the rest rarely, so nodes keep moving.
+        const int symbol = (seed >> 28) < 12 ? static_cast<int>(seed >> 8) % 9 + 300 : static_cast<int>((seed >> 8) % 314);
+        tree.Update(symbol);
+        if (n % 997 != 0) continue;
+        for (int i = 0; i < lzhuf::kTreeSize; ++i) {
+            ASSERT_LE(tree.freq[i], tree.freq[i + 1]) << "after " << n << " at " << i;
+            const int child = tree.son[i];
+            if (child >= lzhuf::kTreeSize) {
+                ASSERT_EQ(tree.prnt[child], i);
+            } else {
+                ASSERT_EQ(tree.freq[i], tree.freq[child] + tree.freq[child + 1]);
+                ASSERT_EQ(tree.prnt[child], i);
+                ASSERT_EQ(tree.prnt[child + 1], i);
+            }
+        }
+    }
 }
 
 TEST(LzhufPositionCode, EncodingAndDecodingTablesAreInverse) {
