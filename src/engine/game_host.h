@@ -61,8 +61,9 @@ public:
 
     // The your-move screen for the player named by `CurrentPlayerName`.
     virtual void ShowYourMoveScreen() = 0;
-    // The clock a move's duration is measured on, in days (0 <= t < 1).
-    virtual double TimeOfDay() = 0;
+    // A monotonic clock in days that measures a move's duration (a move across
+    // midnight must not gain a day).
+    virtual double MoveClock() = 0;
     // The main window for the human's move in `state`; its orders are the state
     // of the records when it returns.
     virtual MoveResult PlayHumanMove(int state, int human) = 0;

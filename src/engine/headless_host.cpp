@@ -80,7 +80,7 @@ TerritoryChoice HeadlessHost::ChooseTerritory(int human, int suggestedName) {
 
 void HeadlessHost::ShowYourMoveScreen() { Record(HostCall::YourMoveScreen, 0, CurrentPlayerName); }
 
-double HeadlessHost::TimeOfDay() { return TakeFront(clockReadings).value_or(0.0); }
+double HeadlessHost::MoveClock() { return TakeFront(clockReadings).value_or(0.0); }
 
 MoveResult HeadlessHost::PlayHumanMove(int state, int human) {
     Record(HostCall::HumanMove, state);

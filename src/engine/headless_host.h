@@ -83,7 +83,7 @@ public:
     void ShowPlayerScreen(int human) override;
     TerritoryChoice ChooseTerritory(int human, int suggestedName) override;
     void ShowYourMoveScreen() override;
-    double TimeOfDay() override;
+    double MoveClock() override;
     MoveResult PlayHumanMove(int state, int human) override;
     void ShowLoseScreen(int state) override;
     void ShowWinScreen(int state) override;

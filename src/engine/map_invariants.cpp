@@ -73,11 +73,11 @@ std::string CheckLists(const TCustomSquares& map, const std::vector<std::vector<
 
 }  // namespace
 
-std::string CheckMapInvariants(const TCustomSquares& map, MapCheck scope) {
+std::string CheckMapInvariants(const TCustomSquares& map, InvariantScope scope) {
     std::vector<std::vector<uint32_t>> borders(map.RegionCount,
                                                std::vector<uint32_t>(std::size_t{map.RegionCount} + 1, 0));
     std::string fault = CheckSquares(map, borders);
-    if (fault.empty() && scope == MapCheck::Full) fault = CheckLists(map, borders);
+    if (fault.empty() && scope == InvariantScope::Full) fault = CheckLists(map, borders);
     return fault;
 }
 

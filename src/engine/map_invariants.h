@@ -8,12 +8,12 @@
 
 namespace mv {
 
-enum class MapCheck {
+enum class InvariantScope {
     Squares,  // what SetSquare keeps: SameCount and Borders
     Full,     // also region sizes, square lists and NeighbourCount (after Update or Transfer)
 };
 
 // Empty when everything agrees, otherwise a description of the first difference.
-std::string CheckMapInvariants(const TCustomSquares& map, MapCheck scope = MapCheck::Full);
+std::string CheckMapInvariants(const TCustomSquares& map, InvariantScope scope = InvariantScope::Full);
 
 }  // namespace mv

@@ -154,7 +154,7 @@ TEST(MapGenerator, SeedsKeepTheSpacingAndMarginOfTheirPass) {
                     EXPECT_GE(std::llrint(std::hypot(s.X - o.X, s.Y - o.Y)), dist) << k << " near " << j;
                 }
             }
-            EXPECT_EQ(CheckMapInvariants(map, MapCheck::Squares), "");
+            EXPECT_EQ(CheckMapInvariants(map, InvariantScope::Squares), "");
         }
 }
 

@@ -43,7 +43,7 @@ TEST(MapSquares, SetSquareCountsEdgesWithNeighboursAndTheOuterBoundary) {
     map.SetSquare(BytePoint(1, 1), 2);
     EXPECT_EQ(map.RegionAt(2).Borders, (TWordArray{1, 2, 1}));  // one inner edge, counted from both squares
     EXPECT_EQ(map.GetSameCount(BytePoint(1, 0)), 1);
-    EXPECT_EQ(CheckMapInvariants(map, MapCheck::Squares), "");
+    EXPECT_EQ(CheckMapInvariants(map, InvariantScope::Squares), "");
 }
 
 TEST(MapSquares, SettingTheSameOwnerChangesNothingAndFiresNoEvent) {
@@ -65,7 +65,7 @@ TEST(MapSquares, RandomChangesKeepTheBookkeeping) {
         for (int step = 0; step < 1500; ++step) {
             const TBytePoint p = BytePoint(uint8_t(rng() % map.Width), uint8_t(rng() % map.Height));
             map.SetSquare(p, uint8_t(rng() % (map.RegionCount + 1)));
-            const std::string fault = CheckMapInvariants(map, MapCheck::Squares);
+            const std::string fault = CheckMapInvariants(map, InvariantScope::Squares);
             ASSERT_EQ(fault, "") << "after step " << step;
         }
         map.Update();
@@ -139,7 +139,7 @@ TEST(MapSquares, RememberedOwnersSurviveOnlyTheKeepHomeReset) {
     map.ResetSquaresKeepHome();
     EXPECT_EQ(map.GetSquare(BytePoint(1, 0)), 0);
     EXPECT_EQ(map.GetHome(BytePoint(1, 0)), 2);
-    EXPECT_EQ(CheckMapInvariants(map, MapCheck::Squares), "");
+    EXPECT_EQ(CheckMapInvariants(map, InvariantScope::Squares), "");
 
     int changes = 0;
     map.OnChange = [&](TCustomSquares&) { ++changes; };
@@ -168,15 +168,15 @@ TEST(MapInvariants, ReportsEachKindOfDamage) {
 
     TSquares map = good;
     map.SetSameCount(BytePoint(0, 0), 3);
-    EXPECT_NE(CheckMapInvariants(map, MapCheck::Squares), "");
+    EXPECT_NE(CheckMapInvariants(map, InvariantScope::Squares), "");
 
     map = good;
     ++map.RegionAt(2).Borders[0];
-    EXPECT_NE(CheckMapInvariants(map, MapCheck::Squares), "");
+    EXPECT_NE(CheckMapInvariants(map, InvariantScope::Squares), "");
 
     map = good;
     std::swap(map.RegionAt(1).Squares[0], map.RegionAt(2).Squares[0]);
-    EXPECT_EQ(CheckMapInvariants(map, MapCheck::Squares), "");
+    EXPECT_EQ(CheckMapInvariants(map, InvariantScope::Squares), "");
     EXPECT_NE(CheckMapInvariants(map), "");
 
     map = good;
