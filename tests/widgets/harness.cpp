@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "widgets/application.h"
+
 namespace mv::test {
 
 QApplication& TestApp() {
@@ -14,7 +16,7 @@ QApplication& TestApp() {
         static int argc = 1;
         static char name[] = "test_widgets";
         static char* argv[] = {name, nullptr};
-        auto* created = new QApplication(argc, argv);
+        auto* created = new TApplication(argc, argv);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         QApplication::setPalette(SystemColorsPalette());
         QFont font("Liberation Sans");
