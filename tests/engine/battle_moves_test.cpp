@@ -190,6 +190,34 @@ TEST_F(BattleMoves, ConquestSizeIsTheSinglePrecisionSum) {
     }
 }
 
+TEST_F(BattleMoves, ExperienceIsHalfTheRoundsUpToFullSkill) {
+    struct Case {
+        int slot;
+        uint8_t skill;
+        int rounds;
+        uint8_t skillAfter;
+        const char* message;  // nullptr: none
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0, nullptr},
+        {1, 0, 2, 1, "M1+1у"},
+        {1, 0, 9, 4, "M1+4ы"},
+        {1, 0, 20, 10, "M1+10"},
+        {1, 95, 20, 100, "M1+10"},
+        {1, 100, 20, 100, nullptr},
+        {kTempDefender, 0, 20, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        MesList.Clear();
+        Commander(c.slot, 1, 0, kModeRest, 10).Skill = c.skill;
+        GainExperience(c.slot, c.rounds);
+        EXPECT_EQ(mMarvolt[c.slot].Skill, c.skillAfter) << c.rounds;
+        const std::vector<std::string> expected =
+            c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+        EXPECT_EQ(LinesOf(1, kNoticeMessage), expected) << c.rounds;
+    }
+}
+
 // Our own texts fill every directive with the arguments the battles pass.
 TEST(BattleTexts, OurLanguageFileFormatsEveryBattleText) {
     CreateLanguage(std::string(MARVOLT_SOURCE_DIR) + "/data/marvolt.INI");
