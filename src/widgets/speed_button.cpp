@@ -186,6 +186,8 @@ void TMvSpeedButton::changeEvent(QEvent* event) {
         PrepareStateImage();
         repaint();
     }
+    // The disabled and greyed images use the system colours of the palette.
+    if (event->type() == QEvent::PaletteChange) glyph_.Invalidate();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) update();
 }
 

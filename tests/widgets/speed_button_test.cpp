@@ -270,6 +270,48 @@ TEST_F(SpeedButton, AutoRepeatWhileHeldInside) {
     Mouse(*button_, QEvent::MouseButtonRelease, {90, 5});
 }
 
+TEST_F(SpeedButton, FlatButtonLightsUpOnlyWhileTheProgramIsActive) {
+    button_->SetFlat(true);
+    int entered = 0;
+    button_->OnMouseEnter = [&](QObject*) { ++entered; };
+    const auto enter = [&] {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), button_->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(button_, &event);
+    };
+    QApplication::setActiveWindow(nullptr);
+    enter();
+    EXPECT_FALSE(button_->MouseInControl()) << "another program is active";
+    EXPECT_EQ(PixelOf(GrabInParent(*button_), 0, 0), ColorToRGB(clBtnFace)) << "no frame";
+    QApplication::setActiveWindow(window_.get());
+    enter();
+    EXPECT_TRUE(button_->MouseInControl());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(PixelOf(GrabInParent(*button_), 0, 0), ColorToRGB(clBtnHighlight)) << "framed under the mouse";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button_, &leave);
+    EXPECT_FALSE(button_->MouseInControl());
+    QApplication::setActiveWindow(nullptr);
+}
+
+TEST_F(SpeedButton, DropDownMenuOpensBelowOrBesideWithoutAClick) {
+    QMenu menu;
+    menu.addAction("one");
+    button_->SetDropDownMenu(&menu);
+    EXPECT_EQ(button_->MenuPoint(), QPoint(-1, 30));
+    button_->MenuPosition = TMvDropDownMenuPos::dmpRight;
+    EXPECT_EQ(button_->MenuPoint(), QPoint(60, -1));
+    bool opened = false;
+    QTimer::singleShot(0, &menu, [&] {
+        opened = menu.isVisible();
+        menu.close();
+    });
+    Mouse(*button_, QEvent::MouseButtonPress, {5, 5});
+    Mouse(*button_, QEvent::MouseButtonRelease, {5, 5});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(clicks_, 0) << "the press that opens the menu is no click";
+    EXPECT_EQ(button_->State(), TMvButtonState::rbsUp);
+}
+
 TEST_F(SpeedButton, ClickGivesTheFormItsModalResult) {
     TModalForm form;
     auto* hidden = new TMvSpeedButton(&form);
