@@ -264,12 +264,12 @@ void TMvSpeedButton::mousePressEvent(QMouseEvent* event) {
     }
     dragging_ = true;
     menuTracking_ = true;
+    // Cleared also when the menu or the press throws.
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{menuTracking_};
     if (OpenDropDownMenu()) FinishPress(event->position().toPoint());
-    menuTracking_ = false;
     if (allowTimer_) {
         if (!repeatTimer_) {
             repeatTimer_ = std::make_unique<QTimer>();
