@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "computer_fixture.h"
+#include "engine/battles.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
 #include "engine/random.h"
@@ -32,6 +33,13 @@ TEST(MarvoltPriceTest, FollowsTheRuleInExtendedPrecision) {
             << c.age << " " << c.skill << " " << c.mark << " " << c.speed;
     }
     ResetGameData();
+}
+
+// What a commander's attack would take, as the panels show it beside his
+// price: summed in single precision, which decides these two.
+TEST(ConquestSizeTest, SinglePrecisionDecides) {
+    EXPECT_EQ(ConquestSize(6, 335), 226);  // 226.99997 in single, 227.00002 wider
+    EXPECT_EQ(ConquestSize(23, 24), 20);   // exactly 20 in single, 19.999999 wider
 }
 
 class ComputerPurchaseTest : public ::testing::Test {
