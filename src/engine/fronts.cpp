@@ -10,6 +10,7 @@
 #include "engine/tactics.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "support/numeric.h"
 
 namespace mv {
 
@@ -60,6 +61,7 @@ void RestCommandersOnClosedFronts() {
     }
 }
 
+// Counts from a file or a peer need not add up, so a sum past 32 bits stays at the limit.
 void ReturnSoldiersFromClosedFronts() {
     const int kinds = UsedKinds();
     for (int s = 1; s <= StateCount; ++s) {
@@ -68,7 +70,7 @@ void ReturnSoldiersFromClosedFronts() {
         for (int j = 1; j <= StateCount; ++j) {
             if (j == s || g.Front[j].Border != 0) continue;
             for (int k = 1; k <= kinds; ++k) {
-                g.FreeSoldiers += g.Front[j].Soldiers[k];
+                g.FreeSoldiers = SaturateToI32(int64_t{g.FreeSoldiers} + g.Front[j].Soldiers[k]);
                 g.Front[j].Soldiers[k] = 0;
             }
         }
@@ -94,7 +96,7 @@ void DistributeFront(int State, int Front, int32_t Extra) {
     int64_t total = Extra;
     for (int k = 1; k <= UsedKinds(); ++k) {
         total += front.Soldiers[k];
-        g.FreeSoldiers += front.Soldiers[k];
+        g.FreeSoldiers = SaturateToI32(int64_t{g.FreeSoldiers} + front.Soldiers[k]);
         front.Soldiers[k] = 0;
     }
     // Dealing one soldier at a time round the kinds while free ones last gives

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -177,6 +179,26 @@ TEST_F(FrontsTest, DistributeFrontDealsWhatTheFreeSoldiersAllow) {
         for (int k = 1; k <= kMaxKinds; ++k) EXPECT_EQ(g.Front[shown].Soldiers[k], c.after[k - 1]) << c.name << ", kind " << k;
         EXPECT_EQ(g.FreeSoldiers, c.freeAfter) << c.name;
     }
+}
+
+// Counts from a file or a peer need not add up (a network client checks none):
+// soldiers coming home stay at the 32-bit limit instead of overflowing.
+TEST_F(FrontsTest, SoldiersComingHomeStopAtTheLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    GameType = kNetClient;
+    mGos[1].Alive = 1;
+    mGos[1].FreeSoldiers = 5;
+    mGos[1].Front[3].Soldiers[1] = kMax;  // front 3 of state 1 is closed
+    CheckFronts();
+    EXPECT_EQ(mGos[1].FreeSoldiers, kMax);
+    EXPECT_EQ(mGos[1].Front[3].Soldiers[1], 0);
+
+    mGos[1].FreeSoldiers = 5;
+    mGos[1].Front[2].Soldiers = {};
+    mGos[1].Front[2].Soldiers[1] = kMax;
+    DistributeFront(1, 2, 0);
+    EXPECT_EQ(mGos[1].Front[2].Soldiers[1] + int64_t{mGos[1].Front[2].Soldiers[2]} + mGos[1].Front[2].Soldiers[3], kMax);
+    EXPECT_EQ(mGos[1].FreeSoldiers, 0);
 }
 
 // The even share with the remainder to the first kinds is what dealing one
