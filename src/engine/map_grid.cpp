@@ -12,6 +12,8 @@ namespace {
 
 std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
 
+}  // namespace
+
 void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
     if (size < kMinGameMapSide || size > kMaxMapSide)
         throw EMapGridError("map grid: side " + std::to_string(size) + " outside " +
@@ -28,8 +30,6 @@ void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int co
                                     std::to_string(count));
         }
 }
-
-}  // namespace
 
 void ExportMapGrid(std::span<uint8_t, kMapGridBytes> grid) {
     std::fill(grid.begin(), grid.end(), uint8_t{0});

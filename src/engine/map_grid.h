@@ -20,6 +20,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws EMapGridError when the snapshot cannot be a size x size map of count
+// regions: a side outside 50..100, a count outside 2..20 or an owner outside 1..count.
+void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int count);
+
 // Fills the snapshot from Map (all zeros when there is none).
 void ExportMapGrid(std::span<uint8_t, kMapGridBytes> grid);
 

@@ -1,0 +1,117 @@
+#include "engine/saved_game.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/game_data.h"
+#include "engine/saved_game_body.h"
+#include "support/app_paths.h"
+#include "support/win1251.h"
+
+namespace mv {
+
+namespace {
+
+// Upper-case Windows-1251 letters to their lower-case forms, wherever the code page puts them.
+uint8_t FoldCase(uint8_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return uint8_t(c + 0x20);
+    switch (c) {
+        case 0x80: return 0x90;
+        case 0x81: return 0x83;
+        case 0x8A: return 0x9A;
+        case 0x8C: return 0x9C;
+        case 0x8D: return 0x9D;
+        case 0x8E: return 0x9E;
+        case 0x8F: return 0x9F;
+        case 0xA1: return 0xA2;
+        case 0xA3: return 0xBC;
+        case 0xA5: return 0xB4;
+        case 0xA8: return 0xB8;
+        case 0xAA: return 0xBA;
+        case 0xAF: return 0xBF;
+        case 0xB2: return 0xB3;
+        case 0xBD: return 0xBE;
+        default: return c;
+    }
+}
+
+// Case-blind order with ё just after е, as the Russian alphabet has it.
+int SortWeight(char c) {
+    const uint8_t folded = FoldCase(uint8_t(c));
+    return folded == 0xB8 ? 0xE5 * 2 + 1 : folded * 2;
+}
+
+bool CaseBlindLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return SortWeight(x) < SortWeight(y); });
+}
+
+// Player names become parts of file names: no folder separators, control
+// characters or characters the file dialogs refuse.
+std::string FileNamePart(std::string win1251) {
+    for (char& c : win1251) {
+        const auto byte = uint8_t(c);
+        if (byte < 0x20 || byte == 0x7F || byte == 0x98 || std::strchr("/\\<>\"[]|:*?", c)) c = '_';
+    }
+    return Win1251ToUtf8(win1251);
+}
+
+// Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
+std::string CutUtf8(std::string text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+}  // namespace
+
+std::string SavesFolder() { return ProgramFolder() + "/save/"; }
+
+std::string PrepareSavesFolder() {
+    std::string folder = SavesFolder();
+    std::error_code ignored;  // a folder that cannot be made shows up when the file is written
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+std::string SavedGameHeader() {
+    const std::string lines = "Файл содежит сохраненную игру \"Марволт\", версии 4.5f\n\r"
+                              "Год " + std::to_string(Year) + "\n\r"
+                              "Уровень сложности " + std::to_string(DifficultyLevel) + "\n\r"
+                              "Стран " + std::to_string(StateCount) + " людей " + std::to_string(HumanCount) + "\n\r" +
+                              (GameType == kLocalGame ? "Одиночная игра\n\r" : "Сетевая игра\n\r");
+    std::string header = Utf8ToWin1251(lines);
+    header.resize(kSavedGameHeaderBytes, '\r');
+    return header;
+}
+
+int64_t SaveChecksum() {
+    auto game = std::make_unique<TSavedGame>();
+    CaptureSavedGame(*game);
+    return SavedGameChecksum(*game);
+}
+
+int64_t ScienceChecksum(int s) { return ScienceChecksum(mGos[s]); }
+
+std::string AutosaveName() {
+    std::vector<std::string> names;
+    for (int s = 1; s <= std::min<int>(StateCount, kMaxStates); ++s)
+        if (mGos[s].HumanPlayer != 0 && mGos[s].Alive != 0) names.push_back(mGos[s].PlayerName.str());
+    std::stable_sort(names.begin(), names.end(), CaseBlindLess);
+    std::string name = "autosave";
+    for (const std::string& player : names) name += "_" + FileNamePart(player);
+    return CutUtf8(std::move(name), kMaxFileNameBytes - std::strlen(".mvt"));
+}
+
+std::string ProposedSaveName() {
+    const std::string player = CurrentState >= 1 && CurrentState <= kMaxStates ? mGos[CurrentState].PlayerName.str() : "";
+    return SavesFolder() + FileNamePart(player) + "_" + std::to_string(Year);
+}
+
+}  // namespace mv

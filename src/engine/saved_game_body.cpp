@@ -1,0 +1,224 @@
+#include "engine/saved_game_body.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/map_squares.h"
+#include "support/short_string.h"
+#include "support/win1251.h"
+
+namespace mv {
+
+namespace SB = SavedGameBody;
+
+namespace {
+
+using TBattleListPart = ShortString<250>;
+static_assert(sizeof(TBattleListPart) == 251);
+static_assert(SB::kStates + sizeof(TStateArray) == SB::kMarvolts && SB::kMarvolts + sizeof(TMarvoltArray) == SB::kHistory &&
+              SB::kHistory + sizeof(THistory) == SB::kGrid && SB::kGrid + kMapGridBytes == SB::kHumanCount &&
+              SB::kChecksum + sizeof(int64_t) == SB::kMessageCount && SB::kMessageCount + sizeof(int32_t) == SB::kMessages);
+
+template <class T>
+void WriteAt(std::vector<uint8_t>& body, std::size_t at, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(body.data() + at, &value, sizeof value);
+}
+
+template <class T>
+void ReadAt(std::span<const uint8_t> body, std::size_t at, T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(&value, body.data() + at, sizeof value);
+}
+
+std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
+
+bool InStates(int index, int stateCount) { return index >= 1 && index <= stateCount; }
+
+SavedGameBodyError CheckStates(const TSavedGame& g) {
+    const int n = g.StateCount;
+    for (int s = 1; s <= n; ++s) {
+        const TGos& gos = g.Gos[s];
+        if (!std::isfinite(gos.TotalMoveTime)) return SavedGameBodyError::BadFloat;
+        for (const TScience& science : gos.Science)
+            if (!std::isfinite(science.Value) || !std::isfinite(science.Increment)) return SavedGameBodyError::BadFloat;
+        if (gos.Personality < 1 || gos.Personality > 3) return SavedGameBodyError::BadCount;
+        if (gos.HumanVictimCount > kMaxStates) return SavedGameBodyError::BadVictims;
+        for (int v = 1; v <= gos.HumanVictimCount; ++v)
+            if (!InStates(gos.HumanVictims[v], n)) return SavedGameBodyError::BadVictims;
+        for (int j = 1; j <= n; ++j)
+            if (gos.Front[j].Marvolt > kMarvoltSlots) return SavedGameBodyError::BadFront;
+    }
+    return SavedGameBodyError::None;
+}
+
+SavedGameBodyError CheckSavedGame(const TSavedGame& g) {
+    using E = SavedGameBodyError;
+    const int n = g.StateCount;
+    if (n < 2 || n > kMaxStates || !InStates(g.AliveCount, n)) return E::BadCount;
+    // A network save stores no resume point and leaves the human count of an earlier local game.
+    if (g.CurrentHuman != 0 && (g.HumanCount > n || g.CurrentHuman > g.HumanCount)) return E::BadCount;
+    if (g.MapSize < kMinGameMapSide || g.MapSize > kMaxMapSide) return E::BadMapSize;
+    if (g.Year < 1 || g.Year >= kMaxYears) return E::BadYear;
+    if (g.DifficultyLevel > kProfessional) return E::BadDifficulty;
+    if (!std::isfinite(g.ScienceCostBase)) return E::BadFloat;
+    try {
+        CheckMapGrid(g.Grid, g.MapSize, n);
+    } catch (const EMapGridError&) {
+        return E::BadGrid;
+    }
+    if (const E states = CheckStates(g); states != E::None) return states;
+    for (const TMarvolt& m : g.Marvolts)
+        if (m.Owner > n || m.Front > n || m.Mode > kModeTrain) return E::BadCommander;
+    for (const TMesRec& message : g.Messages)
+        if ((message.Kind != kNoticeMessage && message.Kind != kBattleMessage) || !InStates(message.State, n))
+            return E::BadMessage;
+    return E::None;
+}
+
+}  // namespace
+
+void CaptureSavedGame(TSavedGame& out) {
+    out.BattleList = Utf8ToWin1251(BattleList).substr(0, SB::kBattleListMax);
+    out.GameId = GameId;
+    out.SavedInternetFlag = SavedInternetFlag;
+    out.AliveCount = AliveCount;
+    out.StateCount = StateCount;
+    out.Gos = mGos;
+    out.Marvolts = mMarvolt;
+    out.History = History;
+    ExportMapGrid(out.Grid);
+    out.HumanCount = HumanCount;
+    out.CurrentHuman = CurrentHuman;
+    out.MapSize = MapSize;
+    out.ScienceCostBase = ScienceCostBase;
+    out.Year = Year;
+    out.SaveCount = SaveCount;
+    out.DifficultyLevel = DifficultyLevel;
+    out.Checksum = 0;
+    out.Messages.assign(MesList.begin(), MesList.end());
+}
+
+void CommitSavedGame(const TSavedGame& game) {
+    // The map first: it is the one part that allocates, so a failure leaves the rest untouched.
+    ImportMapGrid(game.Grid, game.MapSize, game.StateCount);
+    Map->RememberOwners();
+    BattleList = Win1251ToUtf8(game.BattleList);
+    GameId = game.GameId;
+    SavedInternetFlag = game.SavedInternetFlag;
+    AliveCount = game.AliveCount;
+    StateCount = game.StateCount;
+    mGos = game.Gos;
+    mMarvolt = game.Marvolts;
+    History = game.History;
+    HumanCount = game.HumanCount;
+    NextHumanToMove = game.CurrentHuman;
+    MapSize = game.MapSize;
+    ScienceCostBase = game.ScienceCostBase;
+    Year = game.Year;
+    SaveCount = game.SaveCount;
+    DifficultyLevel = game.DifficultyLevel;
+    MesList.Clear();
+    for (const TMesRec& message : game.Messages) AddMessage(message);
+}
+
+std::vector<uint8_t> WriteSavedGameBody(const TSavedGame& game) {
+    std::vector<uint8_t> body(SB::kMessages + game.Messages.size() * sizeof(TMesRec));
+    const std::string_view battles(game.BattleList);
+    TBattleListPart part1{}, part2{};
+    part1.assign(battles.substr(0, SB::kBattleListPart1));
+    if (battles.size() > SB::kBattleListPart1) part2.assign(battles.substr(SB::kBattleListPart1));
+    WriteAt(body, SB::kBattleList1, part1);
+    WriteAt(body, SB::kBattleList2, part2);
+    WriteAt(body, SB::kGameId, game.GameId);
+    WriteAt(body, SB::kSavedInternetFlag, game.SavedInternetFlag);
+    WriteAt(body, SB::kAliveCount, game.AliveCount);
+    WriteAt(body, SB::kStateCount, game.StateCount);
+    WriteAt(body, SB::kStates, game.Gos);
+    WriteAt(body, SB::kMarvolts, game.Marvolts);
+    WriteAt(body, SB::kHistory, game.History);
+    WriteAt(body, SB::kGrid, game.Grid);
+    WriteAt(body, SB::kHumanCount, game.HumanCount);
+    WriteAt(body, SB::kCurrentHuman, game.CurrentHuman);
+    WriteAt(body, SB::kMapSize, game.MapSize);
+    WriteAt(body, SB::kScienceCostBase, game.ScienceCostBase);
+    WriteAt(body, SB::kYear, game.Year);
+    WriteAt(body, SB::kSaveCount, game.SaveCount);
+    WriteAt(body, SB::kDifficulty, game.DifficultyLevel);
+    WriteAt(body, SB::kChecksum, game.Checksum);
+    WriteAt(body, SB::kMessageCount, static_cast<int32_t>(game.Messages.size()));
+    if (!game.Messages.empty())
+        std::memcpy(body.data() + SB::kMessages, game.Messages.data(), game.Messages.size() * sizeof(TMesRec));
+    return body;
+}
+
+SavedGameBodyError ParseSavedGameBody(std::span<const uint8_t> body, TSavedGame& out) {
+    if (body.size() < SB::kMessages) return SavedGameBodyError::BadLength;
+    int32_t messageCount = 0;
+    ReadAt(body, SB::kMessageCount, messageCount);
+    if (messageCount < 0 || std::size_t(messageCount) > SB::kMaxMessages ||
+        body.size() != SB::kMessages + std::size_t(messageCount) * sizeof(TMesRec))
+        return SavedGameBodyError::BadLength;
+
+    TBattleListPart part1, part2;
+    ReadAt(body, SB::kBattleList1, part1);
+    ReadAt(body, SB::kBattleList2, part2);
+    out.BattleList = part1.str() + part2.str();
+    ReadAt(body, SB::kGameId, out.GameId);
+    ReadAt(body, SB::kSavedInternetFlag, out.SavedInternetFlag);
+    ReadAt(body, SB::kAliveCount, out.AliveCount);
+    ReadAt(body, SB::kStateCount, out.StateCount);
+    ReadAt(body, SB::kStates, out.Gos);
+    ReadAt(body, SB::kMarvolts, out.Marvolts);
+    ReadAt(body, SB::kHistory, out.History);
+    ReadAt(body, SB::kGrid, out.Grid);
+    ReadAt(body, SB::kHumanCount, out.HumanCount);
+    ReadAt(body, SB::kCurrentHuman, out.CurrentHuman);
+    ReadAt(body, SB::kMapSize, out.MapSize);
+    ReadAt(body, SB::kScienceCostBase, out.ScienceCostBase);
+    ReadAt(body, SB::kYear, out.Year);
+    ReadAt(body, SB::kSaveCount, out.SaveCount);
+    ReadAt(body, SB::kDifficulty, out.DifficultyLevel);
+    ReadAt(body, SB::kChecksum, out.Checksum);
+    out.Messages.resize(std::size_t(messageCount));
+    if (messageCount > 0)
+        std::memcpy(out.Messages.data(), body.data() + SB::kMessages, out.Messages.size() * sizeof(TMesRec));
+    return CheckSavedGame(out);
+}
+
+// Products are taken in 32 bits and wrap, as the files written so far have them.
+int64_t ScienceChecksum(const TGos& state) {
+    int64_t sum = 0;
+    for (int k = 0; k < kScienceCount; ++k) {
+        const TScience& science = state.Science[k];
+        sum += static_cast<int32_t>(uint32_t(science.Level) * uint32_t(science.Progress) * uint32_t(science.Scientists));
+        sum += science.Cost;
+        sum += k;
+    }
+    return sum;
+}
+
+int64_t SavedGameChecksum(const TSavedGame& game) {
+    int64_t sum = 0;
+    for (int s = 1; s <= std::min<int>(game.StateCount, kMaxStates); ++s) {
+        const TGos& g = game.Gos[s];
+        sum += ScienceChecksum(g);
+        sum += static_cast<int32_t>(uint32_t(g.Territory) * uint32_t(g.Money));
+        sum += uint32_t(g.Destroyed) * g.MarvoltCount;
+        sum += static_cast<int32_t>(uint32_t(g.FieldsSown) * uint32_t(g.Grain));
+        sum += int64_t{g.Peasants} + g.Scientists + g.Soldiers + g.FreeSoldiers + g.FreeScientists + g.Personality;
+    }
+    for (const TMarvolt& m : game.Marvolts)
+        sum += m.Index + m.Front + m.Owner + m.Age + m.Lifespan + m.Speed + m.Skill + m.Morale + m.Mark;
+    // The grid holds no map wider than 100, whatever the side says.
+    const int side = std::min<int>(game.MapSize, kMaxMapSide);
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) sum -= game.Grid[GridOffset(x, y)];
+    const uint32_t counts = uint32_t(game.StateCount) + game.AliveCount + game.SaveCount;
+    sum -= counts * (uint32_t(game.Year) * game.MapSize);
+    return sum + 14;
+}
+
+}  // namespace mv
