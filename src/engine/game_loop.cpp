@@ -1,0 +1,155 @@
+#include "engine/game_loop.h"
+
+#include <algorithm>
+
+#include "engine/battles.h"
+#include "engine/computer_players.h"
+#include "engine/consistency_check.h"
+#include "engine/economy.h"
+#include "engine/fronts.h"
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/map_squares.h"
+#include "engine/messages.h"
+#include "engine/state_helpers.h"
+#include "engine/tactics.h"
+#include "support/format.h"
+#include "support/language_file.h"
+
+namespace mv {
+namespace {
+
+constexpr uint32_t kGreen = 0x008000;
+constexpr const char* kClosingNotice =
+    "Спасибо за игру в Марволт!\rНа нашем сайте: новые версии игры, зал славы лучших игроков "
+    "и турниры Интернет-лиги.";
+
+// The player moves soldiers as one kind; the move's end deals them out again.
+void MergeKinds(TGos& g) {
+    for (int j = 1; j <= StateCount; ++j) {
+        auto& soldiers = g.Front[j].Soldiers;
+        for (int kind = 2; kind <= KindCount; ++kind) {
+            soldiers[1] += soldiers[kind];
+            soldiers[kind] = 0;
+        }
+    }
+}
+
+// One human's move in state s; false when the player leaves the game.
+bool PlayHumanMove(int s, int human) {
+    TGos& g = mGos[s];
+    g.Autopilot = 0;
+    CurrentPlayerName = g.PlayerName.utf8();
+    CurrentState = static_cast<uint8_t>(s);
+    CurrentHuman = static_cast<uint8_t>(human);
+    MergeKinds(g);
+    if (!(HumanCount == 1 && Options.SinglePlayer)) Host().ShowYourMoveScreen();
+    const double start = Host().MoveClock();
+    MoveInProgress = 1;
+    const MoveResult result = Host().PlayHumanMove(s, human);
+    MoveInProgress = 0;
+    if (result == MoveResult::EndMove) {
+        DistributeFront(s, s, g.FreeSoldiers);
+        for (int j = 1; j <= StateCount; ++j) DistributeFront(s, j, 0);
+    }
+    g.TotalMoveTime += std::max(0.0, Host().MoveClock() - start);
+    if (result == MoveResult::Pass) g.Autopilot = 1;
+    return result != MoveResult::Leave;
+}
+
+// Every human moves each of his living states in state order; false when one leaves.
+bool PlayHumanMoves() {
+    for (int human = 1; human <= HumanCount; ++human) {
+        for (int s = 1; s <= StateCount; ++s) {
+            if (mGos[s].HumanPlayer != static_cast<uint32_t>(human) || mGos[s].Alive != 1) continue;
+            // A game resumed at a later human keeps the earlier humans' moves of this
+            // year, their Pass included.
+            if (NextHumanToMove > human) continue;
+            if (!PlayHumanMove(s, human)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void PlayWorldYear() {
+    CheckGameData("Проверка после хода людей:");
+    Host().ShowWaitYear(Year);
+    ComputerTurn();
+    CheckGameData("Проверка после хода компьютеров:");
+    for (int s = 1; s <= StateCount; ++s) RecordHistory(s);
+    for (int s = 1; s <= StateCount; ++s) mGos[s].TurnEndMark = 0;
+    ComputeBattles();
+    CheckGameData("Проверка после хода марволтов:");
+    for (int s = 1; s <= StateCount; ++s) {
+        Harvest(s);
+        GrowPopulation(s);
+        AdvanceSciences(s);
+        PaySalaries(s);
+    }
+    ++Year;
+}
+
+namespace {
+
+bool AnyHumanAlive() {
+    for (int s = 1; s <= StateCount; ++s)
+        if (mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsGameOver() {
+    bool over = false;
+    const int winner = Map->GetSquare(TBytePoint{0, 0});
+    if (winner != 0 && Map->RegionSize(winner) == static_cast<int>(MapSize) * MapSize) {
+        over = true;
+        const char* const victory =
+            "Игра окончена.\rГосударство %s одержало сокрушительную победу над противниками!";
+        Host().ShowMessage(Format(GetText(3102, victory), {mGos[winner].Name.utf8()}));
+        if (mGos[winner].HumanPlayer != 0) {
+            HumanWon = 1;
+            Host().ShowWinScreen(winner);
+            if (GameType != kLocalGame)
+                Host().SendChatToAll(Format(GetText(3103, victory), {mGos[winner].PlayerName.utf8()}), kGreen);
+        }
+    }
+    if (!AnyHumanAlive()) {
+        over = true;
+        Host().ShowMessage(
+            GetText(3104, "Все люди погибли\rИгра окончена\rМашина снова одержала победу над человеком!"));
+    }
+    // Any year past the last counts, so a damaged year can never run on.
+    if (Year >= kMaxYears && !over) {
+        over = true;
+        Host().ShowMessage(GetText(3105, "Игра затянулась.\rНичейный результат.\rСпасибо за тормозную игру!"));
+    }
+    if (over) {
+        Host().ShowCharts();
+        Host().ShowMessage(GetText(3106, kClosingNotice));
+    }
+    return over;
+}
+
+void PlayGame() {
+    HumanWon = 0;
+    if (!AnyHumanPlayer()) Host().ShowMessage(GetText(3101, "Где люди ?!!!"));
+    Host().BeginGameLoop();
+    while (true) {
+        const bool stayed = PlayHumanMoves();
+        Map->RememberOwners();
+        NextHumanToMove = 1;
+        MesList.Clear();
+        BattleList.clear();
+        if (!stayed) break;
+        PlayWorldYear();
+        if (IsGameOver()) break;
+    }
+    MesList.Clear();
+    if (HumanCount == 1) Host().EnterHallOfFame();
+    Host().EndGameLoop();
+}
+
+}  // namespace mv

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/game_data.h"
+#include "engine/game_loop.h"
+#include "engine/headless_host.h"
+#include "engine/map_invariants.h"
+#include "engine/map_squares.h"
+#include "engine/messages.h"
+#include "engine/game_fixture.h"
+
+namespace mv {
+namespace {
+
+using testing::ComputerGameOver;
+using testing::OneStateOwnsTheMap;
+using testing::PlayComputerYear;
+using testing::StartSeededGame;
+
+void PlayComputerGame() {
+    while (!ComputerGameOver()) {
+        PlayComputerYear();
+        ASSERT_EQ(CheckMapInvariants(*Map), "") << "year " << int(Year);
+    }
+}
+
+std::vector<char> Snapshot() {
+    std::vector<char> bytes(sizeof mGos + sizeof mMarvolt + sizeof History);
+    std::memcpy(bytes.data(), &mGos, sizeof mGos);
+    std::memcpy(bytes.data() + sizeof mGos, &mMarvolt, sizeof mMarvolt);
+    std::memcpy(bytes.data() + sizeof mGos + sizeof mMarvolt, &History, sizeof History);
+    return bytes;
+}
+
+TEST(WholeGame, AHumanWhoAlwaysPassesPlaysToTheEnd) {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    StartSeededGame(7, 50, 6, 1);
+    host.defaultMove = MoveResult::Pass;
+    int moves = 0;
+    host.giveOrders = [&](int, int) {
+        ++moves;
+        EXPECT_EQ(CheckMapInvariants(*Map), "") << "year " << int(Year);
+    };
+    PlayGame();
+    EXPECT_EQ(host.Count(HostCall::Diagnostic), 0) << host.Texts(HostCall::Diagnostic).front();
+    EXPECT_EQ(host.Count(HostCall::Charts), 1);
+    EXPECT_EQ(host.Count(HostCall::HallOfFame), 1);
+    EXPECT_EQ(host.Count(HostCall::EndGameLoop), 1);
+    EXPECT_GE(moves, 1);
+    int human = 1;
+    while (mGos[human].HumanPlayer != 1) ++human;
+    EXPECT_TRUE(Year >= kMaxYears || OneStateOwnsTheMap() || mGos[human].Alive == 0);
+}
+
+TEST(WholeGame, ComputersAlonePlayToAVictoryOrTheLastYear) {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    StartSeededGame(11, 60, 8, 0);
+    PlayComputerGame();
+    EXPECT_TRUE(Year == kMaxYears || OneStateOwnsTheMap());
+    EXPECT_EQ(host.Count(HostCall::Diagnostic), 0);
+}
+
+TEST(WholeGame, TheSameSeedGivesTheSameBytes) {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    std::vector<char> runs[2];
+    for (auto& run : runs) {
+        StartSeededGame(99, 50, 5, 0);
+        for (int year = 0; year < 15; ++year) PlayComputerYear();
+        run = Snapshot();
+    }
+    EXPECT_TRUE(runs[0] == runs[1]);
+}
+
+}  // namespace
+}  // namespace mv
