@@ -1,5 +1,6 @@
 #include "engine/new_game.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/fronts.h"
@@ -160,6 +161,8 @@ void NewMap() {
 }
 
 bool ChooseTerritories(int humans) {
+    // More humans than states could never all find a free slot.
+    humans = std::clamp(humans, 0, static_cast<int>(StateCount));
     SaveCount = 0;
     HumanCount = static_cast<uint8_t>(humans);
     const std::vector<bool> human = PickOrder(humans);

@@ -89,6 +89,13 @@ TEST_F(NewGameTest, HumansPickInTurnAndComputersTakeTheRest) {
     EXPECT_FALSE(MapAwaitingTerritories);
 }
 
+TEST_F(NewGameTest, MoreHumansThanStatesAreCutToTheStates) {
+    NewMapOf(50, 3);
+    ASSERT_TRUE(ChooseTerritories(7));
+    EXPECT_EQ(HumanCount, 3);
+    EXPECT_EQ(host.Count(HostCall::TerritoryChoice), 3);
+}
+
 TEST_F(NewGameTest, ARejectedOrInvalidPickAbandonsTheMap) {
     struct Case { TerritoryChoice second; };
     for (const Case& c : {Case{{true, 0, ""}}, {{false, 4, "x"}}, {{false, 0, "x"}}, {{false, 7, "x"}}}) {
