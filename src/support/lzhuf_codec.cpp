@@ -277,50 +277,47 @@ public:
     int64_t Run(int64_t unpackedSize);
 
 private:
-    // Keeps at least 9 bits in the 16-bit buffer before taking any. Past the input
-    // the first byte read is zero; needing a second one means a bit from past the
-    // end is being taken, which a whole code never does.
-    void Fill() {
-        while (getlen_ <= 8) {
+    // The code's next bits, the first at the top; past the input they are zero.
+    void Refill() {
+        while (count_ <= 56) {
             int byte = source_.Next();
             if (byte < 0) {
+                if (inputBits_ < 0) inputBits_ = taken_ + count_;
                 byte = 0;
-                if (++zerosPastEnd_ > 1) cutShort_ = true;
             }
-            getbuf_ = static_cast<uint16_t>(getbuf_ | byte << (8 - getlen_));
-            getlen_ += 8;
+            bits_ |= static_cast<uint64_t>(byte) << (56 - count_);
+            count_ += 8;
         }
     }
 
-    unsigned GetBit() {
-        Fill();
-        const unsigned bit = getbuf_ >> 15;
-        getbuf_ = static_cast<uint16_t>(getbuf_ << 1);
-        --getlen_;
-        return bit;
+    unsigned GetBits(int n) {
+        if (count_ < n) Refill();
+        const auto value = static_cast<unsigned>(bits_ >> (64 - n));
+        bits_ <<= n;
+        count_ -= n;
+        taken_ += n;
+        return value;
     }
 
-    unsigned GetByte() {
-        Fill();
-        const unsigned byte = getbuf_ >> 8;
-        getbuf_ = static_cast<uint16_t>(getbuf_ << 8);
-        getlen_ -= 8;
-        return byte;
-    }
+    // A whole code never needs a bit from past its end (the coder's 16-bit
+    // reader fetches at most one zero byte there), so taking one means the code
+    // was cut short and the symbol just read is made up.
+    bool CutShort() const { return inputBits_ >= 0 && taken_ > inputBits_; }
 
     int DecodeChar() {
         int c = huffman_.son[kRoot];
-        while (c < kTreeSize) c = huffman_.son[c + GetBit()];
+        while (c < kTreeSize) c = huffman_.son[c + GetBits(1)];
         c -= kTreeSize;
         huffman_.Update(c);
         return c;
     }
 
     unsigned DecodePosition() {
-        unsigned i = GetByte();
-        const unsigned upper = static_cast<unsigned>(kPositionCode.decodePrefix[i]) << 6;
-        for (int j = kPositionCode.decodeLength[i] - 2; j > 0; --j) i = (i << 1) + GetBit();
-        return upper | (i & 0x3F);
+        const unsigned byte = GetBits(8);
+        // The byte holds the prefix's code and the first of the six plain bits.
+        const int plainBitsLeft = kPositionCode.decodeLength[byte] - 2;
+        const unsigned low = byte << plainBitsLeft | GetBits(plainBitsLeft);
+        return static_cast<unsigned>(kPositionCode.decodePrefix[byte]) << 6 | (low & 0x3F);
     }
 
     void Emit(uint8_t byte) {
@@ -356,10 +353,10 @@ private:
     int r_ = kRingStart;
     ByteSink sink_;
     ByteSource source_;
-    uint16_t getbuf_ = 0;
-    int getlen_ = 0;
-    int zerosPastEnd_ = 0;
-    bool cutShort_ = false;
+    uint64_t bits_ = 0;
+    int count_ = 0;           // bits in bits_
+    int64_t taken_ = 0;       // bits taken from the code so far
+    int64_t inputBits_ = -1;  // the code's length in bits, once its end was seen
 };
 
 int64_t Unpacker::Run(int64_t unpackedSize) {
@@ -369,14 +366,14 @@ int64_t Unpacker::Run(int64_t unpackedSize) {
     int64_t count = 0;
     while (count < unpackedSize) {
         const int c = DecodeChar();
-        if (cutShort_) break;
+        if (CutShort()) break;
         if (c < 256) {
             Emit(static_cast<uint8_t>(c));
             ++count;
             continue;
         }
         const unsigned position = DecodePosition();
-        if (cutShort_) break;
+        if (CutShort()) break;
         const int from = (r_ - static_cast<int>(position) - 1) & (kRingSize - 1);
         // Never past the size given, even when a damaged code asks for more.
         const int length = static_cast<int>(std::min<int64_t>(c - 255 + kThreshold, unpackedSize - count));
