@@ -4,12 +4,21 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "engine/consistency_check.h"
 #include "engine/game_data.h"
+#include "engine/game_host.h"
 #include "engine/saved_game_body.h"
 #include "support/app_paths.h"
+#include "support/atomic_file.h"
+#include "support/compressed_container.h"
+#include "support/file_stream.h"
+#include "support/format.h"
+#include "support/language_file.h"
+#include "support/memory_stream.h"
 #include "support/win1251.h"
 
 namespace mv {
@@ -69,7 +78,132 @@ std::string CutUtf8(std::string text, std::size_t bytes) {
     return text;
 }
 
+// Set while a save runs, so that a save started from inside it does nothing.
+bool SavingGame = false;
+
+// The header, then the body packed fast, all in memory: the file is written in one go.
+std::vector<uint8_t> PackSavedGame(const std::vector<uint8_t>& body) {
+    const std::string header = SavedGameHeader();
+    TgMemoryStream input, output;
+    input.AttachReadOnly(body);
+    output.Write(header.data(), header.size());
+    Tlzrw1 packer;
+    packer.UseStream = true;
+    packer.CompressMode = TCompressMode::Fast;
+    packer.InputStream = &input;
+    packer.OutputStream = &output;
+    packer.Compress();
+    return output.Detach();
+}
+
+// Unpacks the container behind the header, its size capped before anything is
+// allocated for it; false when it is damaged.
+bool UnpackBody(FileStream& input, std::vector<uint8_t>& body) {
+    if (input.Seek(kSavedGameHeaderBytes, SeekOrigin::Begin) != int64_t{kSavedGameHeaderBytes}) return false;
+    TgMemoryStream output;
+    Tlzrw1 unpacker;
+    unpacker.UseStream = true;
+    unpacker.InputStream = &input;
+    unpacker.OutputStream = &output;
+    unpacker.MaxUnpackedSize = SavedGameBody::kMaxBodyBytes;
+    try {
+        unpacker.Decompress();
+    } catch (const ELzrw1Exception&) {
+        return false;
+    }
+    body = output.Detach();
+    return true;
+}
+
+// Which games this one may become: a local game takes local saves, the lobby
+// network saves, and a league game only league saves.
+LoadResult CheckKindOfGame(const TSavedGame& game) {
+    const bool networkSave = game.CurrentHuman == 0;
+    if (networkSave && GameType == kLocalGame) return LoadResult::NetworkGame;
+    if (!networkSave && GameType != kLocalGame) return LoadResult::LocalGame;
+    if (game.SavedInternetFlag != 0 && InternetGame == 0) return LoadResult::InternetGame;
+    if (game.SavedInternetFlag == 0 && InternetGame != 0) return LoadResult::NetworkGame;
+    return LoadResult::Loaded;
+}
+
+LoadResult Refuse(LoadResult why, const std::string& fileName) {
+    std::string text;
+    switch (why) {
+        case LoadResult::Loaded: return why;
+        case LoadResult::Unreadable:
+            text = Format(GetText(3230, "Не удалось прочитать файл %s"), {fileName});
+            break;
+        case LoadResult::Damaged:
+            text = GetText(3220, "Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет.");
+            break;
+        case LoadResult::NetworkGame:
+            text = GetText(3221, "Это сетевая игра. Попробуйте загрузить другую игру");
+            break;
+        case LoadResult::LocalGame:
+            text = GetText(3222, "Это одиночная игра. Попробуйте загрузить другую игру");
+            break;
+        case LoadResult::InternetGame:
+            text = GetText(3228, "Это Internet игра. Попробуйте загрузить другую игру");
+            break;
+    }
+    Host().ShowMessage(text);
+    return why;
+}
+
+// Everything is checked on the staging copy, the checksum last before the kind of game.
+LoadResult ReadSavedGame(const std::string& fileName, TSavedGame& game) {
+    FileStream input;
+    if (!input.OpenRead(fileName)) return LoadResult::Unreadable;
+    std::vector<uint8_t> body;
+    if (!UnpackBody(input, body) || ParseSavedGameBody(body, game) != SavedGameBodyError::None ||
+        SavedGameChecksum(game) != game.Checksum)
+        return LoadResult::Damaged;
+    return CheckKindOfGame(game);
+}
+
 }  // namespace
+
+bool SaveGame(const std::string& fileName) {
+    if (SavingGame) return false;
+    SavingGame = true;
+    struct ClearFlag {
+        ~ClearFlag() { SavingGame = false; }
+    } clearFlag;
+
+    CheckGameData("При сохранении игры:");
+    if (GameType != kLocalGame) CurrentHuman = 0;  // a network save has no resume point
+    auto game = std::make_unique<TSavedGame>();
+    CaptureSavedGame(*game);
+    // Counted only once written; at the top it stays there rather than wrap to no saves.
+    game->SaveCount = SaveCount == UINT16_MAX ? SaveCount : uint16_t(SaveCount + 1);
+    game->Checksum = SavedGameChecksum(*game);
+    bool written = false;
+    try {
+        const std::vector<uint8_t> file = PackSavedGame(WriteSavedGameBody(*game));
+        written = WriteFileAtomically(fileName, {reinterpret_cast<const char*>(file.data()), file.size()});
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) {
+        Host().ShowMessage(Format(GetText(3229, "Не удалось сохранить игру в файл %s"), {fileName}));
+        return false;
+    }
+    SaveCount = game->SaveCount;
+    return true;
+}
+
+bool LoadGame() {
+    const std::optional<std::string> fileName = Host().AskSavedGameFile(PrepareSavesFolder());
+    return fileName && LoadGameFile(*fileName) == LoadResult::Loaded;
+}
+
+LoadResult LoadGameFile(const std::string& fileName) {
+    auto game = std::make_unique<TSavedGame>();
+    if (const LoadResult result = ReadSavedGame(fileName, *game); result != LoadResult::Loaded)
+        return Refuse(result, fileName);
+    CommitSavedGame(*game);
+    return LoadResult::Loaded;
+}
 
 std::string SavesFolder() { return ProgramFolder() + "/save/"; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Saved games: a 200-byte readable header, then the body of the whole game state
-// in one compressed container.
+// in one compressed container. A save never leaves a half-written file behind,
+// and a load changes nothing of the running game unless the file is accepted.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,16 @@ constexpr std::size_t kSavedGameHeaderBytes = 200;
 // The longest name one folder entry may have, in bytes.
 constexpr std::size_t kMaxFileNameBytes = 255;
 
+// Why a load was refused, or None. Each refusal has shown one message.
+enum class LoadResult : uint8_t {
+    Loaded,
+    Unreadable,      // the file could not be read
+    Damaged,         // not a container, not a body, a value out of range, or a checksum that differs
+    NetworkGame,     // a network save where a local game is wanted, or a local one in a league game
+    LocalGame,       // a local save in the lobby
+    InternetGame,    // a league save outside a league game
+};
+
 // The folder saved games live in: "save/" in the program's folder.
 std::string SavesFolder();
 // The same, created when missing.
@@ -18,6 +29,18 @@ std::string PrepareSavesFolder();
 
 // The header text for the running game, Windows-1251, padded to 200 bytes.
 std::string SavedGameHeader();
+
+// Writes the running game to `fileName` (the whole file under a temporary name,
+// then renamed over the old one). Counts the save in SaveCount. A failure keeps
+// any old file and is shown to the player; the result says whether it was written.
+// Does nothing while another save runs.
+bool SaveGame(const std::string& fileName);
+
+// Asks the host for a file in the saves folder and loads it; false when cancelled or refused.
+bool LoadGame();
+// Loads a saved game into the running one, or shows why it is refused and leaves
+// everything as it was.
+LoadResult LoadGameFile(const std::string& fileName);
 
 // The checksum of the running game, as a save would store it.
 int64_t SaveChecksum();

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "support/atomic_file.h"
 #include "support/text_parse.h"
 #include "support/win1251.h"
 
@@ -169,25 +170,6 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = done == content.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Runs one edit of the file's lines under an exclusive lock held by every writing
 // program, on a fresh read of the file; the edit returns false when nothing changes.
 bool Edit(const std::string& path, const std::function<bool(ParsedIni&)>& edit) {
@@ -200,7 +182,7 @@ bool Edit(const std::string& path, const std::function<bool(ParsedIni&)>& edit) 
     }
     ParsedIni ini = Parse(ReadWholeFile(path).value_or(std::string()));
     bool ok = true;
-    if (edit(ini)) ok = WriteAtomically(path, Join(ini.lines));
+    if (edit(ini)) ok = WriteFileAtomically(path, Join(ini.lines));
     ::flock(lockFd, LOCK_UN);
     ::close(lockFd);
     if (!ok) ReportFailure(path);
