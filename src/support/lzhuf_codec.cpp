@@ -314,7 +314,7 @@ private:
 
     unsigned DecodePosition() {
         const unsigned byte = GetBits(8);
-        // The byte holds the prefix's code and the first of the six plain bits.
+        // The byte holds the prefix's code (3..8 bits) and the first plain bits; the rest follow.
         const int plainBitsLeft = kPositionCode.decodeLength[byte] - 2;
         const unsigned low = byte << plainBitsLeft | GetBits(plainBitsLeft);
         return static_cast<unsigned>(kPositionCode.decodePrefix[byte]) << 6 | (low & 0x3F);
