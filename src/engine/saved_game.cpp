@@ -239,7 +239,10 @@ std::string AutosaveName() {
         if (mGos[s].HumanPlayer != 0 && mGos[s].Alive != 0) names.push_back(mGos[s].PlayerName.str());
     std::stable_sort(names.begin(), names.end(), CaseBlindLess);
     std::string name = "autosave";
-    for (const std::string& player : names) name += "_" + FileNamePart(player);
+    for (const std::string& player : names) {
+        name += '_';
+        name += FileNamePart(player);
+    }
     return CutUtf8(std::move(name), kMaxFileNameBytes - std::strlen(".mvt"));
 }
 
