@@ -31,11 +31,12 @@ void TCustomPanel::SetColor(TColor color) {
     ColorChanged();
 }
 
+TColor TCustomPanel::FontColor() const { return ToTColor(palette().color(QPalette::Active, QPalette::WindowText)); }
+
 void TCustomPanel::SetFontColor(TColor color) {
-    if (fontColor_ == color) return;
-    fontColor_ = color;
-    FontChanged();
-    update();
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, ToQColor(color));
+    setPalette(colors);
 }
 
 void TCustomPanel::ChangeFrame(TBevelCut& field, TBevelCut value) {
@@ -96,7 +97,7 @@ void TCustomPanel::resizeEvent(QResizeEvent* event) {
 
 void TCustomPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) FontChanged();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) FontChanged();
 }
 
 }  // namespace mv

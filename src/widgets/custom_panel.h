@@ -18,8 +18,8 @@ public:
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    // The colour of the panel's text (the font colour).
-    TColor FontColor() const { return fontColor_; }
+    // The colour of the panel's text: the palette's window text, as for the other controls.
+    TColor FontColor() const;
     void SetFontColor(TColor color);
 
     TBevelCut BevelInner() const { return bevelInner_; }
@@ -53,7 +53,6 @@ private:
     void FrameChanged();
 
     TColor color_ = clBtnFace;
-    TColor fontColor_ = clWindowText;
     TBevelCut bevelInner_ = TBevelCut::bvNone;
     TBevelCut bevelOuter_ = TBevelCut::bvRaised;
     int bevelWidth_ = 1;
