@@ -11,11 +11,29 @@ namespace mv {
 using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64, "long double must be 80-bit extended");
 
+namespace detail {
+// Values past the 64-bit range (or not a number) come only from damaged data; they
+// stay at the limit (0 for NaN) instead of making the conversion undefined.
+constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+inline bool OutOfRange(Extended x, int64_t& limit) {
+    if (x != x) return limit = 0, true;
+    if (x >= kTwoTo63) return limit = std::numeric_limits<int64_t>::max(), true;
+    if (x < -kTwoTo63) return limit = std::numeric_limits<int64_t>::min(), true;
+    return false;
+}
+}  // namespace detail
+
 // Round to nearest, ties to even (the default rounding mode is never changed).
-inline int64_t Round(Extended x) { return std::llrint(x); }
+inline int64_t Round(Extended x) {
+    int64_t limit;
+    return detail::OutOfRange(x, limit) ? limit : std::llrint(x);
+}
 
 // Trunc toward zero.
-inline int64_t Trunc(Extended x) { return static_cast<int64_t>(x); }
+inline int64_t Trunc(Extended x) {
+    int64_t limit;
+    return detail::OutOfRange(x, limit) ? limit : static_cast<int64_t>(x);
+}
 
 // Narrowing where an overflow would be a fault rather than a rule: stays at the limit.
 inline int32_t SaturateToI32(int64_t v) {

@@ -20,6 +20,19 @@ TEST(Numeric, RoundIsTiesToEvenAndTruncIsTowardZero) {
     }
 }
 
+TEST(Numeric, RoundAndTruncStayDefinedPastTheRange) {
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (Extended x : {1e30L, inf, 9223372036854775808.0L}) {
+        EXPECT_EQ(Trunc(x), INT64_MAX);
+        EXPECT_EQ(Round(x), INT64_MAX);
+        EXPECT_EQ(Trunc(-x), INT64_MIN);
+        EXPECT_EQ(Round(-x), INT64_MIN);
+    }
+    EXPECT_EQ(Trunc(-9223372036854775808.0L), INT64_MIN);
+    EXPECT_EQ(Trunc(std::numeric_limits<Extended>::quiet_NaN()), 0);
+    EXPECT_EQ(Round(std::numeric_limits<Extended>::quiet_NaN()), 0);
+}
+
 TEST(Numeric, NarrowingSaturatesOrKeepsLowBits) {
     EXPECT_EQ(SaturateToI32(int64_t{1} << 40), INT32_MAX);
     EXPECT_EQ(SaturateToI32(-(int64_t{1} << 40)), INT32_MIN);

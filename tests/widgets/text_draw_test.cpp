@@ -69,7 +69,9 @@ TEST_F(TextDraw, WriteTextFillsAndClipsToTheRectangle) {
             for (int x = 0; x < image.width(); ++x) {
                 const TColor pixel = PixelOf(image, x, y);
                 const bool inside = x >= 10 && x < 30 && y >= 5 && y < 25;
-                if (!inside) ASSERT_EQ(pixel, clLime) << x << "," << y << (wrapped ? " wrapped" : "");
+                if (!inside) {
+                    ASSERT_EQ(pixel, clLime) << x << "," << y << (wrapped ? " wrapped" : "");
+                }
                 if (inside && pixel != clYellow) ++inkInside;
             }
         EXPECT_GT(inkInside, 10) << (wrapped ? "wrapped" : "single line");
