@@ -170,94 +170,107 @@ void TScrollTextPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange) Relayout();
 }
 
-void TScrollTextPanel::RecalcTextImage() {
-    std::lock_guard lock(imageMutex_);
-    firstLine_ = FirstNonBlankLine(lines_);
+TScrollTextPanel::Layout TScrollTextPanel::RecalcLayout() const {
+    Layout layout;
+    layout.firstLine = FirstNonBlankLine(lines_);
     const QFontMetrics metrics(font());
-    lineHeight_ = metrics.height() + std::max(0, metrics.leading()) + (textStyle_ != TBevelCut::bvNone ? 1 : 0);
-    RecalcDrawRect();
-    const int width = WidthOf(textRect_);
-    const int height = HeightOf(textRect_);
+    layout.lineHeight = metrics.height() + std::max(0, metrics.leading()) + (textStyle_ != TBevelCut::bvNone ? 1 : 0);
+    RecalcDrawRect(layout);
+    const int width = WidthOf(layout.textRect);
     if (scrollDirection_ == TScrollDirection::sdVertical) {
-        maxScroll_ = SaturateToI32(int64_t{height} + (int64_t{lines_.size()} - firstLine_) * lineHeight_);
+        layout.maxScroll = SaturateToI32(int64_t{HeightOf(layout.textRect)} +
+                                         (int64_t{lines_.size()} - layout.firstLine) * layout.lineHeight);
     } else {
         int widest = 0;
-        for (int i = firstLine_; i < lines_.size(); ++i) widest = std::max(widest, TextWidth(metrics, lines_[i]));
-        maxScroll_ = SaturateToI32(int64_t{widest} + width);
+        for (int i = layout.firstLine; i < lines_.size(); ++i) widest = std::max(widest, TextWidth(metrics, lines_[i]));
+        layout.maxScroll = SaturateToI32(int64_t{widest} + width);
     }
-    textFont_ = font();
-    textColor_ = ToQColor(FontColor());
-    highlightColor_ = ToQColor(clBtnHighlight);
-    rightToLeft_ = layoutDirection() == Qt::RightToLeft;
-    frameReady_ = false;
-    if (width <= 0 || height <= 0) {
-        textImage_ = background_ = QImage();
-        return;
-    }
-    textImage_ = QImage(width, height, QImage::Format_RGB32);
-    // The background in panel coordinates, painted here once so that OnPaintClient stays in the GUI thread.
-    background_ = QImage(width, height, QImage::Format_RGB32);
-    QPainter canvas(&background_);
-    canvas.translate(-textRect_.Left, -textRect_.Top);
-    canvas.setBrush(ToQColor(Color()));
-    canvas.setPen(Qt::NoPen);
-    PaintClient(canvas, paintRect_);
+    return layout;
 }
 
-void TScrollTextPanel::RecalcDrawRect() {
+void TScrollTextPanel::RecalcDrawRect(Layout& layout) const {
     const int frame = FrameWidth();
     const TRect client = Rect(0, 0, width(), height());
-    paintRect_ = InflateRect(client, -frame, -frame);
+    layout.paintRect = InflateRect(client, -frame, -frame);
     TRect text = InflateRect(client, -(frame + 3), -(frame + 3));
     const int glyphWidth = glyph_.Empty() ? 0 : glyph_.Width();
     const int glyphHeight = glyph_.Empty() ? 0 : glyph_.Height();
     const int inset = frame + 3;
     const int middleY = std::max((text.Top + text.Bottom - glyphHeight) / 2, text.Top);
     const int middleX = std::max((text.Left + text.Right - glyphWidth) / 2, text.Left);
+    TPoint& origin = layout.glyphOrigin;
     switch (glyphLayout_) {
     case TGlyphLayout::glGlyphLeft:
-        glyphOrigin_ = {text.Left, middleY};
+        origin = {text.Left, middleY};
         if (glyphWidth > 0) {
-            glyphOrigin_.X += 3;
-            text.Left = glyphOrigin_.X + glyphWidth + inset;
+            origin.X += 3;
+            text.Left = origin.X + glyphWidth + inset;
         }
         break;
     case TGlyphLayout::glGlyphRight:
-        glyphOrigin_ = {text.Right - glyphWidth, middleY};
+        origin = {text.Right - glyphWidth, middleY};
         if (glyphWidth > 0) {
-            glyphOrigin_.X = std::max(glyphOrigin_.X - 3, text.Left);
-            text.Right = glyphOrigin_.X - inset;
+            origin.X = std::max(origin.X - 3, text.Left);
+            text.Right = origin.X - inset;
         }
         break;
     case TGlyphLayout::glGlyphTop:
-        glyphOrigin_ = {middleX, text.Top};
+        origin = {middleX, text.Top};
         if (glyphHeight > 0) {
-            glyphOrigin_.Y += 3;
-            text.Top = glyphOrigin_.Y + glyphHeight + inset + 3;
+            origin.Y += 3;
+            text.Top = origin.Y + glyphHeight + inset + 3;
         }
         break;
     case TGlyphLayout::glGlyphBottom:
-        glyphOrigin_ = {middleX, text.Bottom - glyphHeight};
+        origin = {middleX, text.Bottom - glyphHeight};
         if (glyphHeight > 0) {
-            glyphOrigin_.Y = std::max(glyphOrigin_.Y - 3, text.Top);
-            text.Bottom = glyphOrigin_.Y - (inset + 3);
+            origin.Y = std::max(origin.Y - 3, text.Top);
+            text.Bottom = origin.Y - (inset + 3);
         }
         break;
     }
     if (scrollDirection_ == TScrollDirection::sdHorizontal) {
         // The lines sit in the middle of the panel's height.
-        const int64_t spare = int64_t{HeightOf(text)} - (int64_t{LastNonBlankLine(lines_)} + 1 - firstLine_) * lineHeight_;
+        const int64_t spare = int64_t{HeightOf(text)} -
+                              (int64_t{LastNonBlankLine(lines_)} + 1 - layout.firstLine) * layout.lineHeight;
         if (spare > 0) text = InflateRect(text, 0, -SaturateToI32(spare / 2));
     }
     if (text.Left >= text.Right || text.Top >= text.Bottom) text = TRect{};
-    textRect_ = text;
+    layout.textRect = text;
+}
+
+// Prepares a run: everything is worked out first and then taken over at once
+// under the image lock, so a tick never paints with half of it.
+void TScrollTextPanel::RecalcTextImage() {
+    const Layout layout = RecalcLayout();
+    const int width = WidthOf(layout.textRect);
+    const int height = HeightOf(layout.textRect);
+    // The background in panel coordinates, painted here once so that OnPaintClient stays in the GUI thread.
+    QImage background;
+    if (width > 0 && height > 0) {
+        background = QImage(width, height, QImage::Format_RGB32);
+        QPainter canvas(&background);
+        canvas.translate(-layout.textRect.Left, -layout.textRect.Top);
+        canvas.setBrush(ToQColor(Color()));
+        canvas.setPen(Qt::NoPen);
+        PaintClient(canvas, layout.paintRect);
+    }
+    std::lock_guard lock(imageMutex_);
+    layout_ = layout;
+    textFont_ = font();
+    textColor_ = ToQColor(FontColor());
+    highlightColor_ = ToQColor(clBtnHighlight);
+    rightToLeft_ = layoutDirection() == Qt::RightToLeft;
+    textImage_ = background.isNull() ? QImage() : QImage(width, height, QImage::Format_RGB32);
+    background_ = std::move(background);
+    frameReady_ = false;
 }
 
 void TScrollTextPanel::TimerExpired(QObject*) {
     {
         std::lock_guard lock(imageMutex_);
-        if (scrollCount_ < maxScroll_ || cycled_) {
-            scrollCount_ = scrollCount_ < maxScroll_ ? scrollCount_ + 1 : 0;
+        if (scrollCount_ < layout_.maxScroll || cycled_) {
+            scrollCount_ = scrollCount_ < layout_.maxScroll ? scrollCount_ + 1 : 0;
             PaintText();
             return;
         }
@@ -276,19 +289,21 @@ void TScrollTextPanel::PaintText() {
     canvas.setFont(textFont_);
     canvas.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
 
-    const int width = WidthOf(textRect_);
-    const int height = HeightOf(textRect_);
+    const int width = WidthOf(layout_.textRect);
+    const int height = HeightOf(layout_.textRect);
+    const int maxScroll = layout_.maxScroll;
+    const int lineHeight = layout_.lineHeight;
     TRect r = Rect(0, 0, width, height);
     if (scrollDirection_ == TScrollDirection::sdVertical) {
         r.Top = r.Bottom - scrollCount_;
     } else if (!rightToLeft_) {
         r.Left = r.Right - scrollCount_;
-        r.Right = r.Left + maxScroll_ - width;
+        r.Right = r.Left + maxScroll - width;
     } else {
         r.Right = r.Left + scrollCount_;
-        r.Left = r.Right - (maxScroll_ - width);
+        r.Left = r.Right - (maxScroll - width);
     }
-    r.Bottom = r.Top + lineHeight_;
+    r.Bottom = r.Top + lineHeight;
 
     // A right-to-left painter turns left alignment into right, as the control's reading order wants.
     const int flags = static_cast<int>(LineAlignment(alignment_) | Qt::AlignTop) | Qt::TextSingleLine |
@@ -298,7 +313,7 @@ void TScrollTextPanel::PaintText() {
         canvas.drawText(ToQRect(at), flags, text);
     };
     // One more than the last line: the blank that follows the text.
-    for (int i = firstLine_; i <= lines_.size(); ++i) {
+    for (int i = layout_.firstLine; i <= lines_.size(); ++i) {
         if (r.Top >= height) break;
         if (r.Bottom > 0 && i < lines_.size()) {
             const QString text = lines_[i].left(kMaxLineLength);
@@ -306,7 +321,7 @@ void TScrollTextPanel::PaintText() {
             if (textStyle_ == TBevelCut::bvRaised) draw(OffsetRect(r, -1, -1), highlightColor_, text);
             draw(r, textColor_, text);
         }
-        r = OffsetRect(r, 0, lineHeight_);
+        r = OffsetRect(r, 0, lineHeight);
     }
     canvas.end();
     frameReady_ = true;
@@ -366,11 +381,11 @@ void TScrollTextPanel::paintEvent(QPaintEvent*) {
     std::lock_guard lock(imageMutex_);
     if (!glyph_.Empty()) {
         const TColor key = glyph_.TransparentColor();
-        DrawBitmapTransparent(canvas, glyphOrigin_.X, glyphOrigin_.Y, glyph_.Image(),
+        DrawBitmapTransparent(canvas, layout_.glyphOrigin.X, layout_.glyphOrigin.Y, glyph_.Image(),
                               key == clNone ? key : key & ~kPaletteRelativeFlag);
     }
     // Qt repaints whole areas, so the last frame comes back with the rest.
-    if (frameReady_) canvas.drawImage(textRect_.Left, textRect_.Top, textImage_);
+    if (frameReady_) canvas.drawImage(layout_.textRect.Left, layout_.textRect.Top, textImage_);
 }
 
 int TScrollTextPanel::ScrollCount() const {
@@ -380,32 +395,32 @@ int TScrollTextPanel::ScrollCount() const {
 
 int TScrollTextPanel::MaxScroll() const {
     std::lock_guard lock(imageMutex_);
-    return maxScroll_;
+    return layout_.maxScroll;
 }
 
 int TScrollTextPanel::LineHeight() const {
     std::lock_guard lock(imageMutex_);
-    return lineHeight_;
+    return layout_.lineHeight;
 }
 
 int TScrollTextPanel::FirstLine() const {
     std::lock_guard lock(imageMutex_);
-    return firstLine_;
+    return layout_.firstLine;
 }
 
 TRect TScrollTextPanel::TextRect() const {
     std::lock_guard lock(imageMutex_);
-    return textRect_;
+    return layout_.textRect;
 }
 
 TRect TScrollTextPanel::PaintRect() const {
     std::lock_guard lock(imageMutex_);
-    return paintRect_;
+    return layout_.paintRect;
 }
 
 TPoint TScrollTextPanel::GlyphOrigin() const {
     std::lock_guard lock(imageMutex_);
-    return glyphOrigin_;
+    return layout_.glyphOrigin;
 }
 
 }  // namespace mv

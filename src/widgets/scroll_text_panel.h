@@ -89,8 +89,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Layout {
+        int firstLine = 0;  // the first line that is not blank
+        int lineHeight = 1;
+        int maxScroll = 0;
+        TRect paintRect;  // inside the frame
+        TRect textRect;   // where the text moves
+        TPoint glyphOrigin;
+    };
+
+    Layout RecalcLayout() const;
+    void RecalcDrawRect(Layout& layout) const;
     void RecalcTextImage();
-    void RecalcDrawRect();
     void PaintText();
     void PresentFrame();
     void Relayout();
@@ -114,12 +124,7 @@ private:
     TScrollDirection scrollDirection_ = TScrollDirection::sdVertical;
     TBevelCut textStyle_ = TBevelCut::bvNone;
     int scrollCount_ = 0;
-    int maxScroll_ = 0;
-    int lineHeight_ = 1;
-    int firstLine_ = 0;
-    TRect textRect_;
-    TRect paintRect_;
-    TPoint glyphOrigin_;
+    Layout layout_;
     QFont textFont_;
     QColor textColor_;
     QColor highlightColor_;

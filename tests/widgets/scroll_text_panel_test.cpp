@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "event_wait.h"
 #include "harness.h"
+#include "widgets/qt_rect.h"
 #include "widgets/scroll_text_panel.h"
 
 namespace mv {
@@ -183,6 +185,25 @@ TEST_F(ScrollTextPanel, BlankLinesShowOnlyTheBackground) {
     const QImage image = Grab(*panel_);
     for (int y = 4; y < 76; ++y)
         for (int x = 4; x < 116; ++x) ASSERT_EQ(PixelOf(image, x, y), clSilver) << x << "," << y;
+}
+
+TEST_F(ScrollTextPanel, PaintClientPaintsBehindTheText) {
+    std::vector<TRect> painted;
+    panel_->OnPaintClient = [&](QObject* sender, QPainter& canvas, const TRect& rect) {
+        EXPECT_EQ(sender, panel_);
+        painted.push_back(rect);
+        (void)panel_->TextRect();  // the panel may be asked while it prepares
+        canvas.fillRect(ToQRect(rect), ToQColor(clYellow));
+    };
+    panel_->SetLines({"Ab"});
+    panel_->SetActive(true);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back(), Rect(1, 1, 119, 79));
+    Ticks(20);
+    const QImage image = Grab(*panel_);
+    EXPECT_EQ(PixelOf(image, 2, 2), clYellow);
+    EXPECT_EQ(PixelOf(image, 5, 5), clYellow);  // from the worker's frame
+    EXPECT_FALSE(InkOf(*panel_, clBlack).Empty());
 }
 
 TEST_F(ScrollTextPanel, ChildrenHideWhileActive) {
