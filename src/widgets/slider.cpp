@@ -384,7 +384,14 @@ void TMvSlider::ShowFocusChange() {
 
 void TMvSlider::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) update(ToQRect(thumbRect_));
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled control gets no release: a hold or drag ends here.
+        if (!isEnabled()) {
+            StopTracking();
+            if (sliding_) ThumbReleased(Qt::LeftButton);
+        }
+        update(ToQRect(thumbRect_));
+    }
     if (event->type() == QEvent::PaletteChange && color_.ParentColor()) update();
 }
 

@@ -248,6 +248,13 @@ TEST_F(Slider, HeldOnTheGrooveJumpsUntilTheThumbIsUnderTheMouse) {
     Mouse(*slider_, QEvent::MouseButtonDblClick, {8, 12});
     Mouse(*slider_, QEvent::MouseButtonRelease, {8, 12});
     EXPECT_EQ(changes_, (std::vector<int>{10, 20, 10}));
+
+    // Disabled while held: the hold ends, since no release will come.
+    Mouse(*slider_, QEvent::MouseButtonPress, {120, 12});
+    slider_->setEnabled(false);
+    EXPECT_EQ(changed_, 3);
+    Wait(500);
+    EXPECT_EQ(changes_, (std::vector<int>{10, 20, 10, 20}));
 }
 
 TEST_F(Slider, Keys) {
