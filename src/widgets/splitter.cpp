@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "widgets/qt_rect.h"
 
 namespace mv {
 
@@ -51,9 +50,8 @@ bool IsEscape(QEvent* event) {
 
 }  // namespace
 
-TMvSplitter::TMvSplitter(QWidget* parent) : QWidget(parent) {
+TMvSplitter::TMvSplitter(QWidget* parent) : TCustomPanel(parent) {
     resize(185, 3);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     UpdateCursor();
 }
 
@@ -85,10 +83,6 @@ void TMvSplitter::SetAlign(TAlign align) {
     mv::SetAlign(this, align);
     if (!controlFirst_ && !controlSecond_) SetControlFirst(AdjacentControl());
     UpdateCursor();
-}
-
-void TMvSplitter::SetBevelWidth(int width) {
-    if (width >= 1) Change(bevelWidth_, width);
 }
 
 // The first control of the parent that holds the point just outside the docked side.
@@ -154,16 +148,8 @@ void TMvSplitter::UpdateCursor() {
     }
 }
 
-void TMvSplitter::paintEvent(QPaintEvent*) {
-    QPainter canvas(this);
-    TRect r = DrawBorder(canvas, Bounds(0, 0, width(), height()), borderStyle_, ctl3D_);
-    r = DrawBevel(canvas, r, bevelOuter_, bevelWidth_);
-    r = DrawBevel(canvas, r, bevelInner_, bevelWidth_);
-    if (WidthOf(r) > 0 && HeightOf(r) > 0) canvas.fillRect(ToQRect(r), ToQColor(color_));
-}
-
 void TMvSplitter::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
+    TCustomPanel::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || active_) return;
     kind_ = SplitKind();
     UpdateCursor();
@@ -231,7 +217,7 @@ void TMvSplitter::SetNoDrop(bool noDrop) {
 }
 
 void TMvSplitter::mouseMoveEvent(QMouseEvent* event) {
-    QWidget::mouseMoveEvent(event);
+    TCustomPanel::mouseMoveEvent(event);
     if (!active_) return;
     const QPoint mouse = event->position().toPoint();
     const QPoint limited = LimitPosition(mouse);
@@ -240,12 +226,12 @@ void TMvSplitter::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TMvSplitter::mouseReleaseEvent(QMouseEvent* event) {
-    QWidget::mouseReleaseEvent(event);
+    TCustomPanel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) StopSizing(true, event->position().toPoint());
 }
 
 void TMvSplitter::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+    TCustomPanel::hideEvent(event);
     StopSizing(false, QPoint());
 }
 

@@ -8,9 +8,8 @@
 
 #include <functional>
 
-#include "widgets/colors.h"
 #include "widgets/control_align.h"
-#include "widgets/control_frames.h"
+#include "widgets/custom_panel.h"
 #include "widgets/notify_event.h"
 
 namespace mv {
@@ -23,7 +22,8 @@ enum class TSplitKind { None = 0, FirstHeight = 1, SecondHeight = 2, FirstWidth 
 // allowChange = false refuses the new position: nothing changes size.
 using TSplitterMoveEvent = std::function<void(QObject* sender, int x, int y, bool& allowChange)>;
 
-class TMvSplitter : public QWidget {
+// A raised panel 3 pixels thick once docked at an edge.
+class TMvSplitter : public TCustomPanel {
     Q_OBJECT
 public:
     explicit TMvSplitter(QWidget* parent = nullptr);
@@ -45,19 +45,6 @@ public:
     int TopLeftLimit = 20;
     int BottomRightLimit = 20;
 
-    TBevelCut BevelInner() const { return bevelInner_; }
-    void SetBevelInner(TBevelCut cut) { Change(bevelInner_, cut); }
-    TBevelCut BevelOuter() const { return bevelOuter_; }
-    void SetBevelOuter(TBevelCut cut) { Change(bevelOuter_, cut); }
-    int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int width);  // below 1 is ignored
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle style) { Change(borderStyle_, style); }
-    bool Ctl3D() const { return ctl3D_; }
-    void SetCtl3D(bool ctl3D) { Change(ctl3D_, ctl3D); }
-    TColor Color() const { return color_; }
-    void SetColor(TColor color) { Change(color_, color); }
-
     TNotifyEvent OnPosChanged;
     TSplitterMoveEvent OnPosChanging;
 
@@ -74,7 +61,6 @@ protected:
         if (OnPosChanging) OnPosChanging(this, x, y, allowChange);
     }
 
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -82,12 +68,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <typename T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        update();
-    }
     void SetControl(QPointer<QWidget>& field, QWidget* control);
     QWidget* AdjacentControl() const;
     QWidget* ResizedControl() const;
@@ -104,12 +84,6 @@ private:
 
     QPointer<QWidget> controlFirst_;
     QPointer<QWidget> controlSecond_;
-    TBevelCut bevelInner_ = TBevelCut::bvNone;
-    TBevelCut bevelOuter_ = TBevelCut::bvRaised;
-    int bevelWidth_ = 1;
-    TBorderStyle borderStyle_ = TBorderStyle::bsNone;
-    bool ctl3D_ = false;
-    TColor color_ = clBtnFace;
 
     bool active_ = false;
     TSplitKind kind_ = TSplitKind::None;
