@@ -1,0 +1,62 @@
+#pragma once
+// The sixteen long-lived windows: created once at start-up in a fixed order
+// (each may use what the ones before it made), kept until the program ends,
+// and found by their names. A window not created has no entry.
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace mv {
+
+class TTitleForm;
+
+enum class FormId : int {
+    TitleForm,
+    Start,
+    SelectPlayer,
+    SelectGos,
+    Main,
+    SelectMan,
+    Proc,
+    Graph,
+    Connect,
+    Preference,
+    RecordTable,
+    MultiPlayer,
+    DopInfo,
+    InternetGames,
+    InternetCreateGame,
+    InternetGameInfo,
+};
+inline constexpr int kFormCount = 16;
+
+// The full-size windows, which share one screen position, in the order it is copied.
+inline constexpr std::array<FormId, 11> kFullSizeForms = {
+    FormId::TitleForm, FormId::SelectGos, FormId::SelectMan, FormId::SelectPlayer,
+    FormId::Main,      FormId::MultiPlayer, FormId::Start,   FormId::Proc,
+    FormId::Connect,   FormId::RecordTable, FormId::Graph,
+};
+
+// The window, or none.
+QWidget* Form(FormId id);
+TTitleForm* TitleForm();
+
+// Creates every window in creation order, the title screen first.
+void CreateForms();
+// Puts a window in its place, replacing (and destroying) the one there.
+void InstallForm(FormId id, std::unique_ptr<QWidget> form);
+// Destroys every window, the last created first. The program calls it before
+// the application object goes.
+void DestroyForms();
+
+// Creates the windows for one scope and destroys them at its end.
+class TFormsLifetime {
+public:
+    TFormsLifetime() { CreateForms(); }
+    ~TFormsLifetime() { DestroyForms(); }
+    TFormsLifetime(const TFormsLifetime&) = delete;
+    TFormsLifetime& operator=(const TFormsLifetime&) = delete;
+};
+
+}  // namespace mv

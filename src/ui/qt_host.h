@@ -1,0 +1,45 @@
+#pragma once
+// The engine's host under the windows: messages in message boxes, the
+// program's stop, the saved-game dialog, and every other request handed to
+// the window that serves it.
+//
+// Windows the program does not have yet get the least a request needs: no
+// wait screen (events are still handled), no player screen, your-move screen,
+// result pages, charts or hall of fame; no territory choice (the map is
+// refused); no main window (the human leaves the game, so a loaded game ends
+// at once); no network chat.
+#include "engine/game_host.h"
+
+namespace mv {
+
+// The engine stopped the program because the game data are broken.
+inline constexpr int kExitStoppedByCheck = 3;
+
+class TQtHost : public IGameUi {
+public:
+    void ShowMessage(const std::string& text) override;
+    void ShowDiagnostic(const std::string& text) override;
+    [[noreturn]] void StopProgram() override;
+    void BeginGameLoop() override {}
+    void ShowWaitYear(int) override {}
+    void SetProgress(ProgressBar bar, int position, int maximum) override;
+    void Pause(int milliseconds) override;
+    void ShowMapCandidate() override {}
+    void ShowPlayerScreen(int) override {}
+    TerritoryChoice ChooseTerritory(int human, int suggestedName) override;
+    void ShowYourMoveScreen() override {}
+    double MoveClock() override;
+    MoveResult PlayHumanMove(int state, int human) override;
+    void ShowLoseScreen(int) override {}
+    void ShowWinScreen(int) override {}
+    void ShowCharts() override {}
+    void EnterHallOfFame() override {}
+    void EndGameLoop() override {}
+    void SendChatToAll(const std::string&, uint32_t) override {}
+    std::optional<std::string> AskSavedGameFile(const std::string& folder) override;
+};
+
+// A plain modal box with the program's title; the engine's "\r" and "\r\n" break lines.
+void ShowMessageBox(const std::string& text);
+
+}  // namespace mv

@@ -1,0 +1,228 @@
+#include "ui/title_form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "engine/game_data.h"
+#include "engine/game_loop.h"
+#include "engine/messages.h"
+#include "engine/random.h"
+#include "engine/saved_game.h"
+#include "support/format.h"
+#include "support/language_file.h"
+#include "ui/form_registry.h"
+#include "ui/game_flags.h"
+#include "ui/program_info.h"
+#include "ui/window_placement.h"
+#include "widgets/picture_fragments.h"
+#include "widgets/transparent_draw.h"
+
+namespace mv {
+namespace {
+
+using ButtonField = TMvSpeedButton* TTitleForm::*;
+using ClickHandler = void (TTitleForm::*)(QObject*);
+
+struct MenuButton {
+    ButtonField field;
+    const char* name;
+    int top;
+    int textId;
+    const char* defaultText;
+    int glyph;         // fragment of the icon sheet
+    bool leftAligned;
+    ClickHandler click;  // none: its window is not part of the program yet
+};
+
+// Top to bottom. Hall of fame, preferences, help and the authors' page open
+// windows the program does not have yet.
+const MenuButton kMenuButtons[] = {
+    {&TTitleForm::MvSpeedButton2, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
+     &TTitleForm::MvSpeedButton2Click},
+    {&TTitleForm::MvSpeedButton6, "MvSpeedButton6", 246, 1001, "Сетевая игра", 6, true,
+     &TTitleForm::MvSpeedButton6Click},
+    {&TTitleForm::SpeedButton1, "SpeedButton1", 272, 1002, "Новая игра", 7, false, &TTitleForm::SpeedButton1Click},
+    {&TTitleForm::SpeedButton2, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
+     &TTitleForm::SpeedButton2Click},
+    {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, nullptr},
+    {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true, nullptr},
+    {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, nullptr},
+    {&TTitleForm::SpeedButton5, "SpeedButton5", 402, 1007, "Об авторах", 12, false, nullptr},
+    {&TTitleForm::SpeedButton3, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::SpeedButton3Click},
+};
+
+struct BackgroundPicture {
+    int imageKey;  // "Image", "Image2", "Image3" of the language section
+    int x;
+    int y;
+    bool transparent;
+};
+const BackgroundPicture kBackground[] = {{0, 0, 0, false}, {2, 400, 10, true}, {3, 520, 90, true}};
+
+QFont PixelFont(const char* family, int pixels, bool bold, bool italic) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void SetTextColour(QWidget* control, TColor colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    control->setPalette(palette);
+}
+
+// Shows the window again however the work in between ends.
+struct ShowAgain {
+    QWidget* form;
+    ~ShowAgain() { form->show(); }
+};
+
+}  // namespace
+
+TTitleForm::TTitleForm(const std::string& iniFileName) {
+    setObjectName("TitleForm");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(640, 480);
+    CreateControls();
+
+    Randomize();
+    // The network receive queue joins here, before the language, with network play.
+    if (iniFileName.empty()) CreateLanguage();
+    else CreateLanguage(iniFileName);
+    ApplyLanguage();
+    IconList = std::make_unique<TPictureFragmentList>(Language->FileName(), "Icons");
+    AssignGlyphs();
+    // The music play list joins here with the music player. The message list is
+    // the engine's and lives as long as the program.
+
+    if (!IsSmallScreen(ScreenSize())) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen) move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TTitleForm::CreateControls() {
+    Image1 = new TImage(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(0, 0, 640, 480);
+
+    LabelGameVersion = new QLabel(this);
+    LabelGameVersion->setObjectName("LabelGameVersion");
+    LabelGameVersion->move(11, 448);
+    LabelGameVersion->setFont(PixelFont("Arial", 19, true, true));
+    SetTextColour(LabelGameVersion, clFuchsia);
+
+    for (const MenuButton& entry : kMenuButtons) {
+        auto* button = new TMvSpeedButton(this);
+        this->*entry.field = button;
+        button->setObjectName(entry.name);
+        button->setGeometry(459, entry.top, 153, 25);
+        button->SetFlat(true);
+        button->SetTransparent(true);
+        button->SetLayout(TButtonLayout::blGlyphRight);
+        button->SetMargin(2);
+        button->SetAlignment(entry.leftAligned ? TAlignment::taLeftJustify : TAlignment::taCenter);
+        button->setFont(PixelFont("Arial", 13, true, false));
+        SetTextColour(button, clWhite);
+        if (entry.click) button->OnClick = [this, click = entry.click](QObject* sender) { (this->*click)(sender); };
+    }
+}
+
+void TTitleForm::ApplyLanguage() {
+    ApplySmallScreenRule(this);
+    SetProgramTitle(GetText(1000, "Марволт"));
+    if (Language) SetHelpFile(Language->GetHelpFile());
+    for (const MenuButton& entry : kMenuButtons)
+        (this->*entry.field)->SetCaption(QString::fromStdString(GetText(entry.textId, entry.defaultText)));
+    setWindowTitle(QString::fromStdString(GetText(1009, "Марволт")));
+    LabelGameVersion->setText(QString::fromStdString(Format(GetText(1011, "Версия %s"), {std::string(kGameVersion)})));
+    LabelGameVersion->adjustSize();
+    for (int i = 0; i <= 10; ++i) {
+        MarvoltBaseNames[static_cast<std::size_t>(i)] = GetText(1100 + i, "?");
+        MarvoltBaseNames[static_cast<std::size_t>(i) + 11] = MarvoltBaseNames[static_cast<std::size_t>(i)];
+    }
+    DrawBackground();
+    ApplyLanguageFont(this);
+}
+
+void TTitleForm::DrawBackground() {
+    if (!Language) return;
+    for (const BackgroundPicture& entry : kBackground) {
+        const QString file = QString::fromStdString(Language->GetImageFile(entry.imageKey));
+        QImage picture;
+        // A missing key, a missing file or one that is no picture leaves the background as it is.
+        if (file.isEmpty() || !QFileInfo(file).isFile() || !picture.load(file)) continue;
+        QPainter canvas(&Image1->Canvas());
+        if (entry.transparent) DrawBitmapTransparent(canvas, entry.x, entry.y, picture, clDefault);
+        else canvas.drawImage(entry.x, entry.y, picture);
+    }
+    Image1->Changed();
+}
+
+void TTitleForm::AssignGlyphs() {
+    for (const MenuButton& entry : kMenuButtons) IconList->LoadBitmap((this->*entry.field)->Glyph(), entry.glyph);
+}
+
+void TTitleForm::SpeedButton1Click(QObject*) {
+    AutoPass = false;
+    InternetGame = 0;
+    GameType = kLocalGame;
+    // The new-game window opens here once the program has it.
+}
+
+void TTitleForm::SpeedButton2Click(QObject*) {
+    AutoPass = false;
+    InternetGame = 0;
+    GameType = kLocalGame;
+    const ShowAgain showAgain{this};
+    if (!LoadGame()) return;
+    MoveFormsTo(this);
+    hide();
+    PlayGame();
+    MoveFormsTo(Form(FormId::Main));
+}
+
+void TTitleForm::SpeedButton3Click(QObject*) { close(); }
+
+void TTitleForm::MvSpeedButton6Click(QObject*) {
+    AutoPass = false;
+    AlignFormsTo(this);
+    InternetGame = 0;
+    DifficultyLevel = 1;
+    // The connection wizard and the lobby open here once the program has network play.
+}
+
+void TTitleForm::MvSpeedButton2Click(QObject*) {
+    AutoPass = false;
+    AlignFormsTo(this);
+    InternetGame = 1;
+    // The league's game list opens here once the program has network play.
+}
+
+void TTitleForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the task bar is no hand-over.
+    if (!event->spontaneous()) HidePreviousForm();
+}
+
+void TTitleForm::closeEvent(QCloseEvent* event) {
+    FreeServices();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TTitleForm::FreeServices() {
+    MesList.Clear();
+    IconList.reset();
+    FreeLanguage();
+}
+
+}  // namespace mv

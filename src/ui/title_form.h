@@ -1,0 +1,59 @@
+#pragma once
+// The title screen: the program's main window (closing it ends the program)
+// and the owner of the services every later window uses: the language, the
+// icon sheet and the year's message list. Its nine buttons start everything
+// else.
+#include <QLabel>
+#include <QWidget>
+
+#include <string>
+
+#include "ui/image_control.h"
+#include "widgets/speed_button.h"
+
+namespace mv {
+
+class TTitleForm : public QWidget {
+    Q_OBJECT
+public:
+    // Makes the services on the given settings file (empty: the program's own).
+    // A file that lists no language ends the program with exit code 7; a
+    // missing or damaged icon sheet throws.
+    explicit TTitleForm(const std::string& iniFileName = {});
+
+    TImage* Image1;
+    QLabel* LabelGameVersion;
+    TMvSpeedButton* MvSpeedButton6;
+    TMvSpeedButton* MvSpeedButton1;
+    TMvSpeedButton* SpeedButton1;
+    TMvSpeedButton* SpeedButton2;
+    TMvSpeedButton* SpeedButton6;
+    TMvSpeedButton* SpeedButton4;
+    TMvSpeedButton* SpeedButton5;
+    TMvSpeedButton* SpeedButton3;
+    TMvSpeedButton* MvSpeedButton2;
+
+    // Texts, background, commander name stems and fonts of the current
+    // language; again after every language change.
+    void ApplyLanguage();
+    void AssignGlyphs();
+    // The title music's next track; the music player is not part of the program yet.
+    void PlayNextTrack() {}
+
+    void SpeedButton1Click(QObject* sender);
+    void SpeedButton2Click(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
+    void MvSpeedButton6Click(QObject* sender);
+    void MvSpeedButton2Click(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void DrawBackground();
+    void FreeServices();
+};
+
+}  // namespace mv

@@ -1,0 +1,85 @@
+#include "ui/window_placement.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include "support/language_file.h"
+#include "support/settings_access.h"
+#include "ui/form_registry.h"
+
+namespace mv {
+namespace {
+
+QPointer<QWidget> previousForm;
+
+}  // namespace
+
+void CopyFormPosition(const QWidget* source, QWidget* target) {
+    if (!source || !target || source == target) return;
+    target->move(source->pos());
+}
+
+void MoveFormsTo(QWidget* form) {
+    previousForm = form;
+    for (const FormId id : kFullSizeForms) CopyFormPosition(form, Form(id));
+}
+
+void AlignFormsTo(QWidget* form) {
+    MoveFormsTo(form);
+    previousForm = nullptr;
+}
+
+void HidePreviousForm() {
+    if (!previousForm) return;
+    QWidget* form = previousForm;
+    previousForm = nullptr;
+    form->hide();
+}
+
+QWidget* PreviousForm() { return previousForm; }
+
+bool IsStandardDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && qRound(screen->logicalDotsPerInchX()) == 96;
+}
+
+bool IsSmallScreen(QSize screen) { return screen == QSize(640, 480); }
+
+void ApplySmallScreenRule(QWidget* form, QSize screen) {
+    if (!IsSmallScreen(screen)) return;
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->move(0, 0);
+}
+
+void ApplySmallScreenRule(QWidget* form) { ApplySmallScreenRule(form, ScreenSize()); }
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+std::string LanguageFontName(bool standardDpi) {
+    const TLanguageFile* language = Language.get();
+    const std::string section = language ? language->CurrentSection() : std::string();
+    const bool fontDefence = IniReadInteger(language, "Preferences", "FontDefence", 1) != 0;
+    // A bitmap font does not scale: off 96 dpi the TrueType face keeps the texts readable.
+    if (fontDefence && !standardDpi) return IniReadString(language, section, "TTFFontName", "Arial");
+    return IniReadString(language, section, "FontName", "MS Sans Serif");
+}
+
+void SetControlFonts(QWidget* owner, const std::string& fontName) {
+    const QString family = QString::fromStdString(fontName);
+    for (QObject* child : owner->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isWindow()) continue;
+        SetControlFonts(control, fontName);
+        QFont font = control->font();
+        font.setFamilies({family});
+        control->setFont(font);
+    }
+}
+
+void ApplyLanguageFont(QWidget* form) { SetControlFonts(form, LanguageFontName(IsStandardDpi())); }
+
+}  // namespace mv
