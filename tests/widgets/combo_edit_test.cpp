@@ -143,6 +143,19 @@ TEST_F(ComboEdit, ButtonAndClickKeyRespectReadOnly) {
     EXPECT_EQ(clicks_, 1) << "not without a button";
 }
 
+TEST_F(ComboEdit, EnteringSelectsTheTextOnlyForDirectInput) {
+    auto* other = new QLineEdit(window_.get());
+    other->show();
+    box_->setText("marvchat.txt");
+    for (const bool directInput : {true, false}) {
+        other->setFocus(Qt::OtherFocusReason);
+        box_->SetDirectInput(directInput);
+        box_->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box_->hasFocus());
+        EXPECT_EQ(box_->selectedText(), directInput ? "marvchat.txt" : "") << directInput;
+    }
+}
+
 TEST_F(ComboEdit, GlyphKindsDrawTheirPictures) {
     box_->SetGlyphKind(TGlyphKind::gkEllipsis);
     EXPECT_EQ(box_->Glyph().Image().size(), QSize(15, 4));

@@ -131,12 +131,13 @@ TEST_F(FilenameEdit, HandlersAroundTheDialog) {
     EXPECT_EQ(box_->text(), "/var/log/kept.txt") << "the handler's name goes in, even after a cancel";
 }
 
-TEST_F(FilenameEdit, ButtonOnlyWhenWritableButTheKeyAlways) {
+TEST_F(FilenameEdit, ReadOnlyBoxOpensNoDialogUnlessAlwaysEnabled) {
     box_->SetReadOnly(true);
     ClickButton(*box_);
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(box_, &altDown);
     EXPECT_FALSE(seen_);
     box_->AlwaysEnable = true;
-    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
     QCoreApplication::sendEvent(box_, &altDown);
     EXPECT_TRUE(seen_);
 }
