@@ -1,3 +1,5 @@
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "../engine/saved_game_fixture.h"
@@ -72,6 +74,9 @@ TEST_F(TitleTest, MenuButtonsStandInTheirPlacesWithTextsAndGlyphs) {
     }
     EXPECT_EQ(title.windowTitle().toStdString(), "Марволт");
     EXPECT_EQ(title.size(), QSize(640, 480));
+    // Off a 640 x 480 screen: a border, centred.
+    EXPECT_FALSE(title.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(title.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     EXPECT_EQ(title.LabelGameVersion->text().toStdString(), "Версия 4.5f");
     EXPECT_EQ(title.LabelGameVersion->pos(), QPoint(11, 448));
     EXPECT_FALSE(title.Image1->Empty());
