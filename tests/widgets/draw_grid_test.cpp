@@ -254,6 +254,28 @@ TEST_F(DrawGrid, FixedButtonsArePressedAndClicked) {
     EXPECT_EQ(clicks[1], (TGridCoord{0, 3})) << "fixed columns are buttons too";
 }
 
+TEST_F(DrawGrid, RightPressesMoveColumnsAndDoubleClicksPressAgain) {
+    grid_->SetFixedButtons(true);
+    grid_->SetOptions(grid_->Options() | goColMoving);
+    std::vector<std::pair<int, int>> moved;
+    int clicks = 0;
+    grid_->OnColumnMoved = [&](QObject*, int from, int to) { moved.emplace_back(from, to); };
+    grid_->OnFixedCellClick = [&](QObject*, int, int) { ++clicks; };
+    MouseAt(*grid_, QEvent::MouseButtonPress, Centre(grid_->CellRect(2, 0)), Qt::RightButton);
+    EXPECT_FALSE(grid_->Pressed()) << "a right press moves, it does not press";
+    MouseAt(*grid_, QEvent::MouseButtonRelease, Centre(grid_->CellRect(3, 0)), Qt::RightButton);
+    EXPECT_EQ(moved, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(clicks, 0);
+
+    const QPoint header = Centre(grid_->CellRect(1, 0));
+    MouseAt(*grid_, QEvent::MouseButtonPress, header);
+    MouseAt(*grid_, QEvent::MouseButtonRelease, header);
+    MouseAt(*grid_, QEvent::MouseButtonDblClick, header);
+    EXPECT_TRUE(grid_->Pressed()) << "the second press of a double click presses again";
+    MouseAt(*grid_, QEvent::MouseButtonRelease, header);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(DrawGrid, WithoutFixedButtonsPressesGoToTheGrid) {
     int downs = 0;
     grid_->OnMouseDown = [&](QObject*, const QMouseEvent& event) {
