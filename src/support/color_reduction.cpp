@@ -89,7 +89,7 @@ ReducedPicture ReduceGrayscale(const TrueColorPicture& source) {
         const auto level = static_cast<uint8_t>(i);
         result.picture.colors[i] = {level, level, level};
     }
-    MapPixels(source, result, [](RgbColor c, int, int) { return (77 * c.red + 150 * c.green + 29 * c.blue) >> 8; });
+    MapPixels(source, result, [](RgbColor c, int, int) { return GreyLevel(c); });
     return result;
 }
 

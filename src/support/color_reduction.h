@@ -14,6 +14,9 @@ enum TReductionMethod { rmHistogram, rmMedianCut, rmTrunc784, rmTrunc666, rmTrip
 // The method the GIF writer uses for colour pictures; a program may change it.
 inline TReductionMethod DefaultReductionMethod = rmHistogram;
 
+// The grey level of a colour, as rmGrayscale maps it.
+inline uint8_t GreyLevel(RgbColor c) { return static_cast<uint8_t>((77 * c.red + 150 * c.green + 29 * c.blue) >> 8); }
+
 // The byte values of a fixed colour cube's levels (4, 6, 7 or 8 of them), and
 // the index of the level nearest to a byte value (the lower one on a tie).
 const std::array<uint8_t, 8>& LevelValues(int levels);
