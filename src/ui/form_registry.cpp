@@ -1,5 +1,9 @@
 #include "ui/form_registry.h"
 
+#include "ui/dop_info.h"
+#include "ui/select_gos.h"
+#include "ui/select_man.h"
+#include "ui/select_player.h"
 #include "ui/title_form.h"
 
 namespace mv {
@@ -19,6 +23,10 @@ void CreateForms() {
     try {
         // The windows after the title screen join here, in their order, as they are built.
         InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>());
+        InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
+        InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
+        InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
+        InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
     } catch (...) {
         // Windows must not outlive the application object that a failed start-up leaves.
         DestroyForms();

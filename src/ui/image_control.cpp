@@ -1,5 +1,6 @@
 #include "ui/image_control.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace mv {
@@ -17,5 +18,7 @@ QImage& TImage::Canvas() {
 void TImage::paintEvent(QPaintEvent*) {
     if (!picture_.isNull()) QPainter(this).drawImage(0, 0, picture_);
 }
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) { FireMouse(OnMouseUp, this, *event); }
 
 }  // namespace mv

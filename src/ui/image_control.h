@@ -1,9 +1,11 @@
 #pragma once
 // A picture shown in a window. Until something is drawn it shows nothing (the
 // window's background); the first drawing makes a white picture of the
-// control's size.
+// control's size. A mouse release reaches OnMouseUp, wherever the pointer is.
 #include <QImage>
 #include <QWidget>
+
+#include "widgets/control_events.h"
 
 namespace mv {
 
@@ -18,8 +20,11 @@ public:
     QImage& Canvas();
     void Changed() { update(); }
 
+    TMouseEvent OnMouseUp;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;

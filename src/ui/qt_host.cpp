@@ -11,8 +11,14 @@
 #include <cstdlib>
 
 #include "support/language_file.h"
+#include "engine/game_data.h"
 #include "ui/file_filter.h"
+#include "ui/form_registry.h"
 #include "ui/program_info.h"
+#include "ui/select_gos.h"
+#include "ui/select_man.h"
+#include "ui/select_player.h"
+#include "ui/window_placement.h"
 
 namespace mv {
 namespace {
@@ -54,10 +60,38 @@ void TQtHost::Pause(int milliseconds) {
     loop.exec();
 }
 
-TerritoryChoice TQtHost::ChooseTerritory(int, int) {
-    TerritoryChoice refused;
-    refused.rejected = true;
-    return refused;
+// The territory choice opens on the new-game window's place and hides it; with
+// several humans the player screen comes first, over the new-game window.
+void TQtHost::ShowPlayerScreen(int) {
+    auto* screen = qobject_cast<TSelectPlayer*>(Form(FormId::SelectPlayer));
+    if (!screen) return;
+    MoveFormsTo(Form(FormId::Start));
+    screen->PrepareShow();
+    screen->ShowModal();
+    MoveFormsTo(screen);
+}
+
+TerritoryChoice TQtHost::ChooseTerritory(int, int suggestedName) {
+    auto* dialog = qobject_cast<TSelectGos*>(Form(FormId::SelectGos));
+    if (!dialog) {
+        TerritoryChoice refused;
+        refused.rejected = true;
+        return refused;
+    }
+    if (HumanCount <= 1) MoveFormsTo(Form(FormId::Start));
+    dialog->Button1Click();
+    dialog->PrepareChoice(suggestedName);
+    dialog->ShowModal();
+    MoveFormsTo(dialog);
+    return dialog->Answer();
+}
+
+void TQtHost::ShowYourMoveScreen() {
+    auto* screen = qobject_cast<TSelectMan*>(Form(FormId::SelectMan));
+    if (!screen) return;
+    screen->PrepareShow();
+    screen->ShowModal();
+    AlignFormsTo(screen);
 }
 
 double TQtHost::MoveClock() {

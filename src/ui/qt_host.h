@@ -4,10 +4,9 @@
 // the window that serves it.
 //
 // Windows the program does not have yet get the least a request needs: no
-// wait screen (events are still handled), no player screen, your-move screen,
-// result pages, charts or hall of fame; no territory choice (the map is
-// refused); no main window (the human leaves the game, so a loaded game ends
-// at once); no network chat.
+// wait screen (events are still handled), no result pages, charts or hall of
+// fame; no main window (the human leaves the game, so a loaded game ends at
+// once); no network chat. Without its window a territory choice refuses the map.
 #include "engine/game_host.h"
 
 namespace mv {
@@ -25,9 +24,9 @@ public:
     void SetProgress(ProgressBar bar, int position, int maximum) override;
     void Pause(int milliseconds) override;
     void ShowMapCandidate() override {}
-    void ShowPlayerScreen(int) override {}
+    void ShowPlayerScreen(int human) override;
     TerritoryChoice ChooseTerritory(int human, int suggestedName) override;
-    void ShowYourMoveScreen() override {}
+    void ShowYourMoveScreen() override;
     double MoveClock() override;
     MoveResult PlayHumanMove(int state, int human) override;
     void ShowLoseScreen(int) override {}
