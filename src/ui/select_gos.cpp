@@ -9,6 +9,7 @@
 #include "support/language_file.h"
 #include "ui/control_look.h"
 #include "ui/language_picture.h"
+#include "ui/map_painting.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
 
@@ -137,7 +138,16 @@ void TSelectGos::ApplyLanguage() {
     ApplyLanguageFont(this);
 }
 
-void TSelectGos::Button1Click() { Image1->show(); }
+void TSelectGos::Button1Click() {
+    if (Map) {
+        QPainter canvas(&Image1->Canvas());
+        canvas.setFont(Image1->font());
+        // Drawn one pixel in, as the new-game window's preview is.
+        DrawMapPreview(canvas, Rect(1, 1, 401, 401));
+        Image1->Changed();
+    }
+    Image1->show();
+}
 
 void TSelectGos::PrepareChoice(int suggestedName) {
     answer_ = TerritoryChoice{};

@@ -44,6 +44,7 @@ protected:
                                                   "33323",
                                                   "33333"},
                                                  3));
+        Map->RememberOwners();
         for (int k = 1; k <= 3; ++k) {
             mGos[k].Name.assignUtf8("Страна " + std::to_string(k));
             mGos[k].Territory = Map->RegionSize(k);
@@ -83,6 +84,21 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
         EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
         EXPECT_FALSE(dialog->MvLabel2->isVisibleTo(dialog.get()));
     }
+}
+
+TEST_F(TerritoryChoiceTest, TheMapButtonDrawsTheMapOnePixelIn) {
+    Map.reset();
+    dialog->Button1Click();
+    EXPECT_TRUE(dialog->Image1->Empty());
+    Map = std::make_unique<TSquares>(MakeMap({"12", "33"}, 3));
+    Map->RememberOwners();
+    dialog->Button1Click();
+    // Squares of 200 pixels from (1, 1): square (1, 0) starts at x = 201; the border takes 200 and 201.
+    const QImage& picture = dialog->Image1->Picture();
+    EXPECT_EQ(picture.pixel(199, 100), ToQRgb(StateColors[1]));
+    EXPECT_EQ(picture.pixel(202, 100), ToQRgb(StateColors[2]));
+    EXPECT_EQ(picture.pixel(100, 300), ToQRgb(StateColors[3]));
+    EXPECT_NE(picture.pixel(0, 100), ToQRgb(StateColors[1]));
 }
 
 TEST_F(TerritoryChoiceTest, AReleaseOffTheMapOrWithoutAMapPicksNothing) {
