@@ -77,7 +77,7 @@ bool EqualsIgnoringCase(std::span<const uint8_t> bytes, const char* text) {
 }
 
 std::string HexByte(int value) {
-    static const char* const kDigits = "0123456789abcdef";
+    static const char* const kDigits = "0123456789ABCDEF";
     return {kDigits[value >> 4 & 15], kDigits[value & 15]};
 }
 

@@ -23,7 +23,7 @@ inline constexpr const char* kGifEncodingError = "GIF image encoding error";
 inline constexpr const char* kGifDataCorrupt = "GIF encoded data is corrupt";
 inline constexpr const char* kGifCodeSizeRange = "GIF code size not in range 2 to 9";
 inline constexpr const char* kGifWrongColorCount = "Wrong number of colors; must be a power of 2";
-// Followed by the label as two lower-case hex digits.
+// Followed by the label as two hex digits.
 inline constexpr const char* kGifUnknownExtension = "Unrecognized extension block: ";
 inline constexpr const char* kGifNoDataToWrite = "No GIF Data to write";
 inline constexpr const char* kGifCannotResize = "Cannot change the Size of a GIF image";

@@ -194,8 +194,8 @@ TEST(GifFile, MisplacedBlocksAreRefusedOrEndTheReading) {
     };
     const auto start = [] { return GifBytes().Screen(2, 1, 2); };
     for (const Case& c : {
-             Case{"unknown extension", start().Byte('!').Byte(0x99).Byte(0).Trailer().bytes,
-                  std::string(kGifUnknownExtension) + "99", 0},
+             Case{"unknown extension", start().Byte('!').Byte(0xA9).Byte(0).Trailer().bytes,
+                  std::string(kGifUnknownExtension) + "A9", 0},
              Case{"stray byte after an extension", start().Comment({"a"}).Byte('x').Byte(0).Trailer().bytes,
                   kStreamReadError, 0},
              Case{"stray first block", start().Byte('x').Trailer().bytes, kStreamReadError, 0},
