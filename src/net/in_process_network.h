@@ -1,0 +1,59 @@
+#pragma once
+// A network inside one process, so that a host and its clients run in one
+// test without sockets. Everything sent is queued and handed over in the order
+// it was sent, by DeliverAll (or by the event loop when nobody calls it), so a
+// test decides exactly when the peers hear each other.
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "net/session_transport.h"
+
+namespace mv {
+
+class InProcessNetwork : public QObject {
+public:
+    InProcessNetwork();
+    ~InProcessNetwork() override;
+
+    // A transport of this network; several may share it, each standing for one computer.
+    std::unique_ptr<ISessionTransport> CreateTransport();
+
+    // Hands over every queued event, those the handing over causes included;
+    // gives how many there were.
+    int DeliverAll();
+    // Hands over the oldest queued event only; false when there is none.
+    bool DeliverOne();
+    // Deliveries and the event loop's posted calls until nothing is left to do.
+    void Settle();
+
+    SessionTimings timings;  // for the transports made from now on
+
+    // The network's own parts (used by its transport).
+    struct Side;
+    struct Listener;
+    struct Advert;
+    void Post(std::function<void()> event);
+    uint16_t AddListener(Listener* listener);
+    void RemoveListener(uint16_t port);
+    Listener* FindListener(uint16_t port) const;
+    void AddAdvert(Advert* advert);
+    void RemoveAdvert(Advert* advert);
+    std::vector<SessionAdvert> Adverts() const;
+    bool Idle() const { return queue_.empty(); }
+
+private:
+    std::deque<std::function<void()>> queue_;
+    bool deliveryPosted_ = false;
+    std::map<uint16_t, Listener*> listeners_;
+    uint16_t nextPort_ = 1;
+    std::vector<Advert*> adverts_;
+};
+
+// The host name every in-process link reports; any other name reaches nobody.
+constexpr const char* kInProcessHost = "in-process";
+
+}  // namespace mv

@@ -1,0 +1,413 @@
+#include "net/peer_session.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QString>
+
+#include "support/session_datagrams.h"
+
+namespace mv {
+namespace {
+
+using K = FrameKind;
+constexpr FrameReader::KindSet kClientAwaitAccept = FrameReader::Kinds({K::Accept, K::Refuse, K::Ping});
+constexpr FrameReader::KindSet kClientAttached =
+    FrameReader::Kinds({K::PlayerCreated, K::PlayerAdded, K::PlayerRemoved, K::Refuse, K::Ping});
+constexpr FrameReader::KindSet kClientPlaying =
+    FrameReader::Kinds({K::PlayerAdded, K::PlayerRemoved, K::Deliver, K::Dropped, K::Ping});
+constexpr size_t kReadPiece = 64 * 1024;
+
+}  // namespace
+
+std::string CutName(const std::string& name) {
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return text.left(static_cast<qsizetype>(kMaxNameCharacters)).toStdString();
+}
+
+SecretHash HashSecret(const Secret& secret) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(secret.data()), static_cast<qsizetype>(secret.size())),
+        QCryptographicHash::Sha256);
+    SecretHash hash{};
+    std::copy(digest.begin(), digest.end(), hash.begin());
+    return hash;
+}
+
+PeerSession::PeerSession(ISessionTransport& transport)
+    : transport_(transport), timings_(transport.Timings()), warn_([](const std::string& text) {
+          qWarning("%s", text.c_str());
+      }) {
+    clock_.start();
+    QRandomGenerator::system()->generate(secret_.begin(), secret_.end());
+    QObject::connect(&tick_, &QTimer::timeout, &context_, [this] { OnTick(); });
+}
+
+PeerSession::~PeerSession() {
+    // Links end quietly: the others see this peer leave.
+    for (auto& [serial, peer] : peers_) peer->link->Close();
+}
+
+void PeerSession::SetOwner(std::function<void()> wake, std::function<void(const std::string&)> warn) {
+    wake_ = std::move(wake);
+    warn_ = std::move(warn);
+}
+
+void PeerSession::Join(const TGUID& application, const FoundSession& session) {
+    application_ = application;
+    instance_ = session.advert.instance;
+    role_ = Role::Client;
+    upstream_ = AddPeer(transport_.Connect(Contact{session.host, session.advert.port}), LinkState::Connecting);
+    const bool answered = transport_.WaitUntil(
+        [this] { return failure_ || (FindPeer(upstream_) && FindPeer(upstream_)->state == LinkState::Attached); },
+        timings_.connectMs);
+    if (failure_) throw ESessionFailure(*failure_);
+    if (!answered) throw ESessionFailure("the session did not answer");
+}
+
+PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
+    PlayerRecord self;
+    self.name = CutName(name);
+    self.secretHash = HashSecret(secret_);
+    if (role_ == Role::Host) {
+        self.id = ++maxSeenId_;
+        localId_ = hostId_ = self.id;
+        AddMember(self);
+        return {localId_, {}};
+    }
+    Peer* host = FindPeer(upstream_);
+    if (role_ != Role::Client || !host || host->state != LinkState::Attached)
+        throw ESessionFailure("not in a session");
+    // The place this peer takes links in, should it have to become the host.
+    listener_ = transport_.Listen(host->link->LocalHost(), false);
+    self.contactPort = listener_ ? listener_->Port() : 0;
+    host->state = LinkState::AwaitPlayer;
+    SendTo(upstream_, EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, self.contactPort}));
+    const bool answered = transport_.WaitUntil([this] { return failure_ || localId_ != 0; }, timings_.connectMs);
+    if (failure_) throw ESessionFailure(*failure_);
+    if (!answered) throw ESessionFailure("the session did not answer");
+    self.id = localId_;
+    AddMember(self);
+    return {localId_, std::move(othersAtCreation_)};
+}
+
+std::vector<PlayerRecord> PeerSession::RemotePlayers() const {
+    std::vector<PlayerRecord> players;
+    for (const auto& [id, member] : members_)
+        if (id != localId_) players.push_back(member.record);
+    return players;
+}
+
+void PeerSession::Send(uint32_t to, const uint8_t* data, size_t size) {
+    if (localId_ == 0 || role_ == Role::Lost || role_ == Role::None) return;
+    if (size > kMaxMessageBytes) {
+        warn_("a message of " + std::to_string(size) + " bytes is too large to send");
+        return;
+    }
+    if (role_ == Role::Host) {
+        Route(localId_, to, std::vector<uint8_t>(data, data + size));
+        return;
+    }
+    auto frame = EncodeData(FrameKind::Send, to, data, size);
+    if (rejoining_)
+        upstreamHeld_.push_back(std::move(frame));
+    else
+        SendTo(upstream_, frame);
+}
+
+void PeerSession::DropPlayer(uint32_t id) {
+    if (id == localId_ || !members_.count(id)) return;
+    if (role_ == Role::Host)
+        RemoveMember(id, true);
+    else if (role_ == Role::Client && !rejoining_)
+        SendTo(upstream_, EncodeIdFrame(FrameKind::DropPlayer, id));
+}
+
+bool PeerSession::TakeNotice(SessionNotice& notice) {
+    if (notices_.empty()) return false;
+    notice = std::move(notices_.front());
+    notices_.pop_front();
+    return true;
+}
+
+uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
+    const uint64_t serial = nextSerial_++;
+    auto peer = std::make_unique<Peer>();
+    peer->link = std::move(link);
+    peer->state = state;
+    peer->since = peer->lastHeard = peer->lastSent = Now();
+    ILink::Events events;
+    events.connected = [this, serial] {
+        Peer* p = FindPeer(serial);
+        if (!p || p->state != LinkState::Connecting) return;
+        p->state = LinkState::AwaitAccept;
+        p->reader.Allow(kClientAwaitAccept);
+        if (rejoining_) {
+            RejoinBody rejoin{kSessionProtocolVersion, application_, instance_, localId_, secret_,
+                              listener_ ? listener_->Port() : uint16_t{0}};
+            SendTo(serial, EncodeRejoin(rejoin));
+        } else {
+            SendTo(serial, EncodeJoin(JoinBody{kSessionProtocolVersion, application_, instance_}));
+        }
+    };
+    events.received = [this, serial](const uint8_t* data, size_t size) { OnReceived(serial, data, size); };
+    events.closed = [this, serial](const std::string& reason) { OnClosed(serial, reason); };
+    peer->link->SetEvents(std::move(events));
+    peers_[serial] = std::move(peer);
+    if (!tick_.isActive() && (timings_.keepAliveMs > 0 || timings_.idleDropMs > 0 || timings_.handshakeMs > 0))
+        tick_.start(1000);
+    return serial;
+}
+
+PeerSession::Peer* PeerSession::FindPeer(uint64_t serial) {
+    const auto it = peers_.find(serial);
+    return it == peers_.end() ? nullptr : it->second.get();
+}
+
+void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame) {
+    if (Peer* peer = FindPeer(serial)) {
+        peer->link->Send(frame);
+        peer->lastSent = Now();
+    }
+}
+
+void PeerSession::ClosePeer(uint64_t serial) {
+    const auto it = peers_.find(serial);
+    if (it == peers_.end()) return;
+    it->second->link->Close();
+    // The link may be the one whose event is running: it goes once that has returned.
+    retired_.push_back(std::move(it->second));
+    peers_.erase(it);
+    RetireLater();
+}
+
+void PeerSession::RetireLater() {
+    QMetaObject::invokeMethod(&context_, [this] { retired_.clear(); }, Qt::QueuedConnection);
+}
+
+void PeerSession::OnReceived(uint64_t serial, const uint8_t* data, size_t size) {
+    for (size_t at = 0; at < size; at += kReadPiece) {
+        Peer* peer = FindPeer(serial);
+        if (!peer) return;
+        peer->lastHeard = Now();
+        try {
+            peer->reader.Feed(data + at, std::min(kReadPiece, size - at));
+            Frame frame;
+            while ((peer = FindPeer(serial)) && peer->reader.Next(frame)) {
+                if (role_ == Role::Host)
+                    HostFrame(serial, *peer, frame);
+                else
+                    ClientFrame(serial, *peer, frame);
+            }
+        } catch (const EWireFormatError& e) {
+            const std::string who = peer ? peer->link->RemoteHost() : std::string("a peer");
+            warn_("dropped " + who + ": " + e.what());
+            if (role_ == Role::Host)
+                LosePeer(serial);
+            else if (serial == upstream_)
+                Lose(std::string("the host broke the session's rules: ") + e.what());
+            return;
+        }
+    }
+}
+
+void PeerSession::OnClosed(uint64_t serial, const std::string& reason) {
+    Peer* peer = FindPeer(serial);
+    if (!peer) return;
+    if (role_ == Role::Host) {
+        LosePeer(serial);
+        return;
+    }
+    if (serial != upstream_) return;
+    if (peer->state == LinkState::Playing) {
+        HostGone();
+    } else if (rejoining_) {
+        Lose("the new host cannot be reached: " + reason);
+    } else {
+        failure_ = "the connection ended: " + reason;
+        ClosePeer(serial);
+    }
+}
+
+void PeerSession::OnTick() {
+    const int64_t now = Now();
+    std::vector<uint64_t> quiet;
+    for (auto& [serial, peer] : peers_) {
+        const bool handshaking = peer->state != LinkState::Playing;
+        if ((timings_.idleDropMs > 0 && now - peer->lastHeard > timings_.idleDropMs) ||
+            (handshaking && timings_.handshakeMs > 0 && now - peer->since > timings_.handshakeMs))
+            quiet.push_back(serial);
+        else if (timings_.keepAliveMs > 0 && now - peer->lastSent >= timings_.keepAliveMs &&
+                 peer->state != LinkState::Connecting)
+            SendTo(serial, EncodeEmpty(FrameKind::Ping));
+    }
+    for (uint64_t serial : quiet) {
+        if (!FindPeer(serial)) continue;
+        warn_("dropped " + FindPeer(serial)->link->RemoteHost() + ": nothing heard for too long");
+        if (role_ == Role::Host)
+            LosePeer(serial);
+        else if (serial == upstream_ && !rejoining_ && FindPeer(serial)->state == LinkState::Playing)
+            HostGone();
+        else if (serial == upstream_)
+            OnClosed(serial, "no answer");
+    }
+    if (role_ == Role::Host && rejoinDeadline_ != 0 && now >= rejoinDeadline_) {
+        rejoinDeadline_ = 0;
+        std::vector<uint32_t> missing;
+        for (const auto& [id, member] : members_)
+            if (member.awaited) missing.push_back(id);
+        for (uint32_t id : missing) RemoveMember(id, false);
+    }
+}
+
+void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
+    switch (frame.kind) {
+        case FrameKind::Accept:
+            TakeAccept(DecodeAccept(frame.body), rejoining_);
+            return;
+        case FrameKind::Refuse: {
+            const auto reason = DecodeRefuse(frame.body);
+            const std::string why = "the session refused (" + std::to_string(static_cast<int>(reason)) + ")";
+            if (rejoining_ || peer.state == LinkState::Playing)
+                Lose(why);
+            else {
+                failure_ = why;
+                ClosePeer(serial);
+            }
+            return;
+        }
+        case FrameKind::PlayerCreated: {
+            const uint32_t id = DecodeIdFrame(frame.body);
+            if (peer.state != LinkState::AwaitPlayer || members_.count(id))
+                throw EWireFormatError("player id given out of turn");
+            othersAtCreation_ = RemotePlayers();
+            localId_ = id;
+            maxSeenId_ = std::max(maxSeenId_, id);
+            peer.state = LinkState::Playing;
+            peer.reader.Allow(kClientPlaying);
+            return;
+        }
+        case FrameKind::PlayerAdded: {
+            const PlayerRecord player = DecodePlayerAdded(frame.body);
+            if (members_.count(player.id) || player.id == localId_) throw EWireFormatError("player added twice");
+            AddMember(player);
+            return;
+        }
+        case FrameKind::PlayerRemoved: {
+            const uint32_t id = DecodeIdFrame(frame.body);
+            if (id == localId_) {
+                Lose("removed from the session");
+            } else if (members_.erase(id)) {
+                Notify({SessionNotice::Kind::PlayerRemoved, id, {}, {}});
+            }
+            return;
+        }
+        case FrameKind::Deliver: {
+            DataBody data = DecodeData(frame.body);
+            if (!members_.count(data.player) || data.player == localId_) {
+                warn_("a message from unknown player " + std::to_string(data.player) + " was dropped");
+                return;
+            }
+            Notify({SessionNotice::Kind::Message, data.player, {}, std::move(data.payload)});
+            return;
+        }
+        case FrameKind::Dropped:
+            DecodeEmpty(frame.body);
+            Lose("removed from the session");
+            return;
+        case FrameKind::Ping:
+            DecodeEmpty(frame.body);
+            return;
+        default:
+            throw EWireFormatError("unexpected frame");  // the reader lets no other kind through
+    }
+}
+
+void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
+    Peer* peer = FindPeer(upstream_);
+    if (!rejoin) {
+        name_ = accept.sessionName;
+        maxPlayers_ = accept.maxPlayers;
+        hostId_ = accept.hostId;
+        for (const PlayerRecord& p : accept.players) AddMember(p);
+        peer->state = LinkState::Attached;
+        peer->reader.Allow(kClientAttached);
+        return;
+    }
+    // Back in the session under its new host: take over its list of players.
+    std::map<uint32_t, const PlayerRecord*> listed;
+    for (const PlayerRecord& p : accept.players) listed[p.id] = &p;
+    if (!listed.count(localId_)) {
+        Lose("the new host does not know this player");
+        return;
+    }
+    std::vector<uint32_t> gone;
+    for (const auto& [id, member] : members_)
+        if (!listed.count(id)) gone.push_back(id);
+    for (uint32_t id : gone) {
+        members_.erase(id);
+        Notify({SessionNotice::Kind::PlayerRemoved, id, {}, {}});
+    }
+    for (const auto& [id, record] : listed)
+        if (!members_.count(id)) AddMember(*record);
+    hostId_ = accept.hostId;
+    rejoining_ = false;
+    peer->state = LinkState::Playing;
+    peer->reader.Allow(kClientPlaying);
+    while (!upstreamHeld_.empty()) {
+        SendTo(upstream_, upstreamHeld_.front());
+        upstreamHeld_.pop_front();
+    }
+}
+
+void PeerSession::HostGone() {
+    const uint32_t oldHost = hostId_;
+    ClosePeer(upstream_);
+    upstream_ = 0;
+    if (members_.erase(oldHost)) Notify({SessionNotice::Kind::PlayerRemoved, oldHost, {}, {}});
+    // Everybody left behind picks the same successor from the same list.
+    uint32_t successor = 0;
+    for (const auto& [id, member] : members_)
+        if (member.record.contactPort != 0) {
+            successor = id;
+            break;
+        }
+    if (successor == 0) {
+        Lose("the host left and nobody can take over");
+    } else if (successor == localId_) {
+        BecomeHost();
+    } else {
+        const PlayerRecord& next = members_[successor].record;
+        hostId_ = successor;
+        rejoining_ = true;
+        upstream_ = AddPeer(transport_.Connect(Contact{next.contactHost, next.contactPort}), LinkState::Connecting);
+    }
+}
+
+void PeerSession::Lose(const std::string& why) {
+    if (role_ == Role::Lost) return;
+    warn_("session lost: " + why);
+    role_ = Role::Lost;
+    failure_ = why;  // for a join or player creation still waiting
+    std::vector<uint64_t> serials;
+    for (const auto& [serial, peer] : peers_) serials.push_back(serial);
+    for (uint64_t serial : serials) ClosePeer(serial);
+    listener_.reset();
+    advert_.reset();
+    Notify({SessionNotice::Kind::SessionLost, 0, {}, {}});
+}
+
+void PeerSession::AddMember(const PlayerRecord& record) {
+    Member member;
+    member.record = record;
+    members_[record.id] = std::move(member);
+    maxSeenId_ = std::max(maxSeenId_, record.id);
+    if (record.id != localId_) Notify({SessionNotice::Kind::PlayerAdded, record.id, record.name, {}});
+}
+
+void PeerSession::Notify(SessionNotice notice) {
+    if (localId_ == 0) return;  // the owner lists the players once its own exists
+    notices_.push_back(std::move(notice));
+    if (wake_) wake_();
+}
+
+}  // namespace mv

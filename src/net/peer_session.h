@@ -1,0 +1,179 @@
+#pragma once
+// One game session seen from one peer: the host takes joiners in, gives out
+// player ids and relays every message; a client speaks to the host alone.
+// When the host goes, the remaining player with the lowest id that can take
+// links in becomes the host and the others come back to it, proving who they
+// are with the secret they chose at joining.
+//
+// Everything that arrives is untrusted: frames are checked as they are cut
+// from the stream, a peer speaks only as the player of its own link, and a
+// peer that breaks the rules is dropped with a warning.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "net/session_transport.h"
+#include "support/session_frames.h"
+
+namespace mv {
+
+// Creating, joining or entering a session failed; the text says why.
+class ESessionFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the session tells its owner, in the order it happened. Notices start
+// with the local player's creation.
+struct SessionNotice {
+    enum class Kind { PlayerAdded, PlayerRemoved, BecameHost, SessionLost, Message };
+    Kind kind{};
+    uint32_t player = 0;  // who came, went or sent
+    std::string name;     // of a player who came
+    std::vector<uint8_t> data;
+};
+
+// Player and session names travel cut to 1024 characters.
+std::string CutName(const std::string& name);
+// What a player's secret is checked against when it comes back to a new host.
+SecretHash HashSecret(const Secret& secret);
+
+class PeerSession {
+public:
+    explicit PeerSession(ISessionTransport& transport);
+    ~PeerSession();
+    PeerSession(const PeerSession&) = delete;
+    PeerSession& operator=(const PeerSession&) = delete;
+
+    // A new session, hosted here. Raises ESessionFailure.
+    void Create(const TGUID& application, const std::string& name, uint16_t maxPlayers);
+    // Enters a found session, without a player yet. Raises ESessionFailure.
+    void Join(const TGUID& application, const FoundSession& session);
+    // The local player (name cut to 1024 characters) and the other players at
+    // that moment; later comings and goings are notices. Raises ESessionFailure.
+    struct CreatedPlayer {
+        uint32_t id = 0;
+        std::vector<PlayerRecord> others;
+    };
+    CreatedPlayer CreatePlayer(const std::string& name);
+
+    // Every player but the local one, by rising id.
+    std::vector<PlayerRecord> RemotePlayers() const;
+    // To one player or, with 0, to every other player.
+    void Send(uint32_t to, const uint8_t* data, size_t size);
+    // Removes a remote player from the session (the host does it; a client asks the host).
+    void DropPlayer(uint32_t id);
+
+    // `wake` is called whenever a notice is queued (the owner takes notices
+    // later, from the event loop); `warn` reports peers dropped for breaking
+    // the rules (standard error until an owner takes the session).
+    void SetOwner(std::function<void()> wake, std::function<void(const std::string&)> warn);
+
+    bool IsHost() const { return role_ == Role::Host; }
+    const std::string& Name() const { return name_; }
+    bool TakeNotice(SessionNotice& notice);
+
+private:
+    enum class Role { None, Host, Client, Lost };
+    enum class LinkState { Connecting, AwaitJoin, AwaitAccept, Attached, AwaitPlayer, Playing };
+
+    struct Peer {
+        std::unique_ptr<ILink> link;
+        FrameReader reader;
+        LinkState state = LinkState::Connecting;
+        uint32_t player = 0;
+        int64_t since = 0;
+        int64_t lastHeard = 0;
+        int64_t lastSent = 0;
+    };
+    struct Member {
+        PlayerRecord record;
+        uint64_t peer = 0;  // host: the member's link; 0 for the local player or one awaited back
+        bool awaited = false;
+        std::deque<std::vector<uint8_t>> held;  // frames for an awaited member
+        size_t heldBytes = 0;
+    };
+
+    // Links
+    uint64_t AddPeer(std::unique_ptr<ILink> link, LinkState state);
+    Peer* FindPeer(uint64_t serial);
+    void SendTo(uint64_t serial, const std::vector<uint8_t>& frame);
+    void ClosePeer(uint64_t serial);
+    void OnReceived(uint64_t serial, const uint8_t* data, size_t size);
+    void OnClosed(uint64_t serial, const std::string& reason);
+    void OnTick();
+    void RetireLater();
+
+    // Host side
+    void StartHosting();
+    void OnAccept(std::unique_ptr<ILink> link);
+    void HostFrame(uint64_t serial, Peer& peer, const Frame& frame);
+    void HostJoin(uint64_t serial, Peer& peer, const JoinBody& join);
+    void HostRejoin(uint64_t serial, Peer& peer, const RejoinBody& rejoin);
+    void HostCreatePlayer(uint64_t serial, Peer& peer, const CreatePlayerBody& create);
+    void Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& payload);
+    void ToMember(uint32_t id, std::vector<uint8_t> frame);
+    void Broadcast(const std::vector<uint8_t>& frame, uint64_t except);
+    void RemoveMember(uint32_t id, bool dropped);
+    void LosePeer(uint64_t serial);
+    AcceptBody Snapshot() const;
+    bool Full() const;
+    SessionAdvert Describe() const;
+
+    // Client side
+    void ClientFrame(uint64_t serial, Peer& peer, const Frame& frame);
+    void TakeAccept(const AcceptBody& accept, bool rejoin);
+    void HostGone();
+    void BecomeHost();
+    void Lose(const std::string& why);
+
+    void AddMember(const PlayerRecord& record);
+    void Notify(SessionNotice notice);
+    int64_t Now() const { return clock_.elapsed(); }
+
+    ISessionTransport& transport_;
+    SessionTimings timings_;
+    std::function<void()> wake_;
+    std::function<void(const std::string&)> warn_;
+
+    Role role_ = Role::None;
+    TGUID application_{};
+    TGUID instance_{};
+    std::string name_;
+    uint16_t maxPlayers_ = 0;
+    uint32_t localId_ = 0;
+    uint32_t hostId_ = 0;
+    uint32_t maxSeenId_ = 0;
+    Secret secret_{};
+
+    std::map<uint32_t, Member> members_;  // every player, the local one included
+    std::map<uint64_t, std::unique_ptr<Peer>> peers_;
+    uint64_t nextSerial_ = 1;
+    uint64_t upstream_ = 0;  // client: the link to the host
+    bool rejoining_ = false;
+    std::deque<std::vector<uint8_t>> upstreamHeld_;  // sent while the host changes
+    int64_t rejoinDeadline_ = 0;
+
+    std::unique_ptr<IListener> listener_;
+    std::unique_ptr<IAdvertisement> advert_;
+    std::deque<SessionNotice> notices_;
+    std::vector<std::unique_ptr<Peer>> retired_;
+    std::optional<std::string> failure_;  // a blocking step's refusal
+    std::vector<PlayerRecord> othersAtCreation_;
+
+    QObject context_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace mv

@@ -1,0 +1,253 @@
+// The host's side of a session: joiners taken in, players made, messages
+// relayed, and taking over when the old host has gone.
+#include "net/peer_session.h"
+
+namespace mv {
+
+namespace {
+
+using K = FrameKind;
+constexpr FrameReader::KindSet kHostAwaitJoin = FrameReader::Kinds({K::Join, K::Rejoin, K::Ping});
+constexpr FrameReader::KindSet kHostAttached = FrameReader::Kinds({K::CreatePlayer, K::Ping});
+constexpr FrameReader::KindSet kHostPlaying = FrameReader::Kinds({K::Send, K::DropPlayer, K::Ping});
+// Links that have no player yet cost memory and time; a few are plenty.
+constexpr size_t kMaxHandshakingLinks = 32;
+// What a new host keeps for a player it waits for; past it the player is given up.
+constexpr size_t kMaxHeldBytes = 32u << 20;
+
+}  // namespace
+
+void PeerSession::Create(const TGUID& application, const std::string& name, uint16_t maxPlayers) {
+    application_ = application;
+    instance_ = NewGUID();
+    name_ = CutName(name);
+    maxPlayers_ = std::min(maxPlayers, kMaxSessionPlayers);
+    role_ = Role::Host;
+    listener_ = transport_.Listen(std::string(), true);
+    if (!listener_) throw ESessionFailure("no port to host the session on");
+    try {
+        StartHosting();
+    } catch (const std::runtime_error& e) {
+        throw ESessionFailure(e.what());
+    }
+}
+
+void PeerSession::StartHosting() {
+    listener_->SetOnAccept([this](std::unique_ptr<ILink> link) { OnAccept(std::move(link)); });
+    advert_ = transport_.Advertise([this] { return Describe(); });
+}
+
+void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
+    size_t handshaking = 0;
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state != LinkState::Playing) ++handshaking;
+    if (role_ != Role::Host || handshaking >= kMaxHandshakingLinks) {
+        link->Close();
+        return;
+    }
+    const uint64_t serial = AddPeer(std::move(link), LinkState::AwaitJoin);
+    FindPeer(serial)->reader.Allow(kHostAwaitJoin);
+}
+
+void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
+    switch (frame.kind) {
+        case FrameKind::Join:
+            HostJoin(serial, peer, DecodeJoin(frame.body));
+            return;
+        case FrameKind::Rejoin:
+            HostRejoin(serial, peer, DecodeRejoin(frame.body));
+            return;
+        case FrameKind::CreatePlayer:
+            HostCreatePlayer(serial, peer, DecodeCreatePlayer(frame.body));
+            return;
+        case FrameKind::Send: {
+            const DataBody data = DecodeData(frame.body);
+            Route(peer.player, data.player, data.payload);  // the sender is the link's own player
+            return;
+        }
+        case FrameKind::DropPlayer: {
+            const uint32_t id = DecodeIdFrame(frame.body);
+            if (id != localId_ && id != peer.player) RemoveMember(id, true);
+            return;
+        }
+        case FrameKind::Ping:
+            DecodeEmpty(frame.body);
+            return;
+        default:
+            throw EWireFormatError("unexpected frame");  // the reader lets no other kind through
+    }
+}
+
+void PeerSession::HostJoin(uint64_t serial, Peer& peer, const JoinBody& join) {
+    std::optional<RefuseReason> refusal;
+    if (join.version != kSessionProtocolVersion)
+        refusal = RefuseReason::BadVersion;
+    else if (!(join.application == application_))
+        refusal = RefuseReason::WrongApplication;
+    else if (!(join.instance == instance_))
+        refusal = RefuseReason::NoSuchSession;
+    else if (Full())
+        refusal = RefuseReason::SessionFull;
+    if (refusal) {
+        SendTo(serial, EncodeRefuse(*refusal));
+        ClosePeer(serial);
+        return;
+    }
+    peer.state = LinkState::Attached;
+    peer.reader.Allow(kHostAttached);
+    SendTo(serial, EncodeAccept(Snapshot()));
+}
+
+void PeerSession::HostRejoin(uint64_t serial, Peer& peer, const RejoinBody& rejoin) {
+    const auto it = members_.find(rejoin.playerId);
+    const bool valid = rejoin.version == kSessionProtocolVersion && rejoin.application == application_ &&
+                       rejoin.instance == instance_ && it != members_.end() && it->second.awaited &&
+                       HashSecret(rejoin.secret) == it->second.record.secretHash;
+    if (!valid) {
+        SendTo(serial, EncodeRefuse(RefuseReason::RejoinRefused));
+        ClosePeer(serial);
+        return;
+    }
+    Member& member = it->second;
+    member.awaited = false;
+    member.peer = serial;
+    peer.player = rejoin.playerId;
+    peer.state = LinkState::Playing;
+    peer.reader.Allow(kHostPlaying);
+    SendTo(serial, EncodeAccept(Snapshot()));
+    for (const auto& frame : member.held) SendTo(serial, frame);
+    member.held.clear();
+    member.heldBytes = 0;
+}
+
+void PeerSession::HostCreatePlayer(uint64_t serial, Peer& peer, const CreatePlayerBody& create) {
+    if (Full()) {
+        SendTo(serial, EncodeRefuse(RefuseReason::SessionFull));
+        ClosePeer(serial);
+        return;
+    }
+    PlayerRecord record;
+    record.id = ++maxSeenId_;
+    record.name = CutName(create.name);
+    if (create.contactPort != 0) record.contactHost = CutUtf8(peer.link->RemoteHost(), kMaxContactHostBytes);
+    record.contactPort = create.contactPort;
+    record.secretHash = HashSecret(create.secret);
+    peer.player = record.id;
+    peer.state = LinkState::Playing;
+    peer.reader.Allow(kHostPlaying);
+    SendTo(serial, EncodeIdFrame(FrameKind::PlayerCreated, record.id));
+    Broadcast(EncodePlayerAdded(record), serial);
+    AddMember(record);
+    members_[record.id].peer = serial;
+}
+
+void PeerSession::Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& payload) {
+    if (to != 0 && to != localId_ && !members_.count(to)) return;  // nobody of that id: nothing to do
+    if (to == 0 || to == localId_) {
+        if (from != localId_) Notify({SessionNotice::Kind::Message, from, {}, payload});
+        if (to == localId_) return;
+    }
+    const auto frame = EncodeData(FrameKind::Deliver, from, payload.data(), payload.size());
+    if (to != 0) {
+        ToMember(to, frame);
+        return;
+    }
+    std::vector<uint32_t> ids;
+    for (const auto& [id, member] : members_)
+        if (id != from && id != localId_) ids.push_back(id);
+    for (uint32_t id : ids) ToMember(id, frame);
+}
+
+void PeerSession::ToMember(uint32_t id, std::vector<uint8_t> frame) {
+    const auto it = members_.find(id);
+    if (it == members_.end()) return;
+    Member& member = it->second;
+    if (member.peer != 0) {
+        SendTo(member.peer, frame);
+    } else if (member.awaited) {
+        if (member.heldBytes + frame.size() > kMaxHeldBytes) {
+            warn_("gave up waiting for player " + std::to_string(id) + ": too much to keep for it");
+            RemoveMember(id, false);
+            return;
+        }
+        member.heldBytes += frame.size();
+        member.held.push_back(std::move(frame));
+    }
+}
+
+void PeerSession::Broadcast(const std::vector<uint8_t>& frame, uint64_t except) {
+    for (const auto& [serial, peer] : peers_)
+        if (serial != except && (peer->state == LinkState::Attached || peer->state == LinkState::Playing))
+            SendTo(serial, frame);
+}
+
+void PeerSession::RemoveMember(uint32_t id, bool dropped) {
+    const auto it = members_.find(id);
+    if (it == members_.end() || id == localId_) return;
+    const uint64_t serial = it->second.peer;
+    members_.erase(it);
+    if (serial != 0) {
+        if (dropped) SendTo(serial, EncodeEmpty(FrameKind::Dropped));
+        ClosePeer(serial);
+    }
+    Broadcast(EncodeIdFrame(FrameKind::PlayerRemoved, id), 0);
+    Notify({SessionNotice::Kind::PlayerRemoved, id, {}, {}});
+}
+
+void PeerSession::LosePeer(uint64_t serial) {
+    Peer* peer = FindPeer(serial);
+    if (!peer) return;
+    const uint32_t id = peer->player;
+    ClosePeer(serial);
+    const auto it = members_.find(id);
+    if (id != 0 && it != members_.end() && it->second.peer == serial) RemoveMember(id, false);
+}
+
+AcceptBody PeerSession::Snapshot() const {
+    AcceptBody accept;
+    accept.sessionName = name_;
+    accept.maxPlayers = maxPlayers_;
+    accept.hostId = localId_;
+    for (const auto& [id, member] : members_) accept.players.push_back(member.record);
+    return accept;
+}
+
+bool PeerSession::Full() const {
+    const size_t limit = maxPlayers_ != 0 ? maxPlayers_ : kMaxSessionPlayers;
+    return members_.size() >= limit;
+}
+
+SessionAdvert PeerSession::Describe() const {
+    SessionAdvert advert;
+    advert.application = application_;
+    advert.instance = instance_;
+    advert.name = name_;
+    advert.port = listener_ ? listener_->Port() : 0;
+    advert.players = static_cast<uint16_t>(members_.size());
+    advert.maxPlayers = maxPlayers_;
+    return advert;
+}
+
+void PeerSession::BecomeHost() {
+    role_ = Role::Host;
+    hostId_ = localId_;
+    Notify({SessionNotice::Kind::BecameHost, localId_, {}, {}});
+    bool awaiting = false;
+    for (auto& [id, member] : members_)
+        if (id != localId_) {
+            member.awaited = true;
+            member.peer = 0;
+            awaiting = true;
+        }
+    try {
+        StartHosting();
+    } catch (const std::runtime_error& e) {
+        warn_(std::string("the session cannot be found by others now: ") + e.what());
+    }
+    if (awaiting) {
+        rejoinDeadline_ = Now() + timings_.rejoinGraceMs;
+        tick_.start(std::max(1, std::min(1000, timings_.rejoinGraceMs)));
+    }
+}
+
+}  // namespace mv

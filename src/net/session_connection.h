@@ -1,0 +1,67 @@
+#pragma once
+// The ways of playing over a network that the game offers (providers), and the
+// object one of them gives: a transport with, once opened, one session on it.
+// The connection wizard makes such an object too and hands it to the component.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QHostAddress>
+
+#include "net/peer_session.h"
+#include "net/session_transport.h"
+#include "support/guid.h"
+
+namespace mv {
+
+class InProcessNetwork;
+
+// The TCP/IP provider's settings: for a join, Enabled with HostName asks that
+// host alone for its sessions instead of the whole local network; Port, when
+// not 0, replaces the port sessions are found and hosted on.
+struct TNetPlayTCPIPSetting {
+    bool Enabled = false;
+    std::string HostName;
+    uint16_t Port = 0;
+};
+
+struct NetPlayProvider {
+    std::string name;
+    TGUID guid{};
+    // Raises std::runtime_error when the provider cannot be used.
+    std::function<std::unique_ptr<ISessionTransport>(const TNetPlayTCPIPSetting&)> createTransport;
+};
+
+constexpr uint16_t kDefaultSessionPort = 47300;
+
+struct TcpOptions {
+    QHostAddress listenAddress = QHostAddress::Any;  // where sessions are hosted
+    uint16_t port = kDefaultSessionPort;             // discovery, and hosting when free
+    int enumerationMs = 1000;                        // how long answers are awaited
+};
+
+NetPlayProvider TcpIpProvider(TcpOptions options = {});
+NetPlayProvider InProcessProvider(InProcessNetwork& network);
+// What a player is offered: TCP/IP.
+std::vector<NetPlayProvider> SystemProviders();
+
+class SessionConnection {
+public:
+    explicit SessionConnection(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {}
+
+    // Raise std::runtime_error (the session layer's ESessionFailure among them).
+    std::vector<FoundSession> EnumSessions(const TGUID& application) { return transport_->EnumSessions(application); }
+    void OpenCreate(const TGUID& application, const std::string& name, uint16_t maxPlayers);
+    void OpenJoin(const TGUID& application, const FoundSession& session);
+    void CloseSession() { session_.reset(); }
+
+    PeerSession* Session() { return session_.get(); }
+    ISessionTransport& Transport() { return *transport_; }
+
+private:
+    std::unique_ptr<ISessionTransport> transport_;
+    std::unique_ptr<PeerSession> session_;
+};
+
+}  // namespace mv

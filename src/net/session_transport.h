@@ -1,0 +1,87 @@
+#pragma once
+// How a game session reaches other peers: byte links to single peers, a
+// listener that takes links in, session discovery, and a way to wait for the
+// network. The session protocol runs unchanged on every transport (TCP on the
+// network, or all peers inside one process for tests).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/guid.h"
+#include "support/session_datagrams.h"
+
+namespace mv {
+
+// Where a peer can be reached: an address and a port in the transport's own terms.
+struct Contact {
+    std::string host;
+    uint16_t port = 0;
+};
+
+struct FoundSession {
+    SessionAdvert advert;
+    std::string host;  // where the answer came from; the session listens there on advert.port
+};
+
+// A reliable, ordered byte stream to one peer. Events come from the event loop,
+// never from inside Send or Close, and none comes after Close or destruction.
+class ILink {
+public:
+    struct Events {
+        std::function<void()> connected;
+        std::function<void(const uint8_t* data, size_t size)> received;
+        std::function<void(const std::string& reason)> closed;
+    };
+
+    virtual ~ILink() = default;
+    virtual void SetEvents(Events events) = 0;
+    virtual void Send(const std::vector<uint8_t>& bytes) = 0;
+    // Bytes already sent still go out; then the link ends.
+    virtual void Close() = 0;
+    // The peer's address, and this end's, as the transport names them.
+    virtual std::string RemoteHost() const = 0;
+    virtual std::string LocalHost() const = 0;
+};
+
+class IListener {
+public:
+    virtual ~IListener() = default;
+    virtual uint16_t Port() const = 0;
+    virtual void SetOnAccept(std::function<void(std::unique_ptr<ILink>)> onAccept) = 0;
+};
+
+// Keeps a hosted session answering discovery while it lives.
+class IAdvertisement {
+public:
+    virtual ~IAdvertisement() = default;
+};
+
+// Times of the session protocol, in milliseconds; 0 turns a check off.
+struct SessionTimings {
+    int connectMs = 10000;      // a join or rejoin answered
+    int keepAliveMs = 5000;     // a quiet link sends a ping this often
+    int idleDropMs = 30000;     // a link that brought nothing for this long is dropped
+    int handshakeMs = 30000;    // a link without a player after this long is dropped
+    int rejoinGraceMs = 10000;  // a new host waits this long for the others to come back
+};
+
+class ISessionTransport {
+public:
+    virtual ~ISessionTransport() = default;
+
+    // Sessions of the application (all applications for the zero GUID) that answer now.
+    virtual std::vector<FoundSession> EnumSessions(const TGUID& application) = 0;
+    // Takes links in: hosting on the session port when it can, else on any port,
+    // reachable where `localHost` is (empty: wherever the transport hosts). Null when impossible.
+    virtual std::unique_ptr<IListener> Listen(const std::string& localHost, bool hosting) = 0;
+    virtual std::unique_ptr<ILink> Connect(const Contact& to) = 0;
+    // Raises std::runtime_error when the session cannot be made visible.
+    virtual std::unique_ptr<IAdvertisement> Advertise(std::function<SessionAdvert()> describe) = 0;
+    // Lets the network work until `done` holds; false when the time ran out first.
+    virtual bool WaitUntil(const std::function<bool()>& done, int timeoutMs) = 0;
+    virtual SessionTimings Timings() const = 0;
+};
+
+}  // namespace mv

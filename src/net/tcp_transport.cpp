@@ -1,0 +1,231 @@
+#include "net/tcp_transport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <map>
+#include <stdexcept>
+
+namespace mv {
+namespace {
+
+constexpr qint64 kReadPiece = 64 * 1024;
+constexpr int kCloseGraceMs = 5000;   // a closing link's unsent bytes get this long
+constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
+
+std::string HostText(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);  // also unwraps ::ffff:a.b.c.d
+    return (isV4 ? QHostAddress(v4) : address).toString().toStdString();
+}
+
+class TcpLink : public ILink {
+public:
+    explicit TcpLink(QTcpSocket* socket) : socket_(socket) {
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        QObject::connect(socket_, &QTcpSocket::connected, &context_, [this] {
+            if (events_.connected) events_.connected();
+        });
+        QObject::connect(socket_, &QTcpSocket::readyRead, &context_, [this] { ReadAvailable(); });
+        QObject::connect(socket_, &QTcpSocket::disconnected, &context_, [this] { Ended("closed by the peer"); });
+        QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError) {
+            Ended(socket_ ? socket_->errorString().toStdString() : std::string());
+        });
+    }
+    ~TcpLink() override { Close(); }
+
+    void SetEvents(Events events) override { events_ = std::move(events); }
+
+    void Send(const std::vector<uint8_t>& bytes) override {
+        if (socket_) socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+
+    void Close() override {
+        if (!socket_) return;
+        QTcpSocket* socket = socket_;
+        socket_ = nullptr;
+        QObject::disconnect(socket, nullptr, &context_, nullptr);
+        // The socket outlives the link until what was written has gone out.
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kCloseGraceMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    }
+
+    std::string RemoteHost() const override { return socket_ ? HostText(socket_->peerAddress()) : std::string(); }
+    std::string LocalHost() const override { return socket_ ? HostText(socket_->localAddress()) : std::string(); }
+
+private:
+    void ReadAvailable() {
+        while (socket_ && socket_->bytesAvailable() > 0) {
+            const QByteArray piece = socket_->read(kReadPiece);
+            if (events_.received) events_.received(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
+        }
+    }
+
+    void Ended(const std::string& reason) {
+        ReadAvailable();  // what came before the end still counts
+        if (!socket_) return;
+        const auto closed = events_.closed;
+        Close();
+        if (closed) closed(reason);
+    }
+
+    QObject context_;  // the socket's signals reach this link only while it lives
+    QTcpSocket* socket_;
+    Events events_;
+};
+
+class TcpListener : public IListener {
+public:
+    explicit TcpListener(std::unique_ptr<QTcpServer> server) : server_(std::move(server)) {
+        QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] {
+            while (server_->hasPendingConnections()) {
+                QTcpSocket* socket = server_->nextPendingConnection();
+                socket->setParent(nullptr);
+                auto link = std::make_unique<TcpLink>(socket);
+                if (onAccept_) onAccept_(std::move(link));
+            }
+        });
+    }
+
+    uint16_t Port() const override { return server_->serverPort(); }
+    void SetOnAccept(std::function<void(std::unique_ptr<ILink>)> onAccept) override { onAccept_ = std::move(onAccept); }
+
+private:
+    std::unique_ptr<QTcpServer> server_;
+    std::function<void(std::unique_ptr<ILink>)> onAccept_;
+};
+
+// Answers session queries for one hosted session.
+class TcpAdvertisement : public IAdvertisement {
+public:
+    TcpAdvertisement(const QHostAddress& address, uint16_t port, std::function<SessionAdvert()> describe)
+        : describe_(std::move(describe)) {
+        if (!socket_.bind(address, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+            throw std::runtime_error("the discovery port " + std::to_string(port) + " cannot be used");
+        QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { Answer(); });
+    }
+
+private:
+    void Answer() {
+        while (socket_.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket_.receiveDatagram(kDiscoveryQueryBytes + 1);
+            const QByteArray data = datagram.data();
+            try {
+                const DiscoveryQuery query =
+                    DecodeDiscoveryQuery(reinterpret_cast<const uint8_t*>(data.data()), static_cast<size_t>(data.size()));
+                const SessionAdvert advert = describe_();
+                if (!(query.application == TGUID{}) && !(query.application == advert.application)) continue;
+                const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{query.nonce, advert});
+                socket_.writeDatagram(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()),
+                                      datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+            } catch (const EWireFormatError&) {
+                // not a query of ours: no answer
+            }
+        }
+    }
+
+    QUdpSocket socket_;
+    std::function<SessionAdvert()> describe_;
+};
+
+}  // namespace
+
+TcpTransport::TcpTransport(TcpOptions options, const TNetPlayTCPIPSetting& setting)
+    : options_(std::move(options)),
+      hostName_(setting.Enabled ? setting.HostName : std::string()),
+      port_(setting.Port != 0 ? setting.Port : options_.port) {}
+
+QHostAddress TcpTransport::QueryTarget() const {
+    if (hostName_.empty()) return QHostAddress(QHostAddress::Broadcast);
+    const QString name = QString::fromStdString(hostName_);
+    const QHostAddress literal(name);
+    if (!literal.isNull()) return literal;
+    for (const QHostAddress& address : QHostInfo::fromName(name).addresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
+    throw std::runtime_error("host " + hostName_ + " not found");
+}
+
+std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {
+    const QHostAddress target = QueryTarget();
+    QUdpSocket socket;
+    if (!socket.bind(target.isLoopback() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4), 0))
+        throw std::runtime_error("no socket to ask for sessions");
+    const DiscoveryQuery query{application, QRandomGenerator::global()->generate()};
+    const auto datagram = EncodeDiscoveryQuery(query);
+    if (socket.writeDatagram(reinterpret_cast<const char*>(datagram.data()), static_cast<qint64>(datagram.size()),
+                             target, port_) < 0)
+        throw std::runtime_error("the query cannot be sent: " + socket.errorString().toStdString());
+
+    std::vector<FoundSession> found;
+    QElapsedTimer sinceFirst;
+    QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [&] {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram answer = socket.receiveDatagram(kDiscoveryQueryBytes);
+            const QByteArray data = answer.data();
+            try {
+                const DiscoveryAnswer a =
+                    DecodeDiscoveryAnswer(reinterpret_cast<const uint8_t*>(data.data()), static_cast<size_t>(data.size()));
+                if (a.nonce != query.nonce) continue;
+                if (!(application == TGUID{}) && !(a.session.application == application)) continue;
+                bool known = false;
+                for (const FoundSession& f : found) known = known || f.advert.instance == a.session.instance;
+                if (!known) found.push_back(FoundSession{a.session, HostText(answer.senderAddress())});
+                if (!sinceFirst.isValid()) sinceFirst.start();
+            } catch (const EWireFormatError&) {
+                // a stray datagram
+            }
+        }
+    });
+    // Broadcast answers come from anywhere on the network: wait the whole time.
+    // One asked host has answered for all its sessions soon after its first answer.
+    const bool oneHost = !hostName_.empty();
+    WaitUntil([&] { return oneHost && sinceFirst.isValid() && sinceFirst.elapsed() >= kLateAnswersMs; },
+              options_.enumerationMs);
+    return found;
+}
+
+std::unique_ptr<IListener> TcpTransport::Listen(const std::string& localHost, bool hosting) {
+    const QHostAddress address =
+        localHost.empty() ? options_.listenAddress : QHostAddress(QString::fromStdString(localHost));
+    auto server = std::make_unique<QTcpServer>();
+    if (!(hosting && server->listen(address, port_)) && !server->listen(address, 0)) return nullptr;
+    return std::make_unique<TcpListener>(std::move(server));
+}
+
+std::unique_ptr<ILink> TcpTransport::Connect(const Contact& to) {
+    auto* socket = new QTcpSocket;  // owned by the link, then by itself while it closes
+    auto link = std::make_unique<TcpLink>(socket);
+    socket->connectToHost(QString::fromStdString(to.host), to.port);
+    return link;
+}
+
+std::unique_ptr<IAdvertisement> TcpTransport::Advertise(std::function<SessionAdvert()> describe) {
+    return std::make_unique<TcpAdvertisement>(options_.listenAddress, port_, std::move(describe));
+}
+
+bool TcpTransport::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wakeUp;  // the deadline has no event of its own
+    wakeUp.start(5);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+}  // namespace mv

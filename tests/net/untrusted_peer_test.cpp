@@ -1,0 +1,204 @@
+// Peers that break the session's rules: the host drops them with a warning
+// and goes on; a peer never speaks as anybody but its own player.
+#include <gmock/gmock.h>
+
+#include "net/peer_session.h"
+#include "net_test_support.h"
+
+namespace mv::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const TGUID kGameApp{0, 0, 0, {0, 0, 0x12, 0x30, 0, 0, 0, 0}};
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+// A peer that writes frames by hand.
+struct RawPeer {
+    std::unique_ptr<ISessionTransport> transport;
+    std::unique_ptr<ILink> link;
+    FrameReader reader;
+    std::vector<Frame> frames;
+    bool closed = false;
+
+    RawPeer(InProcessNetwork& network, const FoundSession& session) : transport(network.CreateTransport()) {
+        link = transport->Connect(Contact{session.host, session.advert.port});
+        reader.Allow(~FrameReader::KindSet{0});
+        ILink::Events events;
+        events.received = [this](const uint8_t* data, size_t size) {
+            reader.Feed(data, size);
+            Frame frame;
+            while (reader.Next(frame)) frames.push_back(frame);
+        };
+        events.closed = [this](const std::string&) { closed = true; };
+        link->SetEvents(std::move(events));
+    }
+    void Send(const std::vector<uint8_t>& bytes) { link->Send(bytes); }
+};
+
+std::vector<uint8_t> JoinFrame(const FoundSession& session) {
+    return EncodeJoin(JoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance});
+}
+
+std::vector<uint8_t> CreateFrame(const std::string& name) {
+    return EncodeCreatePlayer(CreatePlayerBody{name, Secret{}, 0});
+}
+
+class UntrustedPeerTest : public InProcessTest {
+protected:
+    void SetUp() override {
+        InProcessTest::SetUp();
+        host = Host("Anna");
+        boris = Joiner("Boris");
+        host->Take();
+        boris->Take();
+        session = network.CreateTransport()->EnumSessions(TGUID{}).at(0);
+    }
+
+    std::unique_ptr<TestPeer> host, boris;
+    FoundSession session;
+};
+
+TEST_F(UntrustedPeerTest, RuleBreakersAreDroppedAndTheSessionGoesOn) {
+    const auto join = JoinFrame(session);
+    const auto joined = join + CreateFrame("Mallory");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"unknown kind", Bytes({1, 0, 0, 0, 99}), "unknown frame kind 99"},
+        {"empty frame", Bytes({0, 0, 0, 0, 13}), "declares 0 bytes"},
+        {"data before joining", EncodeData(FrameKind::Send, 0, Bytes({1, 2, 3, 4}).data(), 4),
+         "kind 9 not expected now"},
+        {"huge handshake", Bytes({0x10, 0x27, 0, 0, 1}), "declares 10000 bytes"},
+        {"foreign handshake", Bytes({39, 0, 0, 0, 1}) + std::vector<uint8_t>(38, 'x'), "not a game session handshake"},
+        {"player before joining", CreateFrame("Mallory"), "kind 5 not expected now"},
+        {"name that is not UTF-8", join + Bytes({22, 0, 0, 0, 5, 1, 0, 0xFF}) + std::vector<uint8_t>(18, 0),
+         "player name is not UTF-8"},
+        {"a second player", joined + CreateFrame("Eve"), "kind 5 not expected now"},
+        {"speaking as the host relays", joined + EncodeData(FrameKind::Deliver, 1, Bytes({1, 0, 0, 0}).data(), 4),
+         "kind 10 not expected now"},
+        {"short addressee", joined + Bytes({3, 0, 0, 0, 9, 0, 0}), "runs past the end"},
+    };
+    for (const Case& c : cases) {
+        RawPeer raw(network, session);
+        network.Settle();
+        raw.Send(c.stream);
+        network.Settle();
+        EXPECT_TRUE(raw.closed) << c.what;
+        ASSERT_FALSE(host->warnings.empty()) << c.what;
+        EXPECT_THAT(host->warnings.back(), HasSubstr(c.warning)) << c.what;
+        host->warnings.clear();
+    }
+    // Anybody who got as far as a player was seen to come and go; the others were never seen.
+    EXPECT_THAT(host->Take(), ElementsAre("add Mallory", "delete Mallory", "add Mallory", "delete Mallory",
+                                          "add Mallory", "delete Mallory"));
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris"));
+    boris->Take();
+    boris->Send(0, "still fine");
+    network.Settle();
+    EXPECT_THAT(host->Take(), ElementsAre("from Boris: still fine"));
+}
+
+TEST_F(UntrustedPeerTest, APeerSpeaksOnlyAsItsOwnPlayer) {
+    RawPeer raw(network, session);
+    network.Settle();
+    raw.Send(JoinFrame(session) + CreateFrame("Mallory"));
+    network.Settle();
+    ASSERT_EQ(raw.frames.size(), 2u);
+    EXPECT_EQ(raw.frames[0].kind, FrameKind::Accept);
+    const uint32_t mallory = DecodeIdFrame(raw.frames[1].body);
+    host->Take();
+    boris->Take();
+
+    // Whatever the bytes say, the host names the link's own player as the sender.
+    const std::string text = "I am Boris";
+    raw.Send(EncodeData(FrameKind::Send, host->Id(), reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    network.Settle();
+    EXPECT_THAT(host->Take(), ElementsAre("from Mallory: I am Boris"));
+    EXPECT_EQ(host->net.Players().FindByID(mallory).Name, "Mallory");
+
+    // Nor can it take another player's place when a new host waits for the others.
+    RawPeer impostor(network, session);
+    network.Settle();
+    Secret guess{};
+    impostor.Send(EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, boris->Id(), guess, 0}));
+    network.Settle();
+    ASSERT_EQ(impostor.frames.size(), 1u);
+    EXPECT_EQ(DecodeRefuse(impostor.frames[0].body), RefuseReason::RejoinRefused);
+    EXPECT_TRUE(impostor.closed);
+    EXPECT_THAT(boris->Take(), IsEmpty());
+}
+
+TEST_F(UntrustedPeerTest, JoinsOfTheWrongKindAreRefused) {
+    struct Case {
+        JoinBody join;
+        RefuseReason reason;
+    };
+    const Case cases[] = {
+        {JoinBody{2, kGameApp, session.advert.instance}, RefuseReason::BadVersion},
+        {JoinBody{kSessionProtocolVersion, TGUID{}, session.advert.instance}, RefuseReason::WrongApplication},
+        {JoinBody{kSessionProtocolVersion, kGameApp, kGameApp}, RefuseReason::NoSuchSession},
+    };
+    for (const Case& c : cases) {
+        RawPeer raw(network, session);
+        network.Settle();
+        raw.Send(EncodeJoin(c.join));
+        network.Settle();
+        ASSERT_EQ(raw.frames.size(), 1u);
+        EXPECT_EQ(DecodeRefuse(raw.frames[0].body), c.reason);
+        EXPECT_TRUE(raw.closed);
+    }
+    EXPECT_THAT(host->Take(), IsEmpty());
+}
+
+// A host that answers a join with a list it cannot have made.
+TEST_F(InProcessTest, AMalformedAnswerFromTheHostFailsTheJoin) {
+    auto transport = network.CreateTransport();
+    auto listener = transport->Listen("", true);
+    std::unique_ptr<ILink> accepted;
+    listener->SetOnAccept([&](std::unique_ptr<ILink> link) {
+        accepted = std::move(link);
+        ILink::Events events;
+        events.received = [&](const uint8_t*, size_t) {
+            PlayerRecord twice;
+            twice.id = 4;
+            accepted->Send(EncodeAccept(AcceptBody{"Fake", 0, 4, {twice, twice}}));
+        };
+        accepted->SetEvents(std::move(events));
+    });
+    SessionAdvert advert;
+    advert.application = kGameApp;
+    advert.name = "Fake";
+    advert.port = listener->Port();
+    auto shown = transport->Advertise([&] { return advert; });
+
+    auto boris = MakePeer();
+    boris->net.SetProviderName("In-process");
+    try {
+        boris->net.OpenSession(false, "Fake", "Boris");
+        ADD_FAILURE();
+    } catch (const ENetPlayError& e) {
+        EXPECT_STREQ(e.what(), "Session Fake cannot be opened");
+    }
+    ASSERT_FALSE(boris->warnings.empty());
+    EXPECT_THAT(boris->warnings.front(), HasSubstr("player id listed twice"));
+    EXPECT_FALSE(boris->net.Opened());
+}
+
+}  // namespace
+}  // namespace mv::test
