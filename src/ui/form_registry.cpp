@@ -4,6 +4,7 @@
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
+#include "ui/start_form.h"
 #include "ui/title_form.h"
 
 namespace mv {
@@ -23,6 +24,7 @@ void CreateForms() {
     try {
         // The windows after the title screen join here, in their order, as they are built.
         InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>());
+        InstallForm(FormId::Start, std::make_unique<TStart>());
         InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());

@@ -18,6 +18,7 @@
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
+#include "ui/start_form.h"
 #include "ui/window_placement.h"
 
 namespace mv {
@@ -49,9 +50,22 @@ void TQtHost::StopProgram() {
     std::_Exit(kExitStoppedByCheck);
 }
 
-void TQtHost::SetProgress(ProgressBar, int, int) {
-    // No wait screen to draw on; the windows still repaint.
+void TQtHost::BeginGameLoop() {
+    if (TStart* start = StartForm()) start->BeginGameLoop();
+}
+
+void TQtHost::ShowWaitYear(int year) {
+    if (TStart* start = StartForm()) start->ShowWaitYear(year);
+}
+
+void TQtHost::SetProgress(ProgressBar bar, int position, int maximum) {
+    if (TStart* start = StartForm()) start->SetProgress(bar, position, maximum);
+    // The windows repaint while the player cannot act.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TQtHost::EndGameLoop() {
+    if (TStart* start = StartForm()) start->EndGameLoop();
 }
 
 void TQtHost::Pause(int milliseconds) {

@@ -4,9 +4,9 @@
 // the window that serves it.
 //
 // Windows the program does not have yet get the least a request needs: no
-// wait screen (events are still handled), no result pages, charts or hall of
-// fame; no main window (the human leaves the game, so a loaded game ends at
-// once); no network chat. Without its window a territory choice refuses the map.
+// result pages, charts or hall of fame; no main window (the human leaves the
+// game, so a loaded game ends at once); no network chat. Without its window a
+// territory choice refuses the map.
 #include "engine/game_host.h"
 
 namespace mv {
@@ -19,8 +19,8 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowDiagnostic(const std::string& text) override;
     [[noreturn]] void StopProgram() override;
-    void BeginGameLoop() override {}
-    void ShowWaitYear(int) override {}
+    void BeginGameLoop() override;
+    void ShowWaitYear(int year) override;
     void SetProgress(ProgressBar bar, int position, int maximum) override;
     void Pause(int milliseconds) override;
     void ShowMapCandidate() override {}
@@ -33,7 +33,7 @@ public:
     void ShowWinScreen(int) override {}
     void ShowCharts() override {}
     void EnterHallOfFame() override {}
-    void EndGameLoop() override {}
+    void EndGameLoop() override;
     void SendChatToAll(const std::string&, uint32_t) override {}
     std::optional<std::string> AskSavedGameFile(const std::string& folder) override;
 };

@@ -15,9 +15,11 @@
 #include "engine/saved_game.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "support/settings_access.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/program_info.h"
+#include "ui/start_form.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
 #include "widgets/transparent_draw.h"
@@ -77,6 +79,10 @@ void SetTextColour(QWidget* control, TColor colour) {
     palette.setColor(QPalette::WindowText, ToQColor(colour));
     control->setPalette(palette);
 }
+
+// The preference for scrolling help texts, read from the settings file until
+// the program has its preferences window.
+bool ScrollingHelpWanted() { return IniReadInteger(Language.get(), "Preferences", "ShowScrollHelp", 0) != 0; }
 
 // Shows the window again however the work in between ends.
 struct ShowAgain {
@@ -175,7 +181,15 @@ void TTitleForm::SpeedButton1Click(QObject*) {
     AutoPass = false;
     InternetGame = 0;
     GameType = kLocalGame;
-    // The new-game window opens here once the program has it.
+    TStart* start = StartForm();
+    if (!start) return;  // a title screen made alone, in tests
+    MoveFormsTo(this);
+    start->ApplyDifficulty();
+    if (ScrollingHelpWanted()) start->SecretPanel1->SetActive(true);
+    start->PrepareShow();
+    const ShowAgain showAgain{this};
+    start->ShowModal();
+    MoveFormsTo(start);
 }
 
 void TTitleForm::SpeedButton2Click(QObject*) {
