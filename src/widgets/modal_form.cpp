@@ -1,5 +1,6 @@
 #include "widgets/modal_form.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 namespace mv {
@@ -21,10 +22,20 @@ void TModalForm::SetModalResult(int result) {
 int TModalForm::ShowModal() {
     modalResult_ = mrNone;
     inModalLoop_ = true;
-    const int result = exec();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    loop_ = &loop;
+    const int result = loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
     inModalLoop_ = false;
     modalResult_ = result;
     return result;
+}
+
+void TModalForm::done(int result) {
+    QDialog::done(result);
+    if (loop_) loop_->exit(result);
 }
 
 void TModalForm::reject() {

@@ -7,6 +7,8 @@
 // with CloseResult().
 #include <QDialog>
 
+class QEventLoop;
+
 namespace mv {
 
 enum TModalResult : int {
@@ -29,8 +31,13 @@ public:
     void SetCloseResult(int result) { closeResult_ = result; }
 
     void reject() override;
+    void done(int result) override;
 
 private:
+    // Our own loop rather than QDialog::exec(): hiding a form must not end its
+    // modal loop, since a form hidden behind the next window (the new-game window
+    // behind the territory choice) comes back and goes on.
+    QEventLoop* loop_ = nullptr;
     int modalResult_ = mrNone;
     int closeResult_ = mrCancel;
     bool inModalLoop_ = false;
