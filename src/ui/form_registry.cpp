@@ -1,6 +1,7 @@
 #include "ui/form_registry.h"
 
 #include "ui/dop_info.h"
+#include "ui/main_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
@@ -27,6 +28,7 @@ void CreateForms() {
         InstallForm(FormId::Start, std::make_unique<TStart>());
         InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
+        InstallForm(FormId::Main, std::make_unique<TMain>());
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
     } catch (...) {

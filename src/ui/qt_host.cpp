@@ -14,6 +14,7 @@
 #include "engine/game_data.h"
 #include "ui/file_filter.h"
 #include "ui/form_registry.h"
+#include "ui/main_form.h"
 #include "ui/program_info.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
@@ -52,6 +53,7 @@ void TQtHost::StopProgram() {
 
 void TQtHost::BeginGameLoop() {
     if (TStart* start = StartForm()) start->BeginGameLoop();
+    if (TMain* main = MainForm()) main->SavedPageIndex = 0;
 }
 
 void TQtHost::ShowWaitYear(int year) {
@@ -113,7 +115,19 @@ double TQtHost::MoveClock() {
     return std::chrono::duration_cast<Days>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-MoveResult TQtHost::PlayHumanMove(int, int) { return MoveResult::Leave; }
+MoveResult TQtHost::PlayHumanMove(int, int) {
+    TMain* main = MainForm();
+    if (!main) return MoveResult::Leave;
+    // The wait screen gives the main window its place and hides behind it until the move ends.
+    QWidget* waitScreen = Form(FormId::Start);
+    const bool waiting = waitScreen && waitScreen->isVisible();
+    if (waiting) MoveFormsTo(waitScreen);
+    const int result = main->PlayMove();
+    AlignFormsTo(main);
+    if (waiting) waitScreen->show();
+    if (result == mrOk) return MoveResult::EndMove;
+    return result == mrCancel ? MoveResult::Pass : MoveResult::Leave;
+}
 
 std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(GetText(2020, "")),

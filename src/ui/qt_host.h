@@ -4,8 +4,7 @@
 // the window that serves it.
 //
 // Windows the program does not have yet get the least a request needs: no
-// result pages, charts or hall of fame; no main window (the human leaves the
-// game, so a loaded game ends at once); no network chat. Without its window a
+// result pages, charts or hall of fame; no network chat. Without its window a
 // territory choice refuses the map.
 #include "engine/game_host.h"
 
