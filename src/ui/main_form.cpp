@@ -13,6 +13,7 @@
 #include "ui/form_registry.h"
 #include "ui/main_network.h"
 #include "ui/program_info.h"
+#include "ui/start_form.h"
 #include "ui/window_placement.h"
 
 namespace mv {
@@ -216,8 +217,7 @@ void TMain::CreateStatusBar() {
 
 void TMain::CopyBackground() {
     // The new-game window lends its options picture to every tab.
-    QWidget* start = Form(FormId::Start);
-    const TImage* source = start ? start->findChild<TImage*>("Image3") : nullptr;
+    const TImage* source = StartForm() ? StartForm()->Image3 : nullptr;
     if (!source || source->Empty()) return;
     Image1->Canvas() = source->Picture().scaled(kBackgroundSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     for (TImage* image : {Image1, Image2, Image3, Image4, Image5, Image7}) {
