@@ -153,8 +153,11 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     events.closed = [this, serial](const std::string& reason) { OnClosed(serial, reason); };
     peer->link->SetEvents(std::move(events));
     peers_[serial] = std::move(peer);
-    if (!tick_.isActive() && (timings_.keepAliveMs > 0 || timings_.idleDropMs > 0 || timings_.handshakeMs > 0))
-        tick_.start(1000);
+    // Checked often enough for the shortest limit to be kept closely.
+    int tickMs = 0;
+    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs})
+        if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
+    if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
 }
 
@@ -230,19 +233,20 @@ void PeerSession::OnClosed(uint64_t serial, const std::string& reason) {
 
 void PeerSession::OnTick() {
     const int64_t now = Now();
-    std::vector<uint64_t> quiet;
+    std::vector<std::pair<uint64_t, const char*>> quiet;
     for (auto& [serial, peer] : peers_) {
         const bool handshaking = peer->state != LinkState::Playing;
-        if ((timings_.idleDropMs > 0 && now - peer->lastHeard > timings_.idleDropMs) ||
-            (handshaking && timings_.handshakeMs > 0 && now - peer->since > timings_.handshakeMs))
-            quiet.push_back(serial);
+        if (timings_.idleDropMs > 0 && now - peer->lastHeard > timings_.idleDropMs)
+            quiet.emplace_back(serial, "nothing heard for too long");
+        else if (handshaking && timings_.handshakeMs > 0 && now - peer->since > timings_.handshakeMs)
+            quiet.emplace_back(serial, "no player made in time");
         else if (timings_.keepAliveMs > 0 && now - peer->lastSent >= timings_.keepAliveMs &&
                  peer->state != LinkState::Connecting)
             SendTo(serial, EncodeEmpty(FrameKind::Ping));
     }
-    for (uint64_t serial : quiet) {
+    for (const auto& [serial, why] : quiet) {
         if (!FindPeer(serial)) continue;
-        warn_("dropped " + FindPeer(serial)->link->RemoteHost() + ": nothing heard for too long");
+        warn_("dropped " + FindPeer(serial)->link->RemoteHost() + ": " + why);
         if (role_ == Role::Host)
             LosePeer(serial);
         else if (serial == upstream_ && !rejoining_ && FindPeer(serial)->state == LinkState::Playing)

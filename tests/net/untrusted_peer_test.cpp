@@ -132,6 +132,12 @@ TEST_F(UntrustedPeerTest, APeerSpeaksOnlyAsItsOwnPlayer) {
     EXPECT_THAT(host->Take(), ElementsAre("from Mallory: I am Boris"));
     EXPECT_EQ(host->net.Players().FindByID(mallory).Name, "Mallory");
 
+    // Blocks too short to carry a kind are nobody's business.
+    raw.Send(EncodeData(FrameKind::Send, 0, reinterpret_cast<const uint8_t*>("ab"), 2));
+    network.Settle();
+    EXPECT_THAT(host->Take(), IsEmpty());
+    EXPECT_THAT(boris->Take(), IsEmpty());
+
     // Nor can it take another player's place when a new host waits for the others.
     RawPeer impostor(network, session);
     network.Settle();
@@ -164,6 +170,18 @@ TEST_F(UntrustedPeerTest, JoinsOfTheWrongKindAreRefused) {
         EXPECT_TRUE(raw.closed);
     }
     EXPECT_THAT(host->Take(), IsEmpty());
+}
+
+TEST_F(InProcessTest, APeerThatNeverSaysWhoItIsIsDropped) {
+    network.timings.handshakeMs = 30;
+    auto host = Host("Anna");
+    RawPeer silent(network, network.CreateTransport()->EnumSessions(TGUID{}).at(0));
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        network.DeliverAll();
+        return silent.closed;
+    }));
+    ASSERT_FALSE(host->warnings.empty());
+    EXPECT_THAT(host->warnings.back(), HasSubstr("no player made in time"));
 }
 
 // A host that answers a join with a list it cannot have made.
