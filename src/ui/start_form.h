@@ -100,6 +100,7 @@ public:
     void EndGameLoop();
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,6 +112,7 @@ private:
     void DrawPreview();
 
     std::array<QString, 3> difficultyDescriptions_;  // by level
+    bool ending_ = false;
 };
 
 // The program's new-game window, or none.

@@ -302,6 +302,40 @@ TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtIt
     EXPECT_EQ(start.ModalResult(), mrCancel);
 }
 
+// The territory choice hides the new-game window when it shows, as each window of the game does.
+class HandOverHost : public HeadlessHost {
+public:
+    TerritoryChoice ChooseTerritory(int human, int suggestedName) override {
+        StartForm()->hide();
+        return HeadlessHost::ChooseTerritory(human, suggestedName);
+    }
+};
+
+TEST_F(StartTest, WindowsOfTheGameHideItWithoutEndingIt) {
+    HandOverHost host;
+    host.territoryAnswers = {TerritoryChoice{true, 0, {}}};
+    const ScopedHost scope(host);
+    TStart& start = MakeStart();
+    GameType = kLocalGame;
+    bool openAfterRejection = false;
+    QTimer::singleShot(0, &start, [&] {
+        start.MvSpeedButton1->Click();
+        start.MvSpeedButton2->Click();
+        QTimer::singleShot(0, &start, [&] {
+            openAfterRejection = start.isVisible() && start.InModalLoop();
+            start.hide();  // and it still ends while hidden
+            start.SetModalResult(mrOk);
+        });
+    });
+    QTimer guard;
+    guard.callOnTimeout([&] { start.done(99); });
+    guard.start(20000);
+    EXPECT_EQ(start.ShowModal(), mrOk);
+    EXPECT_TRUE(openAfterRejection);
+    EXPECT_EQ(host.Count(HostCall::TerritoryChoice), 1);
+    EXPECT_FALSE(start.isVisible());
+}
+
 TEST_F(StartTest, TheProgramsHostDrivesTheWaitPage) {
     TStart& start = MakeStart();
     GameType = kLocalGame;
