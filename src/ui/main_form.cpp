@@ -227,6 +227,7 @@ void TMain::CopyBackground() {
 }
 
 int TMain::PlayMove() {
+    SetModalResult(mrNone);
     FormActivate();
     // The first tick may already have ended the move (AutoPass).
     const int result = ModalResult() != mrNone ? ModalResult() : ShowModal();
@@ -239,7 +240,6 @@ void TMain::FormActivate() {
     if (!MoveInProgress) return;
     const int cur = CurrentState;
     const TGos& g = mGos[cur];
-    SetModalResult(mrNone);
     MarkNeighbours(cur);
     ShowMap->Click();
     ShowGraph->setVisible(DifficultyLevel == kTraining && Year > 1 && GameType == kLocalGame);

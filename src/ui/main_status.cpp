@@ -30,6 +30,8 @@ IMainNetwork& MainNetwork() { return *network; }
 void SetMainNetwork(IMainNetwork* replacement) { network = replacement ? replacement : &noNetwork; }
 
 void TMain::ShowStatusResources() {
+    // The clock also ticks before the first game, when no state moves.
+    if (CurrentState < 1 || CurrentState > kMaxStates) return;
     const TGos& g = mGos[CurrentState];
     StatusBar1->SetPanelText(kStatusMoney, QString::fromStdString(Format("%d $", {int64_t{g.Money}})));
     std::vector<FormatArg> levels;

@@ -74,12 +74,18 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
     EXPECT_FALSE(main_->SpeedButton3->isEnabled());  // a client saves nothing
 }
 
-TEST_F(MainFormTest, NothingIsPreparedOutsideAMove) {
+TEST_F(MainFormTest, OutsideAMoveNothingIsPreparedAndTheClockTouchesNoState) {
     MoveInProgress = 0;
     MoveEndReason = 0;
     main_->FormActivate();
     EXPECT_EQ(MoveEndReason, 0);
     EXPECT_TRUE(PanelText(*main_, kStatusYear).isEmpty());
+    // Before the first game the hidden window's clock ticks with no state moving.
+    CurrentState = 0;
+    MoveClock = {};
+    main_->Timer1Timer();
+    EXPECT_EQ(PanelText(*main_, kStatusClock).toStdString(), "0:01");
+    EXPECT_TRUE(PanelText(*main_, kStatusMoney).isEmpty());
 }
 
 TEST_F(MainFormTest, ChartsButtonOnlyForALocalTrainingGameAfterTheFirstYear) {
