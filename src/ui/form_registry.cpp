@@ -2,6 +2,7 @@
 
 #include "ui/dop_info.h"
 #include "ui/main_form.h"
+#include "ui/preference_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
@@ -12,14 +13,24 @@ namespace mv {
 namespace {
 
 std::array<std::unique_ptr<QWidget>, kFormCount> forms;
+std::array<std::function<void()>, kFormCount> languageRoutines;
 
 std::unique_ptr<QWidget>& Slot(FormId id) { return forms[static_cast<std::size_t>(id)]; }
+
+// In the order their texts are set again after a language change.
+constexpr FormId kLocalisedForms[] = {
+    FormId::TitleForm, FormId::Start,      FormId::SelectPlayer, FormId::SelectGos,   FormId::Main,
+    FormId::SelectMan, FormId::Proc,       FormId::Graph,        FormId::Preference,  FormId::RecordTable,
+    FormId::MultiPlayer, FormId::Connect,  FormId::DopInfo,
+};
 
 }  // namespace
 
 QWidget* Form(FormId id) { return Slot(id).get(); }
 
 TTitleForm* TitleForm() { return qobject_cast<TTitleForm*>(Form(FormId::TitleForm)); }
+
+TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
 
 void CreateForms() {
     try {
@@ -30,6 +41,7 @@ void CreateForms() {
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
         InstallForm(FormId::Main, std::make_unique<TMain>());
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
+        InstallForm(FormId::Preference, std::make_unique<TPreference>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
     } catch (...) {
         // Windows must not outlive the application object that a failed start-up leaves.
@@ -38,10 +50,22 @@ void CreateForms() {
     }
 }
 
-void InstallForm(FormId id, std::unique_ptr<QWidget> form) { Slot(id) = std::move(form); }
+void InstallForm(FormId id, std::unique_ptr<QWidget> form, std::function<void()> applyLanguage) {
+    const auto index = static_cast<std::size_t>(id);
+    languageRoutines[index] = form ? std::move(applyLanguage) : std::function<void()>();
+    forms[index] = std::move(form);
+}
+
+void ApplyLanguageToForms() {
+    for (const FormId id : kLocalisedForms)
+        if (const auto& routine = languageRoutines[static_cast<std::size_t>(id)]) routine();
+}
 
 void DestroyForms() {
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) it->reset();
+    for (std::size_t i = forms.size(); i-- > 0;) {
+        languageRoutines[i] = nullptr;
+        forms[i].reset();
+    }
 }
 
 }  // namespace mv

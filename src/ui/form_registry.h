@@ -5,11 +5,14 @@
 #include <QWidget>
 
 #include <array>
+#include <concepts>
+#include <functional>
 #include <memory>
 
 namespace mv {
 
 class TTitleForm;
+class TPreference;
 
 enum class FormId : int {
     TitleForm,
@@ -41,11 +44,25 @@ inline constexpr std::array<FormId, 11> kFullSizeForms = {
 // The window, or none.
 QWidget* Form(FormId id);
 TTitleForm* TitleForm();
+TPreference* Preference();
 
 // Creates every window in creation order, the title screen first.
 void CreateForms();
-// Puts a window in its place, replacing (and destroying) the one there.
-void InstallForm(FormId id, std::unique_ptr<QWidget> form);
+// Puts a window in its place, replacing (and destroying) the one there, with
+// the routine that sets its texts again after a language change (if any).
+void InstallForm(FormId id, std::unique_ptr<QWidget> form, std::function<void()> applyLanguage = {});
+// A window with a public ApplyLanguage() brings it along.
+template <std::derived_from<QWidget> Window>
+void InstallForm(FormId id, std::unique_ptr<Window> form) {
+    std::function<void()> applyLanguage;
+    if constexpr (requires(Window& window) { window.ApplyLanguage(); })
+        applyLanguage = [window = form.get()] { window->ApplyLanguage(); };
+    InstallForm(id, std::unique_ptr<QWidget>(std::move(form)), std::move(applyLanguage));
+}
+// After a language change: the texts of the thirteen windows that live from
+// start-up to exit, in their fixed order (the league dialogs set theirs
+// whenever they are shown).
+void ApplyLanguageToForms();
 // Destroys every window, the last created first. The program calls it before
 // the application object goes.
 void DestroyForms();

@@ -3,5 +3,6 @@
 namespace mv {
 
 bool AutoPass = false;
+bool RememberPage = true;
 
 }  // namespace mv

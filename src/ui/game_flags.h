@@ -6,4 +6,7 @@ namespace mv {
 // every button that starts or loads a game clears it.
 extern bool AutoPass;
 
+// The main window opens each move on the tab the last move ended on (else the first).
+extern bool RememberPage;
+
 }  // namespace mv

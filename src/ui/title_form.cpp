@@ -18,6 +18,7 @@
 #include "support/settings_access.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
@@ -41,8 +42,8 @@ struct MenuButton {
     ClickHandler click;  // none: its window is not part of the program yet
 };
 
-// Top to bottom. Hall of fame, preferences, help and the authors' page open
-// windows the program does not have yet.
+// Top to bottom. Hall of fame, help and the authors' page open windows the
+// program does not have yet.
 const MenuButton kMenuButtons[] = {
     {&TTitleForm::MvSpeedButton2, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
      &TTitleForm::MvSpeedButton2Click},
@@ -52,7 +53,8 @@ const MenuButton kMenuButtons[] = {
     {&TTitleForm::SpeedButton2, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
      &TTitleForm::SpeedButton2Click},
     {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, nullptr},
-    {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true, nullptr},
+    {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
+     &TTitleForm::MvSpeedButton1Click},
     {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, nullptr},
     {&TTitleForm::SpeedButton5, "SpeedButton5", 402, 1007, "Об авторах", 12, false, nullptr},
     {&TTitleForm::SpeedButton3, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::SpeedButton3Click},
@@ -205,6 +207,14 @@ void TTitleForm::SpeedButton2Click(QObject*) {
 }
 
 void TTitleForm::SpeedButton3Click(QObject*) { close(); }
+
+void TTitleForm::MvSpeedButton1Click(QObject*) {
+    TPreference* preference = Preference();
+    if (!preference) return;
+    // Outside a game every preference may change.
+    preference->EnableGameOptions(true);
+    preference->ShowModal();
+}
 
 void TTitleForm::MvSpeedButton6Click(QObject*) {
     AutoPass = false;

@@ -37,12 +37,16 @@ public:
     // language; again after every language change.
     void ApplyLanguage();
     void AssignGlyphs();
-    // The title music's next track; the music player is not part of the program yet.
+    // The title music: whether it plays, its next track and its stop. The music
+    // player is not part of the program yet.
+    bool MusicOn = false;
     void PlayNextTrack() {}
+    void StopMusic() {}
 
     void SpeedButton1Click(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void SpeedButton3Click(QObject* sender);
+    void MvSpeedButton1Click(QObject* sender);
     void MvSpeedButton6Click(QObject* sender);
     void MvSpeedButton2Click(QObject* sender);
 

@@ -1,0 +1,126 @@
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/tactics.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "ui/form_registry.h"
+#include "ui/preference_form.h"
+#include "ui/start_form.h"
+#include "ui/title_form.h"
+#include "ui/window_placement.h"
+#include "ui_test_app.h"
+#include "widgets/picture_fragments.h"
+
+namespace mv::test {
+namespace {
+
+class LanguageSwitchTest : public UiTest {
+protected:
+    void TearDown() override {
+        DestroyForms();
+        FreeLanguage();
+        IconList.reset();
+        AlignFormsTo(nullptr);
+    }
+
+    // The program's own settings file, copied: the switch stores the chosen language.
+    std::string ProgramSettingsCopy() {
+        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return folder_.Write("marvolt.INI", content.str());
+    }
+
+    TempFolder folder_;
+};
+
+// A window that notes when its texts are set again.
+class LocalisedStandIn : public QWidget {
+public:
+    LocalisedStandIn(std::vector<FormId>& log, FormId id) : log_(log), id_(id) {}
+    void ApplyLanguage() { log_.push_back(id_); }
+
+private:
+    std::vector<FormId>& log_;
+    FormId id_;
+};
+
+TEST_F(LanguageSwitchTest, WindowsSetTheirTextsAgainInTheirFixedOrder) {
+    std::vector<FormId> log;
+    const FormId installed[] = {FormId::DopInfo,      FormId::Connect,  FormId::MultiPlayer,
+                                FormId::InternetGames, FormId::Main,     FormId::TitleForm,
+                                FormId::Preference,   FormId::Start};
+    for (const FormId id : installed) InstallForm(id, std::make_unique<LocalisedStandIn>(log, id));
+    InstallForm(FormId::Graph, std::make_unique<QWidget>());  // no texts of its own
+
+    ApplyLanguageToForms();
+    // The league dialogs set theirs whenever they are shown.
+    const std::vector<FormId> expected = {FormId::TitleForm, FormId::Start,       FormId::Main,
+                                          FormId::Preference, FormId::MultiPlayer, FormId::Connect,
+                                          FormId::DopInfo};
+    EXPECT_EQ(log, expected);
+
+    // A replaced window brings its own routine; a removed one has none.
+    log.clear();
+    InstallForm(FormId::Main, std::make_unique<QWidget>());
+    InstallForm(FormId::Start, nullptr);
+    ApplyLanguageToForms();
+    EXPECT_EQ(log, (std::vector<FormId>{FormId::TitleForm, FormId::Preference, FormId::MultiPlayer,
+                                        FormId::Connect, FormId::DopInfo}));
+}
+
+TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAndStoresIt) {
+    const std::string settings = ProgramSettingsCopy();
+    InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(settings));
+    InstallForm(FormId::Start, std::make_unique<TStart>());
+    InstallForm(FormId::Preference, std::make_unique<TPreference>());
+    TTitleForm& title = *TitleForm();
+    TPreference& preference = *Preference();
+    ASSERT_EQ(preference.ComboBox1->count(), 2);
+    EXPECT_EQ(preference.ComboBox1->itemText(0).toStdString(), "Русский");
+    EXPECT_EQ(preference.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "Новая игра");
+
+    preference.ComboBox1->setCurrentIndex(1);
+    preference.ComboBox1Change(preference.ComboBox1);
+    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "New game");
+    EXPECT_EQ(title.windowTitle().toStdString(), "Marvolt");
+    EXPECT_EQ(preference.windowTitle().toStdString(), "Preferences");
+    EXPECT_EQ(preference.SpeedButton2->Caption().toStdString(), "Apply");
+    EXPECT_EQ(Form(FormId::Start)->windowTitle().toStdString(), "New game");
+    EXPECT_EQ(KindNames[1].utf8(), "Infantry");
+    EXPECT_EQ(Tactics[1].Name.utf8(), "Closed ranks");
+    // Stored at once, whether or not Apply follows.
+    EXPECT_EQ(TIniFile(settings).ReadInteger("Languages", "Default", -1), 1);
+
+    preference.ComboBox1->setCurrentIndex(0);
+    preference.ComboBox1Change(preference.ComboBox1);
+    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "Новая игра");
+    EXPECT_EQ(Tactics[1].Name.utf8(), "Сомкнутый строй");
+}
+
+TEST_F(LanguageSwitchTest, TheTitlesPreferencesButtonOpensTheDialogWithEveryOptionOpen) {
+    InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(ProgramSettingsCopy()));
+    InstallForm(FormId::Preference, std::make_unique<TPreference>());
+    TPreference& preference = *Preference();
+    preference.EnableGameOptions(false);
+    QWidget* const gameOptions[] = {preference.CheckBox10, preference.CheckBox11, preference.ComboBox1,
+                                    preference.CheckBox7, preference.Panel1};
+
+    bool shownModal = false;
+    QTimer::singleShot(0, &preference, [&] {
+        shownModal = preference.InModalLoop() && preference.isVisible();
+        for (QWidget* control : gameOptions) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        preference.SpeedButton1->Click();
+    });
+    TitleForm()->MvSpeedButton1->Click();
+    EXPECT_TRUE(shownModal);
+    EXPECT_FALSE(preference.isVisible());
+}
+
+}  // namespace
+}  // namespace mv::test
