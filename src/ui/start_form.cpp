@@ -31,7 +31,7 @@ constexpr int kPreviewSide = 300;
 constexpr int kWaitBackgroundKey = 4;     // "Image4"
 constexpr int kOptionsBackgroundKey = 5;  // "Image5"
 
-// Text ids of the difficulty names, by level (training, normal, professional).
+// The texts of each difficulty level (training, normal, professional): its name, its item, its description.
 struct Level {
     int nameId;
     const char* name;
