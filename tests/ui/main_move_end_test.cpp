@@ -8,6 +8,9 @@
 
 #include "engine/saved_game.h"
 #include "main_form_fixture.h"
+#include "ui/form_registry.h"
+#include "ui/qt_host.h"
+#include "ui/start_form.h"
 #include "widgets/file_dialog.h"
 
 namespace mv::test {
@@ -103,6 +106,7 @@ TEST_F(MoveEndTest, PassWithCtrlAndShiftTogglesAutoPass) {
     // The next move passes at once, and Ctrl+Shift on Pass turns it off again.
     QTest::mouseClick(main_->BitBtn3, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(AutoPass);
+    QTest::keyRelease(main_->BitBtn3, Qt::Key_Control);  // the keys are let go
 }
 
 TEST_F(MoveEndTest, ProfessionalNextWritesNoAutosave) {
@@ -110,6 +114,39 @@ TEST_F(MoveEndTest, ProfessionalNextWritesNoAutosave) {
     const uint16_t saves = SaveCount;
     EXPECT_EQ(PlayMoveDoing([this] { main_->BitBtn1->Click(); }), 1);
     EXPECT_EQ(SaveCount, saves);
+}
+
+TEST_F(MoveEndTest, TheHostShowsTheMoveInPlaceOfTheWaitScreenAndReadsItsResult) {
+    InstallForm(FormId::Start, std::make_unique<TStart>());
+    InstallForm(FormId::Main, std::move(main_));
+    TStart& start = *StartForm();
+    TMain& main = *MainForm();
+    start.move(40, 30);
+    start.show();
+    TQtHost host;
+    const struct {
+        std::function<void()> action;
+        MoveResult result;
+    } moves[] = {
+        {[&] { main.BitBtn1->Click(); }, MoveResult::EndMove},
+        {[&] { main.BitBtn3->Click(); }, MoveResult::Pass},
+        {[&] {
+             answers_ = {true};
+             main.BitBtn2->Click();
+         },
+         MoveResult::Leave},
+    };
+    for (const auto& move : moves) {
+        bool inPlace = false;
+        QTimer::singleShot(0, &main, [&] {
+            inPlace = main.isVisible() && !start.isVisible() && main.pos() == start.pos();
+            move.action();
+        });
+        EXPECT_EQ(host.PlayHumanMove(human_, 1), move.result);
+        EXPECT_TRUE(inPlace);
+        EXPECT_TRUE(start.isVisible());
+    }
+    DestroyForms();
 }
 
 // The settings file with ConfirmSaveGame on, so that leaving asks whether to save.
