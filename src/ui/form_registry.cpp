@@ -3,6 +3,7 @@
 #include "ui/dop_info.h"
 #include "ui/main_form.h"
 #include "ui/preference_form.h"
+#include "ui/result_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
@@ -41,6 +42,7 @@ void CreateForms() {
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
         InstallForm(FormId::Main, std::make_unique<TMain>());
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
+        InstallForm(FormId::Proc, std::make_unique<TProc>());
         InstallForm(FormId::Preference, std::make_unique<TPreference>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
     } catch (...) {

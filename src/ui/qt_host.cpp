@@ -16,6 +16,7 @@
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
 #include "ui/program_info.h"
+#include "ui/result_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
 #include "ui/select_player.h"
@@ -128,6 +129,10 @@ MoveResult TQtHost::PlayHumanMove(int, int) {
     if (result == mrOk) return MoveResult::EndMove;
     return result == mrCancel ? MoveResult::Pass : MoveResult::Leave;
 }
+
+void TQtHost::ShowLoseScreen(int state) { mv::ShowLoseScreen(state); }
+
+void TQtHost::ShowWinScreen(int state) { mv::ShowWinScreen(state); }
 
 std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(GetText(2020, "")),

@@ -4,8 +4,8 @@
 // the window that serves it.
 //
 // Windows the program does not have yet get the least a request needs: no
-// result pages, charts or hall of fame; no network chat. Without its window a
-// territory choice refuses the map.
+// charts or hall of fame; no network chat. Without its window a territory
+// choice refuses the map.
 #include "engine/game_host.h"
 
 namespace mv {
@@ -28,8 +28,8 @@ public:
     void ShowYourMoveScreen() override;
     double MoveClock() override;
     MoveResult PlayHumanMove(int state, int human) override;
-    void ShowLoseScreen(int) override {}
-    void ShowWinScreen(int) override {}
+    void ShowLoseScreen(int state) override;
+    void ShowWinScreen(int state) override;
     void ShowCharts() override {}
     void EnterHallOfFame() override {}
     void EndGameLoop() override;
