@@ -141,6 +141,7 @@ void TMain::CreateOtherTabs() {
     SecretPanel2 = AddHelpPanel(TabSheet1, "SecretPanel2");
     ScnInfo = AddRefreshButton(TabSheet2, "ScnInfo");
     SecretPanel3 = AddHelpPanel(TabSheet2, "SecretPanel3");
+    CreateEconomyAndScienceTabs();
     ArmyInfo = AddRefreshButton(TabSheet3, "ArmyInfo");
     ShowMap = AddRefreshButton(TabSheet3, "ShowMap");
     ShowGraph = new TMvSpeedButton(TabSheet3);

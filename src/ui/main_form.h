@@ -19,8 +19,10 @@
 #include <string>
 
 #include "ui/bit_btn.h"
+#include "ui/economy_tab.h"
 #include "ui/image_control.h"
 #include "ui/move_clock.h"
+#include "ui/science_tab.h"
 #include "ui/status_bar.h"
 #include "widgets/check_list_box.h"
 #include "widgets/custom_panel.h"
@@ -107,6 +109,8 @@ public:
     // work on the button's OnClick.
     TMvSpeedButton* EconomyInfo;
     TMvSpeedButton* ScnInfo;
+    TEconomyTab* EconomyTab;
+    TScienceTab* ScienceTab;
     TMvSpeedButton* ArmyInfo;
     TMvSpeedButton* BuyMarvolt;
     TMvSpeedButton* ShowMap;  // the borders tab's small map
@@ -174,6 +178,7 @@ private:
     void CreatePages();
     void CreateInformationTab();
     void CreateOtherTabs();
+    void CreateEconomyAndScienceTabs();
     void CopyBackground();
     void PrepareInformationTab();
     void ShowBattleList();

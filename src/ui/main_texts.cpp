@@ -59,6 +59,8 @@ void TMain::ApplyLanguage() {
     for (std::size_t i = 0; i < ModeNames.size(); ++i) ModeNames[i] = GetText(kModeNameIds[i], "");
     for (std::size_t i = 0; i < ColumnTitles.size(); ++i) ColumnTitles[i] = GetText(kColumnTitleIds[i], "");
     DismissText = GetText(1176, "");
+    EconomyTab->ApplyLanguage();
+    ScienceTab->ApplyLanguage();
     if (Language) {
         for (const Intro& intro : kIntros) {
             std::vector<std::string> lines;
