@@ -428,19 +428,7 @@ void TStart::EndGameLoop() {
 
 void TStart::done(int result) {
     SecretPanel1->SetActive(false);
-    // Qt ends a modal loop only by hiding a shown dialog.
-    if (InModalLoop() && isHidden()) QWidget::setVisible(true);
-    ending_ = true;
     TModalForm::done(result);
-    ending_ = false;
-}
-
-// The game runs inside this window's modal loop, and every window of the game
-// hides it when it shows; a dialog hidden by Qt would end that loop, so only
-// ending the window does.
-void TStart::setVisible(bool visible) {
-    if (!visible && InModalLoop() && !ending_) QWidget::setVisible(false);
-    else TModalForm::setVisible(visible);
 }
 
 }  // namespace mv

@@ -100,7 +100,6 @@ public:
     void EndGameLoop();
 
     void done(int result) override;
-    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,7 +111,6 @@ private:
     void DrawPreview();
 
     std::array<QString, 3> difficultyDescriptions_;  // by level
-    bool ending_ = false;
 };
 
 // The program's new-game window, or none.
