@@ -11,7 +11,9 @@
 #include "support/format.h"
 #include "support/language_file.h"
 #include "ui/form_registry.h"
+#include "ui/game_flags.h"
 #include "ui/main_network.h"
+#include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
@@ -62,19 +64,11 @@ TScrollTextPanel* AddHelpPanel(QWidget* page, const char* name) {
     return panel;
 }
 
-bool PreferenceChecked(const char* box) {
-    QWidget* preferences = Form(FormId::Preference);
-    const auto* check = preferences ? preferences->findChild<QCheckBox*>(box) : nullptr;
-    return check && check->isChecked();
-}
-
 }  // namespace
 
 TMain* MainForm() { return qobject_cast<TMain*>(Form(FormId::Main)); }
 
-bool ScrollingHelpWanted() { return PreferenceChecked("CheckBoxScroll"); }
-
-bool RememberPageWanted() { return PreferenceChecked("CheckBox8"); }
+bool TMain::ScrollingHelpChecked() { return Preference() && Preference()->CheckBoxScroll->isChecked(); }
 
 TMain::TMain(QWidget* parent) : TModalForm(parent) {
     setObjectName("Main");
@@ -258,9 +252,9 @@ void TMain::FormActivate() {
     StatusBar1->SetPanelText(kStatusPlayer, QString::fromStdString(g.PlayerName.utf8()));
     PrepareInformationTab();
     ScienceTabStale = 1;
-    if (ScrollingHelpWanted()) SetHelpPanelsActive(true);
+    if (ScrollingHelpChecked()) SetHelpPanelsActive(true);
     BringSoldiersHome(cur);
-    const int page = RememberPageWanted() ? SavedPageIndex : kInfoPage;
+    const int page = RememberPage ? SavedPageIndex : kInfoPage;
     {
         // The tab's refresh runs once below, also when the tab stays the same.
         const QSignalBlocker quiet(PageControl1);

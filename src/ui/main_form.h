@@ -183,6 +183,8 @@ private:
     void PrepareInformationTab();
     void ShowBattleList();
     void SetHelpPanelsActive(bool active);
+    // The preferences' check box for the scrolling help texts.
+    static bool ScrollingHelpChecked();
     void ShowStatusResources();
     // Asks whether to leave (and then whether to save first); true when the player leaves.
     bool AskToLeave(int questionId, const char* leaveQuestion, const char* saveQuestion);
@@ -191,9 +193,5 @@ private:
 // The program's main window, or none.
 TMain* MainForm();
 
-// The player wants the scrolling help texts (the preferences' check box).
-bool ScrollingHelpWanted();
-// The player wants each move to open on the tab the last one ended on.
-bool RememberPageWanted();
 
 }  // namespace mv

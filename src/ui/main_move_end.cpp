@@ -11,6 +11,7 @@
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/main_form.h"
+#include "ui/preference_form.h"
 #include "widgets/file_dialog.h"
 
 namespace mv {
@@ -18,9 +19,6 @@ namespace {
 
 // Read from the settings file each time: the preferences dialog need not have applied it.
 bool ConfirmSaveGame() { return IniReadInteger(Language.get(), "Preferences", "ConfirmSaveGame", 0) != 0; }
-
-// The settings that must not change while a game runs.
-const char* const kGameOptionControls[] = {"CheckBox10", "CheckBox11", "CheckBox7", "ComboBox1", "Panel1"};
 
 }  // namespace
 
@@ -76,12 +74,11 @@ void TMain::SpeedButton3Click(QObject*) {
 }
 
 void TMain::SpeedButton7Click(QObject*) {
-    auto* preferences = qobject_cast<TModalForm*>(Form(FormId::Preference));
+    TPreference* preferences = Preference();
     if (!preferences) return;
-    for (const char* name : kGameOptionControls)
-        if (auto* control = preferences->findChild<QWidget*>(name)) control->setEnabled(false);
+    preferences->EnableGameOptions(false);
     preferences->ShowModal();
-    SetHelpPanelsActive(ScrollingHelpWanted());
+    SetHelpPanelsActive(ScrollingHelpChecked());
 }
 
 void TMain::ShowGraphClick(QObject*) {

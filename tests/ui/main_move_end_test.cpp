@@ -9,6 +9,7 @@
 #include "engine/saved_game.h"
 #include "main_form_fixture.h"
 #include "ui/form_registry.h"
+#include "ui/preference_form.h"
 #include "ui/qt_host.h"
 #include "ui/start_form.h"
 #include "widgets/file_dialog.h"
@@ -146,6 +147,61 @@ TEST_F(MoveEndTest, TheHostShowsTheMoveInPlaceOfTheWaitScreenAndReadsItsResult) 
         EXPECT_TRUE(inPlace);
         EXPECT_TRUE(start.isVisible());
     }
+    DestroyForms();
+}
+
+TEST_F(MoveEndTest, ThePreviousMovesTabReopensWhenRememberedAndIsWorkedOutAgain) {
+    int scienceRefreshes = 0;
+    main_->ScnInfo->OnClick = [&](QObject*) {
+        ++scienceRefreshes;
+        ScienceTabStale = 0;
+    };
+    const bool remember = RememberPage;
+    RememberPage = true;
+    PlayMoveDoing([this] {
+        main_->PageControl1->setCurrentIndex(kSciencePage);
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(scienceRefreshes, 1);
+    int openedOn = -1;
+    PlayMoveDoing([&] {
+        openedOn = main_->PageControl1->currentIndex();
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(openedOn, kSciencePage);
+    EXPECT_EQ(scienceRefreshes, 2);  // the move's start made it stale
+    RememberPage = false;
+    PlayMoveDoing([&] {
+        openedOn = main_->PageControl1->currentIndex();
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(openedOn, kInfoPage);
+    RememberPage = remember;
+}
+
+TEST_F(MoveEndTest, SettingsDuringAMoveLockTheGameOptionsAndSwitchTheHelpTexts) {
+    InstallForm(FormId::Preference, std::make_unique<TPreference>());
+    TPreference& preferences = *Preference();
+    preferences.EnableGameOptions(true);
+    preferences.CheckBoxScroll->setChecked(false);
+    bool locked = false;
+    bool scrolling = false;
+    const int result = PlayMoveDoing([&] {
+        QTimer::singleShot(0, &preferences, [&] {
+            locked = !preferences.CheckBox10->isEnabled() && !preferences.CheckBox11->isEnabled() &&
+                     !preferences.CheckBox7->isEnabled() && !preferences.ComboBox1->isEnabled() &&
+                     !preferences.Panel1->isEnabled();
+            preferences.CheckBoxScroll->setChecked(true);
+            preferences.SpeedButton1->Click();
+        });
+        main_->SpeedButton7->Click();
+        scrolling = main_->SecretPanel1->Active() && main_->SecretPanel2->Active() && main_->SecretPanel3->Active();
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(scrolling);
+    EXPECT_FALSE(main_->SecretPanel1->Active());  // the move's end stops them
     DestroyForms();
 }
 
