@@ -62,16 +62,18 @@ void SetBackgroundColour(QWidget* control, TColor colour) {
 
 std::string TextOf(int id) { return GetText(id, ""); }
 
-// The player's name and the state's name of `BattleDefender`, empty for no state.
-const TGos* Defender() { return BattleDefender >= 1 && BattleDefender <= kMaxStates ? &mGos[BattleDefender] : nullptr; }
+bool IsState(int state) { return state >= 1 && state <= kMaxStates; }
+
+// The state whose names and lines the window shows; none for a number that names no state.
+const TGos* Defender() { return IsState(BattleDefender) ? &mGos[BattleDefender] : nullptr; }
 
 void ShowResultScreen(int state, TProc::Page page) {
     auto* proc = qobject_cast<TProc*>(Form(FormId::Proc));
-    if (state >= 1 && state <= kMaxStates) CurrentPlayerName = mGos[state].PlayerName.utf8();
+    if (IsState(state)) CurrentPlayerName = mGos[state].PlayerName.utf8();
     AlignFormsTo(Form(FormId::Main));
     Host().ShowYourMoveScreen();
     AlignFormsTo(Form(FormId::SelectMan));
-    BattleDefender = static_cast<uint8_t>(state);
+    BattleDefender = static_cast<uint8_t>(IsState(state) ? state : 0);
     if (!proc) return;
     proc->Notebook1->setCurrentIndex(page);
     proc->FormActivate();
