@@ -1,8 +1,10 @@
 #include "ui/form_registry.h"
 
 #include "ui/dop_info.h"
+#include "ui/graph_form.h"
 #include "ui/main_form.h"
 #include "ui/preference_form.h"
+#include "ui/record_table_form.h"
 #include "ui/result_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
@@ -30,7 +32,8 @@ constexpr FormId kLocalisedForms[] = {
 QWidget* Form(FormId id) { return Slot(id).get(); }
 
 TTitleForm* TitleForm() { return qobject_cast<TTitleForm*>(Form(FormId::TitleForm)); }
-
+TGraph* Graph() { return qobject_cast<TGraph*>(Form(FormId::Graph)); }
+TRecordTable* RecordTable() { return qobject_cast<TRecordTable*>(Form(FormId::RecordTable)); }
 TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
 
 void CreateForms() {
@@ -43,7 +46,9 @@ void CreateForms() {
         InstallForm(FormId::Main, std::make_unique<TMain>());
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
         InstallForm(FormId::Proc, std::make_unique<TProc>());
+        InstallForm(FormId::Graph, std::make_unique<TGraph>());
         InstallForm(FormId::Preference, std::make_unique<TPreference>());
+        InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
     } catch (...) {
         // Windows must not outlive the application object that a failed start-up leaves.

@@ -11,6 +11,8 @@
 
 namespace mv {
 
+class TGraph;
+class TRecordTable;
 class TTitleForm;
 class TPreference;
 
@@ -44,6 +46,8 @@ inline constexpr std::array<FormId, 11> kFullSizeForms = {
 // The window, or none.
 QWidget* Form(FormId id);
 TTitleForm* TitleForm();
+TGraph* Graph();
+TRecordTable* RecordTable();
 TPreference* Preference();
 
 // Creates every window in creation order, the title screen first.

@@ -14,8 +14,10 @@
 #include "engine/game_data.h"
 #include "ui/file_filter.h"
 #include "ui/form_registry.h"
+#include "ui/graph_form.h"
 #include "ui/main_form.h"
 #include "ui/program_info.h"
+#include "ui/record_table_form.h"
 #include "ui/result_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
@@ -41,6 +43,12 @@ void ShowMessageBox(const std::string& text) {
     box.exec();
 }
 
+bool AskYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), WithLineBreaks(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    return box.exec() == QMessageBox::Yes;
+}
+
 void TQtHost::ShowMessage(const std::string& text) { ShowMessageBox(text); }
 
 void TQtHost::ShowDiagnostic(const std::string& text) { ShowMessageBox(text); }
@@ -55,6 +63,7 @@ void TQtHost::StopProgram() {
 void TQtHost::BeginGameLoop() {
     if (TStart* start = StartForm()) start->BeginGameLoop();
     if (TMain* main = MainForm()) main->SavedPageIndex = 0;
+    if (TGraph* graph = Graph()) graph->ResetVisibility();
 }
 
 void TQtHost::ShowWaitYear(int year) {
@@ -75,6 +84,18 @@ void TQtHost::Pause(int milliseconds) {
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void TQtHost::ShowCharts() {
+    TGraph* graph = Graph();
+    if (!graph) return;
+    if (QWidget* yourMove = Form(FormId::SelectMan)) AlignFormsTo(yourMove);
+    graph->PrepareActivation();
+    graph->ShowModal();
+}
+
+void TQtHost::EnterHallOfFame() {
+    if (TRecordTable* table = RecordTable()) table->SpeedButton6->Click();
 }
 
 // The territory choice opens on the new-game window's place and hides it; with

@@ -4,8 +4,7 @@
 // the window that serves it.
 //
 // Windows the program does not have yet get the least a request needs: no
-// charts or hall of fame; no network chat. Without its window a territory
-// choice refuses the map.
+// network chat. Without its window a territory choice refuses the map.
 #include "engine/game_host.h"
 
 namespace mv {
@@ -30,8 +29,8 @@ public:
     MoveResult PlayHumanMove(int state, int human) override;
     void ShowLoseScreen(int state) override;
     void ShowWinScreen(int state) override;
-    void ShowCharts() override {}
-    void EnterHallOfFame() override {}
+    void ShowCharts() override;
+    void EnterHallOfFame() override;
     void EndGameLoop() override;
     void SendChatToAll(const std::string&, uint32_t) override {}
     std::optional<std::string> AskSavedGameFile(const std::string& folder) override;
@@ -39,5 +38,7 @@ public:
 
 // A plain modal box with the program's title; the engine's "\r" and "\r\n" break lines.
 void ShowMessageBox(const std::string& text);
+// The same box with Yes and No; true for Yes.
+bool AskYesNo(const std::string& text);
 
 }  // namespace mv

@@ -20,6 +20,7 @@
 #include "ui/game_flags.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
+#include "ui/record_table_form.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
@@ -42,7 +43,7 @@ struct MenuButton {
     ClickHandler click;  // none: its window is not part of the program yet
 };
 
-// Top to bottom. Hall of fame, help and the authors' page open windows the
+// Top to bottom. Help and the authors' page open windows the
 // program does not have yet.
 const MenuButton kMenuButtons[] = {
     {&TTitleForm::MvSpeedButton2, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
@@ -52,7 +53,7 @@ const MenuButton kMenuButtons[] = {
     {&TTitleForm::SpeedButton1, "SpeedButton1", 272, 1002, "Новая игра", 7, false, &TTitleForm::SpeedButton1Click},
     {&TTitleForm::SpeedButton2, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
      &TTitleForm::SpeedButton2Click},
-    {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, nullptr},
+    {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, &TTitleForm::SpeedButton6Click},
     {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
      &TTitleForm::MvSpeedButton1Click},
     {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, nullptr},
@@ -207,6 +208,16 @@ void TTitleForm::SpeedButton2Click(QObject*) {
 }
 
 void TTitleForm::SpeedButton3Click(QObject*) { close(); }
+
+void TTitleForm::SpeedButton6Click(QObject*) {
+    TRecordTable* table = RecordTable();
+    if (!table) return;
+    const ShowAgain showAgain{this};
+    MoveFormsTo(this);
+    table->PrepareActivation();
+    table->ShowModal();
+    MoveFormsTo(table);
+}
 
 void TTitleForm::MvSpeedButton1Click(QObject*) {
     TPreference* preference = Preference();

@@ -74,7 +74,7 @@ public:
     TGlyphKind GlyphKind() const { return glyphKind_; }
     void SetGlyphKind(TGlyphKind kind);
 
-    QKeyCombination ClickKey{Qt::ALT | Qt::Key_Down};
+    QKeyCombination ClickKey{Qt::AltModifier, Qt::Key_Down};
     // The button works even when the box is ReadOnly.
     bool AlwaysEnable = false;
     // Entering the box selects its text (only with DirectInput).

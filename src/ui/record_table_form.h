@@ -1,0 +1,64 @@
+#pragma once
+// The hall of fame: the seven best results of one-human games and the last
+// such game, as a table. Its hidden buttons are the table's procedures, which
+// the title screen and the game's end press from code.
+#include <QLabel>
+#include <array>
+
+#include "widgets/custom_panel.h"
+#include "widgets/modal_form.h"
+#include "widgets/shadow_label.h"
+#include "widgets/speed_button.h"
+
+namespace mv {
+
+class TRecordTable : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TRecordTable(QWidget* parent = nullptr);
+
+    TMvLabel* MvLabel1;
+    TCustomPanel* Panel8;  // the column captions
+    // Panel1..Panel7 for the ranks, then Panel9 for the last game.
+    std::array<TCustomPanel*, 8> RowPanels;
+    QLabel* Label75;
+    TMvSpeedButton* SpeedButton4;
+    TMvSpeedButton* MvSpeedButton2;
+    TMvSpeedButton* MvSpeedButton1;
+    TMvSpeedButton* SpeedButton1;
+    // Hidden: save, load, redraw, enter the last game, built-in entries.
+    TMvSpeedButton* SpeedButton2;
+    TMvSpeedButton* SpeedButton3;
+    TMvSpeedButton* SpeedButton5;
+    TMvSpeedButton* SpeedButton6;
+    TMvSpeedButton* SpeedButton8;
+
+    // Texts and fonts of the current language; again after every language change.
+    void ApplyLanguage();
+    void LoadGlyphs();
+    // What opening the window does first: the table is loaded and shown.
+    void PrepareActivation();
+
+    void SpeedButton1Click(QObject* sender);
+    void SpeedButton2Click(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
+    void SpeedButton4Click(QObject* sender);
+    void SpeedButton5Click(QObject* sender);
+    void SpeedButton6Click(QObject* sender);
+    void SpeedButton8Click(QObject* sender);
+    void MvSpeedButton1Click(QObject* sender);
+    void MvSpeedButton2Click(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    TCustomPanel* CreateRow(const char* name, int top, const QString& rank);
+};
+
+// The on-line list of records: [Urls] "HallOfFame" of the language file, or the
+// game site's page. Only web addresses are opened.
+QString HallOfFameUrl();
+
+}  // namespace mv
