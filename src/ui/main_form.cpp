@@ -140,17 +140,26 @@ void TMain::CreateOtherTabs() {
     ShowMap = AddRefreshButton(TabSheet3, "ShowMap");
     ShowGraph = new TMvSpeedButton(TabSheet3);
     ShowGraph->setObjectName("ShowGraph");
-    ShowGraph->setGeometry(8, 394, 120, 28);
+    ShowGraph->setGeometry(540, 354, 88, 40);
     ShowGraph->SetLayout(TButtonLayout::blGlyphLeft);
     RichEdit4 = new QTextEdit(TabSheet3);
     RichEdit4->setObjectName("RichEdit4");
     RichEdit4->setReadOnly(true);
-    RichEdit4->setGeometry(320, 8, 304, 200);
+    RichEdit4->setGeometry(312, 4, 316, 112);
     BuyMarvolt = AddRefreshButton(TabSheet4, "BuyMarvolt");
     EditName = new QLineEdit(TabSheet4);
     EditName->setObjectName("EditName");
     EditName->setGeometry(8, 8, 150, 21);
     SecretPanel1 = AddHelpPanel(TabSheet4, "SecretPanel1");
+    BordersTab = new TBordersTab(TabSheet3);
+    ArmyInfo->OnClick = [this](QObject*) { BordersTab->Refresh(); };
+    ShowMap->OnClick = [this](QObject*) { BordersTab->ShowMapClick(); };
+    CommandersTab = new TCommandersTab(TabSheet4, EditName);
+    BuyMarvolt->OnClick = [this](QObject*) { CommandersTab->Refresh(); };
+    CommandersTab->OnBought = [this] {
+        BordersTab->FillMarvoltList();
+        PageControl1->setCurrentIndex(kBordersPage);
+    };
 
     Label42 = new QLabel(TabSheetChat);
     Label42->setObjectName("Label42");
@@ -236,6 +245,7 @@ void TMain::FormActivate() {
     const int cur = CurrentState;
     const TGos& g = mGos[cur];
     MarkNeighbours(cur);
+    BordersTab->PrepareMove();
     ShowMap->Click();
     ShowGraph->setVisible(DifficultyLevel == kTraining && Year > 1 && GameType == kLocalGame);
     ShowGraph->OnClick = nullptr;

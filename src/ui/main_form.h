@@ -20,6 +20,8 @@
 
 #include "ui/bit_btn.h"
 #include "ui/economy_tab.h"
+#include "ui/borders_tab.h"
+#include "ui/commanders_tab.h"
 #include "ui/image_control.h"
 #include "ui/move_clock.h"
 #include "ui/science_tab.h"
@@ -117,6 +119,8 @@ public:
     TMvSpeedButton* ShowGraph;  // the charts, at training difficulty
     QTextEdit* RichEdit4;       // the year's battles on the borders tab
     QLineEdit* EditName;        // the name of a commander to buy
+    TBordersTab* BordersTab;
+    TCommandersTab* CommandersTab;
 
     // Chat tab.
     QLabel* Label42;

@@ -61,6 +61,8 @@ void TMain::ApplyLanguage() {
     DismissText = GetText(1176, "");
     EconomyTab->ApplyLanguage();
     ScienceTab->ApplyLanguage();
+    BordersTab->ApplyLanguage();
+    CommandersTab->ApplyLanguage();
     if (Language) {
         for (const Intro& intro : kIntros) {
             std::vector<std::string> lines;
@@ -85,6 +87,8 @@ void TMain::AssignGlyphs() {
     };
     // The rest, buy and take-all-off buttons (26, 27, 24) take theirs with their tabs.
     for (const auto& entry : glyphs) IconList->LoadBitmap(entry.glyph, entry.icon);
+    BordersTab->AssignGlyphs();
+    CommandersTab->AssignGlyphs();
 }
 
 }  // namespace mv
