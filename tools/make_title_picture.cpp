@@ -18,23 +18,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "picture_noise.h"
+
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-
-// A small fixed generator: the picture must not depend on the library's.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double Next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<double>(state_ >> 8) / 16777216.0;
-    }
-
-private:
-    uint32_t state_;
-};
 
 void Sky(QPainter& p) {
     QLinearGradient sky(0, 0, 0, 330);

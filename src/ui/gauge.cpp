@@ -8,10 +8,10 @@ namespace mv {
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
 
-void TGauge::SetMaxValue(int64_t value) { Change(maxValue_, value); }
-void TGauge::SetProgress(int64_t value) { Change(progress_, value); }
-void TGauge::SetVertical(bool vertical) { Change(vertical_, vertical); }
-void TGauge::SetForeColor(TColor color) { Change(foreColor_, color); }
+void TGauge::SetMaxValue(int64_t value) { ChangeAndRepaint(*this, maxValue_, value); }
+void TGauge::SetProgress(int64_t value) { ChangeAndRepaint(*this, progress_, value); }
+void TGauge::SetVertical(bool vertical) { ChangeAndRepaint(*this, vertical_, vertical); }
+void TGauge::SetForeColor(TColor color) { ChangeAndRepaint(*this, foreColor_, color); }
 
 void TGauge::paintEvent(QPaintEvent*) {
     QPainter canvas(this);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "widgets/colors.h"
+#include "widgets/repaint_on_change.h"
 
 namespace mv {
 
@@ -28,12 +29,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    template <typename T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        update();
-    }
 
     int64_t maxValue_ = 100;
     int64_t progress_ = 0;

@@ -68,11 +68,11 @@ void TMvCustomLabel::SetCaption(const QString& caption) {
     UpdateAccelerator();
 }
 
-void TMvCustomLabel::SetAlignment(TAlignment value) { Change(alignment_, value); }
-void TMvCustomLabel::SetLayout(TTextLayout value) { Change(layout_, value); }
-void TMvCustomLabel::SetShadowColor(TColor value) { Change(shadowColor_, value); }
-void TMvCustomLabel::SetShadowPos(TShadowPosition value) { Change(shadowPos_, value); }
-void TMvCustomLabel::SetShowFocus(bool value) { Change(showFocus_, value); }
+void TMvCustomLabel::SetAlignment(TAlignment value) { ChangeAndRepaint(*this, alignment_, value); }
+void TMvCustomLabel::SetLayout(TTextLayout value) { ChangeAndRepaint(*this, layout_, value); }
+void TMvCustomLabel::SetShadowColor(TColor value) { ChangeAndRepaint(*this, shadowColor_, value); }
+void TMvCustomLabel::SetShadowPos(TShadowPosition value) { ChangeAndRepaint(*this, shadowPos_, value); }
+void TMvCustomLabel::SetShowFocus(bool value) { ChangeAndRepaint(*this, showFocus_, value); }
 
 void TMvCustomLabel::SetAutoSize(bool autoSize) {
     if (autoSize_ == autoSize) return;

@@ -14,6 +14,7 @@
 #include "widgets/control_events.h"
 #include "widgets/focus_utils.h"
 #include "widgets/graphic_control.h"
+#include "widgets/repaint_on_change.h"
 #include "widgets/text_draw.h"
 
 namespace mv {
@@ -96,13 +97,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Stores a changed look and repaints later.
-    template <typename T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        update();
-    }
     void UpdateFocused();
     void UpdateAccelerator();
 

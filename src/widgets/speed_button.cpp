@@ -95,13 +95,13 @@ void TMvSpeedButton::SetWordWrap(bool wordWrap) {
     update();
 }
 
-void TMvSpeedButton::SetLayout(TButtonLayout value) { Change(layout_, value); }
-void TMvSpeedButton::SetSpacing(int value) { Change(spacing_, value); }
-void TMvSpeedButton::SetFlat(bool value) { Change(flat_, value); }
-void TMvSpeedButton::SetTransparent(bool value) { Change(transparent_, value); }
-void TMvSpeedButton::SetStyle(TButtonStyle value) { Change(style_, value); }
-void TMvSpeedButton::SetGrayedInactive(bool value) { Change(grayedInactive_, value); }
-void TMvSpeedButton::SetMarkDropDown(bool value) { Change(markDropDown_, value); }
+void TMvSpeedButton::SetLayout(TButtonLayout value) { ChangeAndRepaint(*this, layout_, value); }
+void TMvSpeedButton::SetSpacing(int value) { ChangeAndRepaint(*this, spacing_, value); }
+void TMvSpeedButton::SetFlat(bool value) { ChangeAndRepaint(*this, flat_, value); }
+void TMvSpeedButton::SetTransparent(bool value) { ChangeAndRepaint(*this, transparent_, value); }
+void TMvSpeedButton::SetStyle(TButtonStyle value) { ChangeAndRepaint(*this, style_, value); }
+void TMvSpeedButton::SetGrayedInactive(bool value) { ChangeAndRepaint(*this, grayedInactive_, value); }
+void TMvSpeedButton::SetMarkDropDown(bool value) { ChangeAndRepaint(*this, markDropDown_, value); }
 
 void TMvSpeedButton::SetMargin(int margin) {
     if (margin < -1 || margin == margin_) return;

@@ -12,6 +12,7 @@
 
 #include "widgets/button_glyph.h"
 #include "widgets/graphic_control.h"
+#include "widgets/repaint_on_change.h"
 
 namespace mv {
 
@@ -95,13 +96,6 @@ protected:
     bool HoldsTracking() const override { return dragging_; }
 
 private:
-    // Stores a changed look and repaints later.
-    template <typename T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        update();
-    }
     void PaintImage(QImage& image);
     void FinishPress(const QPoint& point);
     void RepeatTick();

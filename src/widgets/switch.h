@@ -12,6 +12,7 @@
 #include "widgets/control_events.h"
 #include "widgets/control_frames.h"
 #include "widgets/focus_utils.h"
+#include "widgets/repaint_on_change.h"
 
 namespace mv {
 
@@ -44,11 +45,11 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
     TTextPos TextPosition() const { return textPosition_; }
-    void SetTextPosition(TTextPos position) { Change(textPosition_, position); }
+    void SetTextPosition(TTextPos position) { ChangeAndRepaint(*this, textPosition_, position); }
     TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle style) { Change(borderStyle_, style); }
+    void SetBorderStyle(TBorderStyle style) { ChangeAndRepaint(*this, borderStyle_, style); }
     bool ShowFocus() const { return showFocus_; }
-    void SetShowFocus(bool show) { Change(showFocus_, show); }
+    void SetShowFocus(bool show) { ChangeAndRepaint(*this, showFocus_, show); }
     // In the tab order, and focused by a click.
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop);
@@ -92,13 +93,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Stores a changed look and repaints later.
-    template <typename T>
-    void Change(T& field, T value) {
-        if (field == value) return;
-        field = value;
-        update();
-    }
     void SetGlyph(int index, const QImage& picture);
     void GlyphChanged(int index);
     void SetFocused(bool focused);
