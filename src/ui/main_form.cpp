@@ -271,7 +271,7 @@ void TMain::FormActivate() {
         PageControl1->setCurrentIndex(page);
     }
     PageControl1Change();
-    ShowBattleText(RichEdit4, BattleList);
+    ShowBattleText(*RichEdit4, BattleList);
     Timer1->start();
     MoveClock = TMoveClock();
     Timer1Timer();

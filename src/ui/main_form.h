@@ -16,8 +16,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "ui/battle_charts.h"
+#include "ui/battle_view.h"
 #include "ui/bit_btn.h"
 #include "ui/economy_tab.h"
 #include "ui/borders_tab.h"
@@ -103,7 +106,7 @@ public:
     TMvDrawGrid* MvDrawGrid1;
     TMvSplitter* MvSplitter1;
     QTextEdit* RichEdit2;  // the rounds of the selected battle
-    TCustomPanel* Panel28;  // its charts
+    TBattleChartsPanel* Panel28;  // its charts
     TMvSpeedButton* SpeedButton7;  // settings
     TMvSpeedButton* SpeedButton3;  // save game
 
@@ -128,6 +131,8 @@ public:
 
     // The tab open when the last move ended.
     int SavedPageIndex = 0;
+    // The mover's battles this year, for the battle list and the rounds view.
+    std::unique_ptr<TBattleView> BattleUnits;
 
     // One human move of CurrentState: prepares the window, shows it modally
     // and returns how the move ended (1, 2 or 3). A move passed by AutoPass
@@ -141,9 +146,6 @@ public:
     void PageControl1Change();
     // Ctrl+1..Ctrl+6 open a tab; true when the key was used.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-
-    // The year's battle text in a view: whole lines only.
-    void ShowBattleText(QTextEdit* view, const std::string& text);
 
     void Timer1Timer();
     void ShowMoveClock(int seconds);

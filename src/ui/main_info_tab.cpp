@@ -1,11 +1,11 @@
 // The main window's information tab: this year's messages, the year's battles
 // in short, and the list of the mover's battles over the rounds of the one
 // selected.
-#include <QTextBlock>
 
 #include "engine/game_data.h"
 #include "engine/messages.h"
 #include "ui/main_form.h"
+#include "ui/rich_edit_lines.h"
 #include "widgets/colors.h"
 #include "widgets/control_align.h"
 
@@ -42,14 +42,10 @@ TMvSpeedButton* AddTabButton(QWidget* page, const char* name, int left) {
     return button;
 }
 
-void AppendLine(QTextEdit* view, const QString& text, const QColor& colour, bool bold) {
-    QTextCharFormat format;
-    format.setForeground(colour);
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    QTextCursor cursor(view->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!view->document()->isEmpty()) cursor.insertBlock();
-    cursor.insertText(text, format);
+void SetTextColour(QTextEdit* view, const QColor& colour) {
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Text, colour);
+    view->setPalette(palette);
 }
 
 }  // namespace
@@ -79,13 +75,18 @@ void TMain::CreateInformationTab() {
     MvSplitter1->setObjectName("MvSplitter1");
     MvSplitter1->move(0, kBattleRowHeight);
     MvSplitter1->SetAlign(TAlign::alTop);
-    Panel28 = new TCustomPanel(BattlePanel);
+    Panel28 = new TBattleChartsPanel(BattlePanel);
     Panel28->setObjectName("Panel28");
     Panel28->setGeometry(0, 244, 304, 120);
     SetAlign(Panel28, TAlign::alBottom);
     Panel28->hide();
     RichEdit2 = AddTextView(BattlePanel, "RichEdit2", QRect(0, 30, 304, 200));
     SetAlign(RichEdit2, TAlign::alClient);
+    BattleUnits = std::make_unique<TBattleView>(*RichEdit2, *Panel28);
+    MvDrawGrid1->OnDrawCell = [this](QObject*, int, int row, const TRect& rect, TGridDrawState) {
+        if (QPainter* canvas = MvDrawGrid1->Canvas()) BattleUnits->DrawBattleCell(*canvas, row, rect);
+    };
+    MvDrawGrid1->OnSelectCell = [this](QObject*, int, int row, bool&) { BattleUnits->SelectBattle(row); };
 
     SpeedButton7 = AddTabButton(TabSheet0, "SpeedButton7", 8);
     SpeedButton7->OnClick = [this](QObject* sender) { SpeedButton7Click(sender); };
@@ -94,21 +95,23 @@ void TMain::CreateInformationTab() {
 }
 
 void TMain::PrepareInformationTab() {
-    const int cur = CurrentState;
-    RichEdit1->clear();
-    RichEdit3->clear();
+    const uint8_t cur = CurrentState;
     RichEdit2->clear();
-    RichEdit3->setTextColor(Qt::black);
+    SetTextColour(RichEdit3, Qt::black);
     Panel28->hide();
+    BattleUnits->ClearBattleUnits();
+    BattleUnits->MakeBattleUnits(cur);
     ShowBattleList();
-    for (const TMesRec& record : MesList)
-        if (record.State == cur && record.Kind == kNoticeMessage)
-            AppendLine(RichEdit1, QString::fromStdString(record.Text.utf8()), ToQColor(record.Colour), false);
-    ShowBattleText(RichEdit3, BattleList);
+    {
+        TRichEditFiller messages(*RichEdit1);
+        for (const TMesRec& record : MesList)
+            if (record.State == cur && record.Kind == kNoticeMessage) messages.AddLine(record.Text.utf8(), record.Colour);
+    }
+    ShowBattleText(*RichEdit3, BattleList);
 }
 
 void TMain::ShowBattleList() {
-    const int units = 0;  // the year's battles of the mover join here with the battle views
+    const int units = static_cast<int>(BattleUnits->BattleUnits().size());
     const int gridWidth = MvDrawGrid1->width();
     MvDrawGrid1->SetColWidths(0, units > kVisibleBattleRows - 1 ? gridWidth - kScrollBarRoom : gridWidth);
     MvDrawGrid1->setVisible(units > 0);
@@ -120,19 +123,9 @@ void TMain::ShowBattleList() {
         MvDrawGrid1->SetRowCount(units);
         MvDrawGrid1->resize(MvDrawGrid1->width(), kBattleRowHeight * std::min(units, kVisibleBattleRows));
         MvDrawGrid1->SetRow(0);
+        BattleUnits->SelectBattle(0);  // also when row 0 was already the current one
     }
     MvDrawGrid1->update();
-}
-
-void TMain::ShowBattleText(QTextEdit* view, const std::string& text) {
-    // Whole lines only: a rest without its line feed is not shown.
-    view->clear();
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        AppendLine(view, QString::fromStdString(text.substr(start, end - start)), view->palette().color(QPalette::Text),
-                   false);
-        start = end + 1;
-    }
 }
 
 }  // namespace mv

@@ -2,6 +2,7 @@
 #include <QTextBlock>
 
 #include "engine/move_start.h"
+#include "support/language_file.h"
 #include "main_form_fixture.h"
 #include "ui/main_network.h"
 
@@ -72,6 +73,41 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
     main_->FormActivate();
     EXPECT_TRUE(main_->PageControl1->isTabVisible(kChatPage));
     EXPECT_FALSE(main_->SpeedButton3->isEnabled());  // a client saves nothing
+}
+
+TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
+    const std::string header = GetText(3305, "");
+    ASSERT_FALSE(header.empty());
+    const auto addBattles = [&](int count) {
+        MesList.Clear();
+        for (int n = 0; n < count; ++n) {
+            AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black, header);
+            AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Navy,
+                       "Раунд боя " + std::to_string(n));
+            AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black,
+                       "Бой " + std::to_string(n) + "~" + std::to_string(n));
+        }
+    };
+    const struct {
+        int battles;
+        int height;
+        int narrower;  // room for the scroll bar
+    } cases[] = {{2, 38, 0}, {4, 76, 0}, {5, 95, 15}, {6, 95, 15}};
+    for (const auto& c : cases) {
+        addBattles(c.battles);
+        main_->FormActivate();
+        EXPECT_FALSE(main_->MvDrawGrid1->isHidden()) << c.battles;
+        EXPECT_FALSE(main_->MvSplitter1->isHidden()) << c.battles;
+        EXPECT_EQ(main_->MvDrawGrid1->RowCount(), c.battles);
+        EXPECT_EQ(main_->MvDrawGrid1->height(), c.height) << c.battles;
+        EXPECT_EQ(main_->MvDrawGrid1->ColWidths(0), main_->MvDrawGrid1->width() - c.narrower) << c.battles;
+        EXPECT_EQ(main_->MvDrawGrid1->Row(), 0);
+        EXPECT_EQ(main_->BattleUnits->BattleUnits().back().Caption, "Бой " + std::to_string(c.battles - 1));
+        // The first battle's rounds are shown.
+        EXPECT_EQ(main_->RichEdit2->toPlainText().toStdString(), "Раунд боя 0");
+    }
+    main_->MvDrawGrid1->SetRow(3);
+    EXPECT_EQ(main_->RichEdit2->toPlainText().toStdString(), "Раунд боя 3");
 }
 
 TEST_F(MainFormTest, OutsideAMoveNothingIsPreparedAndTheClockTouchesNoState) {
