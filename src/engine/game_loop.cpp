@@ -111,6 +111,9 @@ bool IsGameOver() {
         Host().ShowMessage(Format(GetText(3102, victory), {mGos[winner].Name.utf8()}));
         if (mGos[winner].HumanPlayer != 0) {
             HumanWon = 1;
+            // What the win screen shows; the engine writes it so every host leaves the same data.
+            CurrentPlayerName = mGos[winner].PlayerName.utf8();
+            BattleDefender = static_cast<uint8_t>(winner);
             Host().ShowWinScreen(winner);
             if (GameType != kLocalGame)
                 Host().SendChatToAll(Format(GetText(3103, victory), {mGos[winner].PlayerName.utf8()}), kGreen);

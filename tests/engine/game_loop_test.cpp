@@ -7,6 +7,7 @@
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
+#include "engine/messages.h"
 #include "engine/game_fixture.h"
 
 namespace mv {
@@ -98,6 +99,10 @@ TEST_F(GameLoopTest, EndOfGameTexts) {
             EXPECT_NE(messages[i].find(kTextStarts.at(c.texts[i])), std::string::npos) << messages[i];
         EXPECT_EQ(HumanWon, c.won ? 1 : 0);
         EXPECT_EQ(host.Count(HostCall::WinScreen), c.won ? 1 : 0);
+        if (c.won) {
+            EXPECT_EQ(BattleDefender, 1);
+            EXPECT_EQ(CurrentPlayerName, mGos[1].PlayerName.utf8());
+        }
         EXPECT_EQ(host.Count(HostCall::Charts), 1);
         if (c.conquered) {
             EXPECT_NE(messages[0].find(mGos[1].Name.utf8()), std::string::npos);
