@@ -10,8 +10,10 @@
 #include "support/settings_access.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/graph_form.h"
 #include "ui/main_form.h"
 #include "ui/preference_form.h"
+#include "ui/window_placement.h"
 #include "widgets/file_dialog.h"
 
 namespace mv {
@@ -82,7 +84,12 @@ void TMain::SpeedButton7Click(QObject*) {
 }
 
 void TMain::ShowGraphClick(QObject*) {
-    if (auto* charts = qobject_cast<TModalForm*>(Form(FormId::Graph))) charts->ShowModal();
+    TGraph* charts = Graph();
+    if (!charts) return;
+    // Over this window, which stays as it is underneath.
+    AlignFormsTo(this);
+    charts->PrepareActivation();
+    charts->ShowModal();
 }
 
 }  // namespace mv

@@ -9,6 +9,7 @@
 #include "engine/saved_game.h"
 #include "main_form_fixture.h"
 #include "ui/form_registry.h"
+#include "ui/graph_form.h"
 #include "ui/preference_form.h"
 #include "ui/qt_host.h"
 #include "ui/start_form.h"
@@ -202,6 +203,27 @@ TEST_F(MoveEndTest, SettingsDuringAMoveLockTheGameOptionsAndSwitchTheHelpTexts) 
     EXPECT_TRUE(locked);
     EXPECT_TRUE(scrolling);
     EXPECT_FALSE(main_->SecretPanel1->Active());  // the move's end stops them
+    DestroyForms();
+}
+
+TEST_F(MoveEndTest, TheChartsOpenOverTheMoveAtTrainingDifficulty) {
+    InstallForm(FormId::Graph, std::make_unique<TGraph>());
+    TGraph& charts = *Graph();
+    DifficultyLevel = kTraining;
+    Year = 3;
+    bool chartsOverTheMove = false;
+    const int result = PlayMoveDoing([&] {
+        QTimer::singleShot(0, &charts, [&] {
+            chartsOverTheMove = charts.isVisible() && main_->isVisible() && charts.pos() == main_->pos();
+            charts.done(0);
+        });
+        main_->PageControl1->setCurrentIndex(kBordersPage);
+        ASSERT_TRUE(main_->ShowGraph->isVisible());
+        main_->ShowGraph->Click();
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(chartsOverTheMove);
     DestroyForms();
 }
 
