@@ -32,7 +32,6 @@ constexpr QSize kBackgroundSize(632, 429);
 
 // Help contexts of the tabs, by page index.
 constexpr int kPageHelp[] = {10, 11, 12, 13, 14, 16};
-constexpr int kWindowHelp = 29;
 
 QWidget* AddPage(QTabWidget* pages, const char* name) {
     auto* page = new QWidget;
@@ -340,7 +339,7 @@ void TMain::keyPressEvent(QKeyEvent* event) {
 void TMain::showEvent(QShowEvent* event) {
     TModalForm::showEvent(event);
     if (event->spontaneous()) return;
-    // Map styles of the borders tab follow here with that tab.
+    // The borders tab set its map style when the move was prepared.
     HidePreviousForm();
     if (!focusWidget()) BitBtn3->setFocus();
 }
