@@ -12,6 +12,7 @@
 #include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/help_viewer.h"
 #include "ui/main_network.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
@@ -193,8 +194,9 @@ void TMain::CreateMoveButtons() {
     }
     BitBtn1->setEnabled(false);
     BitBtn3->OnKeyPress = [this](QObject* sender, const QString& key) { BitBtn3KeyPress(sender, key); };
-    // The help viewer is not part of the program yet; the button keeps the topic.
+    // The help button opens the open tab's page.
     BitBtn4->HelpContext = kPageHelp[kInfoPage];
+    BitBtn4->OnClick = [this](QObject*) { ShowHelpContext(BitBtn4->HelpContext); };
     ExtraExit->hide();
 }
 

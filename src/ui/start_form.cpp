@@ -14,6 +14,8 @@
 #include "support/language_file.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
+#include "ui/help_key.h"
+#include "ui/help_viewer.h"
 #include "ui/language_picture.h"
 #include "ui/map_painting.h"
 #include "ui/window_placement.h"
@@ -227,7 +229,7 @@ void TStart::CreateButtons() {
     MvSpeedButton1->OnClick = [this](QObject* sender) { MvSpeedButton1Click(sender); };
     MvSpeedButton2->OnClick = [this](QObject* sender) { MvSpeedButton2Click(sender); };
     SpeedButton3->OnClick = [this](QObject* sender) { SpeedButton3Click(sender); };
-    // The help button opens topic 8 once the program has its help pages.
+    SpeedButton4->OnClick = [](QObject*) { ShowHelpContext(HelpContext::kNewGame); };
 }
 
 void TStart::CreateWaitPage() {

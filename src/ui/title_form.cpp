@@ -18,6 +18,8 @@
 #include "support/settings_access.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/help_key.h"
+#include "ui/help_viewer.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/record_table_form.h"
@@ -40,11 +42,10 @@ struct MenuButton {
     const char* defaultText;
     int glyph;         // fragment of the icon sheet
     bool leftAligned;
-    ClickHandler click;  // none: its window is not part of the program yet
+    ClickHandler click;
 };
 
-// Top to bottom. Help and the authors' page open windows the
-// program does not have yet.
+// Top to bottom.
 const MenuButton kMenuButtons[] = {
     {&TTitleForm::MvSpeedButton2, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
      &TTitleForm::MvSpeedButton2Click},
@@ -56,8 +57,9 @@ const MenuButton kMenuButtons[] = {
     {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, &TTitleForm::SpeedButton6Click},
     {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
      &TTitleForm::MvSpeedButton1Click},
-    {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, nullptr},
-    {&TTitleForm::SpeedButton5, "SpeedButton5", 402, 1007, "Об авторах", 12, false, nullptr},
+    {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, &TTitleForm::SpeedButton4Click},
+    {&TTitleForm::SpeedButton5, "SpeedButton5", 402, 1007, "Об авторах", 12, false,
+     &TTitleForm::SpeedButton5Click},
     {&TTitleForm::SpeedButton3, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::SpeedButton3Click},
 };
 
@@ -109,6 +111,7 @@ TTitleForm::TTitleForm(const std::string& iniFileName) {
     ApplyLanguage();
     IconList = std::make_unique<TPictureFragmentList>(Language->FileName(), "Icons");
     AssignGlyphs();
+    InstallHelpKey();
     // The music play list joins here with the music player. The message list is
     // the engine's and lives as long as the program.
 
@@ -141,7 +144,7 @@ void TTitleForm::CreateControls() {
         button->SetAlignment(entry.leftAligned ? TAlignment::taLeftJustify : TAlignment::taCenter);
         button->setFont(PixelFont("Arial", 13, true, false));
         SetTextColour(button, clWhite);
-        if (entry.click) button->OnClick = [this, click = entry.click](QObject* sender) { (this->*click)(sender); };
+        button->OnClick = [this, click = entry.click](QObject* sender) { (this->*click)(sender); };
     }
 }
 
@@ -208,6 +211,10 @@ void TTitleForm::SpeedButton2Click(QObject*) {
 }
 
 void TTitleForm::SpeedButton3Click(QObject*) { close(); }
+
+void TTitleForm::SpeedButton4Click(QObject*) { ShowHelpContents(); }
+
+void TTitleForm::SpeedButton5Click(QObject*) { ShowHelpContext(HelpContext::kAbout); }
 
 void TTitleForm::SpeedButton6Click(QObject*) {
     TRecordTable* table = RecordTable();

@@ -46,6 +46,8 @@ public:
     void SpeedButton1Click(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void SpeedButton3Click(QObject* sender);
+    void SpeedButton4Click(QObject* sender);
+    void SpeedButton5Click(QObject* sender);
     void SpeedButton6Click(QObject* sender);
     void MvSpeedButton1Click(QObject* sender);
     void MvSpeedButton6Click(QObject* sender);

@@ -1,0 +1,294 @@
+#include "ui/help_viewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "support/format.h"
+#include "support/language_file.h"
+#include "ui/program_info.h"
+
+namespace mv {
+namespace {
+
+QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
+
+QString Text(int id, const char* defaultText, FormatArg argument) {
+    return QString::fromStdString(Format(GetText(id, defaultText), {std::move(argument)}));
+}
+
+constexpr int kTopicRole = Qt::UserRole;
+
+}  // namespace
+
+THelpBrowser::THelpBrowser(const THelpBook& book, QWidget* parent) : QTextBrowser(parent), book_(book) {
+    setOpenLinks(false);
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
+    // Our own pages arrive as full file names, pictures as the page writes them.
+    const QString contents = book_.Folder() + "/" + THelpBook::kContentsFile;
+    const THelpTarget target =
+        name.isLocalFile()
+            ? book_.Resolve(contents, QDir(book_.Folder()).relativeFilePath(name.toLocalFile()))
+            : book_.Resolve(source().isLocalFile() ? source().toLocalFile() : contents, name.toString());
+    if (target.kind != THelpTarget::Kind::Page) return {};
+    return QTextBrowser::loadResource(type, QUrl::fromLocalFile(target.path));
+}
+
+THelpViewer::THelpViewer() {
+    setObjectName("HelpViewer");
+    setWindowFlags(Qt::Window);
+    // Above the game's modal windows, and usable while they wait.
+    setWindowModality(Qt::ApplicationModal);
+    resize(860, 620);
+
+    BackButton = new QToolButton(this);
+    BackButton->setObjectName("BackButton");
+    ForwardButton = new QToolButton(this);
+    ForwardButton->setObjectName("ForwardButton");
+    ContentsButton = new QToolButton(this);
+    ContentsButton->setObjectName("ContentsButton");
+    SearchEdit = new QLineEdit(this);
+    SearchEdit->setObjectName("SearchEdit");
+    SearchButton = new QPushButton(this);
+    SearchButton->setObjectName("SearchButton");
+
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(BackButton), static_cast<QWidget*>(ForwardButton),
+                       static_cast<QWidget*>(ContentsButton)})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(SearchEdit);
+    bar->addWidget(SearchButton);
+
+    auto* splitter = new QSplitter(this);
+    Navigator = new QTabWidget(splitter);
+    Navigator->setObjectName("Navigator");
+    ContentsTree = new QTreeWidget;
+    ContentsTree->setObjectName("ContentsTree");
+    ContentsTree->setHeaderHidden(true);
+    SearchResults = new QListWidget;
+    SearchResults->setObjectName("SearchResults");
+    Navigator->addTab(ContentsTree, QString());
+    Navigator->addTab(SearchResults, QString());
+    Browser = new THelpBrowser(book_, splitter);
+    Browser->setObjectName("Browser");
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({230, 630});
+
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName("StatusLabel");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(StatusLabel);
+
+    connect(BackButton, &QToolButton::clicked, this, [this] {
+        // From a message back to the page it covered.
+        if (showingNotice_ && Browser->source().isValid()) {
+            showingNotice_ = false;
+            Browser->reload();
+        } else {
+            Browser->backward();
+        }
+    });
+    connect(ForwardButton, &QToolButton::clicked, Browser, &QTextBrowser::forward);
+    connect(ContentsButton, &QToolButton::clicked, this, [this] {
+        Navigator->setCurrentWidget(ContentsTree);
+        ShowContents();
+    });
+    connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QToolButton::setEnabled);
+    connect(Browser, &QTextBrowser::backwardAvailable, this,
+            [this](bool available) { BackButton->setEnabled(available || showingNotice_); });
+    connect(Browser, &QTextBrowser::anchorClicked, this, &THelpViewer::FollowLink);
+    connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        showingNotice_ = false;
+        StatusLabel->clear();
+        if (url.isLocalFile()) SelectInContents(url.toLocalFile());
+    });
+    connect(ContentsTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, kTopicRole).value<std::size_t>());
+    });
+    connect(ContentsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ShowTopic(item->data(0, kTopicRole).value<std::size_t>());
+    });
+    connect(SearchResults, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        ShowTopic(item->data(kTopicRole).value<std::size_t>());
+        // Show the first place the words stand.
+        const QStringList words = SearchEdit->text().split(' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty()) Browser->find(words.front());
+    });
+    connect(SearchEdit, &QLineEdit::returnPressed, this, &THelpViewer::RunSearch);
+    connect(SearchButton, &QPushButton::clicked, this, &THelpViewer::RunSearch);
+    BackButton->setEnabled(false);
+    ForwardButton->setEnabled(false);
+}
+
+void THelpViewer::ApplyLanguage() {
+    setWindowTitle(Text(8000, "Марволт — справка"));
+    BackButton->setText(Text(8001, "Назад"));
+    ForwardButton->setText(Text(8002, "Вперёд"));
+    ContentsButton->setText(Text(8003, "Содержание"));
+    SearchButton->setText(Text(8005, "Найти"));
+    Navigator->setTabText(0, Text(8003, "Содержание"));
+    Navigator->setTabText(1, Text(8004, "Поиск"));
+}
+
+void THelpViewer::Reload() {
+    ApplyLanguage();
+    const QString folder = QString::fromStdString(HelpFile());
+    if (folder == loadedFolder_ && !book_.Topics().empty()) return;
+    loadedFolder_ = folder;
+    Browser->clearHistory();
+    Browser->setSource(QUrl());
+    book_.Load(folder);
+    FillContents();
+    SearchResults->clear();
+}
+
+void THelpViewer::FillContents() {
+    ContentsTree->clear();
+    std::vector<QTreeWidgetItem*> parents;
+    for (std::size_t i = 0; i < book_.Topics().size(); ++i) {
+        const THelpTopic& topic = book_.Topics()[i];
+        // A level deeper than the one above it hangs under the last item.
+        const auto level = std::min<std::size_t>(static_cast<std::size_t>(topic.level), parents.size());
+        parents.resize(level);
+        auto* item = level == 0 ? new QTreeWidgetItem(ContentsTree) : new QTreeWidgetItem(parents.back());
+        item->setText(0, topic.title);
+        item->setData(0, kTopicRole, QVariant::fromValue(i));
+        parents.push_back(item);
+    }
+    ContentsTree->expandAll();
+}
+
+void THelpViewer::ShowContext(int context) {
+    Reload();
+    if (book_.Topics().empty()) return ShowNotice(book_.Error());
+    const std::optional<std::size_t> topic = book_.TopicForContext(context);
+    if (!topic) return ShowNotice(Text(8008, "Для раздела %d нет страницы справки", int64_t{context}));
+    ShowTopic(*topic);
+}
+
+void THelpViewer::ShowContents() {
+    Reload();
+    if (book_.Topics().empty()) return ShowNotice(book_.Error());
+    ShowTopic(0);
+}
+
+void THelpViewer::ShowTopic(std::size_t topic) {
+    if (topic >= book_.Topics().size()) return;
+    ShowPath(book_.PathOf(topic), {});
+}
+
+void THelpViewer::ShowPath(const QString& path, const QString& fragment) {
+    if (!QFileInfo(path).isFile()) {
+        SelectInContents(path);
+        return ShowNotice(Text(8007, "Страница справки не найдена: %s", path.toStdString()));
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty()) url.setFragment(fragment);
+    if (showingNotice_ && url == Browser->source()) Browser->reload();
+    else Browser->setSource(url);
+    showingNotice_ = false;
+    BackButton->setEnabled(Browser->isBackwardAvailable());
+}
+
+void THelpViewer::FollowLink(const QUrl& link) {
+    const QString from = CurrentPath().isEmpty() ? book_.Folder() + "/" : CurrentPath();
+    const THelpTarget target = book_.Resolve(from, link.toString());
+    switch (target.kind) {
+        case THelpTarget::Kind::Outside:
+            StatusLabel->setText(Text(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
+            return;
+        case THelpTarget::Kind::Missing:
+        case THelpTarget::Kind::Page:
+            ShowPath(target.path, target.fragment);
+            return;
+    }
+}
+
+void THelpViewer::RunSearch() {
+    Reload();
+    SearchResults->clear();
+    Navigator->setCurrentWidget(SearchResults);
+    const std::vector<std::size_t> found = book_.Search(SearchEdit->text());
+    for (std::size_t topic : found) {
+        auto* item = new QListWidgetItem(book_.Topics()[topic].title, SearchResults);
+        item->setData(kTopicRole, QVariant::fromValue(topic));
+    }
+    StatusLabel->setText(found.empty() ? Text(8010, "Ничего не найдено") : QString());
+}
+
+QString THelpViewer::CurrentPath() const {
+    if (showingNotice_ || !Browser->source().isLocalFile()) return {};
+    return Browser->source().toLocalFile();
+}
+
+void THelpViewer::ShowNotice(const QString& text) {
+    showingNotice_ = true;
+    Browser->setHtml("<h3>" + text.toHtmlEscaped() + "</h3>");
+    BackButton->setEnabled(Browser->source().isValid() && !Browser->source().isEmpty());
+}
+
+void THelpViewer::SelectInContents(const QString& path) {
+    const std::optional<std::size_t> topic = book_.TopicForPath(path);
+    const QSignalBlocker quiet(ContentsTree);
+    ContentsTree->clearSelection();
+    if (!topic) return;
+    for (QTreeWidgetItemIterator it(ContentsTree); *it; ++it) {
+        if ((*it)->data(0, kTopicRole).value<std::size_t>() == *topic) {
+            ContentsTree->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
+namespace {
+
+std::unique_ptr<THelpViewer> viewer;
+
+// The window goes with the application object, before Qt's own widgets do.
+void DestroyHelpViewer() { viewer.reset(); }
+
+void Present(THelpViewer& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+THelpViewer* HelpViewer() {
+    if (!viewer) {
+        viewer = std::make_unique<THelpViewer>();
+        qAddPostRoutine(DestroyHelpViewer);
+    }
+    return viewer.get();
+}
+
+void ShowHelpContext(int context) {
+    THelpViewer* window = HelpViewer();
+    window->ShowContext(context);
+    Present(*window);
+}
+
+void ShowHelpContents() {
+    THelpViewer* window = HelpViewer();
+    window->Navigator->setCurrentWidget(window->ContentsTree);
+    window->ShowContents();
+    Present(*window);
+}
+
+void CloseHelp() {
+    if (viewer) viewer->close();
+}
+
+}  // namespace mv

@@ -1,0 +1,314 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "../engine/game_fixture.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "ui/form_registry.h"
+#include "ui/graph_form.h"
+#include "ui/help_key.h"
+#include "ui/help_viewer.h"
+#include "ui/main_form.h"
+#include "ui/preference_form.h"
+#include "ui/program_info.h"
+#include "ui/record_table_form.h"
+#include "ui/select_gos.h"
+#include "ui/select_player.h"
+#include "ui/start_form.h"
+#include "ui/title_form.h"
+#include "ui/window_placement.h"
+#include "ui_test_app.h"
+#include "widgets/picture_fragments.h"
+
+namespace mv::test {
+namespace {
+
+// Every context number a window or a tab of the main window opens.
+constexpr int kWindowContexts[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20, 26, 29};
+
+QString ProgramHelp(const char* language) { return QString::fromStdString(ProgramFolder()) + "/help/" + language; }
+
+THelpBook LoadedBook(const QString& folder) {
+    THelpBook book;
+    EXPECT_TRUE(book.Load(folder)) << book.Error().toStdString();
+    return book;
+}
+
+QString FileText(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+class HelpTest : public UiTest {
+protected:
+    void TearDown() override {
+        CloseHelp();
+        SetHelpFile({});
+    }
+    // The page the help window shows, relative to the help folder ("" for a message).
+    static QString ShownPage() {
+        const QString path = HelpViewer()->CurrentPath();
+        return path.isEmpty() ? QString() : QDir(HelpViewer()->Book().Folder()).relativeFilePath(path);
+    }
+    static QString ShownText() { return HelpViewer()->Browser->toPlainText(); }
+};
+
+TEST_F(HelpTest, EveryWindowsContextOpensAPageInBothLanguagesWithTheSameTopics) {
+    std::vector<std::pair<QString, std::vector<int>>> contents[2];
+    const char* languages[] = {"ru", "en"};
+    for (int l = 0; l < 2; ++l) {
+        SetHelpFile(ProgramHelp(languages[l]).toStdString());
+        for (const int context : kWindowContexts) {
+            SCOPED_TRACE(std::string(languages[l]) + " context " + std::to_string(context));
+            HelpViewer()->ShowContext(context);
+            ASSERT_FALSE(ShownPage().isEmpty()) << ShownText().toStdString();
+            EXPECT_FALSE(ShownText().trimmed().isEmpty());
+        }
+        for (const THelpTopic& topic : HelpViewer()->Book().Topics())
+            contents[l].emplace_back(topic.file, topic.contexts);
+    }
+    // The languages differ only in their words.
+    EXPECT_EQ(contents[0], contents[1]);
+    // Each page has a title of its own.
+    std::set<QString> titles;
+    const THelpBook english = LoadedBook(ProgramHelp("en"));
+    for (const THelpTopic& topic : english.Topics()) {
+        EXPECT_NE(topic.title, topic.file);
+        EXPECT_TRUE(titles.insert(topic.title).second) << topic.title.toStdString();
+    }
+}
+
+TEST_F(HelpTest, EveryLinkAndPictureOfEveryPageResolvesInsideTheFolderAndEveryPageIsListed) {
+    static const QRegularExpression reference(R"re((?:href|src)\s*=\s*"([^"]*)")re");
+    static const QRegularExpression anchor(R"re((?:id|name)\s*=\s*"([^"]*)")re");
+    for (const char* language : {"ru", "en"}) {
+        const THelpBook book = LoadedBook(ProgramHelp(language));
+        std::set<QString> listed;
+        for (std::size_t i = 0; i < book.Topics().size(); ++i) {
+            const QString page = book.PathOf(i);
+            listed.insert(page);
+            const QString html = FileText(page);
+            for (const QRegularExpressionMatch& m : reference.globalMatch(html)) {
+                SCOPED_TRACE(page.toStdString() + " -> " + m.captured(1).toStdString());
+                const THelpTarget target = book.Resolve(page, m.captured(1));
+                ASSERT_EQ(target.kind, THelpTarget::Kind::Page);
+                if (target.fragment.isEmpty()) continue;
+                bool found = false;
+                for (const QRegularExpressionMatch& a : anchor.globalMatch(FileText(target.path)))
+                    found = found || a.captured(1) == target.fragment;
+                EXPECT_TRUE(found);
+            }
+        }
+        for (const QFileInfo& page : QDir(book.Folder()).entryInfoList({"*.html"}, QDir::Files))
+            EXPECT_TRUE(listed.count(page.absoluteFilePath())) << page.absoluteFilePath().toStdString();
+    }
+}
+
+TEST_F(HelpTest, LinksThatLeaveTheFolderAreRefused) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "help" / "shots");
+    temp.Write("help/contents.txt", "a.html 1\n  ../secret.html 2\n  gone.html 3\n");
+    temp.Write("help/a.html", "<title>A</title><a href=\"../secret.html\">out</a>");
+    temp.Write("secret.html", "<title>Secret</title>secret words");
+    std::filesystem::create_symlink(temp.Path() / "secret.html", temp.Path() / "help" / "link.html");
+    const THelpBook book = LoadedBook(QString::fromStdString((temp.Path() / "help").string()));
+    const QString page = book.PathOf(0);
+
+    // The line that climbs out of the folder is no topic.
+    ASSERT_EQ(book.Topics().size(), 2u);
+    EXPECT_FALSE(book.TopicForContext(2));
+    const struct {
+        const char* href;
+        THelpTarget::Kind kind;
+    } cases[] = {
+        {"a.html", THelpTarget::Kind::Page},
+        {"a.html#top", THelpTarget::Kind::Page},
+        {"#top", THelpTarget::Kind::Page},
+        {"shots/../a.html", THelpTarget::Kind::Page},
+        {"gone.html", THelpTarget::Kind::Missing},
+        {"../secret.html", THelpTarget::Kind::Outside},
+        {"shots/../../secret.html", THelpTarget::Kind::Outside},
+        {"link.html", THelpTarget::Kind::Outside},
+        {"/etc/passwd", THelpTarget::Kind::Outside},
+        {"file:///etc/passwd", THelpTarget::Kind::Outside},
+        {"http://example.com/a.html", THelpTarget::Kind::Outside},
+        {"//example.com/a.html", THelpTarget::Kind::Outside},
+    };
+    for (const auto& c : cases) EXPECT_EQ(book.Resolve(page, c.href).kind, c.kind) << c.href;
+
+    // The window stays on its page, says why, and loads nothing from outside.
+    SetHelpFile((temp.Path() / "help").string());
+    HelpViewer()->ShowContext(1);
+    ASSERT_EQ(ShownPage(), "a.html");
+    HelpViewer()->FollowLink(QUrl("../secret.html"));
+    EXPECT_EQ(ShownPage(), "a.html");
+    EXPECT_FALSE(HelpViewer()->StatusLabel->text().isEmpty());
+    EXPECT_FALSE(HelpViewer()->Browser->loadResource(QTextDocument::HtmlResource, QUrl("../secret.html")).isValid());
+    EXPECT_FALSE(HelpViewer()->Browser->loadResource(QTextDocument::HtmlResource, QUrl("link.html")).isValid());
+    EXPECT_TRUE(HelpViewer()->Browser->loadResource(QTextDocument::HtmlResource, QUrl("a.html")).isValid());
+    // Nor does the search read the page outside.
+    HelpViewer()->SearchEdit->setText("secret words");
+    HelpViewer()->RunSearch();
+    EXPECT_EQ(HelpViewer()->SearchResults->count(), 0);
+}
+
+TEST_F(HelpTest, AMissingFolderPageOrTopicShowsAMessageNamingIt) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "help");
+    temp.Write("help/contents.txt", "a.html 1\ngone.html 2\n");
+    temp.Write("help/a.html", "<title>A</title>text");
+    const std::string help = (temp.Path() / "help").string();
+    const struct {
+        std::string folder;
+        int context;
+        std::string shown;
+    } cases[] = {
+        {(temp.Path() / "nothing").string(), 1, (temp.Path() / "nothing").string()},
+        {temp.Path().string(), 1, temp.Path().string()},  // a folder without contents
+        {help, 2, help + "/gone.html"},
+        {help, 99, "99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + " " + std::to_string(c.context));
+        SetHelpFile(c.folder);
+        HelpViewer()->ShowContext(c.context);
+        EXPECT_TRUE(ShownPage().isEmpty());
+        EXPECT_TRUE(ShownText().contains(QString::fromStdString(c.shown))) << ShownText().toStdString();
+    }
+    // From the message, Back returns to the page it covered.
+    SetHelpFile(help);
+    HelpViewer()->ShowContext(1);
+    HelpViewer()->ShowContext(2);
+    ASSERT_TRUE(HelpViewer()->BackButton->isEnabled());
+    HelpViewer()->BackButton->click();
+    EXPECT_EQ(ShownPage(), "a.html");
+}
+
+TEST_F(HelpTest, ContentsLinksBackForwardAndSearchFindTheirWay) {
+    SetHelpFile(ProgramHelp("en").toStdString());
+    ShowHelpContents();
+    THelpViewer& viewer = *HelpViewer();
+    EXPECT_EQ(ShownPage(), viewer.Book().Topics().front().file);
+    EXPECT_TRUE(viewer.isVisible());
+    ASSERT_GT(viewer.ContentsTree->topLevelItemCount(), 1);
+
+    viewer.ShowContext(11);
+    const QString economy = ShownPage();
+    viewer.ShowContext(12);
+    viewer.BackButton->click();
+    EXPECT_EQ(ShownPage(), economy);
+    viewer.ForwardButton->click();
+    EXPECT_EQ(ShownPage(), viewer.Book().Topics()[*viewer.Book().TopicForContext(12)].file);
+    EXPECT_EQ(viewer.ContentsTree->currentItem()->text(0),
+              viewer.Book().Topics()[*viewer.Book().TopicForContext(12)].title);
+
+    // Every word must be there, in any letter case.
+    viewer.SearchEdit->setText("POWERTRUNC salaries");
+    viewer.RunSearch();
+    ASSERT_GT(viewer.SearchResults->count(), 0);
+    viewer.SearchResults->setCurrentRow(0);
+    emit viewer.SearchResults->itemClicked(viewer.SearchResults->item(0));
+    EXPECT_TRUE(ShownText().contains("PowerTrunc", Qt::CaseInsensitive));
+    viewer.SearchEdit->setText("PowerTrunc zzzqqq");
+    viewer.RunSearch();
+    EXPECT_EQ(viewer.SearchResults->count(), 0);
+}
+
+// The windows of the program, each with its own help.
+class HelpKeyTest : public HelpTest {
+protected:
+    void SetUp() override {
+        HelpTest::SetUp();
+        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(folder_.Write("marvolt.INI", content.str())));
+        mv::testing::StartSeededGame(5, 50, 3, 1);
+        for (int s = 1; s <= StateCount; ++s)
+            if (mGos[s].HumanPlayer == 1) CurrentState = static_cast<uint8_t>(s);
+        InstallForm(FormId::Start, std::make_unique<TStart>());
+        InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
+        InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
+        InstallForm(FormId::Main, std::make_unique<TMain>());
+        InstallForm(FormId::Graph, std::make_unique<TGraph>());
+        InstallForm(FormId::Preference, std::make_unique<TPreference>());
+        InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
+    }
+    void TearDown() override {
+        HelpTest::TearDown();
+        DestroyForms();
+        ResetGameData();
+        MesList.Clear();
+        IconList.reset();
+        FreeLanguage();
+        AlignFormsTo(nullptr);
+    }
+    // The page a context opens in the current language.
+    static QString PageOf(int context) {
+        const THelpBook book = LoadedBook(QString::fromStdString(HelpFile()));
+        return book.Topics()[*book.TopicForContext(context)].file;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(HelpKeyTest, F1InEachWindowOpensItsOwnPage) {
+    const struct {
+        FormId form;
+        int context;
+    } windows[] = {
+        {FormId::TitleForm, 7},  {FormId::Start, 8},       {FormId::SelectGos, 9},   {FormId::SelectPlayer, 10},
+        {FormId::Graph, 16},     {FormId::RecordTable, 17}, {FormId::Preference, 18}, {FormId::Main, 29},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(static_cast<int>(w.form));
+        CloseHelp();
+        QTest::keyClick(Form(w.form), Qt::Key_F1);
+        EXPECT_TRUE(HelpViewer()->isVisible());
+        EXPECT_EQ(ShownPage(), PageOf(w.context));
+    }
+    // A control deep inside a window, and a window without a page of its own.
+    QTest::keyClick(MainForm()->BitBtn1, Qt::Key_F1);
+    EXPECT_EQ(ShownPage(), PageOf(29));
+    QWidget stray;
+    QTest::keyClick(&stray, Qt::Key_F1);
+    EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
+}
+
+TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
+    TTitleForm& title = *TitleForm();
+    title.SpeedButton4->Click();
+    EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
+    title.SpeedButton5->Click();
+    EXPECT_EQ(ShownPage(), PageOf(26));
+    static_cast<TStart*>(Form(FormId::Start))->SpeedButton4->Click();
+    EXPECT_EQ(ShownPage(), PageOf(8));
+
+    TMain& main = *MainForm();
+    const int tabContexts[] = {10, 11, 12, 13, 14, 16};
+    for (int page = 0; page < 6; ++page) {
+        main.PageControl1->setCurrentIndex(page);
+        main.PageControl1Change();
+        main.BitBtn4->Click();
+        EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
+    }
+
+    // In English the same button opens the English page.
+    Language->SetLanguage(1);
+    title.ApplyLanguage();
+    title.SpeedButton5->Click();
+    EXPECT_TRUE(HelpViewer()->Book().Folder().endsWith("/help/en"));
+    EXPECT_EQ(ShownPage(), PageOf(26));
+    EXPECT_EQ(HelpViewer()->windowTitle().toStdString(), Language->GetText(8000, ""));
+}
+
+}  // namespace
+}  // namespace mv::test
