@@ -25,32 +25,9 @@ namespace mv {
 
 namespace {
 
-// Upper-case Windows-1251 letters to their lower-case forms, wherever the code page puts them.
-uint8_t FoldCase(uint8_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return uint8_t(c + 0x20);
-    switch (c) {
-        case 0x80: return 0x90;
-        case 0x81: return 0x83;
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8D: return 0x9D;
-        case 0x8E: return 0x9E;
-        case 0x8F: return 0x9F;
-        case 0xA1: return 0xA2;
-        case 0xA3: return 0xBC;
-        case 0xA5: return 0xB4;
-        case 0xA8: return 0xB8;
-        case 0xAA: return 0xBA;
-        case 0xAF: return 0xBF;
-        case 0xB2: return 0xB3;
-        case 0xBD: return 0xBE;
-        default: return c;
-    }
-}
-
 // Case-blind order with ё just after е, as the Russian alphabet has it.
 int SortWeight(char c) {
-    const uint8_t folded = FoldCase(uint8_t(c));
+    const uint8_t folded = FoldCase1251(uint8_t(c));
     return folded == 0xB8 ? 0xE5 * 2 + 1 : folded * 2;
 }
 

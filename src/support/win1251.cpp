@@ -51,6 +51,8 @@ char ByteFor(char32_t cp) {
     return '?';
 }
 
+}  // namespace
+
 // Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when malformed.
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -77,8 +79,6 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp) {
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
 }
-
-}  // namespace
 
 std::string Win1251ToUtf8(std::string_view text) {
     std::string out;
@@ -116,5 +116,36 @@ bool IsValidUtf8(std::string_view text) {
     }
     return true;
 }
+
+// Upper-case Windows-1251 letters to their lower-case forms, wherever the code page puts them.
+uint8_t FoldCase1251(uint8_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return uint8_t(c + 0x20);
+    switch (c) {
+        case 0x80: return 0x90;
+        case 0x81: return 0x83;
+        case 0x8A: return 0x9A;
+        case 0x8C: return 0x9C;
+        case 0x8D: return 0x9D;
+        case 0x8E: return 0x9E;
+        case 0x8F: return 0x9F;
+        case 0xA1: return 0xA2;
+        case 0xA3: return 0xBC;
+        case 0xA5: return 0xB4;
+        case 0xA8: return 0xB8;
+        case 0xAA: return 0xBA;
+        case 0xAF: return 0xBF;
+        case 0xB2: return 0xB3;
+        case 0xBD: return 0xBE;
+        default: return c;
+    }
+}
+
+std::string LowerCaseName(std::string_view utf8) {
+    std::string win1251 = Utf8ToWin1251(utf8);
+    for (char& c : win1251) c = char(FoldCase1251(uint8_t(c)));
+    return Win1251ToUtf8(win1251);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return LowerCaseName(a) == LowerCaseName(b); }
 
 }  // namespace mv

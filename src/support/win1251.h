@@ -1,5 +1,7 @@
 #pragma once
 // Everything saved or sent is Windows-1251; the settings file and Qt speak UTF-8.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,15 @@ std::string Win1251ToUtf8(std::string_view text);
 std::string Utf8ToWin1251(std::string_view text);
 
 bool IsValidUtf8(std::string_view text);
+
+// Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when malformed.
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
+
+// Upper-case Windows-1251 letters to their lower-case forms, wherever the code page puts them.
+uint8_t FoldCase1251(uint8_t c);
+// Player names compare without regard to case the way they are stored and sent:
+// in Windows-1251, so Latin and Cyrillic letters fold and nothing else does.
+std::string LowerCaseName(std::string_view utf8);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace mv

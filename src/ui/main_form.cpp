@@ -1,5 +1,7 @@
 #include "ui/main_form.h"
 
+#include "ui/chat.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -167,6 +169,14 @@ void TMain::CreateOtherTabs() {
     ChatMvCheckListBox = new TMvCheckListBox(TabSheetChat);
     ChatMvCheckListBox->setObjectName("ChatMvCheckListBox");
     ChatMvCheckListBox->setGeometry(440, 22, 184, 360);
+    ChatRichEdit = new QTextEdit(TabSheetChat);
+    ChatRichEdit->setObjectName("ChatRichEdit");
+    ChatRichEdit->setGeometry(4, 4, 432, 352);
+    ChatEdit = new QLineEdit(TabSheetChat);
+    ChatEdit->setObjectName("ChatEdit");
+    ChatEdit->setGeometry(4, 361, 432, 21);
+    Chat().AddPane(ChatRichEdit, 30);
+    Chat().InstallEntry(ChatEdit);
 }
 
 void TMain::CreateMoveButtons() {
@@ -218,6 +228,7 @@ void TMain::CreateStatusBar() {
     ChatSignal->SetBevelOuter(TBevelCut::bvNone);
     ChatSignal->SetColor(clRed);
     ChatSignal->hide();
+    Chat().SetLamp(ChatSignal);
 }
 
 void TMain::CopyBackground() {
@@ -293,6 +304,9 @@ void TMain::SetHelpPanelsActive(bool active) {
 
 void TMain::PageControl1Change() {
     const int page = PageControl1->currentIndex();
+    // Leaving the chat tab puts the new-line lamp out as well.
+    if (chatTabOpen_ && page != kChatPage) ChatSignal->hide();
+    chatTabOpen_ = page == kChatPage;
     switch (page) {
         case kEconomyPage: EconomyInfo->Click(); break;
         case kSciencePage:

@@ -128,6 +128,8 @@ public:
     // Chat tab.
     QLabel* Label42;
     TMvCheckListBox* ChatMvCheckListBox;  // the players of a network game
+    QTextEdit* ChatRichEdit;               // the session's chat
+    QLineEdit* ChatEdit;                   // a line to send
 
     // The tab open when the last move ended.
     int SavedPageIndex = 0;
@@ -178,6 +180,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool chatTabOpen_ = false;
     void CreateFrame();
     void CreateMoveButtons();
     void CreateStatusBar();

@@ -1,0 +1,144 @@
+#include "engine/lobby_rules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/fronts.h"
+#include "engine/game_data.h"
+#include "engine/map_squares.h"
+#include "engine/random.h"
+#include "support/language_file.h"
+#include "support/win1251.h"
+
+namespace mv {
+namespace {
+
+int States() { return std::clamp<int>(StateCount, 0, kMaxStates); }
+
+bool OwnsACorner(int s) {
+    const uint8_t last = static_cast<uint8_t>(MapSize - 1);
+    const std::array<TBytePoint, 4> corners = {
+        TBytePoint{0, 0}, TBytePoint{last, 0}, TBytePoint{0, last}, TBytePoint{last, last}};
+    return std::any_of(corners.begin(), corners.end(), [&](TBytePoint p) { return Map->GetSquare(p) == s; });
+}
+
+bool BordersAnOwnedState(int s) {
+    for (int j = 1; j <= States(); ++j)
+        if (j != s && mGos[j].HumanPlayer != 0 && Map->IsNeighbour(s, j)) return true;
+    return false;
+}
+
+int PassingStates(StateDrawRules rules) {
+    int count = 0;
+    for (int s = 1; s <= States(); ++s) count += StatePassesDrawRules(s, rules) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+StateDrawRules EffectiveDrawRules(bool notNeighbours, bool notCorner, int stateCount, int playerCount) {
+    StateDrawRules rules{notNeighbours, notCorner};
+    if (stateCount - playerCount < 5) rules.notCorner = false;
+    if (rules.notNeighbours && rules.notCorner && stateCount < 15) rules.notNeighbours = false;
+    if (rules.notNeighbours && stateCount < 10) rules.notNeighbours = false;
+    return rules;
+}
+
+bool StatePassesDrawRules(int s, StateDrawRules rules) {
+    if (mGos[s].HumanPlayer != 0) return false;
+    if (rules.notCorner && OwnsACorner(s)) return false;
+    return !(rules.notNeighbours && BordersAnOwnedState(s));
+}
+
+StateDrawOutcome DrawStates(const std::vector<LobbyPlayer>& players, StateDrawRules rules) {
+    StateDrawOutcome outcome;
+    if (static_cast<int>(players.size()) > States()) {
+        outcome.result = StateDrawResult::TooManyPlayers;
+        return outcome;
+    }
+    const TStateArray before = mGos;
+    for (const LobbyPlayer& player : players) {
+        if (PassingStates(rules) == 0 && rules.notNeighbours) {
+            rules.notNeighbours = false;
+            outcome.relaxedNeighbours = true;
+        }
+        if (PassingStates(rules) == 0 && rules.notCorner) {
+            rules.notCorner = false;
+            outcome.relaxedCorner = true;
+        }
+        if (PassingStates(rules) == 0) {
+            mGos = before;
+            outcome.result = StateDrawResult::NoFreeState;
+            return outcome;
+        }
+        int s = 0;
+        do {
+            s = Random(StateCount) + 1;
+        } while (!StatePassesDrawRules(s, rules));
+        mGos[s].HumanPlayer = player.id;
+        mGos[s].PlayerName.assignUtf8(player.name);
+        mGos[s].StartPlayerName = mGos[s].PlayerName;
+    }
+    for (int s = 1; s <= States(); ++s) mGos[s].Alive = 1;
+    CheckFronts();
+    return outcome;
+}
+
+void ReleaseStatesOf(uint32_t playerId) {
+    for (int s = 1; s <= States(); ++s) {
+        if (mGos[s].HumanPlayer != playerId) continue;
+        mGos[s].HumanPlayer = 0;
+        if (mGos[s].Alive != 0) mGos[s].PlayerName.clear();
+    }
+}
+
+int CountActivePlayers() {
+    int count = 0;
+    for (int s = 1; s <= States(); ++s) count += mGos[s].HumanPlayer != 0 && mGos[s].Alive != 0 ? 1 : 0;
+    return count;
+}
+
+bool IsPlayerInGame(std::string_view name, uint32_t id) {
+    for (int s = 1; s <= States(); ++s)
+        if (mGos[s].Alive != 0 && mGos[s].HumanPlayer == id && SameNameIgnoringCase(mGos[s].PlayerName.utf8(), name))
+            return true;
+    return false;
+}
+
+ResumeMatch MatchSavedGamePlayers(const std::vector<LobbyPlayer>& players, uint32_t localId) {
+    const int saved = CountActivePlayers();
+    std::string listA;
+    std::string listB;
+    int numberA = 0;
+    int numberB = 0;
+    for (int s = 1; s <= States(); ++s) {
+        if (mGos[s].Alive == 0) continue;
+        const std::string name = mGos[s].PlayerName.utf8();
+        if (mGos[s].HumanPlayer != 0)
+            listA += std::to_string(++numberA) + ". " + name + "\n\r";
+        else if (!name.empty())
+            listB += std::to_string(++numberB) + ". " + name + "\n\r";
+    }
+    ResumeMatch match;
+    match.listMessage = GetText(3133, "") + listA;
+    if (!listB.empty()) match.listMessage += GetText(3134, "") + listB;
+
+    for (int s = 1; s <= States(); ++s) mGos[s].HumanPlayer = 0;
+    int placed = 0;
+    for (const LobbyPlayer& player : players) {
+        for (int s = 1; s <= States(); ++s) {
+            if (mGos[s].Alive == 0 || mGos[s].HumanPlayer != 0 ||
+                !SameNameIgnoringCase(mGos[s].PlayerName.utf8(), player.name))
+                continue;
+            mGos[s].HumanPlayer = player.id;
+            ++placed;
+            if (player.id == localId) match.localHasState = true;
+            break;
+        }
+    }
+    const int here = static_cast<int>(players.size());
+    match.mismatch = here != placed || here != saved;
+    return match;
+}
+
+}  // namespace mv
