@@ -200,7 +200,11 @@ TEST_F(HelpTest, ContentsLinksBackForwardAndSearchFindTheirWay) {
     EXPECT_TRUE(viewer.isVisible());
     ASSERT_GT(viewer.ContentsTree->topLevelItemCount(), 1);
 
+    // Pictures load beside the page shown.
     viewer.ShowContext(11);
+    EXPECT_FALSE(viewer.Browser->loadResource(QTextDocument::ImageResource, QUrl("shots/economy.png"))
+                     .value<QByteArray>()
+                     .isEmpty());
     const QString economy = ShownPage();
     viewer.ShowContext(12);
     viewer.BackButton->click();

@@ -1,0 +1,168 @@
+// Takes the help's small pictures of the windows from the program itself,
+// offscreen, in every language, so that they always show the windows as they
+// are: a seeded game played a few years by the computer, then each window.
+//
+//   make_help_pictures <program folder> <help folder>
+// writes <help folder>/<language>/shots/<window>.png for "ru" and "en".
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/game_loop.h"
+#include "engine/headless_host.h"
+#include "engine/map_squares.h"
+#include "engine/messages.h"
+#include "engine/new_game.h"
+#include "engine/random.h"
+#include "engine/tactics.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "ui/form_registry.h"
+#include "ui/graph_form.h"
+#include "ui/main_form.h"
+#include "ui/record_table_form.h"
+#include "ui/select_gos.h"
+#include "ui/start_form.h"
+#include "widgets/application.h"
+#include "widgets/colors.h"
+
+namespace {
+
+using namespace mv;
+
+// The years the computer plays before the pictures: battles, commanders and charts to show.
+constexpr int kYearsPlayed = 20;
+// The charts' criterion shown: the whole population.
+constexpr int kPopulationChart = 11;
+
+// The program's settings file beside this tool, under the name the tool reads,
+// with the data and picture files it names found in the program's folder.
+void WriteSettingsCopy(const std::string& programFolder) {
+    std::ifstream in(programFolder + "/marvolt.INI", std::ios::binary);
+    if (!in) throw std::runtime_error("no settings file in " + programFolder);
+    static const std::regex fileKey(R"(^(Image\d*|Icons|dim\.dat)=([^/\r\n][^\r\n]*)(\r?)$)");
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);)
+        out << std::regex_replace(line, fileKey, "$1=" + programFolder + "/$2$3") << '\n';
+    std::ofstream(ProgramFolder() + "/" + GetDefaultIniName(), std::ios::binary) << out.str();
+}
+
+void Save(QWidget* window, const QString& file) {
+    window->show();
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage().scaled(window->size() / 2, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation);
+    window->hide();
+    if (!shot.save(file)) throw std::runtime_error("cannot write " + file.toStdString());
+}
+
+// A game of eight states on a 50 x 50 map in the current language, the human's
+// state played by the computer for a while; the same game in every language.
+void PlayGameForPictures(HeadlessHost& host) {
+    auto* start = static_cast<TStart*>(Form(FormId::Start));
+    RandSeed = 20261212;
+    GameType = kLocalGame;
+    start->ApplyDifficulty();
+    start->PrepareShow();
+    start->MvSlider1->SetValue(8);
+    start->MvSlider2->SetValue(50);
+    start->MvSpeedButton1Click(start->MvSpeedButton1);  // a new map with the window's options
+    host.territoryAnswers.clear();
+    ChooseTerritories(1);
+    for (int s = 1; s <= StateCount; ++s) mGos[s].Autopilot = mGos[s].HumanPlayer != 0;
+    for (int year = 0; year < kYearsPlayed && !IsGameOver(); ++year) {
+        Map->RememberOwners();
+        MesList.Clear();
+        BattleList.clear();
+        PlayWorldYear();
+    }
+    // The largest living state is the one whose move the pictures show.
+    int mover = 1;
+    for (int s = 1; s <= StateCount; ++s) {
+        mGos[s].Autopilot = 0;
+        mGos[s].HumanPlayer = 0;
+        if (mGos[s].Alive && Map->RegionSize(s) > Map->RegionSize(mover)) mover = s;
+    }
+    mGos[mover].HumanPlayer = 1;
+    mGos[mover].PlayerName.assignUtf8(GetText(1180, "Святослав"));
+    CurrentState = static_cast<uint8_t>(mover);
+}
+
+void TakePictures(const QString& folder) {
+    QDir().mkpath(folder);
+    const auto file = [&](const char* name) { return folder + "/" + name + ".png"; };
+    Save(Form(FormId::TitleForm), file("title"));
+    Save(Form(FormId::Start), file("new_game"));
+
+    auto* choice = static_cast<TSelectGos*>(Form(FormId::SelectGos));
+    choice->Button1Click();
+    choice->PrepareChoice(1);
+    Save(choice, file("territory"));
+
+    TMain& main = *MainForm();
+    MoveInProgress = 1;
+    main.FormActivate();
+    main.Timer1->stop();
+    const char* tabs[] = {"info", "economy", "science", "borders", "commanders"};
+    for (int page = 0; page < 5; ++page) {
+        main.PageControl1->setCurrentIndex(page);
+        Save(&main, file(tabs[page]));
+    }
+    main.FormDeactivate();
+    MoveInProgress = 0;
+
+    Graph()->PrepareActivation();
+    Graph()->RadioGroup1->SetItemIndex(kPopulationChart);
+    Graph()->Rebuild();
+    Save(Graph(), file("charts"));
+    RecordTable()->PrepareActivation();
+    Save(RecordTable(), file("hall_of_fame"));
+    Save(Form(FormId::Preference), file("preferences"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_help_pictures <program folder> <help folder>\n");
+        return 2;
+    }
+    try {
+        const std::string programFolder = argv[1];
+        const QString helpFolder = QString::fromLocal8Bit(argv[2]);
+        WriteSettingsCopy(programFolder);
+        TApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(SystemColorsPalette());
+        HeadlessHost host;
+        const ScopedHost hostScope(host);
+        const TFormsLifetime forms;
+        if (LoadTactics(programFolder + "/dim.dat") != TacticsFileError::None)
+            throw std::runtime_error("no tactics data in " + programFolder);
+        const char* languages[] = {"ru", "en"};
+        for (int l = 0; l < 2; ++l) {
+            // The language's texts go into the game: commander and state names, messages.
+            ResetGameData();
+            Language->SetLanguage(l);
+            ApplyLanguageToForms();
+            PlayGameForPictures(host);
+            TakePictures(helpFolder + "/" + languages[l] + "/shots");
+        }
+        MesList.Clear();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_help_pictures: %s\n", e.what());
+        return 1;
+    }
+}
