@@ -1,0 +1,75 @@
+#include "support/league_commands.h"
+
+namespace mv {
+namespace {
+
+constexpr int kNoConnection = 3150;
+
+std::string Join(std::initializer_list<std::string_view> fields) {
+    std::string text;
+    for (const std::string_view field : fields) {
+        if (!text.empty()) text += ';';
+        text += field;
+    }
+    return text;
+}
+
+int PlayerRefusal(std::string_view answer) {
+    if (answer.empty()) return kNoConnection;
+    if (answer == "error_player") return 3159;
+    if (answer == "error_password") return 3160;
+    return 0;
+}
+
+}  // namespace
+
+std::string GameUserListRequest(const TGUID& game) { return "gameuserlist;" + GUIDToStr(game); }
+
+std::string PlayerNewRequest(std::string_view name, std::string_view password) {
+    return Join({"playernew", name, password});
+}
+
+std::string PlayerCheckRequest(std::string_view name, std::string_view password) {
+    return Join({"playercheck", name, password});
+}
+
+std::string GameCreateRequest(std::string_view gameName, const TGUID& game, std::string_view localAddress,
+                              std::string_view name, std::string_view password, std::string_view language) {
+    return Join({"gamecreate", gameName, GUIDToStr(game), localAddress, name, password, language});
+}
+
+std::string GameUpdateRequest(const TGUID& game, std::string_view localAddress, int year, std::string_view language) {
+    return Join({"gameupdate", GUIDToStr(game), localAddress, std::to_string(year), language});
+}
+
+std::string GameUserUpdateRequest(const TGUID& game, std::string_view name) {
+    return Join({"gameuserupdate", GUIDToStr(game), name, "0"});
+}
+
+std::string GameUserDeleteRequest(const TGUID& game, std::string_view name) {
+    return Join({"gameuserdelete", GUIDToStr(game), name});
+}
+
+std::string GameDestroyRequest(const TGUID& game) { return "gamedestroy;" + GUIDToStr(game); }
+
+std::string CanBreakPlayerRequest(const TGUID& game, std::string_view lowerCaseName) {
+    return Join({"canbreakplayer", GUIDToStr(game), lowerCaseName});
+}
+
+int GameListAnswerText(std::string_view answer) {
+    if (answer.empty()) return kNoConnection;
+    return answer == "error version" ? 3151 : 0;
+}
+
+int PlayerNewAnswerText(std::string_view answer) {
+    if (answer.empty()) return kNoConnection;
+    return answer == "error" ? 3157 : 3158;
+}
+
+int PlayerCheckAnswerText(std::string_view answer) { return PlayerRefusal(answer); }
+
+int GameCreateAnswerText(std::string_view answer) {
+    return answer == "error_game" ? 3161 : PlayerRefusal(answer);
+}
+
+}  // namespace mv

@@ -1,0 +1,26 @@
+#pragma once
+// How a league request travels: scrambled by the program's keystream into
+// hexadecimal, framed as "msg=" ... "msgend"; answers come back in the same
+// frame, in plain text.
+#include <string>
+#include <string_view>
+
+namespace mv {
+
+// Each byte of the (Windows-1251) text XORed with the next keystream byte, as
+// two lower-case hexadecimal digits.
+std::string EncodeMsg(std::string_view text);
+
+// The form body of a request: "msg=" + EncodeMsg(text) + "msgend".
+std::string RequestBody(std::string_view text);
+
+// The text between the first "msg=" and the first "msgend" of a reply; empty
+// when either is missing, they come in the other order or nothing lies between.
+std::string_view FramedText(std::string_view reply);
+
+// What a league name or password may hold: after trimming, at least one of
+// a-z, A-Z, 0-9, "=", "+", "-", blank, "_", "[", "]" and nothing else. Nothing
+// else ever reaches a request, so no name can carry a field separator.
+bool IsValidName(std::string_view s);
+
+}  // namespace mv

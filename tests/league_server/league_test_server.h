@@ -1,0 +1,111 @@
+#pragma once
+// A league web script for the tests: an HTTP server on 127.0.0.1 (a free
+// port), on a thread of its own because the client blocks the test's thread.
+// It keeps the league's commands over an in-memory store, writes down each
+// request it decodes, and fails any command in a scripted way.
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/guid.h"
+
+namespace mv::test {
+
+enum class LeagueFault {
+    None,
+    Unauthorized,             // status 401 around a proper answer
+    NotFoundWithAnswer,       // status 404 around a proper answer
+    ServerErrorWithoutFrame,  // status 500 and a page without the frame
+    NoFrame,                  // the answer without "msg=" ... "msgend"
+    JunkAroundFrame,          // text before the frame and a second frame after it
+    EmptyAnswer,              // "msg=msgend"
+    Stall,                    // never a byte of answer
+    Trickle,                  // a proper answer, one byte at a time, for ever
+    Oversize,                 // a proper answer padded past 1 MiB, no length given
+    CloseConnection,          // the connection closed in the middle of the answer
+    HostileRows,              // list rows meant to break a parser
+    TenThousandRows,          // 10,000 proper list rows
+};
+
+struct LeagueRequestSeen {
+    std::string text;  // decoded, as the client wrote it
+    std::string method;
+    std::string userAgent;
+    std::string contentType;
+};
+
+struct LeagueGame {
+    std::string name;
+    TGUID guid{};
+    std::string hostIP;
+    int year = 0;
+    std::string language;
+    std::vector<std::string> users;
+    int updates = 0;  // "gameupdate" heartbeats received
+};
+
+class LeagueTestServer {
+public:
+    static constexpr int kAlways = -1;
+
+    LeagueTestServer();
+    ~LeagueTestServer();
+    LeagueTestServer(const LeagueTestServer&) = delete;
+    LeagueTestServer& operator=(const LeagueTestServer&) = delete;
+
+    // "http://127.0.0.1:PORT/marvolt.php"
+    std::string Url() const;
+
+    // The next `times` requests of a command word ("gamelist", "gameend", ...) fail so.
+    void Script(std::string_view command, LeagueFault fault, int times = kAlways);
+
+    std::vector<LeagueRequestSeen> Requests() const;
+    std::vector<std::string> Commands() const;
+    // Waits until `count` requests have arrived; the limit only turns a fault into a failure.
+    bool WaitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+
+    void AddPlayer(const std::string& name, const std::string& password, double rating = 1500);
+    void AddGame(const LeagueGame& game);
+    std::vector<LeagueGame> Games() const;
+    bool HasPlayer(const std::string& name) const;
+    std::vector<std::string> GameEndReports() const;
+
+    // The text of a request's answer, and the faults: run on the server's thread.
+    struct Reply {
+        std::string answer;
+        LeagueFault fault = LeagueFault::None;
+    };
+    Reply Handle(const LeagueRequestSeen& request);
+
+private:
+    struct Player {
+        std::string password;
+        double rating = 0;
+    };
+    class Thread;
+
+    std::string Answer(const std::vector<std::string>& fields);
+    LeagueGame* FindGame(const std::string& guidText);
+    LeagueFault TakeFault(const std::string& command);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::vector<LeagueRequestSeen> requests_;
+    std::map<std::string, std::pair<LeagueFault, int>> faults_;
+    std::map<std::string, Player> players_;  // by lower-case name
+    std::vector<LeagueGame> games_;
+    std::vector<std::string> gameEnds_;
+    std::unique_ptr<Thread> thread_;
+};
+
+// The rows HostileRows sends for "gamelist": only "Good" and "Huge" are sound.
+extern const std::string_view kHostileGameRows;
+// ... and for "gameuserlist": "Anna", "Vera" and "Big" can be read.
+extern const std::string_view kHostileUserRows;
+
+}  // namespace mv::test

@@ -1,0 +1,224 @@
+// The league client against the league test server on loopback: every
+// command with its answer and its effect on the league, the background
+// requests, and each way a league can fail, which must end within the
+// request's deadline with an empty answer (the hall's text 3150).
+#include <gmock/gmock.h>
+
+#include <QTcpServer>
+
+#include "engine/game_data.h"
+#include "league_test_server.h"
+#include "net/http_post.h"
+#include "net/league_client.h"
+#include "net_test_support.h"
+#include "support/league_address.h"
+#include "support/league_commands.h"
+#include "support/league_values.h"
+
+namespace mv::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+const TGUID kGame = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+
+class LeagueClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NetTestApp();
+        ResetGameData();
+        LeagueURL = league_->Url();
+        NetGameGUID = kGame;
+    }
+    void TearDown() override {
+        WaitForAsyncPosts();
+        LeagueHttpLimits() = HttpLimits{};
+        LeagueURL.clear();
+        ResetGameData();
+    }
+    // The league game's server, as the lobby and the end report see it.
+    static void BeLeagueServer() {
+        InternetGame = 1;
+        GameType = kNetServer;
+    }
+    std::string Query(const std::string& text) { return QueryServer(LeagueURL, text); }
+
+    // Made once the application exists: its thread runs an event loop.
+    std::unique_ptr<LeagueTestServer> league_ = (NetTestApp(), std::make_unique<LeagueTestServer>());
+    LeagueTestServer& league = *league_;
+};
+
+TEST_F(LeagueClientTest, RegisterCreateListAndLeave) {
+    EXPECT_EQ(PlayerNewAnswerText(Query(PlayerNewRequest("Anna", "secret1"))), 3158);
+    EXPECT_TRUE(league.HasPlayer("Anna"));
+    EXPECT_EQ(PlayerNewAnswerText(Query(PlayerNewRequest("Anna", "other"))), 3157);
+    league.AddPlayer("Boris", "pw2", 1612.5);
+
+    EXPECT_EQ(PlayerCheckAnswerText(Query(PlayerCheckRequest("Anna", "secret1"))), 0);
+    EXPECT_EQ(PlayerCheckAnswerText(Query(PlayerCheckRequest("Anna", "wrong"))), 3160);
+    EXPECT_EQ(PlayerCheckAnswerText(Query(PlayerCheckRequest("Nobody", "pw"))), 3159);
+
+    EXPECT_EQ(GameListAnswerText(Query(std::string(kGameListRequest))), 0);
+    EXPECT_TRUE(ParseGameRows(Query(std::string(kGameListRequest))).empty());
+    EXPECT_EQ(GameListAnswerText(Query("gamelist;4.4")), 3151);
+
+    const std::string create = GameCreateRequest("Big war", kGame, "10.0.0.5", "Anna", "secret1", "Russian");
+    EXPECT_EQ(GameCreateAnswerText(Query(create)), 0);
+    EXPECT_EQ(GameCreateAnswerText(Query(create)), 3161);
+    EXPECT_EQ(GameCreateAnswerText(Query(GameCreateRequest("Other", NewGUID(), "1.1.1.1", "Anna", "x", "R"))), 3160);
+
+    Query(GameUserUpdateRequest(kGame, "Boris"));
+    const auto games = ParseGameRows(Query(std::string(kGameListRequest)));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].Name, "Big war");
+    EXPECT_EQ(games[0].GUID, kGame);
+    EXPECT_EQ(games[0].HostIP, "10.0.0.5");
+    EXPECT_EQ(games[0].Players, 2);
+
+    const auto users = LoadGameUserList(kGame);
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[1].N, 2);
+    EXPECT_EQ(users[1].Name, "Boris");
+    EXPECT_DOUBLE_EQ(users[1].Rating, 1612.5);
+
+    Query(GameUserDeleteRequest(kGame, "Boris"));
+    EXPECT_THAT(league.Games()[0].users, ElementsAre("Anna"));
+    Query(GameDestroyRequest(kGame));
+    EXPECT_TRUE(league.Games().empty());
+
+    // Every request is a form POST from "Marvolt".
+    for (const LeagueRequestSeen& request : league.Requests()) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.userAgent, "Marvolt");
+        EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
+    }
+}
+
+TEST_F(LeagueClientTest, BackgroundRequests) {
+    league.AddGame({"Big war", kGame, "10.0.0.5", 0, "Russian", {"Anna"}});
+    PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", 14, LeagueLanguage()));
+    WaitForAsyncPosts();
+    EXPECT_EQ(league.Games()[0].updates, 1);
+    EXPECT_EQ(league.Games()[0].year, 14);
+    EXPECT_EQ(league.Games()[0].hostIP, "10.0.0.7");
+
+    TInternetGamesThread list;
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        list.URL = LeagueURL;
+        list.Start();
+        ASSERT_TRUE(list.WaitFor(TThreadEC::kInfinite));
+        EXPECT_EQ(ParseGameRows(list.Result).size(), 1u);
+    }
+}
+
+TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
+    // Short limits keep the stalls short; the outcome, not the time, is checked.
+    LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
+    league.AddPlayer("Anna", "pw");
+    const struct {
+        LeagueFault fault;
+        std::string answer;
+    } cases[] = {
+        {LeagueFault::Unauthorized, ""},
+        {LeagueFault::NotFoundWithAnswer, "ok"},  // a status other than 401 still carries the answer
+        {LeagueFault::ServerErrorWithoutFrame, ""},
+        {LeagueFault::NoFrame, ""},
+        {LeagueFault::JunkAroundFrame, "ok"},
+        {LeagueFault::EmptyAnswer, ""},
+        {LeagueFault::Stall, ""},
+        {LeagueFault::Trickle, ""},
+        {LeagueFault::Oversize, ""},
+        {LeagueFault::CloseConnection, ""},
+    };
+    for (const auto& c : cases) {
+        league.Script("playercheck", c.fault, 1);
+        const std::string answer = Query(PlayerCheckRequest("Anna", "pw"));
+        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.fault);
+        EXPECT_EQ(PlayerCheckAnswerText(answer), c.answer.empty() ? 3150 : 0) << static_cast<int>(c.fault);
+    }
+    // The league is fine again afterwards.
+    EXPECT_EQ(Query(PlayerCheckRequest("Anna", "pw")), "ok");
+}
+
+TEST_F(LeagueClientTest, AddressesThatReachNoLeague) {
+    LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/marvolt.php";
+    closed.close();
+    const std::string port = league.Url().substr(league.Url().rfind(':'));
+    for (const std::string& url : {refused, std::string("ftp://127.0.0.1" + port), std::string("file:///etc/passwd"),
+                                   std::string("http:///marvolt.php"), std::string(""),
+                                   // A league that speaks no TLS fails the https handshake.
+                                   std::string("https://127.0.0.1" + port)})
+        EXPECT_EQ(GameListAnswerText(QueryServer(url, kGameListRequest)), 3150) << url;
+    EXPECT_TRUE(league.Requests().empty());
+}
+
+TEST_F(LeagueClientTest, HostileAndLongLists) {
+    league.Script("gamelist", LeagueFault::HostileRows, 1);
+    const auto games = ParseGameRows(Query(std::string(kGameListRequest)));
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].Name, "Good");
+    EXPECT_EQ(games[1].Name, "Huge");
+    EXPECT_EQ(games[1].Year, INT32_MAX);
+
+    league.Script("gameuserlist", LeagueFault::HostileRows, 1);
+    EXPECT_EQ(LoadGameUserList(kGame).size(), 3u);
+
+    league.Script("gamelist", LeagueFault::TenThousandRows, 1);
+    EXPECT_EQ(ParseGameRows(Query(std::string(kGameListRequest))).size(), 10000u);
+    league.Script("gameuserlist", LeagueFault::TenThousandRows, 1);
+    EXPECT_EQ(LoadGameUserList(kGame).size(), 10000u);
+}
+
+TEST_F(LeagueClientTest, DropQuestionsStopAtTheFirstFailure) {
+    league.AddGame({"Big war", kGame, "10.0.0.5", 0, "Russian", {"Anna", "Boris"}});
+    {
+        TBreakPlayerQuestions menu;  // not a league game's server: anybody may be dropped, nothing is asked
+        EXPECT_TRUE(menu.CanBreakPlayer("boris"));
+        EXPECT_TRUE(league.Requests().empty());
+    }
+    BeLeagueServer();
+    TBreakPlayerQuestions menu;
+    EXPECT_TRUE(menu.CanBreakPlayer("boris"));
+    EXPECT_FALSE(menu.CanBreakPlayer("vera"));
+    EXPECT_FALSE(menu.CanBreakPlayer("bad;name"));  // never sent
+    EXPECT_THAT(league.Commands(), ElementsAre("canbreakplayer;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;boris",
+                                               "canbreakplayer;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;vera"));
+
+    league.Script("canbreakplayer", LeagueFault::CloseConnection);
+    TBreakPlayerQuestions deadLeague;
+    EXPECT_FALSE(deadLeague.CanBreakPlayer("anna"));
+    EXPECT_FALSE(deadLeague.CanBreakPlayer("boris"));
+    EXPECT_EQ(league.Requests().size(), 3u);
+}
+
+TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
+    StateCount = 2;
+    mGos[1].StartPlayerName.assign("Anna");
+    mGos[1].PlayerName.assign("Anna");
+    mGos[1].Alive = 1;
+    mGos[2].StartPlayerName.assign("Boris");
+    const std::string report = "gameend;" + GUIDToStr(GameId) + ";Anna;2;0;;Boris;1;0;";
+    int questions = 0;
+    const auto retry = [&] { return ++questions < 2; };
+
+    ReportGameEnd(false, retry);  // not a league game's server
+    BeLeagueServer();
+    ReportGameEnd(true, retry);  // closed by its server
+    EXPECT_TRUE(league.Requests().empty());
+
+    league.Script("gameend", LeagueFault::CloseConnection, 1);
+    ReportGameEnd(false, retry);
+    EXPECT_EQ(questions, 1);
+    EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report));
+
+    league.Script("gameend", LeagueFault::EmptyAnswer);
+    ReportGameEnd(false, retry);  // the second question is answered No
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(league.GameEndReports().size(), 3u);
+}
+
+}  // namespace
+}  // namespace mv::test
