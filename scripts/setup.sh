@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   liblz4-dev zlib1g-dev
+  libmpfr-dev
 )
 
 missing=()

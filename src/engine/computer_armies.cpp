@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
+#include "support/exact_power.h"
 #include "support/format.h"
 #include "support/numeric.h"
 

@@ -4,6 +4,7 @@
 #include "engine/computer_purchases.h"
 #include "engine/game_data.h"
 #include "engine/state_helpers.h"
+#include "support/exact_power.h"
 #include "support/numeric.h"
 
 namespace mv {

@@ -7,6 +7,7 @@
 #include "engine/game_data.h"
 #include "engine/random.h"
 #include "engine/state_helpers.h"
+#include "support/exact_power.h"
 #include "support/numeric.h"
 
 namespace mv {

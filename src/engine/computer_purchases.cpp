@@ -10,6 +10,7 @@
 #include "engine/game_host.h"
 #include "engine/random.h"
 #include "engine/state_helpers.h"
+#include "support/exact_power.h"
 #include "support/numeric.h"
 
 namespace mv {

@@ -8,6 +8,7 @@
 #include "engine/messages.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
+#include "support/exact_power.h"
 #include "support/format.h"
 #include "support/language_file.h"
 #include "support/numeric.h"

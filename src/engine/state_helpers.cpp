@@ -9,12 +9,6 @@
 
 namespace mv {
 
-int64_t PowerTrunc(double x, double e) {
-    // A negative count never reaches here from the rules; the logarithm would make it NaN.
-    if (x <= 0) return 0;
-    return Trunc(std::exp(static_cast<Extended>(e) * std::log(static_cast<Extended>(x))));
-}
-
 int64_t HireCost(int32_t count, double price) {
     return Trunc(static_cast<Extended>(count) * static_cast<Extended>(price));
 }

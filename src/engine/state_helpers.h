@@ -6,10 +6,6 @@
 
 namespace mv {
 
-// Trunc(x to the power e), computed as exp(e ln x) in extended precision and
-// kept as that gives it (10 to the power 3 may come out as 999). 0 for x <= 0.
-int64_t PowerTrunc(double x, double e);
-
 // Retraining `count` peasants at `price` each.
 int64_t HireCost(int32_t count, double price);
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "computer_fixture.h"
 #include "engine/game_data.h"
@@ -171,23 +175,111 @@ uint64_t Fnv1a(const void* data, std::size_t size, uint64_t hash = 1469598103934
     return hash;
 }
 
+// What a computer turn decides, one line per state and per commander in
+// service, so that a changed golden names the record and field that moved.
+std::vector<std::string> TurnSummary() {
+    std::vector<std::string> lines;
+    for (int s = 1; s <= StateCount; ++s) {
+        const TGos& g = mGos[s];
+        std::ostringstream line;
+        line << "state " << s << ": money " << g.Money << " grain " << g.Grain << " sown " << g.FieldsSown
+             << " peasants " << g.Peasants << " scientists " << g.Scientists << " free " << g.FreeScientists
+             << " soldiers " << g.Soldiers << " free " << g.FreeSoldiers << " commanders " << +g.MarvoltCount
+             << " saving " << +g.SavingMoney << " | science";
+        for (const TScience& science : g.Science) line << " " << science.Scientists;
+        line << " | fronts";
+        for (int j = 1; j <= StateCount; ++j)
+            if (SoldiersAt(s, j) != 0 || g.Front[j].Marvolt != 0)
+                line << " " << j << ":" << SoldiersAt(s, j) << "/" << +g.Front[j].Marvolt;
+        line << " | trust";
+        for (int j = 1; j <= StateCount; ++j) line << " " << +g.Attitude[j].Trust << "/" << +g.Attitude[j].Grudge;
+        lines.push_back(line.str());
+    }
+    for (int c = 1; c <= kMarvoltSlots; ++c) {
+        const TMarvolt& m = mMarvolt[c];
+        if (m.Owner == 0) continue;
+        std::ostringstream line;
+        line << "commander " << c << ": owner " << +m.Owner << " front " << +m.Front << " mode " << +m.Mode
+             << " age " << +m.Age << " skill " << +m.Skill << " speed " << +m.Speed << " morale " << +m.Morale;
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 struct GoldenTurn {
     const char* name;
     void (*setUp)();
     uint32_t seed;
     bool advanced;
-    uint64_t statesHash;
-    uint64_t marvoltsHash;
+    std::string_view summary;
+    uint64_t recordsHash;  // every byte of the state and commander records, for what the summary leaves out
 };
 
-// One computer turn from a fixed game and seed: the bytes of every state and
-// commander record afterwards. A change here changes how the computer plays.
+// One computer turn from a fixed game and seed. A change here changes how the computer plays.
 TEST_F(ComputerTurnTest, GoldenSingleTurns) {
     const GoldenTurn turns[] = {
-        {"year one", SetUpYearOne, 12345, true, 7099736982643398351ull, 13307704540660988652ull},
-        {"year one, plain purchases", SetUpYearOne, 777, false, 2141283012228597544ull, 13307704540660988652ull},
-        {"mid game", SetUpMidGame, 12345, true, 8395606009295408983ull, 3669912668506593015ull},
-        {"mid game, plain purchases", SetUpMidGame, 2024, false, 6545166586060228147ull, 2451833391731124866ull},
+        {"year one", SetUpYearOne, 12345, true, R"(
+state 1: money 55 grain 0 sown 568 peasants 568 scientists 0 free 0 soldiers 0 free 0 commanders 1 saving 0 | science 0 0 0 0 0 0 | fronts | trust 100/0 100/0 100/0 100/0
+state 2: money 7 grain 0 sown 568 peasants 564 scientists 3 free 0 soldiers 1 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 2:1/0 | trust 98/0 100/0 100/0 100/0
+state 3: money 187 grain 0 sown 500 peasants 559 scientists 3 free 0 soldiers 6 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 1:6/3 | trust 98/0 98/0 100/0 100/0
+state 4: money 87 grain 0 sown 400 peasants 548 scientists 3 free 0 soldiers 17 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 2:17/4 | trust 100/0 98/0 100/0 100/0
+commander 1: owner 1 front 0 mode 3 age 15 skill 1 speed 3 morale 100
+commander 2: owner 2 front 0 mode 3 age 28 skill 6 speed 1 morale 100
+commander 3: owner 3 front 1 mode 1 age 28 skill 6 speed 1 morale 100
+commander 4: owner 4 front 2 mode 1 age 28 skill 6 speed 1 morale 100
+)",
+         3047268361679456504ull},
+        {"year one, plain purchases", SetUpYearOne, 777, false, R"(
+state 1: money 55 grain 0 sown 568 peasants 568 scientists 0 free 0 soldiers 0 free 0 commanders 1 saving 0 | science 0 0 0 0 0 0 | fronts | trust 100/0 100/0 100/0 100/0
+state 2: money 7 grain 0 sown 568 peasants 564 scientists 3 free 0 soldiers 1 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 2:1/0 | trust 98/0 100/0 100/0 100/0
+state 3: money 187 grain 0 sown 500 peasants 559 scientists 3 free 0 soldiers 6 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 1:6/3 | trust 98/0 98/0 100/0 100/0
+state 4: money 1187 grain 0 sown 400 peasants 559 scientists 3 free 0 soldiers 6 free 0 commanders 1 saving 0 | science 0 0 0 0 0 3 | fronts 2:6/4 | trust 100/0 98/0 100/0 100/0
+commander 1: owner 1 front 0 mode 3 age 15 skill 1 speed 3 morale 100
+commander 2: owner 2 front 0 mode 3 age 28 skill 6 speed 1 morale 100
+commander 3: owner 3 front 1 mode 1 age 28 skill 6 speed 1 morale 100
+commander 4: owner 4 front 2 mode 1 age 28 skill 6 speed 1 morale 100
+)",
+         5019547509460803521ull},
+        {"mid game", SetUpMidGame, 12345, true, R"(
+state 1: money 7247 grain 0 sown 900 peasants 1396 scientists 53 free 0 soldiers 226 free 0 commanders 3 saving 0 | science 0 53 0 0 0 0 | fronts 1:68/1 3:158/61 | trust 100/0 30/0 100/0 100/0
+state 2: money 9795 grain 0 sown 700 peasants 872 scientists 40 free 0 soldiers 233 free 0 commanders 1 saving 0 | science 0 40 0 0 0 0 | fronts 1:233/2 | trust 71/3 100/0 100/0 100/0
+state 3: money 1039 grain 0 sown 500 peasants 519 scientists 30 free 0 soldiers 146 free 0 commanders 3 saving 0 | science 0 30 0 0 0 0 | fronts 1:146/23 | trust 94/0 98/0 100/0 39/1
+state 4: money 650 grain 0 sown 300 peasants 281 scientists 20 free 0 soldiers 114 free 0 commanders 1 saving 0 | science 0 20 0 0 0 0 | fronts 3:114/24 | trust 100/0 94/0 0/5 100/0
+commander 1: owner 1 front 1 mode 0 age 45 skill 60 speed 70 morale 90
+commander 2: owner 2 front 1 mode 1 age 35 skill 35 speed 60 morale 95
+commander 3: owner 3 front 0 mode 2 age 58 skill 30 speed 40 morale 60
+commander 23: owner 3 front 1 mode 1 age 25 skill 10 speed 20 morale 100
+commander 24: owner 4 front 3 mode 1 age 22 skill 5 speed 15 morale 100
+commander 41: owner 1 front 0 mode 3 age 30 skill 20 speed 50 morale 100
+commander 43: owner 3 front 0 mode 3 age 28 skill 6 speed 1 morale 100
+commander 61: owner 1 front 3 mode 1 age 40 skill 1 speed 100 morale 100
+)",
+         5326917571566639350ull},
+        {"mid game, plain purchases", SetUpMidGame, 2024, false, R"(
+state 1: money 5841 grain 0 sown 900 peasants 1396 scientists 53 free 0 soldiers 226 free 0 commanders 3 saving 0 | science 0 53 0 0 0 0 | fronts 1:68/41 3:158/1 | trust 100/0 30/0 100/0 100/0
+state 2: money 9795 grain 0 sown 700 peasants 872 scientists 40 free 0 soldiers 233 free 0 commanders 1 saving 0 | science 0 40 0 0 0 0 | fronts 1:233/2 | trust 71/3 100/0 100/0 100/0
+state 3: money 1039 grain 0 sown 500 peasants 519 scientists 30 free 0 soldiers 146 free 0 commanders 3 saving 0 | science 0 30 0 0 0 0 | fronts 1:146/23 | trust 94/0 98/0 100/0 39/1
+state 4: money 650 grain 0 sown 300 peasants 281 scientists 20 free 0 soldiers 114 free 0 commanders 1 saving 0 | science 0 20 0 0 0 0 | fronts 3:114/24 | trust 100/0 94/0 0/5 100/0
+commander 1: owner 1 front 3 mode 1 age 45 skill 60 speed 70 morale 90
+commander 2: owner 2 front 1 mode 1 age 35 skill 35 speed 60 morale 95
+commander 3: owner 3 front 0 mode 2 age 58 skill 30 speed 40 morale 60
+commander 23: owner 3 front 1 mode 1 age 25 skill 10 speed 20 morale 100
+commander 24: owner 4 front 3 mode 1 age 22 skill 5 speed 15 morale 100
+commander 41: owner 1 front 1 mode 0 age 30 skill 20 speed 50 morale 100
+commander 43: owner 3 front 0 mode 3 age 28 skill 6 speed 1 morale 100
+commander 61: owner 1 front 0 mode 3 age 20 skill 1 speed 22 morale 100
+)",
+         18095280974999857707ull},
     };
     for (const GoldenTurn& turn : turns) {
         SCOPED_TRACE(turn.name);
@@ -195,8 +287,14 @@ TEST_F(ComputerTurnTest, GoldenSingleTurns) {
         Options.AdvancedAI = turn.advanced;
         RandSeed = turn.seed;
         ComputerTurn();
-        EXPECT_EQ(Fnv1a(&mGos, sizeof mGos), turn.statesHash);
-        EXPECT_EQ(Fnv1a(&mMarvolt, sizeof mMarvolt), turn.marvoltsHash);
+        const std::vector<std::string> got = TurnSummary();
+        const std::vector<std::string> expected = Lines(turn.summary);
+        for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
+            EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)");
+        const uint64_t hash = Fnv1a(&mMarvolt, sizeof mMarvolt, Fnv1a(&mGos, sizeof mGos));
+        if (got == expected) {
+            EXPECT_EQ(hash, turn.recordsHash) << "a field the summary does not show moved";
+        }
     }
     EXPECT_EQ(host.Count(HostCall::Diagnostic), 0);
 }

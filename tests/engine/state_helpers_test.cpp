@@ -21,30 +21,6 @@ protected:
     void TearDown() override { Map.reset(); }
 };
 
-TEST(PowerTrunc, ExtendedExpOfLogKeepsWhatItGives) {
-    const struct {
-        double x, e;
-        int64_t expected;
-    } cases[] = {
-        {0, 1.6, 0},
-        {-5, 1.6, 0},
-        {1, 1.6, 1},
-        {1, 1.8, 1},
-        {100, 1.6, 1584},
-        {1000, 1.8, 251188},
-        {9, 1.6, 33},
-        {30, 1.8, 455},
-        // Whole powers come out just below the whole number, as the rules have it.
-        {10, 3, 999},
-        {3, 3, 26},
-        {2, 3, 8},
-        {5, 3, 125},
-        // Beyond 32 bits: a large army's pay.
-        {200000, 1.8, 3482202253},
-    };
-    for (const auto& c : cases) EXPECT_EQ(PowerTrunc(c.x, c.e), c.expected) << c.x << "^" << c.e;
-}
-
 TEST(HireCost, TruncatesTheProductInSixtyFourBits) {
     EXPECT_EQ(HireCost(0, 100), 0);
     EXPECT_EQ(HireCost(1, 100), 100);
