@@ -7,19 +7,30 @@
 namespace mv {
 
 // One end of a link. Queued events hold it weakly: an end that is gone, or
-// closed, hears nothing more.
+// closed, hears nothing more. Bytes that arrive while it is not reading wait
+// in `inbox` and still count as unsent at the other end.
 struct InProcessNetwork::Side {
+    struct Piece {
+        std::vector<uint8_t> bytes;
+        std::weak_ptr<Side> from;
+    };
     ILink::Events events;
     bool open = true;
+    bool reading = true;
+    bool handing = false;
     std::weak_ptr<Side> other;
+    std::deque<Piece> inbox;
+    size_t unsent = 0;  // sent from this end, not yet taken by the other
+    InProcessNetwork* network = nullptr;
 };
 
 struct InProcessNetwork::Listener : IListener {
     InProcessNetwork& network;
+    std::string host;
     uint16_t port;
     std::function<void(std::unique_ptr<ILink>)> onAccept;
 
-    explicit Listener(InProcessNetwork& n) : network(n), port(n.AddListener(this)) {}
+    Listener(InProcessNetwork& n, std::string h) : network(n), host(std::move(h)), port(n.AddListener(this)) {}
     ~Listener() override { network.RemoveListener(port); }
     uint16_t Port() const override { return port; }
     void SetOnAccept(std::function<void(std::unique_ptr<ILink>)> accept) override { onAccept = std::move(accept); }
@@ -27,9 +38,11 @@ struct InProcessNetwork::Listener : IListener {
 
 struct InProcessNetwork::Advert : IAdvertisement {
     InProcessNetwork& network;
+    std::string host;
     std::function<SessionAdvert()> describe;
 
-    Advert(InProcessNetwork& n, std::function<SessionAdvert()> d) : network(n), describe(std::move(d)) {
+    Advert(InProcessNetwork& n, std::string h, std::function<SessionAdvert()> d)
+        : network(n), host(std::move(h)), describe(std::move(d)) {
         network.AddAdvert(this);
     }
     ~Advert() override { network.RemoveAdvert(this); }
@@ -39,10 +52,38 @@ namespace {
 
 using Side = InProcessNetwork::Side;
 
+// A piece has reached its end (or never will): it no longer counts as unsent.
+void Taken(InProcessNetwork& network, const Side::Piece& piece) {
+    if (const auto from = piece.from.lock()) from->unsent -= piece.bytes.size();
+    network.CountHeld(-static_cast<ptrdiff_t>(piece.bytes.size()));
+}
+
+// Gives the waiting pieces to a reading end, oldest first.
+void HandOver(const std::shared_ptr<Side>& side) {
+    if (side->handing) return;  // a handler that turns reading on again needs no second loop
+    side->handing = true;
+    while (side->open && side->reading && !side->inbox.empty()) {
+        Side::Piece piece = std::move(side->inbox.front());
+        side->inbox.pop_front();
+        Taken(*side->network, piece);
+        if (side->events.received) side->events.received(piece.bytes.data(), piece.bytes.size());
+    }
+    side->handing = false;
+}
+
+void ForgetInbox(Side& side) {
+    for (const Side::Piece& piece : side.inbox)
+        Taken(*side.network, piece);
+    side.inbox.clear();
+}
+
 void PostClosed(InProcessNetwork& network, const std::weak_ptr<Side>& to, std::string reason) {
     network.Post([to, reason] {
         const auto side = to.lock();
         if (!side || !side->open) return;
+        side->reading = true;  // what came before the end still counts
+        HandOver(side);
+        if (!side->open) return;
         side->open = false;
         if (side->events.closed) side->events.closed(reason);
     });
@@ -50,68 +91,90 @@ void PostClosed(InProcessNetwork& network, const std::weak_ptr<Side>& to, std::s
 
 class InProcessLink : public ILink {
 public:
-    InProcessLink(InProcessNetwork& network, std::shared_ptr<Side> side) : network_(network), side_(std::move(side)) {}
+    InProcessLink(InProcessNetwork& network, std::shared_ptr<Side> side, std::string local, std::string remote)
+        : network_(network), side_(std::move(side)), local_(std::move(local)), remote_(std::move(remote)) {}
     ~InProcessLink() override { Close(); }
 
     void SetEvents(Events events) override { side_->events = std::move(events); }
 
     void Send(const std::vector<uint8_t>& bytes) override {
         if (!side_->open) return;
-        network_.Post([to = side_->other, bytes] {
+        side_->unsent += bytes.size();
+        network_.CountHeld(static_cast<ptrdiff_t>(bytes.size()));
+        network_.Post([&network = network_, to = side_->other, piece = Side::Piece{bytes, side_}]() mutable {
             const auto side = to.lock();
-            if (side && side->open && side->events.received) side->events.received(bytes.data(), bytes.size());
+            if (!side || !side->open) {
+                Taken(network, piece);
+                return;
+            }
+            side->inbox.push_back(std::move(piece));
+            HandOver(side);
         });
+    }
+
+    size_t UnsentBytes() const override { return side_->unsent; }
+
+    void SetReading(bool reading) override {
+        side_->reading = reading;
+        if (reading && !side_->inbox.empty())
+            network_.Post([side = std::weak_ptr<Side>(side_)] {
+                if (const auto s = side.lock()) HandOver(s);
+            });
     }
 
     void Close() override {
         if (!side_->open) return;
         side_->open = false;
+        ForgetInbox(*side_);
         PostClosed(network_, side_->other, "closed by the peer");
     }
 
-    std::string RemoteHost() const override { return kInProcessHost; }
-    std::string LocalHost() const override { return kInProcessHost; }
+    void Abort() override { Close(); }
+
+    std::string RemoteHost() const override { return remote_; }
+    std::string LocalHost() const override { return local_; }
 
 private:
     InProcessNetwork& network_;
     std::shared_ptr<Side> side_;
+    std::string local_, remote_;
 };
 
 class InProcessTransport : public ISessionTransport {
 public:
-    explicit InProcessTransport(InProcessNetwork& network) : network_(network), timings_(network.timings) {}
+    InProcessTransport(InProcessNetwork& network, std::string hostName)
+        : network_(network), hostName_(std::move(hostName)), timings_(network.timings) {}
 
     std::vector<FoundSession> EnumSessions(const TGUID& application) override {
         std::vector<FoundSession> found;
-        for (const SessionAdvert& advert : network_.Adverts())
-            if (application == TGUID{} || advert.application == application)
-                found.push_back(FoundSession{advert, kInProcessHost});
+        for (const FoundSession& session : network_.Adverts())
+            if (application == TGUID{} || session.advert.application == application) found.push_back(session);
         return found;
     }
 
     std::unique_ptr<IListener> Listen(const std::string&, bool) override {
-        return std::make_unique<InProcessNetwork::Listener>(network_);
+        return std::make_unique<InProcessNetwork::Listener>(network_, hostName_);
     }
 
     std::unique_ptr<ILink> Connect(const Contact& to) override {
         auto near = std::make_shared<Side>();
         auto far = std::make_shared<Side>();
+        near->network = far->network = &network_;
         near->other = far;
         far->other = near;
-        auto link = std::make_unique<InProcessLink>(network_, near);
-        if (to.host != kInProcessHost) {
+        auto link = std::make_unique<InProcessLink>(network_, near, hostName_, to.host);
+        if (!network_.KnowsHost(to.host)) {
             PostClosed(network_, near, "no such host");
             return link;
         }
         InProcessNetwork& network = network_;
-        const uint16_t port = to.port;
-        network_.Post([&network, port, near = std::weak_ptr<Side>(near), far] {
-            InProcessNetwork::Listener* listener = network.FindListener(port);
-            if (!listener || !listener->onAccept) {
+        network_.Post([&network, to, from = hostName_, near = std::weak_ptr<Side>(near), far] {
+            InProcessNetwork::Listener* listener = network.FindListener(to.port);
+            if (!listener || listener->host != to.host || !listener->onAccept) {
                 PostClosed(network, near, "connection refused");
                 return;
             }
-            listener->onAccept(std::make_unique<InProcessLink>(network, far));
+            listener->onAccept(std::make_unique<InProcessLink>(network, far, to.host, from));
             network.Post([near] {
                 const auto side = near.lock();
                 if (side && side->open && side->events.connected) side->events.connected();
@@ -121,7 +184,7 @@ public:
     }
 
     std::unique_ptr<IAdvertisement> Advertise(std::function<SessionAdvert()> describe) override {
-        return std::make_unique<InProcessNetwork::Advert>(network_, std::move(describe));
+        return std::make_unique<InProcessNetwork::Advert>(network_, hostName_, std::move(describe));
     }
 
     // Time plays no part: the network works until it has nothing left to do.
@@ -135,10 +198,14 @@ public:
     }
 
     SessionTimings Timings() const override { return timings_; }
+    SessionLimits Limits() const override { return limits_; }
+    void Defer(std::function<void()> work) override { network_.Post(std::move(work)); }
 
 private:
     InProcessNetwork& network_;
+    std::string hostName_;
     SessionTimings timings_;
+    SessionLimits limits_ = network_.limits;
 };
 
 }  // namespace
@@ -150,12 +217,14 @@ InProcessNetwork::InProcessNetwork() {
     timings.idleDropMs = 0;
     timings.handshakeMs = 0;
     timings.rejoinGraceMs = 1000;
+    timings.partialFrameMs = 0;
 }
 
 InProcessNetwork::~InProcessNetwork() = default;
 
-std::unique_ptr<ISessionTransport> InProcessNetwork::CreateTransport() {
-    return std::make_unique<InProcessTransport>(*this);
+std::unique_ptr<ISessionTransport> InProcessNetwork::CreateTransport(const std::string& hostName) {
+    hosts_.insert(hostName);
+    return std::make_unique<InProcessTransport>(*this, hostName);
 }
 
 void InProcessNetwork::Post(std::function<void()> event) {
@@ -215,10 +284,15 @@ void InProcessNetwork::RemoveAdvert(Advert* advert) {
     adverts_.erase(std::remove(adverts_.begin(), adverts_.end(), advert), adverts_.end());
 }
 
-std::vector<SessionAdvert> InProcessNetwork::Adverts() const {
-    std::vector<SessionAdvert> adverts;
-    for (const Advert* advert : adverts_) adverts.push_back(advert->describe());
+std::vector<FoundSession> InProcessNetwork::Adverts() const {
+    std::vector<FoundSession> adverts;
+    for (const Advert* advert : adverts_) adverts.push_back(FoundSession{advert->describe(), advert->host});
     return adverts;
+}
+
+void InProcessNetwork::CountHeld(ptrdiff_t bytes) {
+    heldBytes_ = static_cast<size_t>(static_cast<ptrdiff_t>(heldBytes_) + bytes);
+    peakHeldBytes_ = std::max(peakHeldBytes_, heldBytes_);
 }
 
 }  // namespace mv

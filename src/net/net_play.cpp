@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "net/player_names.h"
 #include "support/format.h"
+#include "support/language_file.h"
 #include "support/little_endian.h"
 #include "support/silent_abort.h"
 
@@ -13,10 +15,6 @@ namespace mv {
 namespace {
 
 const char* const kZeroGuidText = "{00000000-0000-0000-0000-000000000000}";
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
 
 template <typename List, typename NameOf>
 int FindByName(const List& list, const std::string& name, NameOf nameOf) {
@@ -26,6 +24,23 @@ int FindByName(const List& list, const std::string& name, NameOf nameOf) {
 }
 
 }  // namespace
+
+std::string WindowsErrorText(int32_t code) {
+    struct Entry {
+        uint32_t code;
+        const char* text;
+    };
+    static constexpr Entry kTexts[] = {
+        {0x80004005u, "Unspecified error"},
+        {0x8007000Eu, "Not enough memory resources are available to complete this operation."},
+        {0x80070057u, "The parameter is incorrect."},
+        {0x800401F3u, "Invalid class string"},
+    };
+    if (code == 0) return std::string();
+    for (const Entry& e : kTexts)
+        if (e.code == static_cast<uint32_t>(code)) return e.text;
+    return Format("Unknown Error (%d)", {int64_t{code}});
+}
 
 uint32_t GetMessageType(const void* data, size_t size) {
     return size < 4 ? 0 : GetLe32(static_cast<const uint8_t*>(data));
@@ -70,11 +85,12 @@ void TCustomNetPlay::SetGUID(std::string_view text) {
         guidText_ = kZeroGuidText;
         return;
     }
-    if (text.size() != 38 || text.front() != '{' || text.back() != '}') throw ENetPlayError("Invalid class string");
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}')
+        throw ENetPlayError(WindowsErrorText(kInvalidClassString));
     try {
         guid_ = StrToGUID(text.substr(1, 36));
     } catch (const std::runtime_error&) {
-        throw ENetPlayError("Invalid class string");
+        throw ENetPlayError(WindowsErrorText(kInvalidClassString));
     }
     guidText_ = "{" + GUIDToStr(guid_) + "}";
 }
@@ -201,6 +217,14 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
     PeerSession::CreatedPlayer created;
     try {
         created = session->CreatePlayer(playerName);
+    } catch (const ESessionRefused& e) {
+        Warn(e.what());
+        // The player can do something about his name: tell him what.
+        if (e.reason == RefuseReason::NameTaken)
+            throw ENetPlayError(GetText(3125, "Игрок с таким именем в игре уже есть.|Смените имя пожалуйста."));
+        if (e.reason == RefuseReason::NameRefused)
+            throw ENetPlayError(GetText(3190, "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов."));
+        throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
     } catch (const std::exception& e) {
         Warn(e.what());
         throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
@@ -210,6 +234,7 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
     isHost_ = players_.Count() == 1;
     openEventFired_ = true;
     DoOpen();
+    if (!opened_) Abort();  // the handler closed the session (a name already taken, say)
     DoAddPlayer(localPlayer_);
 }
 

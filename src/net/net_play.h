@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "net/session_connection.h"
+#include "support/rect.h"
 
 namespace mv {
 
@@ -174,5 +175,16 @@ public:
 // The kind of a message block: its first 32-bit little-endian word (0 for
 // a block shorter than that).
 uint32_t GetMessageType(const void* data, size_t size);
+
+inline int32_t MaxInteger(int32_t a, int32_t b) { return a > b ? a : b; }
+
+// Every edge counts as inside: a click on the border of a list hits the list.
+inline bool PointInsideRect(const TPoint& point, const TRect& rect) { return PointInRect(point, rect); }
+
+// The system's error codes the component reports, as texts. Empty for 0;
+// "Unknown Error (code)" for a code it has no text for.
+std::string WindowsErrorText(int32_t code);
+// The code of a GUID text that does not parse.
+constexpr int32_t kInvalidClassString = static_cast<int32_t>(0x800401F3u);
 
 }  // namespace mv

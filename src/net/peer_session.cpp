@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "net/player_names.h"
 #include "support/session_datagrams.h"
 
 namespace mv {
@@ -15,9 +16,11 @@ constexpr FrameReader::KindSet kClientAttached =
     FrameReader::Kinds({K::PlayerCreated, K::PlayerAdded, K::PlayerRemoved, K::Refuse, K::Ping});
 constexpr FrameReader::KindSet kClientPlaying =
     FrameReader::Kinds({K::PlayerAdded, K::PlayerRemoved, K::Deliver, K::Dropped, K::Ping});
-constexpr size_t kReadPiece = 64 * 1024;
 
 }  // namespace
+
+ESessionRefused::ESessionRefused(RefuseReason why)
+    : ESessionFailure("the session refused (" + std::to_string(static_cast<int>(why)) + ")"), reason(why) {}
 
 std::string CutName(const std::string& name) {
     const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -34,7 +37,7 @@ SecretHash HashSecret(const Secret& secret) {
 }
 
 PeerSession::PeerSession(ISessionTransport& transport)
-    : transport_(transport), timings_(transport.Timings()), warn_([](const std::string& text) {
+    : transport_(transport), timings_(transport.Timings()), limits_(transport.Limits()), warn_([](const std::string& text) {
           qWarning("%s", text.c_str());
       }) {
     clock_.start();
@@ -60,13 +63,15 @@ void PeerSession::Join(const TGUID& application, const FoundSession& session) {
     const bool answered = transport_.WaitUntil(
         [this] { return failure_ || (FindPeer(upstream_) && FindPeer(upstream_)->state == LinkState::Attached); },
         timings_.connectMs);
+    if (refusal_) throw ESessionRefused(*refusal_);
     if (failure_) throw ESessionFailure(*failure_);
     if (!answered) throw ESessionFailure("the session did not answer");
 }
 
 PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
+    if (!IsAcceptablePlayerName(name)) throw ESessionRefused(RefuseReason::NameRefused);
     PlayerRecord self;
-    self.name = CutName(name);
+    self.name = name;
     self.secretHash = HashSecret(secret_);
     if (role_ == Role::Host) {
         self.id = ++maxSeenId_;
@@ -83,6 +88,7 @@ PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
     host->state = LinkState::AwaitPlayer;
     SendTo(upstream_, EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, self.contactPort}));
     const bool answered = transport_.WaitUntil([this] { return failure_ || localId_ != 0; }, timings_.connectMs);
+    if (refusal_) throw ESessionRefused(*refusal_);
     if (failure_) throw ESessionFailure(*failure_);
     if (!answered) throw ESessionFailure("the session did not answer");
     self.id = localId_;
@@ -155,7 +161,7 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     peers_[serial] = std::move(peer);
     // Checked often enough for the shortest limit to be kept closely.
     int tickMs = 0;
-    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs})
+    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.partialFrameMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
@@ -167,16 +173,25 @@ PeerSession::Peer* PeerSession::FindPeer(uint64_t serial) {
 }
 
 void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame) {
-    if (Peer* peer = FindPeer(serial)) {
-        peer->link->Send(frame);
-        peer->lastSent = Now();
+    Peer* peer = FindPeer(serial);
+    if (!peer || peer->overflowing) return;
+    if (peer->link->UnsentBytes() + frame.size() > limits_.maxUnsentBytes) {
+        // A peer that does not take what it is sent would make this one hold it all.
+        peer->overflowing = true;
+        Defer([this, serial] { DropStalled(serial, "it takes too little of what it is sent"); });
+        return;
     }
+    peer->link->Send(frame);
+    peer->lastSent = Now();
 }
 
 void PeerSession::ClosePeer(uint64_t serial) {
     const auto it = peers_.find(serial);
     if (it == peers_.end()) return;
-    it->second->link->Close();
+    if (it->second->overflowing)  // what it did not take is thrown away
+        it->second->link->Abort();
+    else
+        it->second->link->Close();
     // The link may be the one whose event is running: it goes once that has returned.
     retired_.push_back(std::move(it->second));
     peers_.erase(it);
@@ -187,33 +202,71 @@ void PeerSession::RetireLater() {
     QMetaObject::invokeMethod(&context_, [this] { retired_.clear(); }, Qt::QueuedConnection);
 }
 
+void PeerSession::Defer(std::function<void()> work) {
+    transport_.Defer([alive = std::weak_ptr<int>(alive_), work = std::move(work)] {
+        if (alive.lock()) work();
+    });
+}
+
 void PeerSession::OnReceived(uint64_t serial, const uint8_t* data, size_t size) {
-    for (size_t at = 0; at < size; at += kReadPiece) {
-        Peer* peer = FindPeer(serial);
-        if (!peer) return;
-        peer->lastHeard = Now();
-        try {
-            peer->reader.Feed(data + at, std::min(kReadPiece, size - at));
-            Frame frame;
-            while ((peer = FindPeer(serial)) && peer->reader.Next(frame)) {
-                if (role_ == Role::Host)
-                    HostFrame(serial, *peer, frame);
-                else
-                    ClientFrame(serial, *peer, frame);
+    Peer* peer = FindPeer(serial);
+    if (!peer) return;
+    peer->lastHeard = Now();
+    peer->reader.Feed(data, size);
+    if (!peer->turnPosted) TakeFrames(serial, false);
+}
+
+// A few frames at a time, so that one busy link cannot keep the others waiting;
+// the link is not read until its frames are taken.
+void PeerSession::TakeFrames(uint64_t serial, bool all) {
+    Peer* peer = FindPeer(serial);
+    if (!peer) return;
+    bool tookAny = false;
+    try {
+        Frame frame;
+        for (int taken = 0;; ++taken) {
+            if (taken == limits_.framesPerTurn && !all) {
+                peer->link->SetReading(false);
+                peer->turnPosted = true;
+                Defer([this, serial] {
+                    if (Peer* p = FindPeer(serial)) {
+                        p->turnPosted = false;
+                        TakeFrames(serial, false);
+                    }
+                });
+                return;
             }
-        } catch (const EWireFormatError& e) {
-            const std::string who = peer ? peer->link->RemoteHost() : std::string("a peer");
-            warn_("dropped " + who + ": " + e.what());
-            if (role_ == Role::Host)
-                LosePeer(serial);
-            else if (serial == upstream_)
-                Lose(std::string("the host broke the session's rules: ") + e.what());
-            return;
+            if (!peer->reader.Next(frame)) break;
+            tookAny = true;
+            HandleFrame(serial, *peer, frame);
+            if (!(peer = FindPeer(serial))) return;
         }
+    } catch (const EWireFormatError& e) {
+        const std::string who = peer ? peer->link->RemoteHost() : std::string("a peer");
+        warn_("dropped " + who + ": " + e.what());
+        if (role_ == Role::Host)
+            LosePeer(serial);
+        else if (serial == upstream_)
+            Lose(std::string("the host broke the session's rules: ") + e.what());
+        return;
     }
+    if (peer->reader.Buffered() == 0)
+        peer->frameSince = 0;
+    else if (tookAny || peer->frameSince == 0)
+        peer->frameSince = Now();
+    peer->link->SetReading(true);
+}
+
+void PeerSession::HandleFrame(uint64_t serial, Peer& peer, const Frame& frame) {
+    if (role_ == Role::Host)
+        HostFrame(serial, peer, frame);
+    else
+        ClientFrame(serial, peer, frame);
 }
 
 void PeerSession::OnClosed(uint64_t serial, const std::string& reason) {
+    // What the peer sent before it went still counts.
+    TakeFrames(serial, true);
     Peer* peer = FindPeer(serial);
     if (!peer) return;
     if (role_ == Role::Host) {
@@ -231,29 +284,30 @@ void PeerSession::OnClosed(uint64_t serial, const std::string& reason) {
     }
 }
 
+bool PeerSession::FrameOverdue(const Peer& peer, int64_t now) const {
+    if (timings_.partialFrameMs <= 0 || peer.frameSince == 0) return false;
+    const size_t bytes = std::max(peer.reader.ArrivingFrameBytes(), peer.reader.Buffered());
+    const int64_t allowedMs =
+        timings_.partialFrameMs + static_cast<int64_t>(bytes * 1000 / std::max<size_t>(1, limits_.slowestFrameBytesPerSecond));
+    return now - peer.frameSince > allowedMs;
+}
+
 void PeerSession::OnTick() {
     const int64_t now = Now();
-    std::vector<std::pair<uint64_t, const char*>> quiet;
+    std::vector<std::pair<uint64_t, const char*>> stalled;
     for (auto& [serial, peer] : peers_) {
         const bool handshaking = peer->state != LinkState::Playing;
         if (timings_.idleDropMs > 0 && now - peer->lastHeard > timings_.idleDropMs)
-            quiet.emplace_back(serial, "nothing heard for too long");
+            stalled.emplace_back(serial, "nothing heard for too long");
         else if (handshaking && timings_.handshakeMs > 0 && now - peer->since > timings_.handshakeMs)
-            quiet.emplace_back(serial, "no player made in time");
+            stalled.emplace_back(serial, "no player made in time");
+        else if (FrameOverdue(*peer, now))
+            stalled.emplace_back(serial, "a frame took too long to arrive");
         else if (timings_.keepAliveMs > 0 && now - peer->lastSent >= timings_.keepAliveMs &&
                  peer->state != LinkState::Connecting)
             SendTo(serial, EncodeEmpty(FrameKind::Ping));
     }
-    for (const auto& [serial, why] : quiet) {
-        if (!FindPeer(serial)) continue;
-        warn_("dropped " + FindPeer(serial)->link->RemoteHost() + ": " + why);
-        if (role_ == Role::Host)
-            LosePeer(serial);
-        else if (serial == upstream_ && !rejoining_ && FindPeer(serial)->state == LinkState::Playing)
-            HostGone();
-        else if (serial == upstream_)
-            OnClosed(serial, "no answer");
-    }
+    for (const auto& [serial, why] : stalled) DropStalled(serial, why);
     if (role_ == Role::Host && rejoinDeadline_ != 0 && now >= rejoinDeadline_) {
         rejoinDeadline_ = 0;
         std::vector<uint32_t> missing;
@@ -263,6 +317,20 @@ void PeerSession::OnTick() {
     }
 }
 
+void PeerSession::DropStalled(uint64_t serial, const std::string& why) {
+    Peer* peer = FindPeer(serial);
+    if (!peer) return;
+    warn_("dropped " + peer->link->RemoteHost() + ": " + why);
+    if (role_ == Role::Host)
+        LosePeer(serial);
+    else if (serial == upstream_ && !rejoining_ && peer->state == LinkState::Playing)
+        HostGone();
+    else if (serial == upstream_)
+        OnClosed(serial, "no answer");
+    else
+        ClosePeer(serial);
+}
+
 void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
     switch (frame.kind) {
         case FrameKind::Accept:
@@ -270,10 +338,11 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             return;
         case FrameKind::Refuse: {
             const auto reason = DecodeRefuse(frame.body);
-            const std::string why = "the session refused (" + std::to_string(static_cast<int>(reason)) + ")";
+            const std::string why = ESessionRefused(reason).what();
             if (rejoining_ || peer.state == LinkState::Playing)
                 Lose(why);
             else {
+                refusal_ = reason;
                 failure_ = why;
                 ClosePeer(serial);
             }
@@ -293,6 +362,7 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
         case FrameKind::PlayerAdded: {
             const PlayerRecord player = DecodePlayerAdded(frame.body);
             if (members_.count(player.id) || player.id == localId_) throw EWireFormatError("player added twice");
+            if (members_.size() >= PlayerLimit()) throw EWireFormatError("more players than the session allows");
             AddMember(player);
             return;
         }
@@ -328,6 +398,9 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
 
 void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
     Peer* peer = FindPeer(upstream_);
+    const size_t limit = accept.maxPlayers != 0 ? std::min(accept.maxPlayers, kMaxSessionPlayers) : kMaxSessionPlayers;
+    // A joiner still needs a place; a player coming back holds its own.
+    if (accept.players.size() + (rejoin ? 0 : 1) > limit) throw EWireFormatError("more players than the session allows");
     if (!rejoin) {
         name_ = accept.sessionName;
         maxPlayers_ = accept.maxPlayers;

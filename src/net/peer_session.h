@@ -33,6 +33,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The session said no, for a reason the player can be told.
+class ESessionRefused : public ESessionFailure {
+public:
+    explicit ESessionRefused(RefuseReason reason);
+    RefuseReason reason;
+};
+
 // What the session tells its owner, in the order it happened. Notices start
 // with the local player's creation.
 struct SessionNotice {
@@ -43,7 +50,7 @@ struct SessionNotice {
     std::vector<uint8_t> data;
 };
 
-// Player and session names travel cut to 1024 characters.
+// Session names travel cut to 1024 characters.
 std::string CutName(const std::string& name);
 // What a player's secret is checked against when it comes back to a new host.
 SecretHash HashSecret(const Secret& secret);
@@ -59,8 +66,9 @@ public:
     void Create(const TGUID& application, const std::string& name, uint16_t maxPlayers);
     // Enters a found session, without a player yet. Raises ESessionFailure.
     void Join(const TGUID& application, const FoundSession& session);
-    // The local player (name cut to 1024 characters) and the other players at
-    // that moment; later comings and goings are notices. Raises ESessionFailure.
+    // The local player and the other players at that moment; later comings
+    // and goings are notices. Raises ESessionFailure, ESessionRefused for a
+    // name the session does not admit.
     struct CreatedPlayer {
         uint32_t id = 0;
         std::vector<PlayerRecord> others;
@@ -73,6 +81,8 @@ public:
     void Send(uint32_t to, const uint8_t* data, size_t size);
     // Removes a remote player from the session (the host does it; a client asks the host).
     void DropPlayer(uint32_t id);
+    // Whose request to remove another player the host carries out.
+    bool MayDropPlayers(uint32_t requester) const;
 
     // `wake` is called whenever a notice is queued (the owner takes notices
     // later, from the event loop); `warn` reports peers dropped for breaking
@@ -89,12 +99,16 @@ private:
 
     struct Peer {
         std::unique_ptr<ILink> link;
+        std::string address;  // where it came from
         FrameReader reader;
         LinkState state = LinkState::Connecting;
         uint32_t player = 0;
         int64_t since = 0;
         int64_t lastHeard = 0;
         int64_t lastSent = 0;
+        int64_t frameSince = 0;    // when the frame now arriving began; 0: none is
+        bool turnPosted = false;   // more frames wait for this link's next turn
+        bool overflowing = false;  // its peer took too little of what was sent: being dropped
     };
     struct Member {
         PlayerRecord record;
@@ -110,9 +124,16 @@ private:
     void SendTo(uint64_t serial, const std::vector<uint8_t>& frame);
     void ClosePeer(uint64_t serial);
     void OnReceived(uint64_t serial, const uint8_t* data, size_t size);
+    void TakeFrames(uint64_t serial, bool all);
+    void HandleFrame(uint64_t serial, Peer& peer, const Frame& frame);
     void OnClosed(uint64_t serial, const std::string& reason);
     void OnTick();
+    // Drops a link that has been quiet, slow or deaf too long, as its role needs.
+    void DropStalled(uint64_t serial, const std::string& why);
+    bool FrameOverdue(const Peer& peer, int64_t now) const;
     void RetireLater();
+    // Work for later from the event loop, forgotten if the session is gone by then.
+    void Defer(std::function<void()> work);
 
     // Host side
     void StartHosting();
@@ -127,7 +148,10 @@ private:
     void RemoveMember(uint32_t id, bool dropped);
     void LosePeer(uint64_t serial);
     AcceptBody Snapshot() const;
+    size_t PlayerLimit() const;
     bool Full() const;
+    std::optional<RefuseReason> NameRefusal(const std::string& name) const;
+    void MakeRoomForHandshake(const std::string& address);
     SessionAdvert Describe() const;
 
     // Client side
@@ -139,10 +163,12 @@ private:
 
     void AddMember(const PlayerRecord& record);
     void Notify(SessionNotice notice);
-    int64_t Now() const { return clock_.elapsed(); }
+    int64_t Now() const { return clock_.elapsed() + 1; }  // never 0, which stands for "not yet"
 
     ISessionTransport& transport_;
     SessionTimings timings_;
+    SessionLimits limits_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::function<void()> wake_;
     std::function<void(const std::string&)> warn_;
 
@@ -169,6 +195,7 @@ private:
     std::deque<SessionNotice> notices_;
     std::vector<std::unique_ptr<Peer>> retired_;
     std::optional<std::string> failure_;  // a blocking step's refusal
+    std::optional<RefuseReason> refusal_;  // ... when the session said why
     std::vector<PlayerRecord> othersAtCreation_;
 
     QObject context_;

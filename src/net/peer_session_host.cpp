@@ -2,6 +2,8 @@
 // relayed, and taking over when the old host has gone.
 #include "net/peer_session.h"
 
+#include "net/player_names.h"
+
 namespace mv {
 
 namespace {
@@ -10,8 +12,6 @@ using K = FrameKind;
 constexpr FrameReader::KindSet kHostAwaitJoin = FrameReader::Kinds({K::Join, K::Rejoin, K::Ping});
 constexpr FrameReader::KindSet kHostAttached = FrameReader::Kinds({K::CreatePlayer, K::Ping});
 constexpr FrameReader::KindSet kHostPlaying = FrameReader::Kinds({K::Send, K::DropPlayer, K::Ping});
-// Links that have no player yet cost memory and time; a few are plenty.
-constexpr size_t kMaxHandshakingLinks = 32;
 // What a new host keeps for a player it waits for; past it the player is given up.
 constexpr size_t kMaxHeldBytes = 32u << 20;
 
@@ -38,15 +38,36 @@ void PeerSession::StartHosting() {
 }
 
 void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
-    size_t handshaking = 0;
-    for (const auto& [serial, peer] : peers_)
-        if (peer->state != LinkState::Playing) ++handshaking;
-    if (role_ != Role::Host || handshaking >= kMaxHandshakingLinks) {
+    if (role_ != Role::Host) {
         link->Close();
         return;
     }
+    const std::string address = link->RemoteHost();
+    MakeRoomForHandshake(address);
     const uint64_t serial = AddPeer(std::move(link), LinkState::AwaitJoin);
-    FindPeer(serial)->reader.Allow(kHostAwaitJoin);
+    Peer* peer = FindPeer(serial);
+    peer->address = address;
+    peer->reader.Allow(kHostAwaitJoin);
+}
+
+// Links without a player cost memory and time, so there are few of them; but
+// idle ones must not lock real joiners out: the oldest one makes room for the
+// newest, first among those from the same address.
+void PeerSession::MakeRoomForHandshake(const std::string& address) {
+    std::vector<uint64_t> handshaking, fromAddress;  // oldest first: serials rise
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state != LinkState::Playing) {
+            handshaking.push_back(serial);
+            if (peer->address == address) fromAddress.push_back(serial);
+        }
+    uint64_t evicted = 0;
+    if (fromAddress.size() >= limits_.handshakingLinksPerAddress && !fromAddress.empty())
+        evicted = fromAddress.front();
+    else if (handshaking.size() >= limits_.handshakingLinks && !handshaking.empty())
+        evicted = handshaking.front();
+    if (evicted == 0) return;
+    warn_("dropped " + FindPeer(evicted)->address + ": no player made before newer joiners came");
+    ClosePeer(evicted);
 }
 
 void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
@@ -67,7 +88,10 @@ void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
         }
         case FrameKind::DropPlayer: {
             const uint32_t id = DecodeIdFrame(frame.body);
-            if (id != localId_ && id != peer.player) RemoveMember(id, true);
+            if (!MayDropPlayers(peer.player))
+                warn_("player " + std::to_string(peer.player) + " may not remove others");
+            else if (id != localId_ && id != peer.player)
+                RemoveMember(id, true);
             return;
         }
         case FrameKind::Ping:
@@ -121,14 +145,16 @@ void PeerSession::HostRejoin(uint64_t serial, Peer& peer, const RejoinBody& rejo
 }
 
 void PeerSession::HostCreatePlayer(uint64_t serial, Peer& peer, const CreatePlayerBody& create) {
-    if (Full()) {
-        SendTo(serial, EncodeRefuse(RefuseReason::SessionFull));
+    std::optional<RefuseReason> refusal = NameRefusal(create.name);
+    if (Full()) refusal = RefuseReason::SessionFull;
+    if (refusal) {
+        SendTo(serial, EncodeRefuse(*refusal));
         ClosePeer(serial);
         return;
     }
     PlayerRecord record;
     record.id = ++maxSeenId_;
-    record.name = CutName(create.name);
+    record.name = create.name;
     if (create.contactPort != 0) record.contactHost = CutUtf8(peer.link->RemoteHost(), kMaxContactHostBytes);
     record.contactPort = create.contactPort;
     record.secretHash = HashSecret(create.secret);
@@ -212,10 +238,22 @@ AcceptBody PeerSession::Snapshot() const {
     return accept;
 }
 
-bool PeerSession::Full() const {
-    const size_t limit = maxPlayers_ != 0 ? maxPlayers_ : kMaxSessionPlayers;
-    return members_.size() >= limit;
+size_t PeerSession::PlayerLimit() const {
+    return maxPlayers_ != 0 ? std::min(maxPlayers_, kMaxSessionPlayers) : kMaxSessionPlayers;
 }
+
+bool PeerSession::Full() const { return members_.size() >= PlayerLimit(); }
+
+std::optional<RefuseReason> PeerSession::NameRefusal(const std::string& name) const {
+    if (!IsAcceptablePlayerName(name)) return RefuseReason::NameRefused;
+    for (const auto& [id, member] : members_)
+        if (SameTextIgnoringCase(member.record.name, name)) return RefuseReason::NameTaken;
+    return std::nullopt;
+}
+
+// The one place that says who may remove players: the host alone for now;
+// the game's server too, once the game tells the session which player that is.
+bool PeerSession::MayDropPlayers(uint32_t requester) const { return requester == localId_ && role_ == Role::Host; }
 
 SessionAdvert PeerSession::Describe() const {
     SessionAdvert advert;

@@ -38,8 +38,16 @@ public:
     virtual ~ILink() = default;
     virtual void SetEvents(Events events) = 0;
     virtual void Send(const std::vector<uint8_t>& bytes) = 0;
+    // Bytes sent that the network has not taken yet (a peer that does not
+    // read makes them pile up here).
+    virtual size_t UnsentBytes() const = 0;
+    // While off, nothing more is received and the peer is held back by the
+    // transport's own flow control; what arrived meanwhile comes after turning it on.
+    virtual void SetReading(bool reading) = 0;
     // Bytes already sent still go out; then the link ends.
     virtual void Close() = 0;
+    // Ends the link at once; unsent bytes are thrown away.
+    virtual void Abort() = 0;
     // The peer's address, and this end's, as the transport names them.
     virtual std::string RemoteHost() const = 0;
     virtual std::string LocalHost() const = 0;
@@ -63,8 +71,21 @@ struct SessionTimings {
     int connectMs = 10000;      // a join or rejoin answered
     int keepAliveMs = 5000;     // a quiet link sends a ping this often
     int idleDropMs = 30000;     // a link that brought nothing for this long is dropped
-    int handshakeMs = 30000;    // a link without a player after this long is dropped
+    int handshakeMs = 10000;    // a link without a player after this long is dropped
     int rejoinGraceMs = 10000;  // a new host waits this long for the others to come back
+    // A frame that has begun must be complete after this long plus its size
+    // at SessionLimits::slowestFrameBytesPerSecond.
+    int partialFrameMs = 15000;
+    int successorMs = 3000;     // a successor that has not taken a player back by then is passed over
+};
+
+// What the session lets a peer make it hold.
+struct SessionLimits {
+    size_t maxUnsentBytes = 64u << 20;              // a link's unsent output; past it the peer is dropped
+    size_t slowestFrameBytesPerSecond = 64u << 10;  // how slowly a frame may arrive
+    size_t handshakingLinks = 32;                   // links without a player, in all
+    size_t handshakingLinksPerAddress = 4;          // ... from one address
+    int framesPerTurn = 256;                        // handled from one link before the others get a turn
 };
 
 class ISessionTransport {
@@ -82,6 +103,9 @@ public:
     // Lets the network work until `done` holds; false when the time ran out first.
     virtual bool WaitUntil(const std::function<bool()>& done, int timeoutMs) = 0;
     virtual SessionTimings Timings() const = 0;
+    virtual SessionLimits Limits() const { return SessionLimits{}; }
+    // Runs `work` later, from the event loop, as part of the network's own work.
+    virtual void Defer(std::function<void()> work) = 0;
 };
 
 }  // namespace mv

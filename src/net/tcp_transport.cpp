@@ -18,6 +18,9 @@ namespace mv {
 namespace {
 
 constexpr qint64 kReadPiece = 64 * 1024;
+// Qt stops taking bytes from the system past this, so a link that is not
+// being read holds its peer back instead of growing.
+constexpr qint64 kReadBuffer = 1024 * 1024;
 constexpr int kCloseGraceMs = 5000;   // a closing link's unsent bytes get this long
 constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
 
@@ -32,6 +35,7 @@ public:
     explicit TcpLink(QTcpSocket* socket) : socket_(socket) {
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        socket_->setReadBufferSize(kReadBuffer);
         QObject::connect(socket_, &QTcpSocket::connected, &context_, [this] {
             if (events_.connected) events_.connected();
         });
@@ -47,6 +51,24 @@ public:
 
     void Send(const std::vector<uint8_t>& bytes) override {
         if (socket_) socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+
+    size_t UnsentBytes() const override { return socket_ ? static_cast<size_t>(socket_->bytesToWrite()) : 0; }
+
+    void SetReading(bool reading) override {
+        if (reading == reading_) return;
+        reading_ = reading;
+        // Bytes Qt holds already bring no new signal.
+        if (reading_) QTimer::singleShot(0, &context_, [this] { ReadAvailable(); });
+    }
+
+    void Abort() override {
+        if (!socket_) return;
+        QTcpSocket* socket = socket_;
+        socket_ = nullptr;
+        QObject::disconnect(socket, nullptr, &context_, nullptr);
+        socket->abort();
+        socket->deleteLater();
     }
 
     void Close() override {
@@ -68,15 +90,15 @@ public:
     std::string LocalHost() const override { return socket_ ? HostText(socket_->localAddress()) : std::string(); }
 
 private:
-    void ReadAvailable() {
-        while (socket_ && socket_->bytesAvailable() > 0) {
+    void ReadAvailable(bool evenWhenHeld = false) {
+        while (socket_ && (reading_ || evenWhenHeld) && socket_->bytesAvailable() > 0) {
             const QByteArray piece = socket_->read(kReadPiece);
             if (events_.received) events_.received(reinterpret_cast<const uint8_t*>(piece.data()), piece.size());
         }
     }
 
     void Ended(const std::string& reason) {
-        ReadAvailable();  // what came before the end still counts
+        ReadAvailable(true);  // what came before the end still counts
         if (!socket_) return;
         const auto closed = events_.closed;
         Close();
@@ -86,6 +108,7 @@ private:
     QObject context_;  // the socket's signals reach this link only while it lives
     QTcpSocket* socket_;
     Events events_;
+    bool reading_ = true;
 };
 
 class TcpListener : public IListener {
@@ -226,6 +249,10 @@ bool TcpTransport::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
     return true;
+}
+
+void TcpTransport::Defer(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
 }
 
 }  // namespace mv

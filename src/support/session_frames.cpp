@@ -196,7 +196,7 @@ RefuseReason DecodeRefuse(const std::vector<uint8_t>& body) {
     ByteReader in(body.data(), body.size());
     const uint8_t reason = in.U8();
     in.ExpectEnd("refuse");
-    if (reason < 1 || reason > static_cast<uint8_t>(RefuseReason::Busy)) throw EWireFormatError("unknown refusal");
+    if (reason < 1 || reason > static_cast<uint8_t>(RefuseReason::NameTaken)) throw EWireFormatError("unknown refusal");
     return static_cast<RefuseReason>(reason);
 }
 
@@ -236,11 +236,40 @@ void DecodeEmpty(const std::vector<uint8_t>& body) {
     if (!body.empty()) throw EWireFormatError("unexpected bytes in an empty frame");
 }
 
+namespace {
+
+// A buffer that held a big frame gives its memory back once it is empty.
+constexpr size_t kKeptReaderCapacity = 1u << 20;
+
+uint32_t LengthAt(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace
+
+void FrameReader::Feed(const uint8_t* data, size_t size) {
+    if (start_ == pending_.size()) {
+        if (pending_.capacity() > kKeptReaderCapacity) std::vector<uint8_t>().swap(pending_);
+        pending_.clear();
+        start_ = 0;
+    } else if (start_ >= pending_.size() / 2) {
+        // Moving the rest down costs no more than the frames already taken out.
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(start_));
+        start_ = 0;
+    }
+    pending_.insert(pending_.end(), data, data + size);
+}
+
+size_t FrameReader::ArrivingFrameBytes() const {
+    return Buffered() < kFrameHeaderBytes ? 0 : 4 + size_t{LengthAt(pending_.data() + start_)};
+}
+
 bool FrameReader::Next(Frame& frame) {
-    if (pending_.size() < kFrameHeaderBytes) return false;
-    const uint32_t length = static_cast<uint32_t>(pending_[0]) | static_cast<uint32_t>(pending_[1]) << 8 |
-                            static_cast<uint32_t>(pending_[2]) << 16 | static_cast<uint32_t>(pending_[3]) << 24;
-    const uint8_t kind = pending_[4];
+    if (Buffered() < kFrameHeaderBytes) return false;
+    const uint8_t* head = pending_.data() + start_;
+    const uint32_t length = LengthAt(head);
+    const uint8_t kind = head[4];
     const size_t limit = FrameLimit(kind);
     if (limit == 0) throw EWireFormatError("unknown frame kind " + std::to_string(kind));
     if ((allowed_ & (KindSet{1} << kind)) == 0)
@@ -249,10 +278,10 @@ bool FrameReader::Next(Frame& frame) {
         throw EWireFormatError("frame of kind " + std::to_string(kind) + " declares " + std::to_string(length) +
                                " bytes");
     const size_t total = 4 + size_t{length};
-    if (pending_.size() < total) return false;
+    if (Buffered() < total) return false;
     frame.kind = static_cast<FrameKind>(kind);
-    frame.body.assign(pending_.begin() + kFrameHeaderBytes, pending_.begin() + static_cast<ptrdiff_t>(total));
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(total));
+    frame.body.assign(head + kFrameHeaderBytes, head + total);
+    start_ += total;
     return true;
 }
 

@@ -59,6 +59,8 @@ enum class RefuseReason : uint8_t {
     SessionFull = 4,
     RejoinRefused = 5,
     Busy = 6,
+    NameRefused = 7,  // empty, too long, or with characters the game cannot keep
+    NameTaken = 8,    // another player has it, ignoring case
 };
 
 struct PlayerRecord {
@@ -133,6 +135,7 @@ struct Frame {
 // Cuts a byte stream into frames. Each header is checked when the frame is
 // asked for, against the kinds allowed at that moment: a kind not allowed, or
 // a length above the kind's limit, fails the stream before its body is kept.
+// The work is linear in the bytes fed, however small the frames.
 class FrameReader {
 public:
     using KindSet = uint32_t;  // bit k: kind k allowed
@@ -143,16 +146,21 @@ public:
     }
 
     void Allow(KindSet kinds) { allowed_ = kinds; }
-    // Arrived bytes; the caller takes the frames out (Next) after every piece,
-    // so that at most one frame's worth waits here.
-    void Feed(const uint8_t* data, size_t size) { pending_.insert(pending_.end(), data, data + size); }
+    // Arrived bytes; the caller takes the frames out (Next).
+    void Feed(const uint8_t* data, size_t size);
     // The next complete frame; false when it has not fully arrived. Raises
     // EWireFormatError when the stream breaks the rules.
     bool Next(Frame& frame);
+    // Bytes fed and not yet taken out as frames.
+    size_t Buffered() const { return pending_.size() - start_; }
+    // The whole size of the frame now arriving, header included, once its
+    // header is in; 0 before.
+    size_t ArrivingFrameBytes() const;
 
 private:
     KindSet allowed_ = 0;
     std::vector<uint8_t> pending_;
+    size_t start_ = 0;  // where the next frame begins in pending_
 };
 
 }  // namespace mv

@@ -217,7 +217,7 @@ TEST_F(InProcessTest, ADroppedPlayerLosesTheSession) {
     boris->Take();
     vera->Take();
 
-    vera->net.DestroyPlayer(boris->Id());  // a client asks the host
+    host->net.DestroyPlayer(boris->Id());
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("lost", "close"));
     EXPECT_FALSE(boris->net.Opened());
@@ -313,6 +313,28 @@ TEST_F(InProcessTest, SessionsOfOtherApplicationsAreNotListed) {
     EXPECT_THAT(other->net.Sessions(), IsEmpty());
     EXPECT_EQ(GetMessageType("\x05\x01\x00\x00rest", 8), 0x105u);
     EXPECT_EQ(GetMessageType("\x05\x01", 2), 0u);
+}
+
+TEST(NetPlayRoutines, RectanglesMaximaAndErrorTexts) {
+    const TRect list = Rect(10, 20, 110, 220);
+    struct Hit {
+        TPoint point;
+        bool inside;
+    };
+    const Hit hits[] = {
+        {{10, 20}, true},   {{110, 220}, true}, {{110, 20}, true},  {{60, 100}, true},
+        {{9, 100}, false},  {{111, 100}, false}, {{60, 19}, false}, {{60, 221}, false},
+    };
+    for (const Hit& h : hits) EXPECT_EQ(PointInsideRect(h.point, list), h.inside) << h.point.X << "," << h.point.Y;
+
+    EXPECT_EQ(MaxInteger(-5, -7), -5);
+    EXPECT_EQ(MaxInteger(INT32_MIN, INT32_MAX), INT32_MAX);
+    EXPECT_EQ(MaxInteger(3, 3), 3);
+
+    EXPECT_EQ(WindowsErrorText(0), "");
+    EXPECT_EQ(WindowsErrorText(kInvalidClassString), "Invalid class string");
+    EXPECT_EQ(WindowsErrorText(12345), "Unknown Error (12345)");
+    EXPECT_EQ(WindowsErrorText(-1), "Unknown Error (-1)");
 }
 
 }  // namespace

@@ -74,4 +74,64 @@ std::unique_ptr<TestPeer> InProcessTest::Joiner(const std::string& player, const
     return peer;
 }
 
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+std::vector<uint8_t> JoinFrame(const FoundSession& session) {
+    return EncodeJoin(JoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance});
+}
+
+std::vector<uint8_t> CreateFrame(const std::string& name, uint16_t contactPort) {
+    return EncodeCreatePlayer(CreatePlayerBody{name, Secret{}, contactPort});
+}
+
+std::vector<uint8_t> SendFrame(uint32_t to, const std::string& text) {
+    return EncodeData(FrameKind::Send, to, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+RawPeer::RawPeer(InProcessNetwork& network, const FoundSession& session, const std::string& from)
+    : transport(network.CreateTransport(from)) {
+    link = transport->Connect(Contact{session.host, session.advert.port});
+    reader.Allow(~FrameReader::KindSet{0});
+    ILink::Events events;
+    events.received = [this](const uint8_t* data, size_t size) {
+        reader.Feed(data, size);
+        Frame frame;
+        while (reader.Next(frame)) frames.push_back(frame);
+    };
+    events.closed = [this](const std::string&) { closed = true; };
+    link->SetEvents(std::move(events));
+}
+
+uint32_t RawPeer::JoinAs(InProcessNetwork& network, const FoundSession& session, const std::string& name) {
+    network.Settle();
+    Send(JoinFrame(session) + CreateFrame(name));
+    network.Settle();
+    for (const Frame& frame : frames)
+        if (frame.kind == FrameKind::PlayerCreated) return DecodeIdFrame(frame.body);
+    return 0;
+}
+
+FakeHost::FakeHost(InProcessNetwork& network, const std::string& sessionName, Answer answer)
+    : transport(network.CreateTransport()), listener(transport->Listen("", true)) {
+    listener->SetOnAccept([this, answer](std::unique_ptr<ILink> accepted) {
+        link = std::move(accepted);
+        ILink::Events events;
+        events.received = [this, answer](const uint8_t* data, size_t size) { answer(*this, data, size); };
+        link->SetEvents(std::move(events));
+    });
+    advert.application = kGameApp;
+    advert.name = sessionName;
+    advert.port = listener->Port();
+    shown = transport->Advertise([this] { return advert; });
+}
+
 }  // namespace mv::test

@@ -12,6 +12,7 @@
 
 #include "net/in_process_network.h"
 #include "net/net_play.h"
+#include "support/session_frames.h"
 
 namespace mv::test {
 
@@ -35,6 +36,41 @@ struct TestPeer {
     std::vector<std::string> PlayerNames();
 };
 
+const TGUID kGameApp{0, 0, 0, {0, 0, 0x12, 0x30, 0, 0, 0, 0}};
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b);
+std::vector<uint8_t> Bytes(std::initializer_list<int> values);
+std::vector<uint8_t> JoinFrame(const FoundSession& session);
+std::vector<uint8_t> CreateFrame(const std::string& name, uint16_t contactPort = 0);
+std::vector<uint8_t> SendFrame(uint32_t to, const std::string& text);
+
+// A peer that writes frames by hand and keeps every frame it is sent.
+struct RawPeer {
+    std::unique_ptr<ISessionTransport> transport;
+    std::unique_ptr<ILink> link;
+    FrameReader reader;
+    std::vector<Frame> frames;
+    bool closed = false;
+
+    RawPeer(InProcessNetwork& network, const FoundSession& session, const std::string& from = kInProcessHost);
+    void Send(const std::vector<uint8_t>& bytes) { link->Send(bytes); }
+    // Joins and makes a player; its id.
+    uint32_t JoinAs(InProcessNetwork& network, const FoundSession& session, const std::string& name);
+};
+
+// A host written by hand: it lets one joiner in and answers each piece the
+// joiner sends with `answer`.
+struct FakeHost {
+    using Answer = std::function<void(FakeHost&, const uint8_t* data, size_t size)>;
+    std::unique_ptr<ISessionTransport> transport;
+    std::unique_ptr<IListener> listener;
+    std::unique_ptr<ILink> link;
+    SessionAdvert advert;
+    std::unique_ptr<IAdvertisement> shown;
+
+    FakeHost(InProcessNetwork& network, const std::string& sessionName, Answer answer);
+};
+
 class InProcessTest : public ::testing::Test {
 protected:
     void SetUp() override { NetTestApp(); }
@@ -43,6 +79,7 @@ protected:
     // A peer that has created ("new") or joined a session.
     std::unique_ptr<TestPeer> Host(const std::string& player, const std::string& session = "Marvolt");
     std::unique_ptr<TestPeer> Joiner(const std::string& player, const std::string& session = "Marvolt");
+    FoundSession TheSession() { return network.CreateTransport()->EnumSessions(TGUID{}).at(0); }
 
     InProcessNetwork network;
 };

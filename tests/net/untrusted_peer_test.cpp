@@ -12,50 +12,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const TGUID kGameApp{0, 0, 0, {0, 0, 0x12, 0x30, 0, 0, 0, 0}};
-
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
-    std::vector<uint8_t> bytes;
-    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
-    return bytes;
-}
-
-// A peer that writes frames by hand.
-struct RawPeer {
-    std::unique_ptr<ISessionTransport> transport;
-    std::unique_ptr<ILink> link;
-    FrameReader reader;
-    std::vector<Frame> frames;
-    bool closed = false;
-
-    RawPeer(InProcessNetwork& network, const FoundSession& session) : transport(network.CreateTransport()) {
-        link = transport->Connect(Contact{session.host, session.advert.port});
-        reader.Allow(~FrameReader::KindSet{0});
-        ILink::Events events;
-        events.received = [this](const uint8_t* data, size_t size) {
-            reader.Feed(data, size);
-            Frame frame;
-            while (reader.Next(frame)) frames.push_back(frame);
-        };
-        events.closed = [this](const std::string&) { closed = true; };
-        link->SetEvents(std::move(events));
-    }
-    void Send(const std::vector<uint8_t>& bytes) { link->Send(bytes); }
-};
-
-std::vector<uint8_t> JoinFrame(const FoundSession& session) {
-    return EncodeJoin(JoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance});
-}
-
-std::vector<uint8_t> CreateFrame(const std::string& name) {
-    return EncodeCreatePlayer(CreatePlayerBody{name, Secret{}, 0});
-}
-
 class UntrustedPeerTest : public InProcessTest {
 protected:
     void SetUp() override {
@@ -186,24 +142,11 @@ TEST_F(InProcessTest, APeerThatNeverSaysWhoItIsIsDropped) {
 
 // A host that answers a join with a list it cannot have made.
 TEST_F(InProcessTest, AMalformedAnswerFromTheHostFailsTheJoin) {
-    auto transport = network.CreateTransport();
-    auto listener = transport->Listen("", true);
-    std::unique_ptr<ILink> accepted;
-    listener->SetOnAccept([&](std::unique_ptr<ILink> link) {
-        accepted = std::move(link);
-        ILink::Events events;
-        events.received = [&](const uint8_t*, size_t) {
-            PlayerRecord twice;
-            twice.id = 4;
-            accepted->Send(EncodeAccept(AcceptBody{"Fake", 0, 4, {twice, twice}}));
-        };
-        accepted->SetEvents(std::move(events));
+    FakeHost fake(network, "Fake", [](FakeHost& host, const uint8_t*, size_t) {
+        PlayerRecord twice;
+        twice.id = 4;
+        host.link->Send(EncodeAccept(AcceptBody{"Fake", 0, 4, {twice, twice}}));
     });
-    SessionAdvert advert;
-    advert.application = kGameApp;
-    advert.name = "Fake";
-    advert.port = listener->Port();
-    auto shown = transport->Advertise([&] { return advert; });
 
     auto boris = MakePeer();
     boris->net.SetProviderName("In-process");

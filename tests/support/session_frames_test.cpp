@@ -120,6 +120,44 @@ TEST(SessionFrames, HeadersAreRefusedBeforeTheirBodyIsKept) {
     EXPECT_FALSE(reader.Next(frame));
 }
 
+// The reader keeps what is left of a piece and moves it down now and then:
+// frames of mixed sizes cut into pieces of every size come out whole and in order.
+TEST(SessionFrames, PiecesOfAnySizeGiveTheSameFrames) {
+    std::vector<uint8_t> stream;
+    std::vector<std::vector<uint8_t>> payloads;
+    for (size_t i = 0; i < 40; ++i) {
+        std::vector<uint8_t> payload(i % 7 == 0 ? 3000 + i : i, static_cast<uint8_t>(i));
+        const auto frame = EncodeData(FrameKind::Send, static_cast<uint32_t>(i), payload.data(), payload.size());
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        payloads.push_back(std::move(payload));
+    }
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{5}, size_t{64}, size_t{1000}, stream.size()}) {
+        FrameReader reader;
+        reader.Allow(kEveryKind);
+        std::vector<DataBody> got;
+        Frame frame;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            reader.Feed(stream.data() + at, std::min(piece, stream.size() - at));
+            while (reader.Next(frame)) got.push_back(DecodeData(frame.body));
+        }
+        ASSERT_EQ(got.size(), payloads.size()) << piece;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].player, i) << piece;
+            EXPECT_EQ(got[i].payload, payloads[i]) << piece << " " << i;
+        }
+        EXPECT_EQ(reader.Buffered(), 0u) << piece;
+    }
+    // What is held of a frame on its way, and how big it says it is.
+    FrameReader reader;
+    reader.Allow(kEveryKind);
+    const auto frame = EncodeData(FrameKind::Send, 1, payloads[7].data(), payloads[7].size());
+    reader.Feed(frame.data(), 4);
+    EXPECT_EQ(reader.ArrivingFrameBytes(), 0u);
+    reader.Feed(frame.data() + 4, 100);
+    EXPECT_EQ(reader.Buffered(), 104u);
+    EXPECT_EQ(reader.ArrivingFrameBytes(), frame.size());
+}
+
 TEST(SessionFrames, MalformedBodiesAreRefused) {
     auto withByte = [](std::vector<uint8_t> body, size_t at, uint8_t value) {
         body[at] = value;
@@ -151,7 +189,7 @@ TEST(SessionFrames, MalformedBodiesAreRefused) {
         {[&] { DecodeCreatePlayer(plus(badName, std::vector<uint8_t>(18, 0))); }, "player name is not UTF-8"},
         {[&] { DecodeCreatePlayer(plus({1, 16}, std::vector<uint8_t>(4096 + 18, 'a'))); }, "player name is too long"},
         {[&] { DecodeRefuse({0}); }, "unknown refusal"},
-        {[&] { DecodeRefuse({7}); }, "unknown refusal"},
+        {[&] { DecodeRefuse({9}); }, "unknown refusal"},
         {[&] { DecodeIdFrame({0, 0, 0, 0}); }, "player id is 0"},
         {[&] { DecodeData({1, 0, 0}); }, "runs past the end"},
         {[&] { DecodeEmpty({0}); }, "unexpected bytes"},

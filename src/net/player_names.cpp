@@ -1,0 +1,22 @@
+#include "net/player_names.h"
+
+#include <QString>
+
+#include "support/win1251.h"
+
+namespace mv {
+
+bool IsAcceptablePlayerName(const std::string& utf8) {
+    const std::string bytes = Utf8ToWin1251(utf8);
+    if (bytes.empty() || bytes.size() > kMaxPlayerNameCharacters) return false;
+    if (Win1251ToUtf8(bytes) != utf8) return false;  // a character the records cannot hold
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace mv

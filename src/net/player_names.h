@@ -1,0 +1,15 @@
+#pragma once
+// Which names a session admits. The game keeps a player's name in its records
+// as at most 13 Windows-1251 characters and tells players apart by name
+// without regard to case, so the session admits only names that survive that.
+#include <string>
+
+namespace mv {
+
+constexpr size_t kMaxPlayerNameCharacters = 13;
+
+// 1..13 characters, every one of them in Windows-1251 and none a control character.
+bool IsAcceptablePlayerName(const std::string& utf8);
+bool SameTextIgnoringCase(const std::string& a, const std::string& b);
+
+}  // namespace mv

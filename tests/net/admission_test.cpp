@@ -1,0 +1,151 @@
+// What the host admits and whom it listens to: names the game can keep,
+// joiners not locked out by idle links, removals only on the host's word;
+// and what a joiner takes from a host.
+#include <gmock/gmock.h>
+
+#include "net/peer_session.h"
+#include "net_test_support.h"
+#include "support/silent_abort.h"
+
+namespace mv::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const char* const kNameTaken = "Игрок с таким именем в игре уже есть.\r\nСмените имя пожалуйста.";
+const char* const kNameRefused = "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов.";
+
+// The error a join ends with; empty when it succeeded.
+std::string JoinError(TestPeer& peer, const std::string& name) {
+    peer.net.SetProviderName("In-process");
+    try {
+        peer.net.OpenSession(false, "Marvolt", name);
+        return std::string();
+    } catch (const ENetPlayError& e) {
+        return e.what();
+    }
+}
+
+TEST_F(InProcessTest, NamesAreAdmittedOnlyWhenTheGameCanKeepThemApart) {
+    auto host = Host("Anna");
+    auto vera = Joiner("вера");
+    struct Case {
+        std::string name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Thirteen char", ""},             // 13 characters: the records' length
+        {"Фёдор Ёлкин 1", ""},             // 13 Cyrillic characters, 26 bytes
+        {"Fourteen chars", kNameRefused},  // one more
+        {std::string(1024, 'x'), kNameRefused},
+        {"A\r\nB\x07", kNameRefused},
+        {"Tab\there", kNameRefused},
+        {"名字", kNameRefused},  // no Windows-1251 form
+        {"ANNA", kNameTaken},
+        {"ВЕРА", kNameTaken},
+    };
+    std::vector<std::unique_ptr<TestPeer>> admitted;
+    for (const Case& c : cases) {
+        auto peer = MakePeer();
+        EXPECT_EQ(JoinError(*peer, c.name), c.error) << c.name;
+        EXPECT_EQ(peer->net.Opened(), *c.error == 0) << c.name;
+        admitted.push_back(std::move(peer));
+    }
+    network.Settle();
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "вера", "Thirteen char", "Фёдор Ёлкин 1"));
+}
+
+TEST_F(InProcessTest, TheHostsOwnNameKeepsTheSameRule) {
+    auto peer = MakePeer();
+    peer->net.SetProviderName("In-process");
+    try {
+        peer->net.OpenSession(true, "Marvolt", "A name far too long");
+        ADD_FAILURE();
+    } catch (const ENetPlayError& e) {
+        EXPECT_STREQ(e.what(), kNameRefused);
+    }
+    EXPECT_FALSE(peer->net.Opened());
+}
+
+// Idle links from one address, or from many, never keep a real joiner out.
+TEST_F(InProcessTest, IdleLinksMakeRoomForJoiners) {
+    auto host = Host("Anna");
+    const FoundSession session = TheSession();
+    std::vector<std::unique_ptr<TestPeer>> joiners;
+    for (const bool oneAddress : {true, false}) {
+        std::vector<std::unique_ptr<RawPeer>> idle;
+        for (int i = 0; i < 40; ++i)
+            idle.push_back(std::make_unique<RawPeer>(network, session, oneAddress ? "idler" : "idler-" + std::to_string(i)));
+        network.Settle();
+        const auto open = std::count_if(idle.begin(), idle.end(), [](const auto& raw) { return !raw->closed; });
+        EXPECT_EQ(open, oneAddress ? 4 : 32) << oneAddress;
+        auto boris = MakePeer();
+        EXPECT_EQ(JoinError(*boris, oneAddress ? "Boris" : "Gleb"), "") << oneAddress;
+        EXPECT_THAT(host->warnings, Contains(HasSubstr("no player made before newer joiners came")));
+        joiners.push_back(std::move(boris));
+        idle.clear();
+        network.Settle();
+    }
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris", "Gleb"));
+}
+
+TEST_F(InProcessTest, OnlyTheHostRemovesPlayers) {
+    auto host = Host("Anna");
+    auto boris = Joiner("Boris");
+    RawPeer mallory(network, TheSession());
+    ASSERT_NE(mallory.JoinAs(network, TheSession(), "Mallory"), 0u);
+    mallory.Send(EncodeIdFrame(FrameKind::DropPlayer, boris->Id()));
+    boris->net.DestroyPlayer(host->Id());
+    network.Settle();
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris", "Mallory"));
+    EXPECT_THAT(host->warnings, Contains(HasSubstr("may not remove others")));
+
+    host->net.DestroyPlayer(boris->Id());
+    network.Settle();
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Mallory"));
+    EXPECT_THAT(boris->Take(), Contains("lost"));
+}
+
+// A host that announces more players than its own maximum.
+TEST_F(InProcessTest, AJoinerRefusesPlayersBeyondTheMaximum) {
+    FakeHost fake(network, "Marvolt", [](FakeHost& host, const uint8_t* data, size_t) {
+        if (data[4] == uint8_t(FrameKind::Join)) {
+            PlayerRecord first;
+            first.id = 1;
+            first.name = "Fake";
+            host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 1, {first}}));
+        } else {
+            host.link->Send(EncodeIdFrame(FrameKind::PlayerCreated, 2));
+        }
+    });
+
+    auto boris = MakePeer();
+    ASSERT_EQ(JoinError(*boris, "Boris"), "");
+    for (uint32_t id = 3; id < 50000; ++id) {
+        PlayerRecord extra;
+        extra.id = id;
+        extra.name = "P" + std::to_string(id);
+        fake.link->Send(EncodePlayerAdded(extra));
+    }
+    network.Settle();
+    EXPECT_THAT(boris->Take(), ElementsAre("open", "add Boris", "add P3", "lost", "close"));
+    EXPECT_THAT(boris->warnings, Contains(HasSubstr("more players than the session allows")));
+}
+
+// The lobby closes the session from OnOpen when it finds its name taken.
+TEST_F(InProcessTest, ClosingFromOnOpenAbortsTheOpen) {
+    auto host = Host("Anna");
+    auto boris = MakePeer();
+    boris->net.OnOpen = [&](QObject*) { boris->net.Close(); };
+    boris->net.SetProviderName("In-process");
+    EXPECT_THROW(boris->net.OpenSession(false, "Marvolt", "Boris"), EAbort);
+    EXPECT_FALSE(boris->net.Opened());
+    EXPECT_THAT(boris->Take(), ElementsAre("close"));
+    network.Settle();
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna"));
+}
+
+}  // namespace
+}  // namespace mv::test
