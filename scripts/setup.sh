@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   liblz4-dev zlib1g-dev
   libmpfr-dev
+  libfluidsynth-dev timgm6mb-soundfont
 )
 
 missing=()

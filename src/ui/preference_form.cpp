@@ -216,8 +216,8 @@ void TPreference::EnableGameOptions(bool enabled) {
 }
 
 void TPreference::ApplyAll() {
-    if (TTitleForm* title = TitleForm(); title && title->MusicOn != CheckBox4->isChecked()) {
-        title->MusicOn = CheckBox4->isChecked();
+    if (TTitleForm* title = TitleForm(); title && title->Music->MusicOn != CheckBox4->isChecked()) {
+        title->Music->MusicOn = CheckBox4->isChecked();
         title->StopMusic();
         title->PlayNextTrack();
     }

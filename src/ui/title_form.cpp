@@ -13,6 +13,7 @@
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/saved_game.h"
+#include "support/app_paths.h"
 #include "support/format.h"
 #include "support/language_file.h"
 #include "support/settings_access.h"
@@ -97,7 +98,7 @@ struct ShowAgain {
 
 }  // namespace
 
-TTitleForm::TTitleForm(const std::string& iniFileName) {
+TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequencer> sequencer) {
     setObjectName("TitleForm");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -112,8 +113,15 @@ TTitleForm::TTitleForm(const std::string& iniFileName) {
     IconList = std::make_unique<TPictureFragmentList>(Language->FileName(), "Icons");
     AssignGlyphs();
     InstallHelpKey();
-    // The music play list joins here with the music player. The message list is
-    // the engine's and lives as long as the program.
+    // The sequencer reports a track's end from its own thread; the notice is
+    // handled here, on the window thread, as a window message would be.
+    if (!sequencer)
+        sequencer = MakeMidiSequencer(FindSoundFont(Language.get()), [this](int deviceId) {
+            QMetaObject::invokeMethod(this, [this, deviceId] { Music->MMMciNotify(deviceId); }, Qt::QueuedConnection);
+        });
+    Music = std::make_unique<TTitleMusic>(std::move(sequencer));
+    Music->LoadMusicList(Language.get(), ProgramFolder());
+    // The message list is the engine's and lives as long as the program.
 
     if (!IsSmallScreen(ScreenSize())) {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -256,6 +264,9 @@ void TTitleForm::showEvent(QShowEvent* event) {
 }
 
 void TTitleForm::closeEvent(QCloseEvent* event) {
+    // Silence first, so that no new track starts while the rest closes.
+    Music->MusicOn = false;
+    Music->StopMusic();
     FreeServices();
     event->accept();
     QCoreApplication::exit(0);

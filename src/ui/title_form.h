@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "ui/image_control.h"
+#include "ui/title_music.h"
 #include "widgets/speed_button.h"
 
 namespace mv {
@@ -18,8 +20,9 @@ class TTitleForm : public QWidget {
 public:
     // Makes the services on the given settings file (empty: the program's own).
     // A file that lists no language ends the program with exit code 7; a
-    // missing or damaged icon sheet throws.
-    explicit TTitleForm(const std::string& iniFileName = {});
+    // missing or damaged icon sheet throws. Without a sequencer the title
+    // music plays through the system's synthesizer.
+    explicit TTitleForm(const std::string& iniFileName = {}, std::unique_ptr<ISequencer> sequencer = nullptr);
 
     TImage* Image1;
     QLabel* LabelGameVersion;
@@ -37,11 +40,10 @@ public:
     // language; again after every language change.
     void ApplyLanguage();
     void AssignGlyphs();
-    // The title music: whether it plays, its next track and its stop. The music
-    // player is not part of the program yet.
-    bool MusicOn = false;
-    void PlayNextTrack() {}
-    void StopMusic() {}
+    // The title music, which plays for the whole run.
+    std::unique_ptr<TTitleMusic> Music;
+    void PlayNextTrack() { Music->PlayNextTrack(); }
+    void StopMusic() { Music->StopMusic(); }
 
     void SpeedButton1Click(QObject* sender);
     void SpeedButton2Click(QObject* sender);

@@ -321,7 +321,7 @@ TEST_F(PreferenceTest, ApplyHidesPicturesSwitchesHintsAndMusic) {
         EXPECT_FALSE(control(FormId::Start, "Image2")->isHidden());
         for (const char* name : {"Panel14", "BitBtn4", "ShowGraph", "SpeedButton6"})
             EXPECT_EQ(control(FormId::Main, name)->HintReached(), checked) << name;
-        EXPECT_EQ(title->MusicOn, checked);
+        EXPECT_EQ(title->Music->MusicOn, checked);
     }
 }
 

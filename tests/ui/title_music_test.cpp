@@ -1,0 +1,277 @@
+#include <fluidsynth.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/game_data.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "support/midi_file.h"
+#include "ui/title_form.h"
+#include "ui/title_music.h"
+#include "ui_test_app.h"
+#include "widgets/picture_fragments.h"
+
+namespace mv::test {
+namespace {
+
+// Plays nothing; remembers what was opened and closed, and refuses the files
+// it is told to.
+struct SequencerLog {
+    std::vector<std::string> opened;
+    int closes = 0;
+    int open = 0;     // tracks open now
+    int mostOpen = 0;
+};
+
+class FakeSequencer : public ISequencer {
+public:
+    FakeSequencer(SequencerLog& log, std::set<std::string> refused = {}, bool hasDevice = true)
+        : log_(log), refused_(std::move(refused)), hasDevice_(hasDevice) {}
+    bool HasOutputDevice() override { return hasDevice_; }
+    int OpenAndPlay(const std::string& fileName) override {
+        if (refused_.count(fileName)) return 0;
+        log_.opened.push_back(fileName);
+        log_.mostOpen = std::max(log_.mostOpen, ++log_.open);
+        return nextId_++;
+    }
+    void Close(int) override {
+        ++log_.closes;
+        --log_.open;
+    }
+
+private:
+    SequencerLog& log_;
+    std::set<std::string> refused_;
+    bool hasDevice_;
+    int nextId_ = 7;
+};
+
+class TitleMusicTest : public UiTest {
+protected:
+    // A play list of the given names, each an existing file of the folder.
+    TTitleMusic& Music(const std::vector<std::string>& names, std::set<std::string> refused = {},
+                       bool hasDevice = true) {
+        std::string ini = "[Music]\nCount=" + std::to_string(names.size()) + "\n";
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ini += std::to_string(i) + "=" + names[i] + "\n";
+            folder_.Write(names[i], "track");
+        }
+        std::set<std::string> refusedPaths;
+        for (const std::string& name : refused) refusedPaths.insert(Path(name));
+        ini_ = std::make_unique<TIniFile>(folder_.Write("music.INI", ini));
+        music_ = std::make_unique<TTitleMusic>(std::make_unique<FakeSequencer>(log_, refusedPaths, hasDevice));
+        music_->LoadMusicList(ini_.get(), folder_.Path().string());
+        return *music_;
+    }
+    std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
+    // The track's end, as the sequencer reports it.
+    void TrackEnds() { music_->MMMciNotify(music_->MciDeviceId); }
+
+    TempFolder folder_;
+    SequencerLog log_;
+    std::unique_ptr<TIniFile> ini_;
+    std::unique_ptr<TTitleMusic> music_;
+};
+
+TEST_F(TitleMusicTest, TracksPlayInListOrderRoundRobinOneAtATime) {
+    TTitleMusic& music = Music({"a.mid", "b.mid", "c.mid"});
+    EXPECT_TRUE(music.MusicOn);  // the preference's default
+    music.PlayNextTrack();
+    for (int i = 0; i < 4; ++i) TrackEnds();
+    EXPECT_EQ(log_.opened, (std::vector<std::string>{Path("a.mid"), Path("b.mid"), Path("c.mid"), Path("a.mid"),
+                                                     Path("b.mid")}));
+    EXPECT_EQ(log_.mostOpen, 1);
+    // A notice of a track already closed changes nothing.
+    music.MMMciNotify(1);
+    EXPECT_EQ(log_.opened.size(), 5u);
+
+    TTitleMusic& single = Music({"only.mid"});
+    log_ = {};
+    single.PlayNextTrack();
+    TrackEnds();
+    TrackEnds();
+    EXPECT_EQ(log_.opened, (std::vector<std::string>(3, Path("only.mid"))));
+}
+
+TEST_F(TitleMusicTest, ThePlayListComesFromTheSettingsFile) {
+    folder_.Write("here.mid", "track");
+    std::filesystem::create_directories(folder_.Path() / "sub");
+    folder_.Write("sub/deep.mid", "track");
+    const struct {
+        const char* section;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", {}},
+        {"[Music]\nCount=0\n0=here.mid\n", {}},
+        {"[Music]\nCount=-3\n0=here.mid\n", {}},
+        {"[Music]\nCount=4\n0=gone.mid\n1=here.mid\n2=\n3=sub\\deep.mid\n", {Path("here.mid"), Path("sub/deep.mid")}},
+        {"[Music]\nCount=1\n0=here.mid\n[Preferences]\nMusic=0\n", {Path("here.mid")}},
+    };
+    for (const auto& c : cases) {
+        TIniFile ini(folder_.Write("list.INI", c.section));
+        TTitleMusic music(std::make_unique<FakeSequencer>(log_));
+        music.LoadMusicList(&ini, folder_.Path().string());
+        EXPECT_EQ(music.Playlist, c.expected) << c.section;
+        music.PlayNextTrack();
+    }
+    // Only the list with music switched on and a track in it played.
+    EXPECT_EQ(log_.opened, (std::vector<std::string>{Path("here.mid")}));
+}
+
+TEST_F(TitleMusicTest, ATrackThatCannotBeOpenedSilencesUntilSwitchedOffAndOn) {
+    TTitleMusic& music = Music({"a.mid", "bad.mid", "c.mid"}, {"bad.mid"});
+    music.PlayNextTrack();
+    TrackEnds();
+    EXPECT_EQ(music.MciDeviceId, 0);
+    music.MMMciNotify(0);  // no track, no notice
+    EXPECT_EQ(log_.opened.size(), 1u);
+    // Switching off and on, as the preferences do, tries the following track.
+    for (const bool on : {false, true}) {
+        music.MusicOn = on;
+        music.StopMusic();
+        music.PlayNextTrack();
+    }
+    EXPECT_EQ(log_.opened, (std::vector<std::string>{Path("a.mid"), Path("c.mid")}));
+}
+
+TEST_F(TitleMusicTest, SwitchingOffStopsAndTheClosingNoticeStartsNothing) {
+    TTitleMusic& music = Music({"a.mid", "b.mid"});
+    music.PlayNextTrack();
+    const int playing = music.MciDeviceId;
+    music.MusicOn = false;
+    music.StopMusic();
+    music.PlayNextTrack();
+    music.MMMciNotify(playing);
+    EXPECT_EQ(log_.open, 0);
+    EXPECT_EQ(log_.opened.size(), 1u);
+    // Switched on again, the list goes on where it was.
+    music.MusicOn = true;
+    music.PlayNextTrack();
+    EXPECT_EQ(log_.opened.back(), Path("b.mid"));
+}
+
+TEST_F(TitleMusicTest, WithoutASoundDeviceNothingIsOpened) {
+    Music({"a.mid"}, {}, false).PlayNextTrack();
+    EXPECT_TRUE(log_.opened.empty());
+}
+
+TEST_F(TitleMusicTest, ClosingTheTitleScreenSilencesTheMusicFirst) {
+    SequencerLog log;
+    {
+        TTitleForm title(ProgramFolder() + "/marvolt.INI", std::make_unique<FakeSequencer>(log));
+        ASSERT_EQ(title.Music->Playlist.size(), 3u);  // the program's own pieces
+        title.PlayNextTrack();
+        EXPECT_EQ(log.open, 1);
+        title.close();
+        EXPECT_FALSE(title.Music->MusicOn);
+        EXPECT_EQ(log.open, 0);
+    }
+    FreeLanguage();
+    IconList.reset();
+    ResetGameData();
+}
+
+// --- The real sequencer --------------------------------------------------------
+
+TEST(MidiSequencer, DamagedTracksAndAMissingSoundFontOpenNothing) {
+    TempFolder folder;
+    const std::string damaged = folder.Write("damaged.mid", "MThd\0\0\0\6 not music");
+    const std::string good = ProgramFolder() + "/march.mid";
+    int ends = 0;
+    const auto withFont = MakeMidiSequencer(FindSoundFont(nullptr), [&](int) { ++ends; });
+    EXPECT_EQ(withFont->OpenAndPlay(damaged), 0);
+    EXPECT_EQ(withFont->OpenAndPlay(folder.Path().string() + "/missing.mid"), 0);
+    const auto noFont = MakeMidiSequencer(folder.Path().string() + "/none.sf2", [&](int) { ++ends; });
+    EXPECT_EQ(noFont->OpenAndPlay(good), 0);
+    EXPECT_EQ(ends, 0);
+}
+
+// --- The program's own music, rendered for real ----------------------------
+
+struct WaveFile {
+    double seconds = 0;
+    double rms = 0;  // of the samples scaled to -1..1
+};
+
+WaveFile ReadWave16(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WaveFile wave;
+    int channels = 0, rate = 0;
+    auto u32 = [&](std::size_t at) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](std::size_t at) {
+        uint16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return wave;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = u32(at + 4);
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+            channels = u16(at + 10);
+            rate = static_cast<int>(u32(at + 12));
+        }
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0 && channels > 0 && rate > 0) {
+            const std::size_t samples = std::min<std::size_t>(size, bytes.size() - at - 8) / 2;
+            double sum = 0;
+            for (std::size_t i = 0; i < samples; ++i) {
+                const double s = static_cast<int16_t>(u16(at + 8 + 2 * i)) / 32768.0;
+                sum += s * s;
+            }
+            wave.seconds = static_cast<double>(samples) / channels / rate;
+            wave.rms = samples ? std::sqrt(sum / static_cast<double>(samples)) : 0;
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wave;
+}
+
+TEST(TitleMusicRender, TheFirstPieceRendersToMusicOfItsLength) {
+    const std::string soundFont = FindSoundFont(nullptr);
+    if (!std::filesystem::is_regular_file(soundFont)) GTEST_SKIP() << "no General MIDI sound font at " << soundFont;
+    const std::string midi = ProgramFolder() + "/march.mid";
+    const std::string wav = ProgramFolder() + "/march_rendered.wav";
+    const double expected = ReadMidiFile(midi).seconds;
+
+    // FluidSynth's file renderer, as fast as it can, with the player timed by samples.
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setstr(settings, "audio.file.name", wav.c_str());
+    fluid_settings_setstr(settings, "audio.file.type", "wav");
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    ASSERT_NE(fluid_synth_sfload(synth, soundFont.c_str(), 1), FLUID_FAILED);
+    fluid_player_t* player = new_fluid_player(synth);
+    ASSERT_EQ(fluid_player_add(player, midi.c_str()), FLUID_OK);
+    fluid_player_play(player);
+    fluid_file_renderer_t* renderer = new_fluid_file_renderer(synth);
+    ASSERT_NE(renderer, nullptr);
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
+        if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
+    delete_fluid_file_renderer(renderer);
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+
+    const WaveFile wave = ReadWave16(wav);
+    EXPECT_GT(expected, 45.0);  // a piece, not a jingle
+    // The player lets the last notes ring out for a moment after the last event.
+    EXPECT_GE(wave.seconds, expected - 0.1);
+    EXPECT_LE(wave.seconds, expected + 3.0);
+    EXPECT_GT(wave.rms, 0.01);  // far above silence
+}
+
+}  // namespace
+}  // namespace mv::test
