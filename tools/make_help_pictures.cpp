@@ -32,6 +32,8 @@
 #include "ui/main_form.h"
 #include "ui/record_table_form.h"
 #include "ui/select_gos.h"
+#include "ui/select_man.h"
+#include "ui/select_player.h"
 #include "ui/start_form.h"
 #include "widgets/application.h"
 #include "widgets/colors.h"
@@ -108,6 +110,15 @@ void TakePictures(const QString& folder) {
     choice->Button1Click();
     choice->PrepareChoice(1);
     Save(choice, file("territory"));
+
+    CurrentPlayerName = "1";
+    auto* player = static_cast<TSelectPlayer*>(Form(FormId::SelectPlayer));
+    player->PrepareShow();
+    Save(player, file("player"));
+    CurrentPlayerName = mGos[CurrentState].PlayerName.utf8();
+    auto* yourMove = static_cast<TSelectMan*>(Form(FormId::SelectMan));
+    yourMove->PrepareShow();
+    Save(yourMove, file("your_move"));
 
     TMain& main = *MainForm();
     MoveInProgress = 1;

@@ -42,9 +42,10 @@ bool THelpBook::Load(const QString& folder) {
     topics_.clear();
     plainTexts_.clear();
     error_.clear();
-    folder_ = QDir::cleanPath(QDir(folder).absolutePath());
+    // No name is no folder, not the current one.
+    folder_ = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
     const std::optional<QString> contents =
-        QFileInfo(folder_).isDir() ? ReadText(folder_ + "/" + kContentsFile) : std::nullopt;
+        !folder_.isEmpty() && QFileInfo(folder_).isDir() ? ReadText(folder_ + "/" + kContentsFile) : std::nullopt;
     if (!contents) {
         error_ = Text(8006, "Справка не найдена: %s", folder_);
         return false;

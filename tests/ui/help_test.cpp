@@ -173,9 +173,13 @@ TEST_F(HelpTest, AMissingFolderPageOrTopicShowsAMessageNamingIt) {
     } cases[] = {
         {(temp.Path() / "nothing").string(), 1, (temp.Path() / "nothing").string()},
         {temp.Path().string(), 1, temp.Path().string()},  // a folder without contents
+        {std::string(), 1, std::string()},                // no language: the current folder is no help
         {help, 2, help + "/gone.html"},
         {help, 99, "99"},
     };
+    // From inside a help folder, so that an empty name that read the current one would show.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(help);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder + " " + std::to_string(c.context));
         SetHelpFile(c.folder);
@@ -183,6 +187,7 @@ TEST_F(HelpTest, AMissingFolderPageOrTopicShowsAMessageNamingIt) {
         EXPECT_TRUE(ShownPage().isEmpty());
         EXPECT_TRUE(ShownText().contains(QString::fromStdString(c.shown))) << ShownText().toStdString();
     }
+    std::filesystem::current_path(previous);
     // From the message, Back returns to the page it covered.
     SetHelpFile(help);
     HelpViewer()->ShowContext(1);
