@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "support/dib_image.h"
 #include "support/little_endian.h"
+#include "support/memory_stream.h"
 
 namespace mv {
 namespace {
@@ -74,40 +76,23 @@ std::vector<uint8_t> WriteDibFile(const TrueColorPicture& picture, int bitCount)
 }
 
 std::optional<IndexedPicture> ReadIndexedDibFile(std::span<const uint8_t> file) {
-    if (file.size() < kBitmapFileHeaderSize + sizeof(BitmapInfoHeader) || file[0] != 'B' || file[1] != 'M')
+    TgMemoryStream stream;
+    stream.AttachReadOnly(file);
+    std::optional<DibImage> image;
+    try {
+        image = ReadDibFileImage(stream);
+    } catch (const std::exception&) {
         return std::nullopt;
-    BitmapInfoHeader header;
-    std::memcpy(&header, &file[kBitmapFileHeaderSize], sizeof header);
-    const int bits = header.biBitCount;
-    if (header.biSize < sizeof header || header.biCompression != 0 || (bits != 1 && bits != 4 && bits != 8))
-        return std::nullopt;
-    const int64_t width = header.biWidth;
-    const int64_t height = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
-    if (width <= 0 || height <= 0 || width > INT32_MAX / 8) return std::nullopt;
-
-    const uint64_t tableOffset = kBitmapFileHeaderSize + uint64_t{header.biSize};
-    const uint32_t fullTable = 1u << bits;
-    const uint32_t entries = header.biClrUsed != 0 && header.biClrUsed < fullTable ? header.biClrUsed : fullTable;
-    const uint64_t bitsOffset = GetLe32(&file[10]);
-    const uint64_t rowBytes = DibRowBytes(static_cast<int>(width), bits);
-    if (tableOffset + 4 * uint64_t{entries} > file.size() || bitsOffset > file.size() ||
-        rowBytes * static_cast<uint64_t>(height) > file.size() - bitsOffset)
-        return std::nullopt;
-
-    IndexedPicture picture(static_cast<int>(width), static_cast<int>(height), bits);
-    for (uint32_t i = 0; i < entries; ++i) {
-        const uint8_t* entry = &file[tableOffset + 4 * i];
-        picture.colors.push_back({entry[2], entry[1], entry[0]});
     }
-    const bool bottomUp = header.biHeight > 0;
-    const int perByte = 8 / bits;
-    for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* row = &file[bitsOffset + rowBytes * static_cast<uint64_t>(bottomUp ? picture.height - 1 - y : y)];
-        for (int x = 0; x < picture.width; ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            picture.at(x, y) = static_cast<uint8_t>((row[x / perByte] >> shift) & ((1 << bits) - 1));
-        }
+    if (!image || image->bitCount > 8) return std::nullopt;
+    const DibImage plain = Decompressed(*image);
+    IndexedPicture picture(plain.width, plain.height, plain.bitCount);
+    for (int i = 0; i < plain.tableEntries; ++i) {
+        const RgbQuad& c = plain.colors[size_t(i)];
+        picture.colors.push_back({c.red, c.green, c.blue});
     }
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.at(x, y) = DibPixelIndex(plain, x, y);
     return picture;
 }
 

@@ -40,9 +40,10 @@ std::vector<uint8_t> WriteDibFile(const IndexedPicture& picture, uint32_t import
 // A 24- or 32-bit picture without a colour table.
 std::vector<uint8_t> WriteDibFile(const TrueColorPicture& picture, int bitCount);
 
-// A 1-, 4- or 8-bit uncompressed BMP file image, its colour table cut to the
-// entries in use (biClrUsed, else 2^bitCount, at most 256); nothing for any
-// other kind of bitmap or a truncated one.
+// A 1-, 4- or 8-bit BMP file image (run-length coded ones decoded), its colour
+// table cut to the entries in use (biClrUsed, else 2^bitCount, at most 256);
+// nothing for any other kind of bitmap or a damaged one. The one reader of
+// dib_image.h reads it.
 std::optional<IndexedPicture> ReadIndexedDibFile(std::span<const uint8_t> file);
 
 }  // namespace mv

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "support/graphic_errors.h"
+#include "widgets/dib.h"
 #include "widgets/gif_image.h"
 
 namespace mv {
@@ -24,7 +25,8 @@ std::string Lower(std::string text) {
 }
 
 std::map<std::string, PictureFormat>& Formats() {
-    static std::map<std::string, PictureFormat> formats{{"gif", {"CompuServe GIF Image", LoadGifPicture}}};
+    static std::map<std::string, PictureFormat> formats{
+        {"gif", {"CompuServe GIF Image", LoadGifPicture}}, {"dib", {"Device Independent Bitmap", LoadDibPicture}}};
     return formats;
 }
 

@@ -67,9 +67,9 @@ TEST(DibFile, ReadingRefusesWhatItCannotHold) {
     ASSERT_TRUE(ReadIndexedDibFile(good));
     EXPECT_FALSE(ReadIndexedDibFile(std::vector<uint8_t>(good.begin(), good.end() - 1))) << "rows cut";
     EXPECT_FALSE(ReadIndexedDibFile(std::vector<uint8_t>(good.begin(), good.begin() + 30))) << "header cut";
-    std::vector<uint8_t> compressed = good;
-    compressed[kBitmapFileHeaderSize + 16] = 2;
-    EXPECT_FALSE(ReadIndexedDibFile(compressed));
+    std::vector<uint8_t> unknownCoding = good;
+    unknownCoding[kBitmapFileHeaderSize + 16] = 4;  // JPEG bits: a coding no reader here knows
+    EXPECT_FALSE(ReadIndexedDibFile(unknownCoding));
     std::vector<uint8_t> hugeWidth = good;
     PutLe32(&hugeWidth[kBitmapFileHeaderSize + 4], 0x7FFFFFFF);
     EXPECT_FALSE(ReadIndexedDibFile(hugeWidth));
