@@ -263,6 +263,7 @@ SessionAdvert PeerSession::Describe() const {
     advert.port = listener_ ? listener_->Port() : 0;
     advert.players = static_cast<uint16_t>(members_.size());
     advert.maxPlayers = maxPlayers_;
+    for (const auto& [id, member] : members_) advert.playerNames.push_back(member.record.name);
     return advert;
 }
 

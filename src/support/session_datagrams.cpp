@@ -1,5 +1,7 @@
 #include "support/session_datagrams.h"
 
+#include <algorithm>
+
 #include "support/session_frames.h"
 
 namespace mv {
@@ -34,7 +36,18 @@ std::vector<uint8_t> EncodeDiscoveryAnswer(const DiscoveryAnswer& answer) {
     out.U16(s.port);
     out.U16(s.players);
     out.U16(s.maxPlayers);
-    out.Text16(CutUtf8(s.name, kAdvertNameBytes));
+    // Room for the session name's count and the player count, then the names that fit.
+    size_t room = kDiscoveryQueryBytes - datagram.size() - 3;
+    std::vector<std::string> players;
+    for (const std::string& player : s.playerNames) {
+        std::string name = CutUtf8(player, kAdvertPlayerNameBytes);
+        if (name.size() + 1 > room || players.size() == 255) break;
+        room -= name.size() + 1;
+        players.push_back(std::move(name));
+    }
+    out.Text16(CutUtf8(s.name, std::min(kAdvertNameBytes, room)));
+    out.U8(static_cast<uint8_t>(players.size()));
+    for (const std::string& player : players) out.Text8(player);
     return datagram;
 }
 
@@ -50,6 +63,7 @@ DiscoveryQuery DecodeDiscoveryQuery(const uint8_t* data, size_t size) {
 }
 
 DiscoveryAnswer DecodeDiscoveryAnswer(const uint8_t* data, size_t size) {
+    if (size > kDiscoveryQueryBytes) throw EWireFormatError("answer larger than a query");
     ByteReader in(data, size);
     if (in.U32() != kDiscoveryAnswerMagic) throw EWireFormatError("not a session answer");
     if (in.U16() != kSessionProtocolVersion) throw EWireFormatError("answer of another version");
@@ -63,6 +77,8 @@ DiscoveryAnswer DecodeDiscoveryAnswer(const uint8_t* data, size_t size) {
     s.players = in.U16();
     s.maxPlayers = in.U16();
     s.name = in.Text16(kAdvertNameBytes, "session name");
+    const uint8_t count = in.U8();
+    for (uint8_t i = 0; i < count; ++i) s.playerNames.push_back(in.Text8(kAdvertPlayerNameBytes, "player name"));
     in.ExpectEnd("session answer");
     return answer;
 }

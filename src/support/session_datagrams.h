@@ -16,6 +16,7 @@ constexpr uint32_t kDiscoveryQueryMagic = 0x5150564D;   // "MVPQ"
 constexpr uint32_t kDiscoveryAnswerMagic = 0x4150564D;  // "MVPA"
 constexpr size_t kDiscoveryQueryBytes = 1200;
 constexpr size_t kAdvertNameBytes = 1024;  // longer session names are cut in answers
+constexpr size_t kAdvertPlayerNameBytes = 64;  // a player's name in an answer, at most
 
 struct DiscoveryQuery {
     TGUID application{};  // all zero: sessions of every application
@@ -29,6 +30,11 @@ struct SessionAdvert {
     uint16_t port = 0;      // the host's session port; the host address is where the answer came from
     uint16_t players = 0;
     uint16_t maxPlayers = 0;
+    // Who plays there now, so that a joiner sees the players before joining.
+    // The names go first: an answer never grows past a query's size, so the
+    // session name is cut to the room they leave, and names that find no room
+    // at all are left out.
+    std::vector<std::string> playerNames;  // UTF-8
 };
 
 struct DiscoveryAnswer {

@@ -17,12 +17,15 @@
 #include "support/format.h"
 #include "support/language_file.h"
 #include "support/settings_access.h"
+#include "support/silent_abort.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/help_key.h"
 #include "ui/help_viewer.h"
+#include "ui/net_play_form.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
+#include "ui/qt_host.h"
 #include "ui/record_table_form.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
@@ -103,6 +106,7 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
+    OpenSession = [](TCustomNetPlay& net) { OpenNetworkSession(net); };
     CreateControls();
 
     Randomize();
@@ -247,7 +251,23 @@ void TTitleForm::MvSpeedButton6Click(QObject*) {
     AlignFormsTo(this);
     InternetGame = 0;
     DifficultyLevel = 1;
-    // The connection wizard and the lobby open here once the program has network play.
+    try {
+        OpenSession(NetPlay1());
+        // The lobby opens here on the session once the program has it.
+    } catch (const EAbort&) {
+        // The wizard was cancelled.
+    } catch (const std::exception&) {
+        ShowMessageBox(GetText(3138, "Соединение прервано"));
+    }
+}
+
+TNetPlay& TTitleForm::NetPlay1() {
+    if (!netPlay_) {
+        netPlay_ = std::make_unique<TNetPlay>();
+        netPlay_->SetGUID("{00000000-0000-0000-0000-123000000000}");
+        netPlay_->SetMaxPlayers(20);
+    }
+    return *netPlay_;
 }
 
 void TTitleForm::MvSpeedButton2Click(QObject*) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "net/net_play.h"
 #include "ui/image_control.h"
 #include "ui/title_music.h"
 #include "widgets/speed_button.h"
@@ -55,6 +56,13 @@ public:
     void MvSpeedButton6Click(QObject* sender);
     void MvSpeedButton2Click(QObject* sender);
 
+    // The game's network session component, made on first use. The lobby
+    // window will hold it once it exists; until then a session opened through
+    // the wizard stays open here until the next one.
+    TNetPlay& NetPlay1();
+    // For tests: what opens the session (the connection wizard until replaced).
+    std::function<void(TCustomNetPlay&)> OpenSession;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +71,8 @@ private:
     void CreateControls();
     void DrawBackground();
     void FreeServices();
+
+    std::unique_ptr<TNetPlay> netPlay_;
 };
 
 }  // namespace mv

@@ -214,7 +214,7 @@ TEST(SessionDatagrams, QueriesAndAnswers) {
     // answer outgrows the query that asked for it.
     std::string longName;
     for (int i = 0; i < 700; ++i) longName += "ж";
-    const SessionAdvert advert{kApp, kInstance, longName, 47300, 3, 20};
+    const SessionAdvert advert{kApp, kInstance, longName, 47300, 3, 20, {}};
     const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{0xCAFE, advert});
     EXPECT_LE(answer.size(), query.size());
     const DiscoveryAnswer back = DecodeDiscoveryAnswer(answer.data(), answer.size());
@@ -228,6 +228,42 @@ TEST(SessionDatagrams, QueriesAndAnswers) {
     EXPECT_THROW(DecodeDiscoveryAnswer(noPort.data(), noPort.size()), EWireFormatError);
     EXPECT_THROW(DecodeDiscoveryAnswer(query.data(), query.size()), EWireFormatError);
     EXPECT_EQ(CutUtf8("жж", 3), "ж");
+}
+
+TEST(SessionDatagrams, PlayerNamesGoFirstAndTheAnswerNeverOutgrowsAQuery) {
+    std::string longName;
+    for (int i = 0; i < 700; ++i) longName += "ж";
+    const std::string player = "Святослав_Игоревич";  // 18 characters: longer than players may be named now
+    struct Case {
+        const char* what;
+        std::vector<std::string> players;
+        size_t namesBack;
+        size_t sessionNameBytes;
+    };
+    const Case cases[] = {
+        {"twenty players leave the session name 429 bytes, cut between characters", std::vector(20, player), 20, 428},
+        {"no players: the name's own limit", {}, 0, 1024},
+        {"names that find no room are left out, cut ones too", std::vector(255, std::string(100, 'x')), 17, 44},
+    };
+    for (const Case& c : cases) {
+        SessionAdvert advert{kApp, kInstance, longName, 47300, 3, 20, {}};
+        advert.playerNames = c.players;
+        const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{1, advert});
+        EXPECT_LE(answer.size(), kDiscoveryQueryBytes) << c.what;
+        const DiscoveryAnswer back = DecodeDiscoveryAnswer(answer.data(), answer.size());
+        EXPECT_EQ(back.session.name, longName.substr(0, c.sessionNameBytes)) << c.what;
+        ASSERT_EQ(back.session.playerNames.size(), c.namesBack) << c.what;
+        for (const std::string& name : back.session.playerNames)
+            EXPECT_EQ(name, CutUtf8(c.players.front(), kAdvertPlayerNameBytes)) << c.what;
+    }
+
+    SessionAdvert advert{kApp, kInstance, "Марволт", 47300, 1, 20, {"Anna"}};
+    auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{1, advert});
+    auto moreNamesThanSent = answer;
+    moreNamesThanSent[answer.size() - 6] = 2;  // the count in front of "Anna"
+    EXPECT_THROW(DecodeDiscoveryAnswer(moreNamesThanSent.data(), moreNamesThanSent.size()), EWireFormatError);
+    answer.resize(kDiscoveryQueryBytes + 1);
+    EXPECT_THROW(DecodeDiscoveryAnswer(answer.data(), answer.size()), EWireFormatError) << "larger than a query";
 }
 
 }  // namespace

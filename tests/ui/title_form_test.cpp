@@ -8,6 +8,7 @@
 #include "engine/saved_game.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
+#include "support/silent_abort.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/title_form.h"
@@ -131,6 +132,7 @@ TEST_F(TitleTest, GameButtonsSetTheKindOfGameBeforeTheirWindows) {
     HeadlessHost host;  // the load dialog is cancelled
     const ScopedHost scope(host);
     TTitleForm title(ProgramIni());
+    title.OpenSession = [](TCustomNetPlay&) { Abort(); };  // the wizard cancelled
     const struct {
         const char* name;
         uint8_t gameType, internetGame, difficulty;
