@@ -1,5 +1,6 @@
 #include "ui/net_play_form.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 
+#include "net/player_names.h"
 #include "support/app_paths.h"
 #include "support/format.h"
 #include "support/language_file.h"
@@ -128,6 +130,7 @@ TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     NewGameSessionName = AddEdit(pages[SessionNew], "NewGameSessionName", {32, 82, 273, 21});
     Label5 = AddLabel(pages[SessionNew], "Label5", {32, 120, 100, 16}, false);
     NewGamePlayerName = AddEdit(pages[SessionNew], "NewGamePlayerName", {32, 138, 273, 21});
+    NewGamePlayerName->setMaxLength(kMaxPlayerNameCharacters);
     Label4->setBuddy(NewGameSessionName);
     Label5->setBuddy(NewGamePlayerName);
 
@@ -137,6 +140,7 @@ TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     JoinGamePlayerList->setEnabled(false);
     Label7 = AddLabel(pages[SessionJoin], "Label7", {32, 172, 100, 16}, false);
     JoinGamePlayerName = AddEdit(pages[SessionJoin], "JoinGamePlayerName", {32, 190, 264, 21});
+    JoinGamePlayerName->setMaxLength(kMaxPlayerNameCharacters);
     Label7->setBuddy(JoinGamePlayerName);
 
     Bevel1 = new TBevel(this);
@@ -296,6 +300,11 @@ void TNetPlayForm::OpenSession(bool create) {
     if (!create && (selected < 0 || selected >= static_cast<int>(sessions_.size()))) return;
     const std::string name =
         create ? CleanSessionName(TextOf(NewGameSessionName)) : CleanSessionName(sessions_[size_t(selected)].advert.name);
+    QLineEdit* playerEdit = create ? NewGamePlayerName : JoinGamePlayerName;
+    if (!IsAcceptablePlayerName(TextOf(playerEdit))) {
+        playerEdit->setFocus();
+        throw ENetPlayError(GetText(6116, "Имя игрока: от 1 до 13 букв, без управляющих знаков."));
+    }
     try {
         if (name.empty()) throw ENetPlayError("Session name is not specified");
         if (create) {
@@ -308,7 +317,7 @@ void TNetPlayForm::OpenSession(bool create) {
         DPlay.reset();
         throw ENetPlayError(Format("Session %s cannot be opened", {name}));
     }
-    PlayerName = TextOf(create ? NewGamePlayerName : JoinGamePlayerName);
+    PlayerName = TextOf(playerEdit);
     ProviderName = SelectedProvider().name;
     SessionName = name;
     Tag = 1;
@@ -383,7 +392,7 @@ bool TNetPlayForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TNetPlayWizardResult RunConnectionWizard(TCustomNetPlay& net, const std::function<void(TNetPlayForm&)>& whileShown) {
-    TNetPlayForm form;
+    TNetPlayForm form(QApplication::activeWindow());  // centred over the window that opened it
     form.NetPlay = &net;
     form.PrepareShow();
     if (whileShown) QTimer::singleShot(0, &form, [&form, whileShown] { whileShown(form); });

@@ -96,8 +96,12 @@ TEST_F(NetPlayFormTest, NextIsEnabledByEachPagesOwnRule) {
     EXPECT_EQ(form.NewGameSessionName->text().toStdString(), "Марволт") << "the proposed name";
     EXPECT_FALSE(form.NextButton->isEnabled()) << "no player name";
     EXPECT_EQ(form.focusWidget(), form.NewGamePlayerName);
-    form.NewGamePlayerName->setText("Boris");
+    form.NewGamePlayerName->setText("名前");
     EXPECT_TRUE(form.NextButton->isEnabled());
+    EXPECT_THROW(form.NextButtonClick(), ENetPlayError) << "a name the game cannot keep";
+    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionNew);
+    EXPECT_EQ(form.Tag, 0);
+    form.NewGamePlayerName->setText("Boris");
     form.NewGameSessionName->clear();
     EXPECT_FALSE(form.NextButton->isEnabled());
     EXPECT_EQ(form.focusWidget(), form.NewGameSessionName);
