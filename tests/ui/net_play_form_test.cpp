@@ -164,6 +164,45 @@ TEST_F(NetPlayFormTest, EnterMovesToTheEmptyNameOrGoesOn) {
     EXPECT_NE(form.DPlay->Session(), nullptr);
 }
 
+TEST(CleanSessionName, ControlCharactersGoAndLongNamesAreCutTo1024Characters) {
+    std::string longName;
+    for (int i = 0; i < 1500; ++i) longName += "ж";
+    EXPECT_EQ(CleanSessionName("Мар\tв\x7Fол\nт\x01"), "Марволт");
+    EXPECT_EQ(CleanSessionName(longName), longName.substr(0, 2 * 1024)) << "characters, not bytes";
+    EXPECT_EQ(CleanSessionName("\r\n"), "");
+}
+
+TEST_F(NetPlayFormTest, AFailedJoinStaysOnThePageAndBackListsAfresh) {
+    auto host = Host("Марволт", "Anna");
+    auto net = Component({InProcessProvider(network)});
+    TNetPlayForm form;
+    form.NetPlay = net.get();
+    form.PrepareShow();
+    form.ProviderList->setCurrentRow(0);
+    form.NextButtonClick();
+    form.JoinGame->setChecked(true);
+    form.NextButtonClick();
+    form.JoinGameSessionList->setCurrentRow(0);
+    form.JoinGamePlayerName->setText("Boris");
+
+    host->Close();  // gone between the list and the join
+    try {
+        form.NextButtonClick();
+        ADD_FAILURE() << "joined a closed session";
+    } catch (const ENetPlayError& e) {
+        EXPECT_STREQ(e.what(), "Session Марволт cannot be opened");
+    }
+    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
+    EXPECT_EQ(form.DPlay, nullptr) << "the failed connection is let go";
+    EXPECT_EQ(form.Tag, 0);
+
+    form.BackButtonClick();
+    form.NextButtonClick();
+    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
+    EXPECT_EQ(form.JoinGameSessionList->count(), 0) << "listed afresh on a new connection";
+    EXPECT_NE(form.DPlay, nullptr);
+}
+
 TEST_F(NetPlayFormTest, QuickChoicesFetchThePlayersOnceFromTheAnswer) {
     auto first = Host("Первая", "Anna");
     auto second = Host("Вторая", "Boris");
