@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -284,9 +285,15 @@ TEST_F(HelpKeyTest, F1InEachWindowOpensItsOwnPage) {
         EXPECT_TRUE(HelpViewer()->isVisible());
         EXPECT_EQ(ShownPage(), PageOf(w.context));
     }
-    // A control deep inside a window, and a window without a page of its own.
+    // A control deep inside a window, a dialog of a window, the lobby, and a window without a page of its own.
     QTest::keyClick(MainForm()->BitBtn1, Qt::Key_F1);
     EXPECT_EQ(ShownPage(), PageOf(29));
+    QDialog question(Form(FormId::Preference));
+    QTest::keyClick(&question, Qt::Key_F1);
+    EXPECT_EQ(ShownPage(), PageOf(18));
+    InstallForm(FormId::Connect, std::make_unique<QWidget>());
+    QTest::keyClick(Form(FormId::Connect), Qt::Key_F1);
+    EXPECT_EQ(ShownPage(), PageOf(20));
     QWidget stray;
     QTest::keyClick(&stray, Qt::Key_F1);
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
