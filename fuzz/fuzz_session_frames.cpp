@@ -21,7 +21,7 @@ std::vector<uint8_t> Reencode(const Frame& frame) {
         case FrameKind::Accept: return EncodeAccept(DecodeAccept(frame.body));
         case FrameKind::Refuse: return EncodeRefuse(DecodeRefuse(frame.body));
         case FrameKind::CreatePlayer: return EncodeCreatePlayer(DecodeCreatePlayer(frame.body));
-        case FrameKind::PlayerCreated:
+        case FrameKind::PlayerCreated: return EncodePlayerCreated(DecodePlayerCreated(frame.body));
         case FrameKind::PlayerRemoved:
         case FrameKind::DropPlayer: return EncodeIdFrame(frame.kind, DecodeIdFrame(frame.body));
         case FrameKind::PlayerAdded: return EncodePlayerAdded(DecodePlayerAdded(frame.body));

@@ -218,6 +218,7 @@ InProcessNetwork::InProcessNetwork() {
     timings.handshakeMs = 0;
     timings.rejoinGraceMs = 1000;
     timings.partialFrameMs = 0;
+    timings.successorMs = 0;
 }
 
 InProcessNetwork::~InProcessNetwork() = default;

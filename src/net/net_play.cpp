@@ -282,6 +282,11 @@ void TCustomNetPlay::DestroyPlayer(uint32_t id) {
     if (PeerSession* session = DPlay ? DPlay->Session() : nullptr) session->DropPlayer(id);
 }
 
+uint32_t TCustomNetPlay::SuccessorID() const {
+    const PeerSession* session = opened_ && DPlay ? DPlay->Session() : nullptr;
+    return session ? session->NextHost() : 0;
+}
+
 void TCustomNetPlay::Wake() {
     if (drainPosted_) return;
     drainPosted_ = true;

@@ -105,6 +105,9 @@ public:
     void SendMessage(uint32_t toID, const void* data, int32_t dataSize);
     // Removes a remote player from the session; every peer sees it leave.
     void DestroyPlayer(uint32_t id);
+    // The player that takes the session over if its host left now (0: none
+    // can); the game passes its server role to the same player.
+    uint32_t SuccessorID() const;
 
     TNetPlayPlayers& Players() { return players_; }
     TNetPlayPlayer* LocalPlayer() const { return localPlayer_; }

@@ -84,14 +84,15 @@ PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
         throw ESessionFailure("not in a session");
     // The place this peer takes links in, should it have to become the host.
     listener_ = transport_.Listen(host->link->LocalHost(), false);
-    self.contactPort = listener_ ? listener_->Port() : 0;
+    if (listener_) listener_->SetOnAccept([this](std::unique_ptr<ILink> link) { OnAccept(std::move(link)); });
     host->state = LinkState::AwaitPlayer;
-    SendTo(upstream_, EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, self.contactPort}));
+    SendTo(upstream_, EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, listener_ ? listener_->Port() : uint16_t{0}}));
     const bool answered = transport_.WaitUntil([this] { return failure_ || localId_ != 0; }, timings_.connectMs);
     if (refusal_) throw ESessionRefused(*refusal_);
     if (failure_) throw ESessionFailure(*failure_);
     if (!answered) throw ESessionFailure("the session did not answer");
     self.id = localId_;
+    self.contactPort = keptContactPort_;
     AddMember(self);
     return {localId_, std::move(othersAtCreation_)};
 }
@@ -161,7 +162,8 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     peers_[serial] = std::move(peer);
     // Checked often enough for the shortest limit to be kept closely.
     int tickMs = 0;
-    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.partialFrameMs})
+    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.partialFrameMs,
+                      timings_.successorMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
@@ -199,7 +201,13 @@ void PeerSession::ClosePeer(uint64_t serial) {
 }
 
 void PeerSession::RetireLater() {
-    QMetaObject::invokeMethod(&context_, [this] { retired_.clear(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_,
+        [this] {
+            retired_.clear();
+            retiredLinks_.clear();
+        },
+        Qt::QueuedConnection);
 }
 
 void PeerSession::Defer(std::function<void()> work) {
@@ -220,7 +228,7 @@ void PeerSession::OnReceived(uint64_t serial, const uint8_t* data, size_t size) 
 // the link is not read until its frames are taken.
 void PeerSession::TakeFrames(uint64_t serial, bool all) {
     Peer* peer = FindPeer(serial);
-    if (!peer) return;
+    if (!peer || Parked(*peer)) return;
     bool tookAny = false;
     try {
         Frame frame;
@@ -273,11 +281,14 @@ void PeerSession::OnClosed(uint64_t serial, const std::string& reason) {
         LosePeer(serial);
         return;
     }
-    if (serial != upstream_) return;
+    if (serial != upstream_) {
+        ClosePeer(serial);
+        return;
+    }
     if (peer->state == LinkState::Playing) {
         HostGone();
     } else if (rejoining_) {
-        Lose("the new host cannot be reached: " + reason);
+        GiveUpOnSuccessor("cannot be reached: " + reason);
     } else {
         failure_ = "the connection ended: " + reason;
         ClosePeer(serial);
@@ -307,7 +318,12 @@ void PeerSession::OnTick() {
                  peer->state != LinkState::Connecting)
             SendTo(serial, EncodeEmpty(FrameKind::Ping));
     }
+    std::vector<uint64_t> unanswered;
+    for (const auto& [serial, peer] : peers_)
+        if (peer->probe && peer->probeDeadline != 0 && now > peer->probeDeadline) unanswered.push_back(serial);
     for (const auto& [serial, why] : stalled) DropStalled(serial, why);
+    for (uint64_t serial : unanswered) FinishAdmission(serial, false);
+    if (rejoining_ && successorDeadline_ != 0 && now > successorDeadline_) GiveUpOnSuccessor("did not take this player back in time");
     if (role_ == Role::Host && rejoinDeadline_ != 0 && now >= rejoinDeadline_) {
         rejoinDeadline_ = 0;
         std::vector<uint32_t> missing;
@@ -339,7 +355,9 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
         case FrameKind::Refuse: {
             const auto reason = DecodeRefuse(frame.body);
             const std::string why = ESessionRefused(reason).what();
-            if (rejoining_ || peer.state == LinkState::Playing)
+            if (rejoining_)
+                GiveUpOnSuccessor(why);
+            else if (peer.state == LinkState::Playing)
                 Lose(why);
             else {
                 refusal_ = reason;
@@ -349,12 +367,13 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             return;
         }
         case FrameKind::PlayerCreated: {
-            const uint32_t id = DecodeIdFrame(frame.body);
-            if (peer.state != LinkState::AwaitPlayer || members_.count(id))
+            const PlayerCreatedBody created = DecodePlayerCreated(frame.body);
+            if (peer.state != LinkState::AwaitPlayer || members_.count(created.id))
                 throw EWireFormatError("player id given out of turn");
             othersAtCreation_ = RemotePlayers();
-            localId_ = id;
-            maxSeenId_ = std::max(maxSeenId_, id);
+            localId_ = created.id;
+            keptContactPort_ = created.contactPort;
+            maxSeenId_ = std::max(maxSeenId_, created.id);
             peer.state = LinkState::Playing;
             peer.reader.Allow(kClientPlaying);
             return;
@@ -428,6 +447,14 @@ void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
         if (!members_.count(id)) AddMember(*record);
     hostId_ = accept.hostId;
     rejoining_ = false;
+    successorDeadline_ = 0;
+    successors_.clear();
+    // Those who came here to find a new host must look further.
+    std::vector<uint64_t> parked;
+    for (const auto& [serial, p] : peers_)
+        if (Parked(*p)) parked.push_back(serial);
+    for (uint64_t serial : parked) ClosePeer(serial);
+    peer = FindPeer(upstream_);
     peer->state = LinkState::Playing;
     peer->reader.Allow(kClientPlaying);
     while (!upstreamHeld_.empty()) {
@@ -441,23 +468,49 @@ void PeerSession::HostGone() {
     ClosePeer(upstream_);
     upstream_ = 0;
     if (members_.erase(oldHost)) Notify({SessionNotice::Kind::PlayerRemoved, oldHost, {}, {}});
-    // Everybody left behind picks the same successor from the same list.
-    uint32_t successor = 0;
-    for (const auto& [id, member] : members_)
-        if (member.record.contactPort != 0) {
-            successor = id;
-            break;
-        }
-    if (successor == 0) {
-        Lose("the host left and nobody can take over");
-    } else if (successor == localId_) {
-        BecomeHost();
-    } else {
-        const PlayerRecord& next = members_[successor].record;
-        hostId_ = successor;
-        rejoining_ = true;
-        upstream_ = AddPeer(transport_.Connect(Contact{next.contactHost, next.contactPort}), LinkState::Connecting);
+    successors_ = Successors(0);
+    TryNextSuccessor();
+}
+
+// Everybody left behind holds the same records, so everybody tries the same
+// players in the same order: the last to join first, as the game passes its
+// server role on, among those whose contact the host could reach.
+std::vector<uint32_t> PeerSession::Successors(uint32_t leaving) const {
+    std::vector<uint32_t> ids;
+    for (auto it = members_.rbegin(); it != members_.rend(); ++it)
+        if (it->first != leaving && it->second.record.contactPort != 0) ids.push_back(it->first);
+    return ids;
+}
+
+uint32_t PeerSession::NextHost() const {
+    const auto ids = Successors(hostId_);
+    return ids.empty() ? 0 : ids.front();
+}
+
+void PeerSession::TryNextSuccessor() {
+    if (successors_.empty()) {
+        Lose("the host left and nobody could take over");
+        return;
     }
+    const uint32_t next = successors_.front();
+    successors_.erase(successors_.begin());
+    if (next == localId_) {
+        BecomeHost();
+        return;
+    }
+    const PlayerRecord& record = members_[next].record;
+    hostId_ = next;
+    rejoining_ = true;
+    successorDeadline_ = timings_.successorMs > 0 ? Now() + timings_.successorMs : 0;
+    upstream_ = AddPeer(transport_.Connect(Contact{record.contactHost, record.contactPort}), LinkState::Connecting);
+}
+
+void PeerSession::GiveUpOnSuccessor(const std::string& why) {
+    warn_("player " + std::to_string(hostId_) + " does not take over: " + why);
+    ClosePeer(upstream_);
+    upstream_ = 0;
+    successorDeadline_ = 0;
+    TryNextSuccessor();
 }
 
 void PeerSession::Lose(const std::string& why) {

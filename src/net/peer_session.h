@@ -1,8 +1,8 @@
 #pragma once
 // One game session seen from one peer: the host takes joiners in, gives out
 // player ids and relays every message; a client speaks to the host alone.
-// When the host goes, the remaining player with the lowest id that can take
-// links in becomes the host and the others come back to it, proving who they
+// When the host goes, the remaining players try the ones that can take links
+// in, the last to join first, until one takes them back; they prove who they
 // are with the secret they chose at joining.
 //
 // Everything that arrives is untrusted: frames are checked as they are cut
@@ -83,6 +83,8 @@ public:
     void DropPlayer(uint32_t id);
     // Whose request to remove another player the host carries out.
     bool MayDropPlayers(uint32_t requester) const;
+    // Who takes the session over if its host left now; 0: nobody can.
+    uint32_t NextHost() const;
 
     // `wake` is called whenever a notice is queued (the owner takes notices
     // later, from the event loop); `warn` reports peers dropped for breaking
@@ -109,6 +111,10 @@ private:
         int64_t frameSince = 0;    // when the frame now arriving began; 0: none is
         bool turnPosted = false;   // more frames wait for this link's next turn
         bool overflowing = false;  // its peer took too little of what was sent: being dropped
+        // Host: a joiner whose contact is being tried before it becomes a player.
+        PlayerRecord admitting;
+        std::unique_ptr<ILink> probe;
+        int64_t probeDeadline = 0;
     };
     struct Member {
         PlayerRecord record;
@@ -142,6 +148,8 @@ private:
     void HostJoin(uint64_t serial, Peer& peer, const JoinBody& join);
     void HostRejoin(uint64_t serial, Peer& peer, const RejoinBody& rejoin);
     void HostCreatePlayer(uint64_t serial, Peer& peer, const CreatePlayerBody& create);
+    void FinishAdmission(uint64_t serial, bool reachable);
+    size_t Admitting() const;
     void Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& payload);
     void ToMember(uint32_t id, std::vector<uint8_t> frame);
     void Broadcast(const std::vector<uint8_t>& frame, uint64_t except);
@@ -158,6 +166,10 @@ private:
     void ClientFrame(uint64_t serial, Peer& peer, const Frame& frame);
     void TakeAccept(const AcceptBody& accept, bool rejoin);
     void HostGone();
+    std::vector<uint32_t> Successors(uint32_t leaving) const;
+    void TryNextSuccessor();
+    void GiveUpOnSuccessor(const std::string& why);
+    bool Parked(const Peer& peer) const { return role_ != Role::Host && peer.state == LinkState::AwaitJoin; }
     void BecomeHost();
     void Lose(const std::string& why);
 
@@ -189,11 +201,15 @@ private:
     bool rejoining_ = false;
     std::deque<std::vector<uint8_t>> upstreamHeld_;  // sent while the host changes
     int64_t rejoinDeadline_ = 0;
+    std::vector<uint32_t> successors_;  // still to try, in order
+    int64_t successorDeadline_ = 0;
+    uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
 
     std::unique_ptr<IListener> listener_;
     std::unique_ptr<IAdvertisement> advert_;
     std::deque<SessionNotice> notices_;
     std::vector<std::unique_ptr<Peer>> retired_;
+    std::vector<std::unique_ptr<ILink>> retiredLinks_;
     std::optional<std::string> failure_;  // a blocking step's refusal
     std::optional<RefuseReason> refusal_;  // ... when the session said why
     std::vector<PlayerRecord> othersAtCreation_;

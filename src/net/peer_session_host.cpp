@@ -12,6 +12,7 @@ using K = FrameKind;
 constexpr FrameReader::KindSet kHostAwaitJoin = FrameReader::Kinds({K::Join, K::Rejoin, K::Ping});
 constexpr FrameReader::KindSet kHostAttached = FrameReader::Kinds({K::CreatePlayer, K::Ping});
 constexpr FrameReader::KindSet kHostPlaying = FrameReader::Kinds({K::Send, K::DropPlayer, K::Ping});
+constexpr FrameReader::KindSet kHostChecking = FrameReader::Kinds({K::Ping});
 // What a new host keeps for a player it waits for; past it the player is given up.
 constexpr size_t kMaxHeldBytes = 32u << 20;
 
@@ -38,7 +39,7 @@ void PeerSession::StartHosting() {
 }
 
 void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
-    if (role_ != Role::Host) {
+    if (role_ != Role::Host && role_ != Role::Client) {
         link->Close();
         return;
     }
@@ -48,6 +49,9 @@ void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
     Peer* peer = FindPeer(serial);
     peer->address = address;
     peer->reader.Allow(kHostAwaitJoin);
+    // A player that is not the host keeps what comes in unread: the others may
+    // come to it as their new host before it has found out that it is one.
+    if (Parked(*peer)) peer->link->SetReading(false);
 }
 
 // Links without a player cost memory and time, so there are few of them; but
@@ -155,16 +159,52 @@ void PeerSession::HostCreatePlayer(uint64_t serial, Peer& peer, const CreatePlay
     PlayerRecord record;
     record.id = ++maxSeenId_;
     record.name = create.name;
-    if (create.contactPort != 0) record.contactHost = CutUtf8(peer.link->RemoteHost(), kMaxContactHostBytes);
     record.contactPort = create.contactPort;
+    if (create.contactPort != 0) record.contactHost = CutUtf8(peer.link->RemoteHost(), kMaxContactHostBytes);
     record.secretHash = HashSecret(create.secret);
-    peer.player = record.id;
-    peer.state = LinkState::Playing;
-    peer.reader.Allow(kHostPlaying);
-    SendTo(serial, EncodeIdFrame(FrameKind::PlayerCreated, record.id));
+    peer.admitting = record;
+    peer.state = LinkState::AwaitPlayer;
+    peer.reader.Allow(kHostChecking);
+    if (record.contactPort == 0) {
+        FinishAdmission(serial, false);
+        return;
+    }
+    // The others will rely on this contact when the host goes: try it first.
+    peer.probe = transport_.Connect(Contact{record.contactHost, record.contactPort});
+    peer.probeDeadline = timings_.successorMs > 0 ? Now() + timings_.successorMs : 0;
+    ILink::Events events;
+    events.connected = [this, serial] { FinishAdmission(serial, true); };
+    events.closed = [this, serial](const std::string&) { FinishAdmission(serial, false); };
+    peer.probe->SetEvents(std::move(events));
+}
+
+void PeerSession::FinishAdmission(uint64_t serial, bool reachable) {
+    Peer* peer = FindPeer(serial);
+    if (!peer || peer->state != LinkState::AwaitPlayer) return;
+    if (peer->probe) {
+        peer->probe->Close();
+        retiredLinks_.push_back(std::move(peer->probe));  // its own event may be running
+        RetireLater();
+    }
+    PlayerRecord record = std::move(peer->admitting);
+    if (!reachable) {
+        record.contactHost.clear();
+        record.contactPort = 0;
+    }
+    peer->player = record.id;
+    peer->state = LinkState::Playing;
+    peer->reader.Allow(kHostPlaying);
+    SendTo(serial, EncodePlayerCreated(PlayerCreatedBody{record.id, record.contactPort}));
     Broadcast(EncodePlayerAdded(record), serial);
     AddMember(record);
     members_[record.id].peer = serial;
+}
+
+size_t PeerSession::Admitting() const {
+    size_t count = 0;
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state == LinkState::AwaitPlayer) ++count;
+    return count;
 }
 
 void PeerSession::Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& payload) {
@@ -203,7 +243,8 @@ void PeerSession::ToMember(uint32_t id, std::vector<uint8_t> frame) {
 
 void PeerSession::Broadcast(const std::vector<uint8_t>& frame, uint64_t except) {
     for (const auto& [serial, peer] : peers_)
-        if (serial != except && (peer->state == LinkState::Attached || peer->state == LinkState::Playing))
+        if (serial != except && (peer->state == LinkState::Attached || peer->state == LinkState::AwaitPlayer ||
+                                 peer->state == LinkState::Playing))
             SendTo(serial, frame);
 }
 
@@ -242,12 +283,15 @@ size_t PeerSession::PlayerLimit() const {
     return maxPlayers_ != 0 ? std::min(maxPlayers_, kMaxSessionPlayers) : kMaxSessionPlayers;
 }
 
-bool PeerSession::Full() const { return members_.size() >= PlayerLimit(); }
+bool PeerSession::Full() const { return members_.size() + Admitting() >= PlayerLimit(); }
 
 std::optional<RefuseReason> PeerSession::NameRefusal(const std::string& name) const {
     if (!IsAcceptablePlayerName(name)) return RefuseReason::NameRefused;
     for (const auto& [id, member] : members_)
         if (SameTextIgnoringCase(member.record.name, name)) return RefuseReason::NameTaken;
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state == LinkState::AwaitPlayer && SameTextIgnoringCase(peer->admitting.name, name))
+            return RefuseReason::NameTaken;
     return std::nullopt;
 }
 
@@ -270,6 +314,9 @@ SessionAdvert PeerSession::Describe() const {
 void PeerSession::BecomeHost() {
     role_ = Role::Host;
     hostId_ = localId_;
+    rejoining_ = false;
+    successorDeadline_ = 0;
+    successors_.clear();
     Notify({SessionNotice::Kind::BecameHost, localId_, {}, {}});
     bool awaiting = false;
     for (auto& [id, member] : members_)
@@ -287,6 +334,9 @@ void PeerSession::BecomeHost() {
         rejoinDeadline_ = Now() + timings_.rejoinGraceMs;
         tick_.start(std::max(1, std::min(1000, timings_.rejoinGraceMs)));
     }
+    // Those who reached this player before it knew it was the host are heard now.
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state == LinkState::AwaitJoin) peer->link->SetReading(true);
 }
 
 }  // namespace mv

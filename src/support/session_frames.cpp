@@ -64,7 +64,7 @@ size_t FrameLimit(uint8_t kind) {
         case FrameKind::Accept: return 1 + 2 + kMaxNameBytes + 2 + 4 + 2 + kMaxSessionPlayers * kPlayerRecordLimit;
         case FrameKind::Refuse: return 1 + 1;
         case FrameKind::CreatePlayer: return 1 + 2 + kMaxNameBytes + kSecretBytes + 2;
-        case FrameKind::PlayerCreated:
+        case FrameKind::PlayerCreated: return 1 + 4 + 2;
         case FrameKind::PlayerRemoved:
         case FrameKind::DropPlayer: return 1 + 4;
         case FrameKind::PlayerAdded: return 1 + kPlayerRecordLimit;
@@ -121,6 +121,14 @@ std::vector<uint8_t> EncodeCreatePlayer(const CreatePlayerBody& body) {
     ByteWriter out(frame);
     out.Text16(body.name);
     out.Bytes(body.secret.data(), body.secret.size());
+    out.U16(body.contactPort);
+    return Finish(std::move(frame));
+}
+
+std::vector<uint8_t> EncodePlayerCreated(const PlayerCreatedBody& body) {
+    auto frame = Begin(FrameKind::PlayerCreated);
+    ByteWriter out(frame);
+    out.U32(body.id);
     out.U16(body.contactPort);
     return Finish(std::move(frame));
 }
@@ -208,6 +216,15 @@ CreatePlayerBody DecodeCreatePlayer(const std::vector<uint8_t>& body) {
     create.contactPort = in.U16();
     in.ExpectEnd("create player");
     return create;
+}
+
+PlayerCreatedBody DecodePlayerCreated(const std::vector<uint8_t>& body) {
+    ByteReader in(body.data(), body.size());
+    PlayerCreatedBody created;
+    created.id = PlayerId(in, "player id");
+    created.contactPort = in.U16();
+    in.ExpectEnd("player created");
+    return created;
 }
 
 uint32_t DecodeIdFrame(const std::vector<uint8_t>& body) {

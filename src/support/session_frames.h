@@ -21,7 +21,7 @@ enum class FrameKind : uint8_t {
     Accept = 3,         // host -> joiner: the session and its players
     Refuse = 4,         // host -> joiner, then the host closes
     CreatePlayer = 5,   // joiner -> host: name, secret, migration port
-    PlayerCreated = 6,  // host -> creator: its id
+    PlayerCreated = 6,  // host -> creator: its id and the contact port the host could reach
     PlayerAdded = 7,    // host -> everybody else
     PlayerRemoved = 8,  // host -> everybody
     Send = 9,           // player -> host: addressee and data
@@ -100,6 +100,11 @@ struct CreatePlayerBody {
     uint16_t contactPort = 0;
 };
 
+struct PlayerCreatedBody {
+    uint32_t id = 0;
+    uint16_t contactPort = 0;  // 0: the host could not reach the one named, so this player never hosts
+};
+
 struct DataBody {
     uint32_t player = 0;  // Send: addressee (0 = every other player); Deliver: sender
     std::vector<uint8_t> payload;
@@ -111,7 +116,8 @@ std::vector<uint8_t> EncodeRejoin(const RejoinBody& body);
 std::vector<uint8_t> EncodeAccept(const AcceptBody& body);
 std::vector<uint8_t> EncodeRefuse(RefuseReason reason);
 std::vector<uint8_t> EncodeCreatePlayer(const CreatePlayerBody& body);
-std::vector<uint8_t> EncodeIdFrame(FrameKind kind, uint32_t id);  // PlayerCreated, PlayerRemoved, DropPlayer
+std::vector<uint8_t> EncodePlayerCreated(const PlayerCreatedBody& body);
+std::vector<uint8_t> EncodeIdFrame(FrameKind kind, uint32_t id);  // PlayerRemoved, DropPlayer
 std::vector<uint8_t> EncodePlayerAdded(const PlayerRecord& player);
 std::vector<uint8_t> EncodeData(FrameKind kind, uint32_t player, const uint8_t* data, size_t size);  // Send, Deliver
 std::vector<uint8_t> EncodeEmpty(FrameKind kind);                                                   // Dropped, Ping
@@ -122,6 +128,7 @@ RejoinBody DecodeRejoin(const std::vector<uint8_t>& body);
 AcceptBody DecodeAccept(const std::vector<uint8_t>& body);
 RefuseReason DecodeRefuse(const std::vector<uint8_t>& body);
 CreatePlayerBody DecodeCreatePlayer(const std::vector<uint8_t>& body);
+PlayerCreatedBody DecodePlayerCreated(const std::vector<uint8_t>& body);
 uint32_t DecodeIdFrame(const std::vector<uint8_t>& body);
 PlayerRecord DecodePlayerAdded(const std::vector<uint8_t>& body);
 DataBody DecodeData(const std::vector<uint8_t>& body);

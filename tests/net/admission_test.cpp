@@ -117,7 +117,7 @@ TEST_F(InProcessTest, AJoinerRefusesPlayersBeyondTheMaximum) {
             first.name = "Fake";
             host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 1, {first}}));
         } else {
-            host.link->Send(EncodeIdFrame(FrameKind::PlayerCreated, 2));
+            host.link->Send(EncodePlayerCreated(PlayerCreatedBody{2, 0}));
         }
     });
 

@@ -148,36 +148,40 @@ TEST_F(InProcessTest, LeavingIsSeenByEveryone) {
     EXPECT_THAT(vera->PlayerNames(), ElementsAre("Vera", "Anna"));
 }
 
-TEST_F(InProcessTest, WhenTheHostLeavesTheOldestPlayerTakesOver) {
+TEST_F(InProcessTest, WhenTheHostLeavesTheLastToJoinTakesOver) {
     auto host = Host("Anna");
     auto boris = Joiner("Boris");
     auto vera = Joiner("Vera");
     boris->Take();
     vera->Take();
 
+    // The same player the game passes its server role to.
+    EXPECT_EQ(host->net.SuccessorID(), vera->Id());
+    EXPECT_EQ(boris->net.SuccessorID(), vera->Id());
     host->net.Close();
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("delete Anna"));
     EXPECT_THAT(vera->Take(), ElementsAre("delete Anna"));
-    EXPECT_TRUE(boris->net.IsHost());
-    EXPECT_FALSE(vera->net.IsHost());
+    EXPECT_TRUE(vera->net.IsHost());
+    EXPECT_FALSE(boris->net.IsHost());
 
     // The session goes on under its new host: messages, newcomers, departures.
-    vera->Send(0, "still here");
+    boris->Send(0, "still here");
     network.Settle();
-    EXPECT_THAT(boris->Take(), ElementsAre("from Vera: still here"));
+    EXPECT_THAT(vera->Take(), ElementsAre("from Boris: still here"));
     auto gleb = Joiner("Gleb");
     EXPECT_THAT(gleb->PlayerNames(), ElementsAre("Gleb", "Boris", "Vera"));
-    EXPECT_THAT(vera->Take(), ElementsAre("add Gleb"));
+    EXPECT_THAT(boris->Take(), ElementsAre("add Gleb"));
     EXPECT_GT(gleb->Id(), vera->Id());
 
-    boris->net.Close();
+    vera->net.Close();
     network.Settle();
-    EXPECT_TRUE(vera->net.IsHost());
-    EXPECT_THAT(gleb->Take(), ElementsAre("open", "add Gleb", "delete Boris"));
-    gleb->Send(vera->Id(), "hello, host");
+    EXPECT_TRUE(gleb->net.IsHost());
+    EXPECT_THAT(gleb->Take(), ElementsAre("open", "add Gleb", "delete Vera"));
+    boris->Send(gleb->Id(), "hello, host");
     network.Settle();
-    EXPECT_THAT(vera->Take(), ElementsAre("delete Boris", "from Gleb: hello, host"));
+    EXPECT_THAT(gleb->Take(), ElementsAre("from Boris: hello, host"));
+    EXPECT_THAT(boris->Take(), ElementsAre("delete Vera"));
 }
 
 TEST_F(InProcessTest, ANewHostKeepsMessagesForPlayersNotYetBack) {

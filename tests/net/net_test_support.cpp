@@ -116,7 +116,7 @@ uint32_t RawPeer::JoinAs(InProcessNetwork& network, const FoundSession& session,
     Send(JoinFrame(session) + CreateFrame(name));
     network.Settle();
     for (const Frame& frame : frames)
-        if (frame.kind == FrameKind::PlayerCreated) return DecodeIdFrame(frame.body);
+        if (frame.kind == FrameKind::PlayerCreated) return DecodePlayerCreated(frame.body).id;
     return 0;
 }
 

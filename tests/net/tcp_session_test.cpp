@@ -1,6 +1,6 @@
 // The session over real sockets, on the loopback address only: found by a
 // query sent to 127.0.0.1, joined over TCP, messages both ways, and the host's
-// departure with a client taking over.
+// departure with the last player to join taking over.
 #include <gmock/gmock.h>
 
 #include <QUdpSocket>
@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         NetTestApp();
         options.listenAddress = QHostAddress::LocalHost;
-        options.port = FreeLoopbackPort();
         options.enumerationMs = 3000;
-        ASSERT_NE(options.port, 0);
     }
     void TearDown() override {
         // Closed sockets finish and delete themselves from the event loop.
@@ -42,6 +40,19 @@ protected:
         return peer;
     }
 
+    // The port was free a moment ago, but another program may take it first:
+    // then the host cannot open its session and tries another port.
+    std::unique_ptr<TestPeer> Host(const std::string& player) {
+        for (int attempt = 1;; ++attempt) {
+            options.port = FreeLoopbackPort();
+            try {
+                return Peer(player, true);
+            } catch (const ENetPlayError&) {
+                if (attempt == 5) throw;
+            }
+        }
+    }
+
     TcpOptions options;
 };
 
@@ -50,7 +61,7 @@ bool Has(TestPeer& peer, const std::string& event) {
 }
 
 TEST_F(TcpSessionTest, PlayOnLoopbackAndOutliveTheHost) {
-    auto host = Peer("Anna", true);
+    auto host = Host("Anna");
     auto boris = Peer("Boris", false);
     auto vera = Peer("Vera", false);
     EXPECT_THAT(vera->PlayerNames(), ElementsAre("Vera", "Anna", "Boris"));
@@ -64,15 +75,17 @@ TEST_F(TcpSessionTest, PlayOnLoopbackAndOutliveTheHost) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*host, "from Vera: " + block) && Has(*boris, "from Vera: " + block); }));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*vera, "from Anna: hello, Vera"); }));
 
+    // The last to join takes over, as the game passes its server role on.
+    EXPECT_EQ(host->net.SuccessorID(), vera->Id());
     host->net.Close();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return boris->net.IsHost() && Has(*vera, "delete Anna"); }));
-    vera->Send(boris->Id(), "after the host");
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*boris, "from Vera: after the host"); }));
-    EXPECT_THAT(boris->PlayerNames(), ElementsAre("Boris", "Vera"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return vera->net.IsHost() && Has(*boris, "delete Anna"); }));
+    boris->Send(vera->Id(), "after the host");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*vera, "from Boris: after the host"); }));
+    EXPECT_THAT(vera->PlayerNames(), ElementsAre("Vera", "Boris"));
 
-    vera->net.Close();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*boris, "delete Vera"); }));
-    EXPECT_TRUE(boris->warnings.empty());
+    boris->net.Close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*vera, "delete Boris"); }));
+    EXPECT_TRUE(vera->warnings.empty());
 }
 
 }  // namespace

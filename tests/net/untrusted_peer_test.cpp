@@ -77,7 +77,7 @@ TEST_F(UntrustedPeerTest, APeerSpeaksOnlyAsItsOwnPlayer) {
     network.Settle();
     ASSERT_EQ(raw.frames.size(), 2u);
     EXPECT_EQ(raw.frames[0].kind, FrameKind::Accept);
-    const uint32_t mallory = DecodeIdFrame(raw.frames[1].body);
+    const uint32_t mallory = DecodePlayerCreated(raw.frames[1].body).id;
     host->Take();
     boris->Take();
 

@@ -59,9 +59,10 @@ TEST(SessionFrames, EveryFrameReadsBackAsWritten) {
     const std::string text("\x05\0\0\0data", 8);
     add(EncodeData(FrameKind::Send, 0, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     add(EncodeEmpty(FrameKind::Ping));
+    add(EncodePlayerCreated(PlayerCreatedBody{12, 4567}));
 
     const auto frames = ReadAll(stream);
-    ASSERT_EQ(frames.size(), 9u);
+    ASSERT_EQ(frames.size(), 10u);
     const JoinBody join = DecodeJoin(frames[0].body);
     EXPECT_TRUE(join.application == kApp && join.instance == kInstance);
     const RejoinBody rejoin = DecodeRejoin(frames[1].body);
@@ -80,6 +81,9 @@ TEST(SessionFrames, EveryFrameReadsBackAsWritten) {
     EXPECT_EQ(data.player, 0u);
     EXPECT_EQ(std::string(data.payload.begin(), data.payload.end()), text);
     EXPECT_EQ(frames[8].kind, FrameKind::Ping);
+    const PlayerCreatedBody created = DecodePlayerCreated(frames[9].body);
+    EXPECT_EQ(created.id, 12u);
+    EXPECT_EQ(created.contactPort, 4567);
 }
 
 TEST(SessionFrames, HeadersAreRefusedBeforeTheirBodyIsKept) {
