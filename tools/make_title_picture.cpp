@@ -1,7 +1,8 @@
 // Draws the title screen's background, 640 x 480: a dusk sky over mountain
 // ranges, a fortress with the states' banners, the game's name, and a darker
-// band on the right where the menu buttons' white captions stand.
-// Usage: make_title_picture <output picture>.
+// band on the right where the menu buttons' white captions stand. One picture
+// per language, each with the name in its own letters.
+// Usage: make_title_picture <Russian picture> <English picture>.
 //
 // Everything comes from fixed numbers, so the picture is the same at every build.
 #include <QFont>
@@ -155,13 +156,13 @@ void Foreground(QPainter& p) {
     p.drawPolygon(Ridge(53, 425, 30));
 }
 
-void GameName(QPainter& p) {
+void GameName(QPainter& p, const QString& title) {
     QFont font("Liberation Serif");
     font.setPixelSize(76);
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     QPainterPath name;
-    name.addText(0, 0, font, QString::fromUtf8("МАРВОЛТ"));
+    name.addText(0, 0, font, title);
     const QRectF bounds = name.boundingRect();
     name.translate((kWidth - bounds.width()) / 2 - bounds.left(), 112);
 
@@ -193,26 +194,32 @@ void MenuBand(QPainter& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_title_picture <output picture>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_title_picture <Russian picture> <English picture>\n");
         return 2;
     }
     // The name's letters need the font database.
     QGuiApplication app(argc, argv);
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    Sky(painter);
-    Moon(painter, QPointF(548, 168), 26);
-    Mountains(painter);
-    Fortress(painter);
-    Foreground(painter);
-    GameName(painter);
-    MenuBand(painter);
-    painter.end();
-    if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "make_title_picture: cannot write %s\n", argv[1]);
-        return 1;
+    const struct {
+        const char* file;
+        QString title;
+    } pictures[] = {{argv[1], QString::fromUtf8("МАРВОЛТ")}, {argv[2], QStringLiteral("MARVOLT")}};
+    for (const auto& entry : pictures) {
+        QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        Sky(painter);
+        Moon(painter, QPointF(548, 168), 26);
+        Mountains(painter);
+        Fortress(painter);
+        Foreground(painter);
+        GameName(painter, entry.title);
+        MenuBand(painter);
+        painter.end();
+        if (!picture.save(QString::fromLocal8Bit(entry.file))) {
+            std::fprintf(stderr, "make_title_picture: cannot write %s\n", entry.file);
+            return 1;
+        }
     }
     return 0;
 }

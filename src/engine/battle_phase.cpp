@@ -110,9 +110,10 @@ void GainExperience(int c, int r) {
     TMarvolt& m = mMarvolt[c];
     if (gain <= 0 || c == kTempDefender || m.Skill >= 100) return;
     m.Skill = static_cast<uint8_t>(std::min(100, m.Skill + gain));
-    const char* ending = gain == 1 ? "у" : gain <= 4 ? "ы" : "";
+    // The unit's word agrees with the number in each language: one, two to four, five and more.
+    const int unitWord = gain == 1 ? 3231 : gain <= 4 ? 3232 : 3233;
     AddMessage(kNoticeMessage, m.Owner, MessageColour::Black,
-               Format(GetText(3218, ""), {m.Name.utf8(), int64_t{gain}, std::string(ending)}));
+               Format(GetText(3218, ""), {m.Name.utf8(), int64_t{gain}, GetText(unitWord, "")}));
 }
 
 }  // namespace mv

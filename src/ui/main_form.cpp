@@ -57,10 +57,11 @@ TMvSpeedButton* AddRefreshButton(QWidget* owner, const char* name) {
     return button;
 }
 
-TScrollTextPanel* AddHelpPanel(QWidget* page, const char* name) {
+// Each in its tab's free corner, clear of the tab's controls.
+TScrollTextPanel* AddHelpPanel(QWidget* page, const char* name, const QRect& place = QRect(8, 360, 280, 60)) {
     auto* panel = new TScrollTextPanel(page);
     panel->setObjectName(name);
-    panel->setGeometry(8, 360, 280, 60);
+    panel->setGeometry(place);
     panel->SetBevelOuter(TBevelCut::bvLowered);
     panel->hide();
     return panel;
@@ -134,7 +135,8 @@ void TMain::CreateOtherTabs() {
     // Their contents come with the tabs themselves; what a move's start and the
     // tab switch touch is here.
     EconomyInfo = AddRefreshButton(TabSheet1, "EconomyInfo");
-    SecretPanel2 = AddHelpPanel(TabSheet1, "SecretPanel2");
+    // Under the resources: the order panels fill the tab's right side.
+    SecretPanel2 = AddHelpPanel(TabSheet1, "SecretPanel2", QRect(8, 300, 208, 100));
     ScnInfo = AddRefreshButton(TabSheet2, "ScnInfo");
     SecretPanel3 = AddHelpPanel(TabSheet2, "SecretPanel3");
     CreateEconomyAndScienceTabs();

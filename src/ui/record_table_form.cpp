@@ -7,6 +7,7 @@
 
 #include "engine/game_data.h"
 #include "engine/hall_of_fame.h"
+#include "support/format.h"
 #include "support/language_file.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
@@ -17,7 +18,6 @@ namespace mv {
 namespace {
 
 constexpr TColor kFormColor = 0x1895D1;
-constexpr const char* kGameSite = "https://marvolt.example/";
 
 // The cells of a row, left to right, in the row's coordinates.
 struct Column {
@@ -73,6 +73,8 @@ TRecordTable::TRecordTable(QWidget* parent) : TModalForm(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
+    OpenUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
+    ShowMessage = [](const std::string& text) { ShowMessageBox(text); };
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(kFormColor));
     setPalette(colours);
@@ -237,13 +239,16 @@ void TRecordTable::MvSpeedButton1Click(QObject*) {
 
 void TRecordTable::MvSpeedButton2Click(QObject*) {
     const QString address = HallOfFameUrl();
-    if (!address.isEmpty()) QDesktopServices::openUrl(QUrl(address));
+    if (address.isEmpty())
+        ShowMessage(GetText(6017, "Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."));
+    else if (!OpenUrl(QUrl(address)))
+        ShowMessage(Format(GetText(6018, "Не удалось открыть браузер со страницей рекордов:|%s"),
+                           {address.toStdString()}));
 }
 
 QString HallOfFameUrl() {
-    const std::string fallback = std::string(kGameSite) + "rus/m_top10.html";
-    const QUrl url(QString::fromStdString(
-                       Language ? Language->ReadString("Urls", "HallOfFame", fallback) : fallback),
+    // The game has no site of its own to fall back on.
+    const QUrl url(QString::fromStdString(Language ? Language->ReadString("Urls", "HallOfFame", "") : ""),
                    QUrl::StrictMode);
     const bool web = url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
                      !url.host().isEmpty();

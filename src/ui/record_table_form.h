@@ -3,7 +3,11 @@
 // such game, as a table. Its hidden buttons are the table's procedures, which
 // the title screen and the game's end press from code.
 #include <QLabel>
+#include <QUrl>
+
 #include <array>
+#include <functional>
+#include <string>
 
 #include "widgets/custom_panel.h"
 #include "widgets/modal_form.h"
@@ -49,6 +53,10 @@ public:
     void MvSpeedButton1Click(QObject* sender);
     void MvSpeedButton2Click(QObject* sender);
 
+    // The browser and the message box; tests put their own in their place.
+    std::function<bool(const QUrl& address)> OpenUrl;
+    std::function<void(const std::string& text)> ShowMessage;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -57,8 +65,8 @@ private:
     TCustomPanel* CreateRow(const char* name, int top, const QString& rank);
 };
 
-// The on-line list of records: [Urls] "HallOfFame" of the language file, or the
-// game site's page. Only web addresses are opened.
+// The on-line list of records: [Urls] "HallOfFame" of the language file when it
+// is a web address, else none.
 QString HallOfFameUrl();
 
 }  // namespace mv

@@ -1,5 +1,6 @@
 #include "ui/select_man.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QShowEvent>
 
@@ -84,6 +85,13 @@ void TSelectMan::CreateControls() {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->move(464, 8);
+    // It stands on the night sky of the wait picture: light letters with a dark shadow.
+    SetTextColour(Label1, clWhite);
+    auto* shadow = new QGraphicsDropShadowEffect(Label1);
+    shadow->setOffset(1, 1);
+    shadow->setBlurRadius(0);
+    shadow->setColor(Qt::black);
+    Label1->setGraphicsEffect(shadow);
 
     StringGrid1 = new QTableWidget(0, 2, this);
     StringGrid1->setObjectName("StringGrid1");

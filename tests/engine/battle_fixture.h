@@ -24,7 +24,7 @@ namespace mv::test {
 
 inline const char* const kBattleTexts =
     "[Languages]\nCount=1\nDefault=0\n0=Test\n[Test]\nTitle=Test\n"
-    "3218=%s+%d%s\n3219=died %s\n3227=fell %s\n"
+    "3218=%s+%d%s\n3231=u1\n3232=u2\n3233=u5\n3219=died %s\n3227=fell %s\n"
     "3300=%s attacks %s\n3301=%s meets %s\n3302=front first\n3303=reserve next\n3304=led by %s\n"
     "3305=BATTLE\n3306=alarm\n3307=defended by %s\n3308=prepared\n3309=from the "
     "people\n3310=Народ\n"

@@ -200,10 +200,10 @@ TEST_F(BattleMoves, ExperienceIsHalfTheRoundsUpToFullSkill) {
     };
     const Case cases[] = {
         {1, 0, 1, 0, nullptr},
-        {1, 0, 2, 1, "M1+1у"},
-        {1, 0, 9, 4, "M1+4ы"},
-        {1, 0, 20, 10, "M1+10"},
-        {1, 95, 20, 100, "M1+10"},
+        {1, 0, 2, 1, "M1+1u1"},
+        {1, 0, 9, 4, "M1+4u2"},
+        {1, 0, 20, 10, "M1+10u5"},
+        {1, 95, 20, 100, "M1+10u5"},
         {1, 100, 20, 100, nullptr},
         {kTempDefender, 0, 20, 0, nullptr},
     };

@@ -198,7 +198,7 @@ TEST_F(BattlePhase, TwentyRoundsEndInADrawAndTenSkillPoints) {
     EXPECT_EQ(ArmyAt(2, 1), (Army{10, 0, 0}));
     EXPECT_EQ(mMarvolt[1].Skill, 10);
     EXPECT_EQ(mMarvolt[2].Skill, 10);
-    EXPECT_EQ(LinesOf(1, kNoticeMessage), std::vector<std::string>{"M1+10"});
+    EXPECT_EQ(LinesOf(1, kNoticeMessage), std::vector<std::string>{"M1+10u5"});
     const std::vector<std::string> lines = LinesOf(1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "draw Альфа Бета"), lines.end());
     EXPECT_EQ(lines.back(), "Альфа;M1;Бета;M2;0.5;0.5;30;10;30;10;20~0");

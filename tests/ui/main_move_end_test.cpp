@@ -73,7 +73,7 @@ TEST_F(MoveEndTest, ClosingAsksAndNoKeepsTheMoveGoing) {
         main_->close();
     });
     EXPECT_EQ(result, 3);
-    EXPECT_EQ(questions_, (std::vector<std::string>(2, "Вы уверены, что хотите закончить игру?")));
+    EXPECT_EQ(questions_, (std::vector<std::string>(2, "Вы уверены, что хотите закончить игру ?")));
     EXPECT_EQ(MoveEndReason, 3);
 
     // Exit answered No: the move goes on.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/game_data.h"
 #include "engine/hall_of_fame.h"
@@ -190,7 +191,7 @@ TEST_F(RecordTableTest, TheOnLineRecordsAreOnlyWebAddressesFromTheSettings) {
         const char* address;
     } cases[] = {
         {"HallOfFame=https://example.org/top.html\n", "https://example.org/top.html"},
-        {"", "https://marvolt.example/rus/m_top10.html"},
+        {"", ""},
         {"HallOfFame=file:///etc/passwd\n", ""},
         {"HallOfFame=/usr/bin/xterm\n", ""},
         {"HallOfFame=not an address\n", ""},
@@ -199,6 +200,35 @@ TEST_F(RecordTableTest, TheOnLineRecordsAreOnlyWebAddressesFromTheSettings) {
         CreateLanguage(folder.Write(
             "t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
         EXPECT_EQ(HallOfFameUrl().toStdString(), c.address) << c.urls;
+    }
+}
+
+// The player always learns why no page opened.
+TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
+    const struct {
+        const char* urls;
+        bool browserOpens;
+        std::vector<std::string> opened;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"HallOfFame=https://example.org/top.html\n", true, {"https://example.org/top.html"}, {}},
+        {"HallOfFame=https://example.org/top.html\n", false, {"https://example.org/top.html"},
+         {"Не удалось открыть браузер со страницей рекордов:\r\nhttps://example.org/top.html"}},
+        {"", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
+        {"HallOfFame=file:///etc/passwd\n", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
+    };
+    for (const auto& c : cases) {
+        CreateLanguage(folder.Write("t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
+        TRecordTable table;
+        std::vector<std::string> opened, messages;
+        table.OpenUrl = [&](const QUrl& address) {
+            opened.push_back(address.toString().toStdString());
+            return c.browserOpens;
+        };
+        table.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        table.MvSpeedButton2->Click();
+        EXPECT_EQ(opened, c.opened) << c.urls;
+        EXPECT_EQ(messages, c.messages) << c.urls;
     }
 }
 
