@@ -4,6 +4,7 @@
 #include "ui/graph_form.h"
 #include "ui/main_form.h"
 #include "ui/preference_form.h"
+#include "ui/qt_translations.h"
 #include "ui/record_table_form.h"
 #include "ui/result_form.h"
 #include "ui/select_gos.h"
@@ -36,10 +37,10 @@ TGraph* Graph() { return qobject_cast<TGraph*>(Form(FormId::Graph)); }
 TRecordTable* RecordTable() { return qobject_cast<TRecordTable*>(Form(FormId::RecordTable)); }
 TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
 
-void CreateForms() {
+void CreateForms(const std::string& settingsFile) {
     try {
         // The windows after the title screen join here, in their order, as they are built.
-        InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>());
+        InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(settingsFile));
         InstallForm(FormId::Start, std::make_unique<TStart>());
         InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
@@ -64,6 +65,7 @@ void InstallForm(FormId id, std::unique_ptr<QWidget> form, std::function<void()>
 }
 
 void ApplyLanguageToForms() {
+    ApplyQtTranslations();
     for (const FormId id : kLocalisedForms)
         if (const auto& routine = languageRoutines[static_cast<std::size_t>(id)]) routine();
 }

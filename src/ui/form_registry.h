@@ -8,6 +8,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace mv {
 
@@ -50,8 +51,9 @@ TGraph* Graph();
 TRecordTable* RecordTable();
 TPreference* Preference();
 
-// Creates every window in creation order, the title screen first.
-void CreateForms();
+// Creates every window in creation order, the title screen first, on the given
+// settings file (none: the program's own).
+void CreateForms(const std::string& settingsFile = {});
 // Puts a window in its place, replacing (and destroying) the one there, with
 // the routine that sets its texts again after a language change (if any).
 void InstallForm(FormId id, std::unique_ptr<QWidget> form, std::function<void()> applyLanguage = {});
@@ -74,7 +76,7 @@ void DestroyForms();
 // Creates the windows for one scope and destroys them at its end.
 class TFormsLifetime {
 public:
-    TFormsLifetime() { CreateForms(); }
+    explicit TFormsLifetime(const std::string& settingsFile = {}) { CreateForms(settingsFile); }
     ~TFormsLifetime() { DestroyForms(); }
     TFormsLifetime(const TFormsLifetime&) = delete;
     TFormsLifetime& operator=(const TFormsLifetime&) = delete;

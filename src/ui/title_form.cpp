@@ -26,6 +26,7 @@
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
+#include "ui/qt_translations.h"
 #include "ui/record_table_form.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
@@ -113,6 +114,7 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     // The network receive queue joins here, before the language, with network play.
     if (iniFileName.empty()) CreateLanguage();
     else CreateLanguage(iniFileName);
+    ApplyQtTranslations();
     ApplyLanguage();
     IconList = std::make_unique<TPictureFragmentList>(Language->FileName(), "Icons");
     AssignGlyphs();

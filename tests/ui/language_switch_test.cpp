@@ -1,3 +1,8 @@
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <fstream>
@@ -9,6 +14,7 @@
 #include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/preference_form.h"
+#include "ui/qt_translations.h"
 #include "ui/start_form.h"
 #include "ui/title_form.h"
 #include "ui/window_placement.h"
@@ -23,6 +29,7 @@ protected:
     void TearDown() override {
         DestroyForms();
         FreeLanguage();
+        ApplyQtTranslations();  // back to Qt's own texts for the next test
         IconList.reset();
         AlignFormsTo(nullptr);
     }
@@ -101,6 +108,38 @@ TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAnd
     preference.ComboBox1Change(preference.ComboBox1);
     EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "Новая игра");
     EXPECT_EQ(Tactics[1].Name.utf8(), "Сомкнутый строй");
+}
+
+QString YesButtonText() {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    return box.button(QMessageBox::Yes)->text();
+}
+
+// Qt's own dialogs speak the game's language from the start, and an open one
+// changes with the switch.
+TEST_F(LanguageSwitchTest, QtsOwnDialogsFollowTheGamesLanguage) {
+    InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(ProgramSettingsCopy()));
+    InstallForm(FormId::Preference, std::make_unique<TPreference>());
+    TPreference& preference = *Preference();
+    EXPECT_EQ(YesButtonText().toStdString(), "&Да");
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QLabel* fileName = dialog.findChild<QLabel*>("fileNameLabel");
+    ASSERT_NE(fileName, nullptr);
+    const QString russianFileName = fileName->text();
+
+    preference.ComboBox1->setCurrentIndex(1);
+    preference.ComboBox1Change(preference.ComboBox1);
+    QCoreApplication::processEvents();  // the change reaches the windows as a posted event
+    EXPECT_EQ(YesButtonText().toStdString(), "&Yes");
+    EXPECT_EQ(fileName->text().toStdString(), "File &name:");
+    EXPECT_NE(russianFileName, fileName->text());
+
+    preference.ComboBox1->setCurrentIndex(0);
+    preference.ComboBox1Change(preference.ComboBox1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(YesButtonText().toStdString(), "&Да");
+    EXPECT_EQ(fileName->text(), russianFileName);
 }
 
 TEST_F(LanguageSwitchTest, TheTitlesPreferencesButtonOpensTheDialogWithEveryOptionOpen) {
