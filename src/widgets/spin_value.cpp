@@ -59,19 +59,20 @@ std::optional<Extended> ParseFloat(const QString& text, QChar separator) {
     return value;
 }
 
-template <typename... Args>
-std::string Printf(const char* pattern, Args... args) {
-    std::string out(size_t(std::snprintf(nullptr, 0, pattern, args...)), '\0');
-    std::snprintf(out.data(), out.size() + 1, pattern, args...);
-    return out;
+// Digits with a point whatever the process locale (printf would take a Russian
+// desktop's decimal comma and the separator would no longer be ours to choose).
+std::string Digits(Extended value, std::chars_format format, int precision) {
+    char text[128];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, format, precision);
+    return ec == std::errc() ? std::string(text, end) : std::string();
 }
 
 // Fixed notation of a magnitude with `decimals` digits after the point and
 // never more than 15 significant digits: the digits past them are zeros.
 std::string FixedText(Extended magnitude, int decimals) {
-    const std::string scientific = Printf("%.14Le", magnitude);  // "d.dddddddddddddde+x"
+    const std::string scientific = Digits(magnitude, std::chars_format::scientific, 14);  // "d.dddddddddddddde+x"
     const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
-    if (exponent + 1 + decimals <= 15) return Printf("%.*Lf", decimals, magnitude);
+    if (exponent + 1 + decimals <= 15) return Digits(magnitude, std::chars_format::fixed, decimals);
     const std::string significant = scientific.substr(0, 1) + scientific.substr(2, 14);
     std::string whole = "0";
     std::string fraction;

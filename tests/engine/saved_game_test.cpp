@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -26,6 +24,7 @@
 #include "support/compressed_container.h"
 #include "support/file_stream.h"
 #include "support/memory_stream.h"
+#include "support/temp_folder.h"
 #include "support/win1251.h"
 
 namespace mv {
@@ -156,16 +155,13 @@ class SavedGameFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kinds_ = KindCount;
-        folder_ = (fs::temp_directory_path() / ("marvolt_saves_" + std::to_string(::getpid()))).string() + "/";
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        fs::remove_all(folder_);
         ResetGameData();
         KindCount = kinds_;
     }
 
-    std::string Path(const std::string& name) const { return folder_ + name; }
+    std::string Path(const std::string& name) const { return folder_.File(name); }
 
     // A game saved as `type`, then a different game running as `loadingType`.
     std::string SaveOneGameThenRunAnother(uint8_t type, uint8_t savedLeague, uint8_t loadingType, uint8_t league) {
@@ -184,7 +180,7 @@ protected:
 
 private:
     uint8_t kinds_ = 0;
-    std::string folder_;
+    testing::TempFolder folder_;
 };
 
 TEST_F(SavedGameFileTest, SaveThenLoadRestoresTheGameAndCountsTheSave) {

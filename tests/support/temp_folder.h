@@ -1,5 +1,7 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards. Its name holds the process id,
+// so a folder left by a crashed run of the same id is emptied first.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    const std::filesystem::path& Path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
     std::string Write(const std::string& name, const std::string& content) const {
@@ -35,7 +38,7 @@ public:
     }
 
 private:
-    static inline int counter_ = 0;
+    static inline std::atomic<int> counter_ = 0;
     std::filesystem::path path_;
 };
 

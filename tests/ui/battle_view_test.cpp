@@ -93,7 +93,6 @@ TEST_F(BattleViewTest, AFightOfTwoRoundsShowsItsLinesAndBothCharts) {
     EXPECT_EQ(charts->Chart2->geometry(), QRect(300, 1, 299, 148));
     EXPECT_EQ(charts->Chart1->chart()->title().toStdString(), "Army");
     EXPECT_EQ(charts->Chart2->chart()->title().toStdString(), "Morale");
-    charts->grab().save("/tmp/battle-ui-charts.png");
 
     // One round gives no line to draw: the charts go.
     view.SelectBattle(1);

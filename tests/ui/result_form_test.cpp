@@ -82,7 +82,6 @@ TEST_F(ResultScreen, TheLosePageShowsTheDefeatedStatesBattleLinesOnly) {
         EXPECT_EQ(proc.LastBattle->toPlainText().toStdString(), "BATTLE\nАльфа нападает на Бета\nsummary");
         const QTextBlock navyLine = proc.LastBattle->document()->findBlockByNumber(1);
         EXPECT_EQ(navyLine.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 0x80));
-        proc.grab().save("/tmp/battle-ui-lose.png");
     });
     // The your-move screen came first, for the defeated player.
     EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), std::vector<std::string>{"Пётр"});
@@ -98,7 +97,6 @@ TEST_F(ResultScreen, TheWinPageIsBlueAndLeavesNoOldLinesBehind) {
         EXPECT_EQ(WindowColour(proc), QColor(0, 0x80, 0xC0));
         EXPECT_EQ(proc.Label9->text().toStdString(), "Ольга");
         EXPECT_TRUE(proc.LastBattle->toPlainText().isEmpty());
-        proc.grab().save("/tmp/battle-ui-win.png");
     });
     EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), (std::vector<std::string>{"Пётр", "Ольга"}));
     EXPECT_EQ(BattleDefender, 3);

@@ -130,12 +130,17 @@ TEST_F(DrawGrid, DrawStrPlacesOneLineTexts) {
     grid_->SetFixedRows(0);
     grid_->SetColWidths(0, 57);
     grid_->SetRow(3);
+    // Liberation Sans at 13 pixels: 15 high with an ascent of 12, so the baseline
+    // of a centred line in an 18-pixel row is at 1 + 12; "Год" advances 21 pixels,
+    // "1234" 29 and "Wy" 19. Left: 2 pixels in; right: 3 pixels short of the
+    // 57-pixel cell's edge (57 - 29 - 3); centred: 57 / 2 - 19 / 2.
     struct Case {
         TAlignment alignment;
         const char* text;
+        int x;
     };
-    const Case cases[] = {{TAlignment::taLeftJustify, "Год"}, {TAlignment::taRightJustify, "1234"},
-                          {TAlignment::taCenter, "Wy"}};
+    const Case cases[] = {{TAlignment::taLeftJustify, "Год", 2}, {TAlignment::taRightJustify, "1234", 25},
+                          {TAlignment::taCenter, "Wy", 19}};
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         grid_->OnDrawCell = [&](QObject*, int col, int row, const TRect& rect, TGridDrawState) {
@@ -149,12 +154,7 @@ TEST_F(DrawGrid, DrawStrPlacesOneLineTexts) {
         QPainter painter(&expected);
         painter.setFont(grid_->font());
         painter.setPen(ToQColor(grid_->FontColor()));
-        const QFontMetrics metrics(grid_->font());
-        const int width = metrics.horizontalAdvance(text);
-        const int x = c.alignment == TAlignment::taLeftJustify ? 2
-                      : c.alignment == TAlignment::taRightJustify ? 57 - width - 3
-                                                                  : 57 / 2 - width / 2;
-        painter.drawText(x, std::max(1, (18 - metrics.height()) / 2) + metrics.ascent(), text);
+        painter.drawText(c.x, 13, text);
         painter.end();
         for (int y = 0; y < 18; ++y)
             for (int px = 0; px < 57; ++px)
@@ -362,12 +362,12 @@ TEST_F(DrawGrid, EditorButtonsAndPickList) {
     EXPECT_EQ(editor->ButtonWidth(), 16);
     EXPECT_EQ(editor->Alignment(), TAlignment::taRightJustify);
     const QImage button = editor->grab().toImage();
-    const int gap = std::clamp((16 - 12) / 2, 1, 3);
-    const int dotX = editor->width() - 16 + (16 - 6 - 2 * gap) / 2;
-    const int dotY = (editor->height() - 2) / 2;
-    for (int dot = 0; dot < 3; ++dot)
-        EXPECT_EQ(PixelOf(button, dotX + dot * (2 + gap) + 1, dotY + 1), clBlack) << "dot " << dot;
-    EXPECT_EQ(PixelOf(button, dotX + 2, dotY), ColorToRGB(clBtnFace));
+    // The 64 x 18 editor's 16-pixel button at x 48: three 2 x 2 dots 2 pixels
+    // apart, centred (3 pixels in) on the middle rows 8 and 9. Their lower right
+    // pixels are black, the gap beside the first is the button's face.
+    ASSERT_EQ(editor->size(), QSize(64, 18));
+    for (const int x : {52, 56, 60}) EXPECT_EQ(PixelOf(button, x, 9), clBlack) << "dot at " << x;
+    EXPECT_EQ(PixelOf(button, 53, 8), ColorToRGB(clBtnFace));
     const QPoint onButton(editor->width() - 8, editor->height() / 2);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, onButton, editor->mapToGlobal(onButton), Qt::LeftButton,

@@ -3,8 +3,6 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +10,7 @@
 #include "harness.h"
 #include "support/graphic_errors.h"
 #include "support/memory_stream.h"
+#include "support/temp_folder.h"
 #include "widgets/gif_image.h"
 #include "widgets/picture_formats.h"
 
@@ -321,9 +320,8 @@ TEST_F(GifImage, DecodingReportsItsProgress) {
 }
 
 TEST_F(GifImage, PictureFilesWithTheGifExtensionUseOurReader) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("mv_gif_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder temp;
+    const std::filesystem::path& folder = temp.Path();
     const std::vector<uint8_t> bytes = GifBytes().Screen(2, 1, 2).GraphicControl(1, 0, 0).Image(0, 0, 2, 1, {0, 1}, 1).Trailer().bytes;
     std::ofstream((folder / "title.GIF").string(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(FileFormatDescription("gif"), "CompuServe GIF Image");
@@ -337,7 +335,6 @@ TEST_F(GifImage, PictureFilesWithTheGifExtensionUseOurReader) {
     EXPECT_EQ(PixelOf(LoadPicture((folder / "plain.png").string()), 0, 0), clRed);
     EXPECT_THROW(LoadPicture((folder / "missing.gif").string()), EInvalidGraphic);
     EXPECT_THROW(LoadPicture((folder / "missing.bmp").string()), EInvalidGraphic);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,31 +1,9 @@
 #include "harness.h"
 
-#include <QFont>
-#include <QStyleFactory>
-
 #include <map>
 #include <sstream>
 
-#include "widgets/application.h"
-
 namespace mv::test {
-
-QApplication& TestApp() {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_widgets";
-        static char* argv[] = {name, nullptr};
-        auto* created = new TApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setPalette(SystemColorsPalette());
-        QFont font("Liberation Sans");
-        font.setPixelSize(13);
-        QApplication::setFont(font);
-        return created;
-    }();
-    return *app;
-}
 
 QImage Grab(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -66,7 +44,3 @@ std::string Picture(const QImage& image, const std::string& legend) {
 }
 
 }  // namespace mv::test
-
-// The system's font library keeps caches for the life of the process that the
-// leak checker reports at exit; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

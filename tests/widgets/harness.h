@@ -1,7 +1,6 @@
 #pragma once
-// One application for every widget test: the offscreen platform, the Fusion
-// style, our classic system colours and a fixed font, so that pixels do not
-// depend on the machine's desktop settings.
+// The widget tests' base and their pictures: grabbing, solid images, pixels,
+// and pictures drawn as rows of letters for failure messages.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,11 +9,10 @@
 
 #include <string>
 
+#include "qt_app/test_application.h"
 #include "widgets/colors.h"
 
 namespace mv::test {
-
-QApplication& TestApp();
 
 class WidgetTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "support/app_paths.h"
 #include "support/ini_file_ex.h"
+#include "support/temp_folder.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv {
@@ -20,9 +21,6 @@ class PictureFragments : public test::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("mv_fragments_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder_);
         // 4 x 2: "r#mm" / "mrm#"
         QImage sheet(4, 2, QImage::Format_RGB32);
         const char* rows = "r#mmmrm#";
@@ -30,7 +28,6 @@ protected:
             sheet.setPixel(i % 4, i / 4, ToQRgb(rows[i] == 'r' ? clRed : rows[i] == '#' ? clBlack : clFuchsia));
         ASSERT_TRUE(sheet.save(QString::fromStdString((folder_ / "sheet.png").string())));
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string WriteIni(const std::string& icons) {
         const auto path = folder_ / "test.INI";
@@ -38,7 +35,8 @@ protected:
         return path.string();
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.Path();
 };
 
 TEST_F(PictureFragments, LoadsRectanglesWithBlanksAroundTheNumbers) {

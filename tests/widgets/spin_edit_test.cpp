@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -100,6 +101,34 @@ TEST_F(SpinEdit, TextThatIsNoNumberReadsAsTheMinimum) {
     box_->setText("-");
     box_->DownClick(nullptr);
     EXPECT_EQ(box_->text(), "1.70") << "0.7 is below the minimum";
+}
+
+// The box follows the player's locale, as a desktop program does; the test
+// application's own is C.
+TEST_F(SpinEdit, FloatsShowAndReadTheLocalesDecimalSeparator) {
+    const struct {
+        QLocale locale;
+        const char* shown;
+        const char* foreign;  // the other separator: no number here
+    } cases[] = {
+        {QLocale::c(), "2.70", "2,70"},
+        {QLocale(QLocale::Russian, QLocale::Russia), "2,70", "2.70"},
+        {QLocale(QLocale::German, QLocale::Germany), "2,70", "2.70"},
+    };
+    box_->SetValueType(TValueType::vtFloat);
+    box_->SetMinValue(-1);
+    box_->SetMaxValue(10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        box_->SetValue(2.7L);
+        EXPECT_EQ(box_->text(), c.shown);
+        box_->setText(QString::fromLatin1(c.shown).replace(u'7', u'5'));
+        EXPECT_EQ(box_->Value(), 2.5L);
+        box_->setText(c.foreign);
+        EXPECT_EQ(box_->Value(), -1) << "reads as the minimum";
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(SpinEdit, AsIntegerTruncatesWithin32Bits) {

@@ -6,6 +6,7 @@
 
 #include "harness.h"
 #include "support/profile_file.h"
+#include "support/temp_folder.h"
 #include "widgets/form_placement.h"
 #include "widgets/window_hook.h"
 
@@ -14,12 +15,9 @@ namespace {
 
 class WindowUtils : public test::WidgetTest {
 protected:
-    void TearDown() override { std::filesystem::remove(IniPath()); }
-    static std::string IniPath() {
-        return (std::filesystem::temp_directory_path() /
-                ("mv_placement_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".INI"))
-            .string();
-    }
+    std::string IniPath() const { return temp_.File("placement.INI"); }
+
+    testing::TempFolder temp_;
 };
 
 class TStart : public QWidget {
