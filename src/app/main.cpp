@@ -15,6 +15,7 @@
 
 #include "engine/game_host.h"
 #include "engine/random.h"
+#include "net/league_client.h"
 #include "support/app_paths.h"
 #include "ui/form_registry.h"
 #include "ui/program_info.h"
@@ -45,7 +46,10 @@ int main(int argc, char** argv) {
         const mv::TFormsLifetime forms;
         mv::TitleForm()->show();
         mv::TitleForm()->PlayNextTrack();
-        return QApplication::exec();
+        const int exitCode = QApplication::exec();
+        // A league heartbeat still on its way must not outlive the application object.
+        mv::WaitForAsyncPosts();
+        return exitCode;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromStdString(e.what()));
         return kExitStartFailed;

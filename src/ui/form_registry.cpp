@@ -2,6 +2,9 @@
 
 #include "ui/dop_info.h"
 #include "ui/graph_form.h"
+#include "ui/internet_create_game.h"
+#include "ui/internet_game_info.h"
+#include "ui/internet_games_form.h"
 #include "ui/main_form.h"
 #include "ui/preference_form.h"
 #include "ui/qt_translations.h"
@@ -36,6 +39,11 @@ TTitleForm* TitleForm() { return qobject_cast<TTitleForm*>(Form(FormId::TitleFor
 TGraph* Graph() { return qobject_cast<TGraph*>(Form(FormId::Graph)); }
 TRecordTable* RecordTable() { return qobject_cast<TRecordTable*>(Form(FormId::RecordTable)); }
 TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
+TInternetGames* InternetGames() { return qobject_cast<TInternetGames*>(Form(FormId::InternetGames)); }
+TInternetCreateGame* InternetCreateGame() {
+    return qobject_cast<TInternetCreateGame*>(Form(FormId::InternetCreateGame));
+}
+TInternetGameInfo* InternetGameInfo() { return qobject_cast<TInternetGameInfo*>(Form(FormId::InternetGameInfo)); }
 
 void CreateForms(const std::string& settingsFile) {
     try {
@@ -51,6 +59,9 @@ void CreateForms(const std::string& settingsFile) {
         InstallForm(FormId::Preference, std::make_unique<TPreference>());
         InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
+        InstallForm(FormId::InternetGames, std::make_unique<TInternetGames>());
+        InstallForm(FormId::InternetCreateGame, std::make_unique<TInternetCreateGame>());
+        InstallForm(FormId::InternetGameInfo, std::make_unique<TInternetGameInfo>());
     } catch (...) {
         // Windows must not outlive the application object that a failed start-up leaves.
         DestroyForms();

@@ -13,6 +13,9 @@
 namespace mv {
 
 class TGraph;
+class TInternetCreateGame;
+class TInternetGameInfo;
+class TInternetGames;
 class TRecordTable;
 class TTitleForm;
 class TPreference;
@@ -50,6 +53,9 @@ TTitleForm* TitleForm();
 TGraph* Graph();
 TRecordTable* RecordTable();
 TPreference* Preference();
+TInternetGames* InternetGames();
+TInternetCreateGame* InternetCreateGame();
+TInternetGameInfo* InternetGameInfo();
 
 // Creates every window in creation order, the title screen first, on the given
 // settings file (none: the program's own).

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 #include "engine/game_data.h"
 #include "engine/game_loop.h"
@@ -16,12 +19,14 @@
 #include "support/app_paths.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "support/league_values.h"
 #include "support/settings_access.h"
 #include "support/silent_abort.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/help_key.h"
 #include "ui/help_viewer.h"
+#include "ui/internet_games_form.h"
 #include "ui/net_play_form.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
@@ -276,7 +281,31 @@ void TTitleForm::MvSpeedButton2Click(QObject*) {
     AutoPass = false;
     AlignFormsTo(this);
     InternetGame = 1;
-    // The league's game list opens here once the program has network play.
+    TNetPlay& netPlay = NetPlay1();
+    const auto& providers = netPlay.Providers();
+    const auto tcpIp = std::find_if(providers.begin(), providers.end(), [](const std::string& name) {
+        return QString::fromStdString(name).toLower().contains(QStringLiteral("tcp/ip"));
+    });
+    if (tcpIp == providers.end()) return ShowMessageBox(GetText(3139, "TCP/IP не найден"));
+    TInternetGames* hall = InternetGames();
+    if (!hall) return;
+    const int result = hall->ShowModal();
+    if (result != mrOk && result != mrYes) return;
+    DifficultyLevel = 1;
+    const bool create = result == mrOk;
+    try {
+        netPlay.TCPIPSetting = create ? TNetPlayTCPIPSetting{} : TNetPlayTCPIPSetting{true, HostIPAddress, 0};
+        netPlay.SetProviderName(*tcpIp);
+        if (!create) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([create] {
+            if (!create) QGuiApplication::restoreOverrideCursor();
+        });
+        netPlay.OpenSession(create, NetGameName, LeaguePlayerName);
+        // The lobby opens here on the session once the program has it.
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+        ShowMessageBox(GetText(3138, "Соединение прервано"));
+    }
 }
 
 void TTitleForm::showEvent(QShowEvent* event) {

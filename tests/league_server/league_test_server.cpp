@@ -161,9 +161,10 @@ private:
                 socket_->write(QByteArray((1 << 20) + 1, ' '));
                 return Close();
             case LeagueFault::CloseConnection: {
-                // Part of an answer first: a connection closed before any byte is tried again by the client.
-                const std::string whole = Response(200, framed + std::string(100, ' '));
-                const std::string cut = whole.substr(0, whole.size() - 50);
+                // The head and the frame's first bytes: a connection closed before any byte is tried
+                // again by the client, and a cut frame is no answer however the client takes the cut.
+                const std::string whole = Response(200, framed);
+                const std::string cut = whole.substr(0, whole.find("\r\n\r\n") + 4 + 5);
                 socket_->write(cut.data(), static_cast<qint64>(cut.size()));
                 return socket_->disconnectFromHost();
             }

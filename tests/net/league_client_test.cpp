@@ -144,13 +144,11 @@ TEST_F(LeagueClientTest, AddressesThatReachNoLeague) {
     LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/marvolt.php";
+    const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort()) + "/marvolt.php";
     closed.close();
     const std::string port = league.Url().substr(league.Url().rfind(':'));
-    for (const std::string& url : {refused, std::string("ftp://127.0.0.1" + port), std::string("file:///etc/passwd"),
-                                   std::string("http:///marvolt.php"), std::string(""),
-                                   // A league that speaks no TLS fails the https handshake.
-                                   std::string("https://127.0.0.1" + port)})
+    for (const std::string& url : {"http://" + nobody, "https://" + nobody, nobody, std::string("ftp://127.0.0.1" + port),
+                                   std::string("file:///etc/passwd"), std::string("http:///marvolt.php"), std::string("")})
         EXPECT_EQ(GameListAnswerText(QueryServer(url, kGameListRequest)), 3150) << url;
     EXPECT_TRUE(league.Requests().empty());
 }

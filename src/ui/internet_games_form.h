@@ -1,0 +1,91 @@
+#pragma once
+// The league's game hall: the open games of the league, registering a
+// player, creating a game and joining one. Its modal result is 1 when a game
+// was created, 6 when a listed game may be joined, 2 when the player gave up.
+// The list comes from a background thread that a 300 ms timer watches; every
+// other request blocks the hall until it is answered or its deadline passes.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/league_client.h"
+#include "widgets/draw_grid.h"
+#include "widgets/modal_form.h"
+#include "widgets/speed_button.h"
+
+namespace mv {
+
+class TInternetGames : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TInternetGames(QWidget* parent = nullptr);
+    ~TInternetGames() override;
+
+    QGroupBox* GroupBox1;  // the player
+    QLabel* Label1;
+    QLineEdit* EditName;
+    QLabel* Label2;
+    QLineEdit* EditPassword;
+    TMvSpeedButton* SpeedPlayerNew;
+    QGroupBox* GroupBox2;  // this computer's address
+    QComboBox* CBAddress;
+    QGroupBox* GroupBox3;  // the games
+    TMvDrawGrid* GridGameList;
+    QLabel* LabelCom;
+    TMvSpeedButton* SpeedUpdate;
+    QPushButton* ButNewGame;
+    QPushButton* ButJoin;
+    QPushButton* btnClose;
+    QTimer* TimerUpdate;
+
+    const std::vector<TInternetGamesUnit>& GameList() const { return gameList_; }
+    // The list thread, once the first refresh has made it.
+    TInternetGamesThread* ListThread() const { return listThread_.get(); }
+
+    void FormShow();
+    void FormClose();
+    void CBAddressChange();
+    void SpeedUpdateClick();
+    void TimerUpdateTimer();
+    void GridGameListDblClick();
+    void SpeedPlayerNewClick();
+    void ButNewGameClick();
+    void ButJoinClick();
+    void ButCancelClick();
+
+    // What the hall asks its surroundings; tests answer instead.
+    std::function<std::vector<std::string>()> LocalAddresses;
+    std::function<bool(const std::string& question)> AskQuestion;
+    std::function<void(const std::string& text)> ShowMessage;
+    // The create dialog: its modal result and the game name typed.
+    std::function<int(std::string& gameName)> AskGameName;
+    std::function<void(const TGUID& game)> ShowGameInfo;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CreateControls();
+    void ApplyLanguage();
+    void GridGameListDrawCell(int col, int row, const TRect& rect);
+    // Trims both edits and checks them; false after telling the player.
+    bool TakeNameAndPassword(std::string& name, std::string& password);
+    // Sends a request that carries LeaguePassword, which is wiped at once, as the request is after it.
+    std::string SendWithPassword(std::string request);
+    void RememberPlayerName(const std::string& name);
+    void ForgetPassword();
+
+    std::vector<TInternetGamesUnit> gameList_;
+    std::unique_ptr<TInternetGamesThread> listThread_;
+};
+
+}  // namespace mv
