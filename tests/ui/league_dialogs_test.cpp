@@ -4,17 +4,27 @@
 // address list rules.
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "engine/game_data.h"
 #include "league_test_server.h"
 #include "net/http_post.h"
+#include "net/in_process_network.h"
+#include "support/app_paths.h"
 #include "support/language_file.h"
 #include "support/league_address.h"
 #include "support/league_values.h"
 #include "support/settings_access.h"
+#include "ui/form_registry.h"
 #include "ui/internet_create_game.h"
 #include "ui/internet_game_info.h"
 #include "ui/internet_games_form.h"
 #include "ui/local_addresses.h"
+#include "ui/title_form.h"
 #include "ui_test_app.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv::test {
 namespace {
@@ -257,6 +267,51 @@ TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     EXPECT_EQ(dialog.ModalResult(), mrOk);
     dialog.ButCancelClick();
     EXPECT_EQ(dialog.ModalResult(), mrCancel);
+}
+
+// The title's Internet button: no TCP/IP, the hall given up, and a created
+// game whose session opens under the hall's names.
+TEST_F(LeagueDialogsTest, TitleOpensTheHallAndTheChosenSession) {
+    TTitleForm title(ProgramFolder() + "/marvolt.INI");
+    InProcessNetwork network;
+    NetPlayProvider tcpIp = InProcessProvider(network);
+    tcpIp.name = "Internet TCP/IP (here)";
+    auto* hall = hall_.get();
+    InstallForm(FormId::InternetGames, std::move(hall_));
+    hall->LocalAddresses = [] { return std::vector<std::string>{}; };
+    const auto closeHallWith = [hall](int result) { QTimer::singleShot(0, [hall, result] { hall->SetModalResult(result); }); };
+
+    title.NetPlay1().SetProviderCatalog({InProcessProvider(network)});  // no TCP/IP at all
+    QString told;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
+    EXPECT_EQ(told, "TCP/IP не найден");
+
+    title.NetPlay1().SetProviderCatalog({tcpIp});
+    DifficultyLevel = 2;
+    closeHallWith(mrCancel);
+    title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
+    EXPECT_EQ(DifficultyLevel, 2);
+    EXPECT_EQ(title.NetPlay1().LocalPlayer(), nullptr);
+
+    NetGameName = "Big war";
+    LeaguePlayerName = "Anna";
+    closeHallWith(mrOk);
+    title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
+    EXPECT_EQ(DifficultyLevel, 1);
+    EXPECT_EQ(InternetGame, 1);
+    EXPECT_EQ(title.NetPlay1().SessionName(), "Big war");
+    ASSERT_NE(title.NetPlay1().LocalPlayer(), nullptr);
+    EXPECT_EQ(title.NetPlay1().LocalPlayer()->Name, "Anna");
+    title.NetPlay1().Close();
+    InstallForm(FormId::InternetGames, nullptr);
+    ResetGameData();
+    IconList.reset();  // made by the title
 }
 
 }  // namespace
