@@ -25,6 +25,7 @@ bool OnLeagueServer() { return InternetGame && GameType == kNetServer; }
 }  // namespace
 
 std::string QueryServer(std::string_view url, std::string_view text) {
+    if (text.empty()) return {};
     std::string body = Utf8ToWin1251(text);
     std::string request = RequestBody(body);
     WipeSecret(body);
@@ -38,6 +39,7 @@ std::string QueryServer(std::string_view url, std::string_view text) {
 std::string LeagueLanguage() { return GetText(3179, "Russian"); }
 
 void PostAsync(std::string url, std::string text) {
+    if (text.empty()) return;
     {
         std::lock_guard lock(postsMutex);
         ++runningPosts;
@@ -73,8 +75,9 @@ std::vector<TInternetUserUnit> LoadGameUserList(const TGUID& game) {
 
 bool TBreakPlayerQuestions::CanBreakPlayer(std::string_view lowerCaseName) {
     if (!OnLeagueServer()) return true;
-    if (leagueFailed_ || !IsValidName(lowerCaseName)) return false;
-    const std::string answer = QueryServer(LeagueURL, CanBreakPlayerRequest(NetGameGUID, lowerCaseName));
+    const std::string request = CanBreakPlayerRequest(NetGameGUID, lowerCaseName);
+    if (leagueFailed_ || request.empty()) return false;
+    const std::string answer = QueryServer(LeagueURL, request);
     leagueFailed_ = answer.empty();
     return answer == "1";
 }

@@ -14,6 +14,7 @@ namespace mv {
 
 // Posts the request text (UTF-8, sent as Windows-1251) and returns the text
 // inside the answer's frame as it came (Windows-1251), empty on any failure.
+// An empty request (one a name check refused) is not sent.
 // Blocks the caller for at most the league's request deadline.
 std::string QueryServer(std::string_view url, std::string_view text);
 

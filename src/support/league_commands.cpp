@@ -1,5 +1,7 @@
 #include "support/league_commands.h"
 
+#include "support/league_encoding.h"
+
 namespace mv {
 namespace {
 
@@ -11,6 +13,13 @@ std::string Join(std::initializer_list<std::string_view> fields) {
         if (!text.empty()) text += ';';
         text += field;
     }
+    return text;
+}
+
+// The request, or nothing when one of its names would not be the league's.
+std::string Checked(std::string text, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names)
+        if (!IsValidName(name)) return {};
     return text;
 }
 
@@ -26,16 +35,17 @@ int PlayerRefusal(std::string_view answer) {
 std::string GameUserListRequest(const TGUID& game) { return "gameuserlist;" + GUIDToStr(game); }
 
 std::string PlayerNewRequest(std::string_view name, std::string_view password) {
-    return Join({"playernew", name, password});
+    return Checked(Join({"playernew", name, password}), {name, password});
 }
 
 std::string PlayerCheckRequest(std::string_view name, std::string_view password) {
-    return Join({"playercheck", name, password});
+    return Checked(Join({"playercheck", name, password}), {name, password});
 }
 
 std::string GameCreateRequest(std::string_view gameName, const TGUID& game, std::string_view localAddress,
                               std::string_view name, std::string_view password, std::string_view language) {
-    return Join({"gamecreate", gameName, GUIDToStr(game), localAddress, name, password, language});
+    return Checked(Join({"gamecreate", gameName, GUIDToStr(game), localAddress, name, password, language}),
+                   {gameName, name, password});
 }
 
 std::string GameUpdateRequest(const TGUID& game, std::string_view localAddress, int year, std::string_view language) {
@@ -43,17 +53,17 @@ std::string GameUpdateRequest(const TGUID& game, std::string_view localAddress, 
 }
 
 std::string GameUserUpdateRequest(const TGUID& game, std::string_view name) {
-    return Join({"gameuserupdate", GUIDToStr(game), name, "0"});
+    return Checked(Join({"gameuserupdate", GUIDToStr(game), name, "0"}), {name});
 }
 
 std::string GameUserDeleteRequest(const TGUID& game, std::string_view name) {
-    return Join({"gameuserdelete", GUIDToStr(game), name});
+    return Checked(Join({"gameuserdelete", GUIDToStr(game), name}), {name});
 }
 
 std::string GameDestroyRequest(const TGUID& game) { return "gamedestroy;" + GUIDToStr(game); }
 
 std::string CanBreakPlayerRequest(const TGUID& game, std::string_view lowerCaseName) {
-    return Join({"canbreakplayer", GUIDToStr(game), lowerCaseName});
+    return Checked(Join({"canbreakplayer", GUIDToStr(game), lowerCaseName}), {lowerCaseName});
 }
 
 int GameListAnswerText(std::string_view answer) {

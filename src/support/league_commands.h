@@ -1,7 +1,8 @@
 #pragma once
 // Every request the program sends to the league, as its text before
-// encoding, and what the answers of the hall's commands mean. Names and
-// passwords must have passed IsValidName; texts are UTF-8.
+// encoding, and what the answers of the hall's commands mean. Texts are
+// UTF-8. A request whose name, password or game name fails IsValidName is
+// empty, and an empty request is never sent: a peer's name cannot add fields.
 #include <string>
 #include <string_view>
 

@@ -81,6 +81,9 @@ TEST_F(LeagueClientTest, RegisterCreateListAndLeave) {
     EXPECT_EQ(users[1].Name, "Boris");
     EXPECT_DOUBLE_EQ(users[1].Rating, 1612.5);
 
+    const size_t sent = league.Requests().size();
+    EXPECT_EQ(Query(GameUserDeleteRequest(kGame, "Bo;ris")), "");  // refused before anything is sent
+    EXPECT_EQ(league.Requests().size(), sent);
     Query(GameUserDeleteRequest(kGame, "Boris"));
     EXPECT_THAT(league.Games()[0].users, ElementsAre("Anna"));
     Query(GameDestroyRequest(kGame));

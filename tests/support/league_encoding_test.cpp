@@ -51,6 +51,11 @@ TEST(LeagueCommands, RequestTextsAndAnswerTexts) {
               "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;17;English");
     EXPECT_EQ(GameUserUpdateRequest(game, "Anna"), "gameuserupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;Anna;0");
     EXPECT_EQ(CanBreakPlayerRequest(game, "boris"), "canbreakplayer;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;boris");
+    // A name the league would not take makes no request at all.
+    EXPECT_EQ(GameUserDeleteRequest(game, "bad;name"), "");
+    EXPECT_EQ(GameUserUpdateRequest(game, "Анна"), "");
+    EXPECT_EQ(PlayerNewRequest("Anna", "pass~word"), "");
+    EXPECT_EQ(GameCreateRequest("war.1", game, "10.0.0.5", "Anna", "pw", "Russian"), "");
 
     EXPECT_EQ(GameListAnswerText(""), 3150);
     EXPECT_EQ(GameListAnswerText("error version"), 3151);
