@@ -126,6 +126,19 @@ TEST_F(LeagueDialogsTest, HallWithThreeGames) {
     EXPECT_THAT(shownInfo, ElementsAre(GUIDToStr(kGames[1])));
 }
 
+TEST_F(LeagueDialogsTest, ShownModallyTheTimerBringsTheListAndCloseGivesUp) {
+    AddGames(1);
+    // Watches the hall from its own modal loop: once the list is in, the close button.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+        if (hall_->ButJoin->isVisible()) hall_->btnClose->click();
+    });
+    watch.start(10);
+    EXPECT_EQ(hall_->ShowModal(), mrCancel);
+    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр : 1");
+    EXPECT_EQ(hall_->ListThread(), nullptr);  // gone with the closing
+}
+
 TEST_F(LeagueDialogsTest, FailedListsAndNoAddress) {
     league_->Script("gamelist", LeagueFault::CloseConnection);
     OpenHall();
