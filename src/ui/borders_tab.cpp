@@ -26,8 +26,9 @@ namespace mv {
 
 namespace {
 
-constexpr int kMarvoltColumnWidths[8] = {70, 50, 55, 40, 40, 40, 90, 44};
-constexpr int kCountryColumnWidths[4] = {60, 30, 35, 25};
+// The order column takes the longest "attack" order with the longest state name.
+constexpr int kMarvoltColumnWidths[8] = {70, 40, 40, 40, 40, 40, 120, 44};
+constexpr int kCountryColumnWidths[4] = {66, 30, 35, 25};
 constexpr TColor kSelectedOldAge = 0x6C6CFF;  // light red on the highlight
 constexpr TColor kOlive = 0x008080;
 

@@ -31,10 +31,10 @@ const Column kColumns[] = {
     {"Name", 30, 160, 6004},
     {"Points", 195, 62, 6005},
     {"TotalStates", 262, 41, 6006},
-    {"DestroyedStates", 308, 41, 6007},
-    {"VictoryYear", 354, 47, 6008},
-    {"ScienceSum", 406, 71, 6009},
-    {"SaveCount", 482, 60, 6010},
+    {"DestroyedStates", 308, 56, 6007},
+    {"VictoryYear", 369, 47, 6008},
+    {"ScienceSum", 421, 71, 6009},
+    {"SaveCount", 497, 60, 6010},
 };
 constexpr int kRowLeft = 3;
 constexpr int kHeaderLeft = 32;
@@ -88,7 +88,8 @@ void TRecordTable::CreateControls() {
     MvLabel1 = new TMvLabel(this);
     MvLabel1->setObjectName("MvLabel1");
     MvLabel1->SetAutoSize(false);
-    MvLabel1->setGeometry(8, 14, 453, 37);
+    // Tall enough for the 37-pixel letters with their accents and tails.
+    MvLabel1->setGeometry(8, 10, 453, 44);
     MvLabel1->SetTransparent(true);
     MvLabel1->setFont(PixelFont("Times New Roman", 37, false));
     MvLabel1->SetShadowColor(clYellow);
@@ -110,7 +111,8 @@ void TRecordTable::CreateControls() {
 
     for (std::size_t i = 0; i < 7; ++i)
         RowPanels[i] = CreateRow(kRowNames[i], kRankTops[i], QString::number(i + 1));
-    RowPanels[7] = CreateRow(kRowNames[7], kLastGameTop, QString());
+    // The last game has no rank of its own.
+    RowPanels[7] = CreateRow(kRowNames[7], kLastGameTop, QString::fromUtf8("—"));
 
     Label75 = new QLabel(this);
     Label75->setObjectName("Label75");
@@ -126,10 +128,9 @@ void TRecordTable::CreateControls() {
         return button;
     };
     SpeedButton4 = makeButton("SpeedButton4", {4, 73, 26, 33}, &TRecordTable::SpeedButton4Click);
-    SpeedButton4->SetCaption(QString::fromUtf8("Х"));
+    SpeedButton4->SetCaption(QString::fromUtf8("×"));
     SpeedButton4->setFont(PixelFont("Arial", 16, true));
     SetTextColour(SpeedButton4, clRed);
-    SpeedButton4->setToolTip(QString::fromUtf8("Рекорды по-умолчанию"));
     MvSpeedButton2 =
         makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::MvSpeedButton2Click);
     MvSpeedButton1 =
@@ -174,6 +175,7 @@ void TRecordTable::ApplyLanguage() {
         if (column.captionText != 0)
             Cell(Panel8, column.name)->setText(Text(column.captionText).replace("\r\n", "\n"));
     Label75->setText(Text(6012));
+    SpeedButton4->setToolTip(QString::fromStdString(GetText(6019, "Рекорды по-умолчанию")));
     MvSpeedButton2->SetCaption(Text(6016));
     MvSpeedButton1->SetCaption(Text(6015));
     SpeedButton1->SetCaption(Text(6002));

@@ -109,7 +109,8 @@ void TProc::CreateLosePage() {
     auto* page = new QWidget;
     page->setObjectName("lose");
     Notebook1->insertWidget(kLosePage, page);
-    Label4 = MakeLabel(page, {"Label4", {0, 64, 273, 33}, clWhite, 32, false});
+    // The player's name: as high as a line of its 32-pixel letters.
+    Label4 = MakeLabel(page, {"Label4", {0, 64, 273, 37}, clWhite, 32, false});
     Label1 = MakeLabel(page, {"Label1", {60, 128, 0, 0}, clYellow, 19, false});
     Label2 = MakeLabel(page, {"Label2", {28, 168, 217, 33}, clYellow, 24, false});
     Label3 = MakeLabel(page, {"Label3", {56, 208, 0, 0}, clYellow, 19, false});
@@ -122,7 +123,7 @@ void TProc::CreateWinPage() {
     auto* page = new QWidget;
     page->setObjectName("win");
     Notebook1->insertWidget(kWinPage, page);
-    Label9 = MakeLabel(page, {"Label9", {12, 16, 233, 33}, clWhite, 32, false});
+    Label9 = MakeLabel(page, {"Label9", {12, 16, 233, 37}, clWhite, 32, false});
     Label7 = MakeLabel(page, {"Label7", {4, 67, 241, 42}, clYellow, 32, false});
     Label6 = MakeLabel(page, {"Label6", {4, 120, 241, 101}, clLime, 19, true});
     Label10 = MakeLabel(page, {"Label10", {3, 240, 250, 97}, clBlack, 32, true});

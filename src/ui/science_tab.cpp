@@ -60,8 +60,8 @@ TScienceTab::TScienceTab(QWidget* page) : QWidget(page) {
     for (int k = 0; k < kScienceCount; ++k) CreatePanel(k);
     Label41 = AddLabel(this, "Label41", QRect(300, 356, 150, 16));
     Label84 = AddLabel(this, "Label84", QRect(452, 356, 60, 16), true);
-    SpeedButton4 = AddButton(this, "SpeedButton4", QRect(300, 374, 160, 22));
-    // A flat button: the arrow beside the caption, not above it.
+    SpeedButton4 = AddButton(this, "SpeedButton4", QRect(300, 374, 160, 28));
+    // The arrow beside the caption, not above it, and room for the arrow's height.
     SpeedButton4->SetLayout(TButtonLayout::blGlyphLeft);
     SpeedButton4->OnClick = [this](QObject*) {
         ReleaseAllScientists(Mover());

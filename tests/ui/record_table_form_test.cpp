@@ -82,7 +82,7 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     EXPECT_EQ(table.size(), QSize(640, 480));
     EXPECT_EQ(table.windowTitle().toStdString(), GetText(6000, ""));
     EXPECT_EQ(table.MvLabel1->Caption().toStdString(), "ЗАЛ БОЕВОЙ СЛАВЫ");
-    EXPECT_EQ(table.MvLabel1->geometry(), QRect(8, 14, 453, 37));
+    EXPECT_EQ(table.MvLabel1->geometry(), QRect(8, 10, 453, 44));
     EXPECT_EQ(table.Panel8->geometry(), QRect(32, 72, 581, 37));
     const int tops[] = {109, 145, 181, 217, 253, 289, 325, 394};
     const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4",
@@ -90,11 +90,11 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(table.RowPanels[i]->objectName(), names[i]);
         EXPECT_EQ(table.RowPanels[i]->geometry(), QRect(3, tops[i], 616, 33)) << names[i];
-        EXPECT_EQ(CellText(table, int(i), "Rank"), i < 7 ? QString::number(i + 1) : QString())
+        EXPECT_EQ(CellText(table, int(i), "Rank"), i < 7 ? QString::number(i + 1) : QString::fromUtf8("—"))
             << names[i];
     }
     EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("Name")->geometry(), QRect(30, 4, 160, 25));
-    EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("SaveCount")->geometry().x(), 482);
+    EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("SaveCount")->geometry().x(), 497);
     EXPECT_EQ(table.Panel8->findChild<QLabel*>("TotalStates")->text(), "Всего\nстран");
     EXPECT_EQ(table.Label75->pos(), QPoint(8, 366));
     EXPECT_EQ(table.Label75->text().toStdString(), "Ваша последняя игра");

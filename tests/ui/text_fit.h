@@ -1,0 +1,24 @@
+#pragma once
+// Whether the texts a window shows are whole: every visible caption of a label,
+// button, tab, group box, grid cell or status panel is there and fits its box.
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace mv::test {
+
+struct TextFault {
+    std::string control;  // the path of object names from the window down
+    std::string text;
+    std::string fault;
+};
+
+// The faults of the window's visible controls as they are now. With
+// `latinOnly`, a text in Cyrillic letters is a fault too (a text the language
+// lacks, shown with its Russian default).
+std::vector<TextFault> FindTextFaults(QWidget& window, bool latinOnly);
+
+std::string Describe(const std::vector<TextFault>& faults);
+
+}  // namespace mv::test

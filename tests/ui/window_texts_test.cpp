@@ -1,0 +1,165 @@
+// Every window, and every tab of the main window, in each language over a game
+// in progress: no visible caption is blank, none is wider than its box, and
+// the English windows show nothing left in Russian. The same tests run again
+// at a scale of 1.25 (a 120 dpi screen).
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "../engine/game_fixture.h"
+#include "engine/commander_orders.h"
+#include "engine/game_data.h"
+#include "engine/messages.h"
+#include "support/app_paths.h"
+#include "support/language_file.h"
+#include "text_fit.h"
+#include "ui/form_registry.h"
+#include "ui/game_flags.h"
+#include "ui/graph_form.h"
+#include "ui/main_form.h"
+#include "ui/preference_form.h"
+#include "ui/qt_translations.h"
+#include "ui/record_table_form.h"
+#include "ui/result_form.h"
+#include "ui/select_gos.h"
+#include "ui/select_man.h"
+#include "ui/select_player.h"
+#include "ui/start_form.h"
+#include "ui/title_form.h"
+#include "ui/window_placement.h"
+#include "ui_test_app.h"
+#include "widgets/picture_fragments.h"
+
+namespace mv::test {
+namespace {
+
+constexpr int kRussian = 0;
+constexpr int kEnglish = 1;
+
+class WindowTextsTest : public UiTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        const std::string settings = folder_.Write("marvolt.INI", content.str());
+        // The hall of fame's file lies in the current folder.
+        std::filesystem::current_path(folder_.Path());
+        CreateForms(settings);
+        Language->SetLanguage(GetParam());
+        ApplyLanguageToForms();
+        StartGame();
+    }
+    void TearDown() override {
+        if (TMain* main = MainForm()) main->FormDeactivate();
+        DestroyForms();
+        MesList.Clear();
+        ResetGameData();
+        MoveInProgress = 0;
+        FreeLanguage();
+        ApplyQtTranslations();
+        IconList.reset();
+        AlignFormsTo(nullptr);
+        std::filesystem::current_path(ProgramFolder());
+    }
+
+    // Two humans (the your-move screen's time table) against two computers, a
+    // few years in, the first human with a commander attacking a neighbour.
+    void StartGame() {
+        mv::testing::StartSeededGame(11, 50, 4, 2);
+        // Names in the language's letters, as a game started in it has them.
+        TitleForm()->ApplyLanguage();
+        for (int c = 1; c <= 201; ++c)
+            mMarvolt[c].Name.assignUtf8(MarvoltBaseNames[std::size_t(c - 1) / 20] + std::to_string(c % 20));
+        for (int year = 0; year < 6; ++year) mv::testing::PlayComputerYear();
+        for (int s = 1; s <= StateCount; ++s)
+            if (mGos[s].HumanPlayer == 1) human_ = s;
+        CurrentState = static_cast<uint8_t>(human_);
+        CurrentPlayerName = mGos[human_].PlayerName.utf8();
+        mGos[human_].Money = 1000000;
+        const PurchaseResult bought = BuyCommander(human_, {30, 50, 3, 50, std::nullopt});
+        ASSERT_NE(bought.slot, 0);
+        for (int j = 1; j <= StateCount; ++j)
+            if (j != human_ && mGos[human_].Front[j].Border != 0) GiveOrder(bought.slot, kOrderAttackBase + j);
+        MoveInProgress = 1;
+    }
+
+    // Shows the window as its callers do, then lists what is wrong on it.
+    std::string FaultsOf(QWidget& window) {
+        window.show();
+        QCoreApplication::processEvents();
+        const std::string found = Describe(FindTextFaults(window, GetParam() == kEnglish));
+        window.hide();
+        return found;
+    }
+
+    TempFolder folder_;
+    int human_ = 0;
+};
+
+// The widths above are the project's fonts' widths, whatever the machine has.
+TEST_P(WindowTextsTest, TheWindowsFontsAreTheProjects) {
+    for (const auto& [family, twin] : {std::pair{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+                                       {"MS Sans Serif", "Liberation Sans"}})
+        EXPECT_EQ(QFontInfo(QFont(family)).family().toStdString(), twin) << family;
+}
+
+TEST_P(WindowTextsTest, EveryTabOfTheMainWindow) {
+    TMain& main = *MainForm();
+    Preference()->CheckBoxScroll->setChecked(true);  // the tabs' scrolling help shows
+    main.show();
+    main.FormActivate();
+    for (int page = 0; page < main.PageControl1->count(); ++page) {
+        if (!main.PageControl1->isTabVisible(page)) continue;
+        main.PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Describe(FindTextFaults(main, GetParam() == kEnglish)), "") << "tab " << page;
+    }
+}
+
+TEST_P(WindowTextsTest, EveryOtherWindow) {
+    // What each window's callers do before showing it.
+    StartForm()->PrepareShow();
+    StartForm()->ApplyDifficulty();
+    StartForm()->ShowWaitYear(Year);
+    const std::string playerName = CurrentPlayerName;
+    CurrentPlayerName = "2";  // the player screen names a human by number
+    qobject_cast<TSelectPlayer*>(Form(FormId::SelectPlayer))->PrepareShow();
+    CurrentPlayerName = playerName;
+    qobject_cast<TSelectGos*>(Form(FormId::SelectGos))->PrepareChoice(1);
+    qobject_cast<TSelectMan*>(Form(FormId::SelectMan))->PrepareShow();
+    Graph()->PrepareActivation();
+    RecordTable()->PrepareActivation();  // a first opening: the built-in records in this language
+    BattleDefender = static_cast<uint8_t>(human_);
+    for (int id = 0; id < kFormCount; ++id) {
+        const auto form = static_cast<FormId>(id);
+        if (form == FormId::Main || form == FormId::Proc || !Form(form)) continue;
+        EXPECT_EQ(FaultsOf(*Form(form)), "") << Form(form)->objectName().toStdString();
+    }
+}
+
+TEST_P(WindowTextsTest, TheLoseAndWinPages) {
+    auto& proc = *qobject_cast<TProc*>(Form(FormId::Proc));
+    BattleDefender = static_cast<uint8_t>(human_);
+    proc.show();
+    for (int page = 0; page < proc.Notebook1->count(); ++page) {
+        proc.Notebook1->setCurrentIndex(page);
+        proc.FormActivate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Describe(FindTextFaults(proc, GetParam() == kEnglish)), "") << "page " << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest, ::testing::Values(kRussian, kEnglish),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == kRussian ? std::string("Russian") : std::string("English");
+                         });
+
+}  // namespace
+}  // namespace mv::test
