@@ -1,3 +1,5 @@
+#include <QColor>
+#include <QImage>
 #include <QTimer>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "ui/form_registry.h"
 #include "ui/qt_host.h"
 #include "ui/select_man.h"
+#include "ui/image_control.h"
 #include "ui/select_player.h"
 #include "ui/window_placement.h"
 #include "ui_test_app.h"
@@ -42,6 +45,27 @@ void HotSeatGame() {
     mGos[3].TotalMoveTime = 1 + 0.25;  // over a day: only the time of day shows
     CurrentState = 1;
     CurrentPlayerName = "Борис";
+}
+
+double Brightness(QColor colour) { return (0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue()) / 255; }
+
+// The played-time caption stands on the wait picture's night sky: its letters
+// differ clearly in brightness from what lies behind them.
+TEST_F(TurnScreensTest, ThePlayedTimeCaptionStandsOutFromTheNightSky) {
+    CreateLanguage(ProgramFolder() + "/marvolt.INI");
+    HotSeatGame();
+    TSelectMan screen;
+    screen.PrepareShow();
+    const QImage& picture = screen.Image1->Picture();
+    ASSERT_FALSE(picture.isNull());
+    const QRect behind = screen.Label1->geometry().intersected(picture.rect());
+    ASSERT_FALSE(behind.isEmpty());
+    double sky = 0;
+    for (int y = behind.top(); y <= behind.bottom(); ++y)
+        for (int x = behind.left(); x <= behind.right(); ++x) sky += Brightness(picture.pixelColor(x, y));
+    sky /= behind.width() * behind.height();
+    const double letters = Brightness(screen.Label1->palette().color(QPalette::WindowText));
+    EXPECT_GE(std::fabs(letters - sky), 0.5) << "letters " << letters << ", sky " << sky;
 }
 
 TEST_F(TurnScreensTest, TheYourMoveScreenShowsEachHotSeatPlayersTime) {

@@ -15,6 +15,9 @@
 #include "engine/commander_orders.h"
 #include "engine/game_data.h"
 #include "engine/messages.h"
+#include "net/in_process_network.h"
+#include "net/net_play.h"
+#include "net/session_connection.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
 #include "text_fit.h"
@@ -22,6 +25,7 @@
 #include "ui/game_flags.h"
 #include "ui/graph_form.h"
 #include "ui/main_form.h"
+#include "ui/net_play_form.h"
 #include "ui/preference_form.h"
 #include "ui/qt_translations.h"
 #include "ui/record_table_form.h"
@@ -153,6 +157,22 @@ TEST_P(WindowTextsTest, TheLoseAndWinPages) {
         proc.FormActivate();
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(proc, GetParam() == kEnglish)), "") << "page " << page;
+    }
+}
+
+// The connection wizard lives only while it is open; each of its pages.
+TEST_P(WindowTextsTest, TheConnectionWizardsPages) {
+    InProcessNetwork network;
+    TNetPlay net;
+    net.SetProviderCatalog({InProcessProvider(network)});
+    TNetPlayForm wizard;
+    wizard.NetPlay = &net;
+    wizard.PrepareShow();
+    wizard.show();
+    for (int page = 0; page < wizard.Notebook->count(); ++page) {
+        wizard.Notebook->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Describe(FindTextFaults(wizard, GetParam() == kEnglish)), "") << "page " << page;
     }
 }
 
