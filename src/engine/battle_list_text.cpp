@@ -42,11 +42,14 @@ bool LineMatchesTemplate(std::string_view line, const TNameTemplate& parts) {
 std::vector<TBattleTextLine> BattleTextLines(std::string_view text, std::string_view moverName,
                                              const TNameTemplate& destruction) {
     std::vector<TBattleTextLine> lines;
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        const std::string_view line = text.substr(0, end);
+    const auto add = [&](std::string_view line) {
         lines.push_back({std::string(line), Contains(line, moverName), LineMatchesTemplate(line, destruction)});
+    };
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        add(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
+    if (!text.empty()) add(text);
     return lines;
 }
 

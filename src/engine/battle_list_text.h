@@ -26,8 +26,8 @@ struct TBattleTextLine {
     bool Destruction;  // it announces a state's end
 };
 
-// The lines ended by a line feed; a rest without one is not shown. An empty
-// state name marks no line bold.
+// The lines ended by a line feed, and a last one without. An empty state
+// name marks no line bold.
 std::vector<TBattleTextLine> BattleTextLines(std::string_view text, std::string_view moverName,
                                              const TNameTemplate& destruction);
 

@@ -1,5 +1,6 @@
 #include "engine/economy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -61,11 +62,16 @@ void RecordHistory(int s) {
     h->Scientists = alive ? Low16(g.Scientists) : 0;
 }
 
+int64_t GrainHarvest(const TGos& g) {
+    // Land lost in battle is lost with its crop.
+    const int32_t fields = std::min(g.FieldsSown, g.Territory);
+    return 2 * Trunc(fields * ScienceValue(g, kAgrarianLevel));
+}
+
 void Harvest(int s) {
     TGos& g = mGos[s];
-    // Land lost in battle is lost with its crop.
-    if (g.Territory < g.FieldsSown) g.FieldsSown = g.Territory;
-    const int64_t harvest = 2 * Trunc(g.FieldsSown * ScienceValue(g, kAgrarianLevel));
+    const int64_t harvest = GrainHarvest(g);
+    g.FieldsSown = std::min(g.FieldsSown, g.Territory);
     g.Grain = SaturateToI32(g.Grain + harvest);
     Notify(s, MessageColour::Green, kHarvested,
            "Ваши крестьяне вырастили %d тонн зерна, на сумму %d $",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/economy.h"
 #include "engine/game_data.h"
 #include "engine/state_helpers.h"
 #include "support/exact_power.h"
@@ -45,7 +46,7 @@ EconomyForecast ForecastEconomy(int s) {
     EconomyForecast f{};
     f.population = Population(s);
     f.maxPopulation = Round(static_cast<Extended>(g.Territory) * ScienceValue(g, kPopulationDensity));
-    f.nextGrain = 2 * Round(static_cast<Extended>(g.FieldsSown) * ScienceValue(g, kAgrarianLevel));
+    f.nextGrain = GrainHarvest(g);
     f.growth = Round(static_cast<Extended>(f.population) * ScienceValue(g, kPopulationGrowth) / 100 + 1);
     f.scienceCost = PowerTrunc(g.Scientists, kScienceExponent);
     f.armyCost = PowerTrunc(g.Soldiers, kArmyExponent);

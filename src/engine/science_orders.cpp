@@ -22,6 +22,8 @@ int32_t ScientistsNeeded(const TGos& g, int k) {
 }
 
 int32_t YearsToLevel(const TGos& g, int k) {
+    // No points per scientist, or a damaged negative number of them: the level never comes.
+    if (!(PointsPerScientist(g) > 0)) return 99;
     const TScience& science = g.Science[k];
     Extended years =
         MissingPoints(science) / ((science.Scientists + 0.001L) * PointsPerScientist(g)) + 1.0L;

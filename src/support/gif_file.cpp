@@ -17,6 +17,16 @@ int BitsForColorCount(size_t count) {
     throw EInvalidGraphicOperation(kGifWrongColorCount);
 }
 
+int GifTransparentIndex(const GifFrameState& frame) {
+    if (frame.transparentColor == kGifNoColor) return -1;
+    const auto& map = frame.item->colorMap;
+    for (const TExtension& extension : frame.extensions)
+        if (extension.kind == GifExtensionKind::GraphicControl && (extension.packed & 1) &&
+            extension.transparentIndex < map.size() && ToGifColor(map[extension.transparentIndex]) == frame.transparentColor)
+            return extension.transparentIndex;
+    return -1;
+}
+
 DecodedFrame DecodeGifFrame(const GifFrameState& frame, bool acceptDamaged,
                             const std::function<void(int percent)>& progress) {
     const TGIFItem& item = *frame.item;

@@ -107,6 +107,11 @@ struct DecodedFrame {
 DecodedFrame DecodeGifFrame(const GifFrameState& frame, bool acceptDamaged,
                             const std::function<void(int percent)>& progress = {});
 
+// The map index the file's graphic control names as transparent, while it
+// still names the frame's transparent colour; -1 otherwise. A map may hold
+// that colour at other indexes too: only this one is see-through.
+int GifTransparentIndex(const GifFrameState& frame);
+
 // Codes a picture (at most 256 colours) as the frame's new data. The first
 // frame to find the image without a global map gives it its colours; later
 // ones keep their own. Grows the screen to cover the frame.

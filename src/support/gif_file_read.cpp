@@ -37,7 +37,7 @@ public:
     // Fills `out` with the next bytes, zeros where the data ends; false then.
     bool Read(std::span<uint8_t> out) {
         const size_t n = std::min(out.size(), bytes_.size() - std::min(position_, bytes_.size()));
-        std::memcpy(out.data(), bytes_.data() + position_, n);
+        if (n > 0) std::memcpy(out.data(), bytes_.data() + position_, n);
         std::fill(out.begin() + n, out.end(), 0);
         position_ += n;
         return n == out.size();

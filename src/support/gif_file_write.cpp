@@ -29,13 +29,8 @@ int IndexOf(const std::vector<RgbColor>& map, GifColor color) {
 // keeps the entry the picture uses.
 int TransparentIndex(const GifFrameState& frame) {
     if (frame.transparentColor == kGifNoColor) return -1;
-    const auto& map = frame.item->colorMap;
-    for (const TExtension& extension : frame.extensions)
-        if (extension.kind == GifExtensionKind::GraphicControl && (extension.packed & kTransparentFlag) &&
-            extension.transparentIndex < map.size() &&
-            ToGifColor(map[extension.transparentIndex]) == frame.transparentColor)
-            return extension.transparentIndex;
-    return IndexOf(map, frame.transparentColor);
+    const int given = GifTransparentIndex(frame);
+    return given >= 0 ? given : IndexOf(frame.item->colorMap, frame.transparentColor);
 }
 
 void UpdateExtensions(GifFrameState& frame) {

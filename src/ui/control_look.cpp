@@ -5,11 +5,12 @@
 
 namespace mv {
 
-QFont PixelFont(int pixels, bool bold, const QString& family) {
+QFont PixelFont(int pixels, bool bold, const QString& family, bool italic) {
     QFont font = QApplication::font();
     if (!family.isEmpty()) font.setFamilies({family});
     font.setPixelSize(pixels);
     font.setBold(bold);
+    font.setItalic(italic);
     return font;
 }
 

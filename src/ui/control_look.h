@@ -9,7 +9,7 @@
 namespace mv {
 
 // The application's font at `pixels` pixels; a family, when given, replaces its face.
-QFont PixelFont(int pixels, bool bold = false, const QString& family = {});
+QFont PixelFont(int pixels, bool bold = false, const QString& family = {}, bool italic = false);
 // The colour Qt's own controls (labels, edits, grids) write their text in.
 void SetTextColour(QWidget* control, TColor colour);
 

@@ -71,7 +71,6 @@ TScrollTextPanel* AddHelpPanel(QWidget* page, const char* name, const QRect& pla
 
 TMain* MainForm() { return qobject_cast<TMain*>(Form(FormId::Main)); }
 
-bool TMain::ScrollingHelpChecked() { return Preference() && Preference()->CheckBoxScroll->isChecked(); }
 
 TMain::TMain(QWidget* parent) : TModalForm(parent) {
     setObjectName("Main");
@@ -100,6 +99,9 @@ void TMain::CreateFrame() {
     CreatePages();
     CreateMoveButtons();
     CreateStatusBar();
+    // Enter confirms the field it is typed in and nothing more: no button of
+    // this window is pressed by it, focused or not.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     Timer1 = new QTimer(this);
@@ -351,6 +353,8 @@ void TMain::keyPressEvent(QKeyEvent* event) {
         BitBtn3->Click();
         return;
     }
+    // An Enter no field took never passes, ends or leaves the move.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return event->accept();
     TModalForm::keyPressEvent(event);
 }
 

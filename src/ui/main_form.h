@@ -181,6 +181,7 @@ protected:
 
 private:
     bool chatTabOpen_ = false;
+    bool autoPassing_ = false;  // the clock presses Pass for the automatic pass
     void CreateFrame();
     void CreateMoveButtons();
     void CreateStatusBar();
@@ -192,8 +193,6 @@ private:
     void PrepareInformationTab();
     void ShowBattleList();
     void SetHelpPanelsActive(bool active);
-    // The preferences' check box for the scrolling help texts.
-    static bool ScrollingHelpChecked();
     void ShowStatusResources();
     // Asks whether to leave (and then whether to save first); true when the player leaves.
     bool AskToLeave(int questionId, const char* leaveQuestion, const char* saveQuestion);

@@ -4,6 +4,7 @@
 
 #include "engine/game_data.h"
 #include "engine/messages.h"
+#include "ui/control_look.h"
 #include "ui/main_form.h"
 #include "ui/rich_edit_lines.h"
 #include "widgets/colors.h"
@@ -40,12 +41,6 @@ TMvSpeedButton* AddTabButton(QWidget* page, const char* name, int left) {
     button->setGeometry(left, 394, 130, 28);
     button->SetLayout(TButtonLayout::blGlyphLeft);
     return button;
-}
-
-void SetTextColour(QTextEdit* view, const QColor& colour) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Text, colour);
-    view->setPalette(palette);
 }
 
 }  // namespace
@@ -97,7 +92,7 @@ void TMain::CreateInformationTab() {
 void TMain::PrepareInformationTab() {
     const uint8_t cur = CurrentState;
     RichEdit2->clear();
-    SetTextColour(RichEdit3, Qt::black);
+    SetTextColour(RichEdit3, clBlack);
     Panel28->hide();
     BattleUnits->ClearBattleUnits();
     BattleUnits->MakeBattleUnits(cur);

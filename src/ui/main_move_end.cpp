@@ -30,8 +30,11 @@ void TMain::BitBtn1Click(QObject*) {
 }
 
 void TMain::BitBtn3Click(QObject*) {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-    if (held.testFlag(Qt::ControlModifier) && held.testFlag(Qt::ShiftModifier)) AutoPass = !AutoPass;
+    // Only the player's own press with Ctrl and Shift held switches the
+    // automatic pass: the modifiers of that press, never the keyboard as it is
+    // when the clock passes on its own.
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    if (!autoPassing_ && held.testFlag(Qt::ControlModifier) && held.testFlag(Qt::ShiftModifier)) AutoPass = !AutoPass;
     Autosave();
     MoveEndReason = 2;
 }

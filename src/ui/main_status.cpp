@@ -1,5 +1,7 @@
 // The main window's status line and its two timers: the move clock with the
 // turn's time limit, and the league heartbeat.
+#include <QScopedValueRollback>
+
 #include "engine/game_data.h"
 #include "support/format.h"
 #include "ui/game_flags.h"
@@ -43,7 +45,10 @@ void TMain::Timer1Timer() {
     MoveClock.Advance();
     const int minutes = MoveClock.Minutes;
     const int seconds = MoveClock.Seconds;
-    if (AutoPass) BitBtn3->Click();
+    if (AutoPass) {
+        const QScopedValueRollback<bool> passing(autoPassing_, true);
+        BitBtn3->Click();
+    }
     const int turnDelay = MainNetwork().TurnDelay();
     // The time limit ends the move even while Next waits for the sowing.
     if (turnDelay > 0 && turnDelay == minutes) BitBtn1->Click();

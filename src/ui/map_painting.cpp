@@ -30,13 +30,24 @@ QColor StateColour(int state) {
     return ToQColor(state >= 1 && state <= kMaxStates ? StateColors[state] : kBackground);
 }
 
+// Square i of a row or column starts this many pixels in.
+int MapEdge(int square, Extended scale) { return static_cast<int>(Trunc(square * scale)); }
+
+// The cell of a row or column that holds the pixel `offset` in, or -1.
+int MapCellAt(int offset, int count, Extended scale) {
+    if (offset < 0 || !(scale > 0)) return -1;
+    int cell = static_cast<int>(std::min<Extended>(Trunc(offset / scale), count));
+    // The division may land one cell off the truncated edges the painter uses.
+    while (cell > 0 && MapEdge(cell, scale) > offset) --cell;
+    while (cell < count && MapEdge(cell + 1, scale) <= offset) ++cell;
+    return cell < count ? cell : -1;
+}
+
 class MapPainter {
 public:
     MapPainter(QPainter& canvas, const TCustomSquares& map, const TRect& rect, int focus, Style style)
         : canvas_(canvas), map_(map), rect_(rect), focus_(focus), style_(style) {
-        const Extended across = static_cast<Extended>(WidthOf(rect)) / map.Width;
-        const Extended down = static_cast<Extended>(HeightOf(rect)) / map.Height;
-        scale_ = std::max(0.0L, std::min(across, down));
+        scale_ = MapScale(map, rect);
         nearFocus_.assign(map.RegionCount + 1, false);
         if (focus >= 1 && focus <= map.RegionCount)
             for (int k = 1; k <= map.RegionCount; ++k) nearFocus_[k] = map.IsNeighbour(k, focus);
@@ -58,7 +69,7 @@ private:
     // A neighbour of the focus state (never the focus itself).
     bool Near(int state) const { return state >= 1 && state < static_cast<int>(nearFocus_.size()) && nearFocus_[state]; }
 
-    int Edge(int square) const { return static_cast<int>(Trunc(square * scale_)); }
+    int Edge(int square) const { return MapEdge(square, scale_); }
     TRect Cell(TBytePoint p) const {
         return OffsetRect(Rect(Edge(p.X), Edge(p.Y), Edge(p.X + 1), Edge(p.Y + 1)), rect_.Left, rect_.Top);
     }
@@ -187,6 +198,21 @@ void Paint(QPainter& canvas, const TRect& rect, int focus, Style style) {
 }
 
 }  // namespace
+
+Extended MapScale(const TCustomSquares& map, const TRect& rect) {
+    if (map.Width == 0 || map.Height == 0) return 0;
+    const Extended across = static_cast<Extended>(WidthOf(rect)) / map.Width;
+    const Extended down = static_cast<Extended>(HeightOf(rect)) / map.Height;
+    return std::max(0.0L, std::min(across, down));
+}
+
+std::optional<TBytePoint> MapSquareAt(const TCustomSquares& map, const TRect& rect, TPoint pixel) {
+    const Extended scale = MapScale(map, rect);
+    const int x = MapCellAt(pixel.X - rect.Left, map.Width, scale);
+    const int y = MapCellAt(pixel.Y - rect.Top, map.Height, scale);
+    if (x < 0 || y < 0) return std::nullopt;
+    return BytePoint(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+}
 
 TPoint MapNamePlace(const TRect& rect, Extended scale, const TLabelRun& run, int width, int height) {
     TPoint at{rect.Left + static_cast<int>(Trunc(run.X * scale)) + (static_cast<int>(Trunc(run.Length * scale)) - width) / 2,

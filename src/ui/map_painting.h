@@ -6,6 +6,8 @@
 // (pen, brush, font) is as the caller left it afterwards.
 #include <QPainter>
 
+#include <optional>
+
 #include "engine/map_squares.h"
 #include "support/numeric.h"
 #include "support/rect.h"
@@ -31,6 +33,13 @@ void DrawMapNeighboursPlain(QPainter& canvas, const TRect& rect, int focus);
 void DrawMapNeighbours(QPainter& canvas, const TRect& rect, int focus);
 void DrawMapConquests(QPainter& canvas, const TRect& rect, int focus);
 void DrawMapPlain(QPainter& canvas, const TRect& rect, int focus);
+
+// Pixels per square of a map painted into `rect`: the same both ways, so that
+// the squares stay square.
+Extended MapScale(const TCustomSquares& map, const TRect& rect);
+// The square painted under a pixel of the canvas, or none (the frame, or
+// beyond the map's last row or column).
+std::optional<TBytePoint> MapSquareAt(const TCustomSquares& map, const TRect& rect, TPoint pixel);
 
 // Where a name `width` x `height` pixels is written for a state's label run on
 // a map drawn at `scale` pixels per square: centred on the run and on the top

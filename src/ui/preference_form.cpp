@@ -299,4 +299,6 @@ void TPreference::showEvent(QShowEvent* event) {
     setGeometry(place);
 }
 
+bool ScrollingHelpChecked() { return Preference() && Preference()->CheckBoxScroll->isChecked(); }
+
 }  // namespace mv

@@ -87,4 +87,7 @@ private:
     THintSwitch* hintSwitch_;
 };
 
+// The preferences' live check box for the scrolling help texts; off without the dialog.
+bool ScrollingHelpChecked();
+
 }  // namespace mv

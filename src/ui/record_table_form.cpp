@@ -9,6 +9,7 @@
 #include "engine/hall_of_fame.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "ui/control_look.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
@@ -42,20 +43,6 @@ const char* const kRowNames[] = {"Panel1", "Panel2", "Panel3", "Panel4",
                                  "Panel5", "Panel6", "Panel7", "Panel9"};
 constexpr int kRankTops[] = {109, 145, 181, 217, 253, 289, 325};
 constexpr int kLastGameTop = 394;
-
-QFont PixelFont(const char* family, int pixels, bool bold) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void SetTextColour(QWidget* control, TColor colour) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    palette.setColor(QPalette::ButtonText, ToQColor(colour));
-    control->setPalette(palette);
-}
 
 QString Text(int id) { return QString::fromStdString(GetText(id, "")); }
 
@@ -91,7 +78,7 @@ void TRecordTable::CreateControls() {
     // Tall enough for the 37-pixel letters with their accents and tails.
     MvLabel1->setGeometry(8, 10, 453, 44);
     MvLabel1->SetTransparent(true);
-    MvLabel1->setFont(PixelFont("Times New Roman", 37, false));
+    MvLabel1->setFont(PixelFont(37, false, "Times New Roman"));
     MvLabel1->SetShadowColor(clYellow);
     MvLabel1->SetShadowSize(2);
     MvLabel1->SetShadowPos(TShadowPosition::spRightBottom);
@@ -105,7 +92,7 @@ void TRecordTable::CreateControls() {
         auto* caption = new QLabel(Panel8);
         caption->setObjectName(column.name);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(PixelFont("Arial", 11, false));  // two lines over narrow columns
+        caption->setFont(PixelFont(11, false, "Arial"));  // two lines over narrow columns
         caption->setGeometry(kRowLeft + column.x - kHeaderLeft, 2, column.width, 33);
     }
 
@@ -117,7 +104,7 @@ void TRecordTable::CreateControls() {
     Label75 = new QLabel(this);
     Label75->setObjectName("Label75");
     Label75->setGeometry(8, 366, 400, 24);
-    Label75->setFont(PixelFont("Times New Roman", 19, true));
+    Label75->setFont(PixelFont(19, true, "Times New Roman"));
     SetTextColour(Label75, clYellow);
 
     auto makeButton = [this](const char* name, QRect place, void (TRecordTable::*click)(QObject*)) {
@@ -129,7 +116,7 @@ void TRecordTable::CreateControls() {
     };
     SpeedButton4 = makeButton("SpeedButton4", {4, 73, 26, 33}, &TRecordTable::SpeedButton4Click);
     SpeedButton4->SetCaption(QString::fromUtf8("×"));
-    SpeedButton4->setFont(PixelFont("Arial", 16, true));
+    SpeedButton4->setFont(PixelFont(16, true, "Arial"));
     SetTextColour(SpeedButton4, clRed);
     MvSpeedButton2 =
         makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::MvSpeedButton2Click);

@@ -16,6 +16,9 @@
 namespace mv {
 namespace {
 
+// The map is painted one pixel in from the picture's edge, inside its frame.
+const TRect kMapArea = Rect(1, 1, 401, 401);
+
 // The new-game window's options background, which this window shares.
 constexpr int kOptionsBackgroundKey = 5;
 constexpr int kConfirmGlyph = 22;
@@ -143,7 +146,7 @@ void TSelectGos::Button1Click() {
         QPainter canvas(&Image1->Canvas());
         canvas.setFont(Image1->font());
         // Drawn one pixel in, as the new-game window's preview is.
-        DrawMapPreview(canvas, Rect(1, 1, 401, 401));
+        DrawMapPreview(canvas, kMapArea);
         Image1->Changed();
     }
     Image1->show();
@@ -166,9 +169,10 @@ void TSelectGos::Image1MouseUp(QObject*, const QMouseEvent& event) {
     // A press dragged off the map ends outside it: no square lies there.
     const QPoint at = event.position().toPoint();
     if (!Map || !Image1->rect().contains(at)) return;
-    const int x = Map->Width * at.x() / Image1->width();
-    const int y = Map->Height * at.y() / Image1->height();
-    const uint8_t owner = Map->GetSquare(BytePoint(static_cast<uint8_t>(x), static_cast<uint8_t>(y)));
+    // The square drawn under the pointer, as the painter placed it.
+    const auto square = MapSquareAt(*Map, kMapArea, TPoint{at.x(), at.y()});
+    if (!square) return;
+    const uint8_t owner = Map->GetSquare(*square);
     if (owner < 1 || owner > StateCount) return;
     SelectedState = owner;
 

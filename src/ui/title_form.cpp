@@ -22,6 +22,7 @@
 #include "support/league_values.h"
 #include "support/settings_access.h"
 #include "support/silent_abort.h"
+#include "ui/control_look.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/help_key.h"
@@ -81,24 +82,6 @@ struct BackgroundPicture {
 };
 const BackgroundPicture kBackground[] = {{0, 0, 0, false}, {2, 400, 10, true}, {3, 520, 90, true}};
 
-QFont PixelFont(const char* family, int pixels, bool bold, bool italic) {
-    QFont font(QString::fromUtf8(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-void SetTextColour(QWidget* control, TColor colour) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    control->setPalette(palette);
-}
-
-// The preference for scrolling help texts, read from the settings file until
-// the program has its preferences window.
-bool ScrollingHelpWanted() { return IniReadInteger(Language.get(), "Preferences", "ShowScrollHelp", 0) != 0; }
-
 // Shows the window again however the work in between ends.
 struct ShowAgain {
     QWidget* form;
@@ -148,7 +131,7 @@ void TTitleForm::CreateControls() {
     LabelGameVersion = new QLabel(this);
     LabelGameVersion->setObjectName("LabelGameVersion");
     LabelGameVersion->move(11, 448);
-    LabelGameVersion->setFont(PixelFont("Arial", 19, true, true));
+    LabelGameVersion->setFont(PixelFont(19, true, "Arial", true));
     SetTextColour(LabelGameVersion, clFuchsia);
 
     for (const MenuButton& entry : kMenuButtons) {
@@ -161,7 +144,7 @@ void TTitleForm::CreateControls() {
         button->SetLayout(TButtonLayout::blGlyphRight);
         button->SetMargin(2);
         button->SetAlignment(entry.leftAligned ? TAlignment::taLeftJustify : TAlignment::taCenter);
-        button->setFont(PixelFont("Arial", 13, true, false));
+        button->setFont(PixelFont(13, true, "Arial"));
         SetTextColour(button, clWhite);
         button->OnClick = [this, click = entry.click](QObject* sender) { (this->*click)(sender); };
     }
@@ -210,7 +193,7 @@ void TTitleForm::SpeedButton1Click(QObject*) {
     if (!start) return;  // a title screen made alone, in tests
     MoveFormsTo(this);
     start->ApplyDifficulty();
-    if (ScrollingHelpWanted()) start->SecretPanel1->SetActive(true);
+    if (ScrollingHelpChecked()) start->SecretPanel1->SetActive(true);
     start->PrepareShow();
     const ShowAgain showAgain{this};
     start->ShowModal();

@@ -85,10 +85,16 @@ void ReadFormPlacement(QWidget* form, const TIniFile* ini, const std::string& se
     if (loadPosition && IniReadInteger(ini, section, "PixelsPerInch", 0) == PixelsPerInch(form)) {
         std::string normPos = IniReadString(ini, section, "NormPos" + ScreenSuffix(form), "");
         if (normPos.empty()) normPos = IniReadString(ini, section, "NormPos", "");
+        // Four numbers or no stored position: a damaged entry must not send the window to a corner.
         int v[4];
-        for (int i = 0; i < 4; ++i) v[i] = StrToIntDef(ExtractWord(i + 1, normPos, ","), 0);
+        bool stored = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto number = ParseInt(ExtractWord(i + 1, normPos, ","));
+            stored = stored && number.has_value();
+            v[i] = number.value_or(0);
+        }
         const QRect rect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
-        if (rect.width() > 0 && rect.height() > 0) {
+        if (stored && rect.width() > 0 && rect.height() > 0) {
             const bool fixedSize = form->minimumSize() == form->maximumSize();
             form->move(rect.topLeft());
             if (!fixedSize) form->resize(rect.size());

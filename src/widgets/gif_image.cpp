@@ -121,6 +121,19 @@ const QImage& TGIFFrame::Bitmap() {
     return *bitmap_;
 }
 
+QImage TGIFFrame::SeeThroughPicture() {
+    const QImage& bitmap = Bitmap();
+    // The file's transparent entry masks by its index: the same colour at
+    // another index of the map is meant to show.
+    const int index = GifTransparentIndex(state_);
+    if (index < 0 || index >= bitmap.colorCount()) return WithTransparentColor(InColor(bitmap), TransparentColor());
+    QImage picture = bitmap.convertToFormat(QImage::Format_Indexed8);
+    QList<QRgb> table = picture.colorTable();
+    table[index] = qRgba(qRed(table[index]), qGreen(table[index]), qBlue(table[index]), 0);
+    picture.setColorTable(table);
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
 int TGIFFrame::Width() const { return bitmap_ ? bitmap_->width() : state_.item->width; }
 int TGIFFrame::Height() const { return bitmap_ ? bitmap_->height() : state_.item->height; }
 
@@ -251,14 +264,8 @@ TGIFFrame* TGIFImage::CurrentFrame() const {
 void TGIFImage::Draw(QPainter& painter, const QRect& rect) {
     TGIFFrame* frame = CurrentFrame();
     if (!frame) return;
-    const QImage& bitmap = frame->Bitmap();
-    if (Transparent() && frame->TransparentColor() != clNone) {
-        StretchBitmapRectTransparent(painter, rect.x(), rect.y(), rect.width(), rect.height(),
-                                     Rect(0, 0, bitmap.width(), bitmap.height()), InColor(bitmap),
-                                     frame->TransparentColor());
-    } else {
-        painter.drawImage(rect, bitmap);
-    }
+    if (Transparent() && frame->TransparentColor() != clNone) painter.drawImage(rect, frame->SeeThroughPicture());
+    else painter.drawImage(rect, frame->Bitmap());
 }
 
 bool TGIFImage::Empty() const {
@@ -377,8 +384,7 @@ QImage LoadGifPicture(const std::string& fileName) {
     image.LoadFromFile(fileName);
     if (image.Count() == 0) return QImage();
     TGIFFrame& frame = image.Frame(0);
-    if (image.Transparent() && frame.TransparentColor() != clNone)
-        return WithTransparentColor(InColor(frame.Bitmap()), frame.TransparentColor());
+    if (image.Transparent() && frame.TransparentColor() != clNone) return frame.SeeThroughPicture();
     return frame.Bitmap().convertToFormat(QImage::Format_RGB32);
 }
 

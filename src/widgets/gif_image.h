@@ -56,6 +56,8 @@ public:
     // The picture, decoded on first use (monochrome, or 8-bit indexed with the
     // frame's colours); decoding errors pass on.
     const QImage& Bitmap();
+    // The picture with its transparent pixels see-through (ARGB).
+    QImage SeeThroughPicture();
     bool HasBitmap() const { return bitmap_.has_value(); }
     int Width() const;
     int Height() const;

@@ -44,11 +44,11 @@ TEST(BattleListText, ALineMatchesWhenItHoldsEveryPartGiven) {
     for (const auto& c : cases) EXPECT_EQ(LineMatchesTemplate(c.line, c.parts), c.matches) << c.line;
 }
 
-TEST(BattleListText, OnlyFinishedLinesAreShownMarkedForTheMoverAndForDestruction) {
+TEST(BattleListText, EveryLineIsShownMarkedForTheMoverAndForDestruction) {
     const TNameTemplate destroyed = SplitNameTemplate("Государство %s уничтожено!");
     const std::vector<TBattleTextLine> lines = BattleTextLines(
         "Альфа - Бета\nГамма - Бета\n\nГосударство Бета уничтожено!\nАльфа - Гамма", "Альфа", destroyed);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     const struct {
         const char* text;
         bool bold;
@@ -58,6 +58,7 @@ TEST(BattleListText, OnlyFinishedLinesAreShownMarkedForTheMoverAndForDestruction
         {"Гамма - Бета", false, false},
         {"", false, false},
         {"Государство Бета уничтожено!", false, true},
+        {"Альфа - Гамма", true, false},  // the last line, without a line feed
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].Text, expected[i].text);
@@ -67,7 +68,7 @@ TEST(BattleListText, OnlyFinishedLinesAreShownMarkedForTheMoverAndForDestruction
     // No state name marks nothing; a language without the announcement marks nothing red.
     for (const TBattleTextLine& line : BattleTextLines("Альфа - Бета\nГосударство Бета уничтожено!\n", "", {}))
         EXPECT_FALSE(line.Bold || line.Destruction) << line.Text;
-    EXPECT_TRUE(BattleTextLines("no line feed", "no", destroyed).empty());
+    EXPECT_TRUE(BattleTextLines("", "no", destroyed).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/economy.h"
 #include "engine/game_data.h"
 #include "engine/state_helpers.h"
 
@@ -34,11 +35,33 @@ TEST_F(EconomyOrders, ForecastOfNextYear) {
     const EconomyForecast f = ForecastEconomy(1);
     EXPECT_EQ(f.population, 90);
     EXPECT_EQ(f.maxPopulation, 500);
-    EXPECT_EQ(f.nextGrain, 2 * 18);  // 17.5 rounds to even
+    EXPECT_EQ(f.nextGrain, 2 * 17);  // the whole tons of 17.5, as the harvest gives them
     EXPECT_EQ(f.growth, 3);          // 90 x 2 / 100 + 1 = 2.8
     EXPECT_EQ(f.scienceCost, 39);
     EXPECT_EQ(f.armyCost, 455);
     EXPECT_EQ(f.balance, 175 - 39 - 455);
+}
+
+TEST_F(EconomyOrders, TheForecastIsWhatTheHarvestBrings) {
+    const struct {
+        float perField;
+        int fields;
+        int territory;
+        int64_t grain;
+    } cases[] = {
+        {1.06f, 10, 100, 20},  // 10.6 tons: a rounded forecast said 22
+        {2.5f, 7, 100, 34},
+        {3.0f, 40, 30, 180},   // land lost in battle is lost with its crop
+    };
+    for (const auto& c : cases) {
+        g.Science[kAgrarianLevel].Value = c.perField;
+        g.FieldsSown = static_cast<uint16_t>(c.fields);
+        g.Territory = static_cast<uint16_t>(c.territory);
+        g.Grain = 0;
+        EXPECT_EQ(ForecastEconomy(1).nextGrain, c.grain) << c.perField;
+        Harvest(1);
+        EXPECT_EQ(g.Grain, c.grain) << c.perField;
+    }
 }
 
 TEST_F(EconomyOrders, GrainTradeAndSowing) {

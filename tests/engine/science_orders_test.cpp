@@ -40,11 +40,16 @@ TEST_F(ScienceOrders, ForecastPerScience) {
 }
 
 TEST_F(ScienceOrders, NoPointsPerScientistNeedsNobody) {
-    g.Science[kScienceLevel].Value = 0;
     agrarian.Cost = 100;
-    EXPECT_EQ(ScientistsNeeded(g, kAgrarianLevel), 0);
-    EXPECT_EQ(YearsToLevel(g, kAgrarianLevel), 99);
-    EXPECT_FALSE(AssignForOneYear(g, kAgrarianLevel));
+    for (const float perScientist : {0.0f, -3.0f}) {  // a negative one would show 0 years to go
+        g.Science[kScienceLevel].Value = perScientist;
+        for (const int32_t scientists : {0, 10}) {
+            agrarian.Scientists = scientists;
+            EXPECT_EQ(ScientistsNeeded(g, kAgrarianLevel), 0) << perScientist;
+            EXPECT_EQ(YearsToLevel(g, kAgrarianLevel), 99) << perScientist << " " << scientists;
+            EXPECT_FALSE(AssignForOneYear(g, kAgrarianLevel)) << perScientist;
+        }
+    }
 }
 
 TEST_F(ScienceOrders, ForOneYearAssignsExactlyTheNeeded) {

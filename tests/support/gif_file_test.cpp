@@ -104,7 +104,8 @@ TEST(GifFile, SignatureAndVersionIgnoreCase) {
         std::string error;
     };
     for (const Case& c : {Case{"gif89A", ""}, Case{"Gif87a", ""}, Case{"GIF88a", kGifUnknownVersion},
-                          Case{"JIF89a", kGifUnknownVersion}, Case{"GIF8", kGifUnknownVersion}}) {
+                          Case{"JIF89a", kGifUnknownVersion}, Case{"GIF8", kGifUnknownVersion},
+                          Case{"", kGifUnknownVersion}}) {  // an empty file reads nothing, safely
         GifBytes file(c.signature);
         if (c.signature.size() == 6) file.Screen(2, 1, 2).Image(0, 0, 2, 1, {0, 1}, 1).Trailer();
         EXPECT_EQ(ReadError(file.bytes), c.error) << c.signature;

@@ -57,7 +57,7 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
     EXPECT_EQ(main_->RichEdit1->toPlainText().toStdString(), "Урожай собран\nНаука растёт");
     const QTextBlock first = main_->RichEdit1->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
-    EXPECT_EQ(main_->RichEdit3->toPlainText().toStdString(), "Первый бой\nВторой бой");
+    EXPECT_EQ(main_->RichEdit3->toPlainText().toStdString(), "Первый бой\nВторой бой\nбез перевода строки");
     EXPECT_EQ(main_->RichEdit4->toPlainText(), main_->RichEdit3->toPlainText());
     // No battle this year: the list is hidden and one pixel high.
     EXPECT_TRUE(main_->MvDrawGrid1->isHidden());

@@ -14,6 +14,8 @@
 #include "ui/qt_host.h"
 #include "ui/start_form.h"
 #include "widgets/file_dialog.h"
+#include "widgets/slider.h"
+#include "widgets/spin_edit.h"
 
 namespace mv::test {
 namespace {
@@ -109,6 +111,35 @@ TEST_F(MoveEndTest, PassWithCtrlAndShiftTogglesAutoPass) {
     QTest::mouseClick(main_->BitBtn3, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(AutoPass);
     QTest::keyRelease(main_->BitBtn3, Qt::Key_Control);  // the keys are let go
+}
+
+TEST_F(MoveEndTest, EnterNeverPassesEndsOrLeavesTheMove) {
+    const int result = PlayMoveDoing([this] {
+        std::vector<QWidget*> targets = {main_->BitBtn3, main_->BitBtn2, main_->BitBtn1, main_.get()};
+        for (QWidget* field : main_->findChildren<TMvSpinEdit*>()) targets.push_back(field);
+        for (QWidget* slider : main_->findChildren<TMvSlider*>()) targets.push_back(slider);
+        for (QWidget* target : targets) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Enter);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(main_->isVisible()) << target->objectName().toStdString();
+        }
+        EXPECT_TRUE(questions_.empty());
+        main_->BitBtn1->Click();
+    });
+    EXPECT_EQ(result, 1);
+}
+
+// The automatic pass is the clock's, whatever keys the keyboard last reported.
+TEST_F(MoveEndTest, AutoPassStaysOnUntilThePlayerTurnsItOff) {
+    AutoPass = true;
+    QTest::keyPress(main_.get(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyPress(main_.get(), Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int year = 0; year < 3; ++year) EXPECT_EQ(main_->PlayMove(), 2) << year;
+    EXPECT_TRUE(AutoPass);
+    QTest::keyRelease(main_.get(), Qt::Key_Control, Qt::ShiftModifier);
+    QTest::keyRelease(main_.get(), Qt::Key_Shift);
 }
 
 TEST_F(MoveEndTest, ProfessionalNextWritesNoAutosave) {

@@ -248,5 +248,30 @@ TEST_F(MapPaintingTest, WithoutAMapNothingIsPainted) {
     EXPECT_EQ(ColoursIn(Paint(DrawMapPreview, Rect(3, 3, 43, 23)), Rect(0, 0, 100, 30)), std::set<TColor>{kWhite});
 }
 
+// Every pixel of a painted map names the square whose colour it shows, on a
+// scale that does not divide the picture evenly.
+TEST_F(MapPaintingTest, ThePixelUnderThePointerNamesTheSquarePaintedThere) {
+    UseMap({"1122233", "1122233", "3322211"}, 3);
+    ShowStateNamesOnMap = false;
+    const TRect rect = Rect(1, 1, 101, 61);  // 100 / 7 pixels a square
+    const QImage image = Paint([](QPainter& c, const TRect& r) { DrawMapPlain(c, r, 0); }, rect, {102, 62});
+    int checked = 0;
+    for (int y = 0; y < 62; ++y)
+        for (int x = 0; x < 102; ++x) {
+            const auto square = MapSquareAt(*Map, rect, TPoint{x, y});
+            const TColor shown = At(image, x, y);
+            if (!square) {
+                EXPECT_FALSE(shown == kRed || shown == kNavy || shown == kGreen) << x << ", " << y;
+                continue;
+            }
+            if (shown == kLine) continue;  // a border drawn inside the square
+            EXPECT_EQ(shown, StateColors[Map->GetSquare(*square)]) << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 3000);
+    EXPECT_EQ(MapSquareAt(*Map, rect, TPoint{1, 1}), BytePoint(0, 0));
+    EXPECT_EQ(MapSquareAt(*Map, rect, TPoint{0, 1}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace mv::test

@@ -8,6 +8,7 @@
 #include "support/app_paths.h"
 #include "support/language_file.h"
 #include "ui/form_registry.h"
+#include "ui/preference_form.h"
 #include "ui/qt_host.h"
 #include "ui/start_form.h"
 #include "ui/title_form.h"
@@ -259,13 +260,16 @@ TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtIt
     TempFolder folder;
     const std::string ini = folder.Write(
         "t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nFirstIDIntro0=9000\nCountIntro0=1\n9000=Hello\n"
-                 "[Preferences]\nShowScrollHelp=1\n" +
-                     IconsSection(22));
+                 "[Preferences]\nShowScrollHelp=0\n" +
+                     IconsSection(35));
     WaitScreenHost host;
     host.defaultMove = MoveResult::Leave;
     const ScopedHost scope(host);
     InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(ini));
     InstallForm(FormId::Start, std::make_unique<TStart>());
+    // The intro follows the preferences' box, not what the file last stored.
+    InstallForm(FormId::Preference, std::make_unique<TPreference>());
+    Preference()->CheckBoxScroll->setChecked(true);
     TTitleForm& title = *TitleForm();
     TStart& start = *StartForm();
     title.show();

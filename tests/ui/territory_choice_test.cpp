@@ -33,7 +33,7 @@ void Type(QWidget* control, const QString& text) {
 }
 
 // Three states on a map five squares wide and four high: on the 400-pixel
-// picture a column is 80 pixels wide and a row 100 high.
+// picture the squares are 80 pixels each way, painted one pixel in.
 class TerritoryChoiceTest : public UiTest {
 protected:
     void SetUp() override {
@@ -68,9 +68,9 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
         Qt::MouseButton button;
         uint8_t state;
     } clicks[] = {
-        {0, 0, Qt::LeftButton, 1},      {159, 99, Qt::LeftButton, 1},   {160, 99, Qt::LeftButton, 2},
-        {399, 99, Qt::LeftButton, 2},   {399, 100, Qt::LeftButton, 3},  {239, 200, Qt::LeftButton, 3},
-        {240, 200, Qt::RightButton, 2}, {319, 399, Qt::MiddleButton, 3}, {100, 150, Qt::LeftButton, 1},
+        {1, 1, Qt::LeftButton, 1},      {160, 80, Qt::LeftButton, 1},   {161, 80, Qt::LeftButton, 2},
+        {399, 80, Qt::LeftButton, 2},   {399, 81, Qt::LeftButton, 3},   {240, 161, Qt::LeftButton, 3},
+        {241, 161, Qt::RightButton, 2}, {320, 320, Qt::MiddleButton, 3}, {100, 150, Qt::LeftButton, 1},
     };
     for (const auto& click : clicks) {
         ClickMap(*dialog, click.x, click.y, click.button);
@@ -83,6 +83,11 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
         EXPECT_EQ(dialog->Shape3->BrushColor(), StateColors[s]);
         EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
         EXPECT_FALSE(dialog->MvLabel2->isVisibleTo(dialog.get()));
+    }
+    // The frame and the picture below the map's last row hold no square.
+    for (const QPoint none : {QPoint(0, 0), QPoint(0, 200), QPoint(200, 321), QPoint(399, 399)}) {
+        ClickMap(*dialog, none.x(), none.y());
+        EXPECT_EQ(dialog->SelectedState, 1) << none.x() << ", " << none.y();
     }
 }
 
@@ -171,7 +176,7 @@ TEST_F(TerritoryChoiceTest, TheHostAnswersTheConfirmedStateAndName) {
     const TerritoryChoice choice = RunThroughHost(7, [](TSelectGos& d) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.Edit1->text().toStdString(), "Седьмой");
-        ClickMap(d, 399, 399);
+        ClickMap(d, 320, 320);
         d.MvSpeedButton1->Click();
     });
     EXPECT_FALSE(choice.rejected);
@@ -182,7 +187,7 @@ TEST_F(TerritoryChoiceTest, TheHostAnswersTheConfirmedStateAndName) {
     EXPECT_EQ(mGos[3].Alive, 0);
 
     const TerritoryChoice unnamed = RunThroughHost(1, [](TSelectGos& d) {
-        ClickMap(d, 0, 0);
+        ClickMap(d, 1, 1);
         d.Edit1->clear();
         d.MvSpeedButton1->Click();
     });
@@ -200,7 +205,7 @@ TEST_F(TerritoryChoiceTest, RejectingTheMapOrClosingTheDialogAnswersARejection) 
     for (const auto& end : endings) {
         // A state picked but not confirmed earlier must not come back as the answer.
         const TerritoryChoice choice = RunThroughHost(1, [&end](TSelectGos& d) {
-            ClickMap(d, 0, 0);
+            ClickMap(d, 1, 1);
             end(d);
         });
         EXPECT_TRUE(choice.rejected);

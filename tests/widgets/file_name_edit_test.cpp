@@ -193,6 +193,8 @@ TEST(FileNameHelpers, QuotingAndQtFilters) {
     EXPECT_EQ(QuotedFileName("\"/a b/c.txt\""), "\"/a b/c.txt\"");
     EXPECT_EQ(QuotedFileName("/ab/c.txt"), "/ab/c.txt");
     EXPECT_EQ(ClipFileName("\"/no such/x y.txt\" -z"), "/no such/x y.txt");
+    // Unquoted, a name with blanks is whole even before its file exists (a new chat log).
+    EXPECT_EQ(ClipFileName("/no such/chat log.txt"), "/no such/chat log.txt");
 
     struct Case { QString filter; QStringList qt; };
     const Case cases[] = {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../support/gif_samples.h"
+#include "../support/temp_folder.h"
 #include "harness.h"
 #include "support/graphic_errors.h"
 #include "support/memory_stream.h"
@@ -211,6 +212,31 @@ TEST_F(GifImage, DrawsTheCurrentFrameStretchedWithItsTransparentColour) {
     image.SetTransparent(false);
     drawn = draw();
     EXPECT_EQ(PixelOf(drawn, 3, 1), MapColor(1));
+}
+
+// A map may hold the transparent colour at more than one index: only the
+// index the file names is see-through, when drawn and when loaded.
+TEST_F(GifImage, TransparencyFollowsTheIndexNotTheColour) {
+    GifBytes file;
+    file.Word(3).Word(1).Byte(0x80 | 0x70 | 1).Byte(0).Byte(0);  // a global map of four
+    for (const int grey : {0, 255, 0, 255}) file.Byte(grey).Byte(grey).Byte(grey);
+    file.GraphicControl(1, 0, 2).Image(0, 0, 3, 1, {0, 1, 2}, 2).Trailer();
+    TGIFImage image;
+    Load(image, file.bytes);
+    QImage canvas = SolidImage(3, 1, clYellow);
+    {
+        QPainter painter(&canvas);
+        image.Draw(painter, QRect(0, 0, 3, 1));
+    }
+    EXPECT_EQ(PixelOf(canvas, 0, 0), clBlack) << "index 0 is black and shows";
+    EXPECT_EQ(PixelOf(canvas, 1, 0), clWhite);
+    EXPECT_EQ(PixelOf(canvas, 2, 0), clYellow) << "index 2 is see-through";
+
+    testing::TempFolder folder;
+    const std::string name = folder.Write("twice.gif", std::string(file.bytes.begin(), file.bytes.end()));
+    const QImage loaded = LoadGifPicture(name);
+    EXPECT_EQ(qAlpha(loaded.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(loaded.pixel(2, 0)), 0);
 }
 
 TEST_F(GifImage, AssigningSharesDataCopiesFramesAndHandsOutBitmaps) {

@@ -85,6 +85,14 @@ TEST_F(WindowUtils, PlacementIsSavedOnCloseAndRestoredOnShow) {
     ReadFormPlacement(&again, &ini, "TStart", false, true);
     EXPECT_EQ(QRect(again.pos(), again.size()), QRect(1, 2, 100, 50)) << "plain key when none for this screen";
 
+    // A damaged entry is no entry: the window stays where it is rather than jump to a corner.
+    for (const char* damaged : {"x,20,130,90", "10,20,130", "10,,130,90", "10;20;130;90"}) {
+        ini.WriteString("TStart", "NormPos", damaged);
+        ReadFormPlacement(&again, &ini, "TStart", false, true);
+        EXPECT_EQ(QRect(again.pos(), again.size()), QRect(1, 2, 100, 50)) << damaged;
+    }
+
+    ini.WriteString("TStart", "NormPos", "5,6,105,56");
     ini.WriteInteger("TStart", "PixelsPerInch", 1);
     ReadFormPlacement(&again, &ini, "TStart", false, true);
     EXPECT_EQ(QRect(again.pos(), again.size()), QRect(1, 2, 100, 50)) << "stored at another resolution: ignored";
