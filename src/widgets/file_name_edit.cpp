@@ -42,9 +42,10 @@ QString QuotedFileName(const QString& name) {
 }
 
 QString ClipFileName(const QString& text) {
+    if (FileExists(text)) return text;
     // Only a quoted name has a rest to cut off; an unquoted one is the name
-    // whole, blanks and all, whether or not its file exists yet.
-    if (FileExists(text) || !text.startsWith(QLatin1Char('"'))) return text;
+    // whole, inner blanks and all, whether or not its file exists yet.
+    if (!text.trimmed().startsWith(QLatin1Char('"'))) return text.trimmed();
     return QString::fromStdString(SplitCommandLine(text.toStdString()).programName);
 }
 

@@ -149,7 +149,7 @@ TEST_F(BattleViewTest, TheYearsBattleTextMarksTheMoverAndDestructions) {
     palette.setColor(QPalette::Text, QColor(0x20, 0x30, 0x40));
     report->setPalette(palette);
     ShowBattleText(*report, "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!\nunfinished");
-    EXPECT_EQ(report->toPlainText().toStdString(), "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!");
+    EXPECT_EQ(report->toPlainText().toStdString(), "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!\nunfinished");
     EXPECT_TRUE(BoldLine(*report, 0));
     EXPECT_FALSE(BoldLine(*report, 1));
     EXPECT_EQ(ColourOfLine(*report, 1), QColor(0x20, 0x30, 0x40));

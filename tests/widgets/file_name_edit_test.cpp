@@ -110,7 +110,9 @@ TEST_F(FilenameEdit, ChosenNameWithABlankIsQuotedAndReadBackBare) {
     box_->setText(chat_);
     EXPECT_EQ(box_->FileName(), chat_) << "an existing file is taken whole, blanks and all";
     box_->setText(folder_ + "no such file.txt");
-    EXPECT_EQ(box_->FileName(), temp_.path() + "/my") << "otherwise read as a command line";
+    EXPECT_EQ(box_->FileName(), folder_ + "no such file.txt") << "a new file's name is whole too";
+    box_->setText("\"" + folder_ + "no such file.txt\" --append");
+    EXPECT_EQ(box_->FileName(), folder_ + "no such file.txt") << "a quoted name ends at its quote";
 }
 
 TEST_F(FilenameEdit, HandlersAroundTheDialog) {
