@@ -1,4 +1,4 @@
-# The support library and the engine are plain C++: they must never link or
+# The support library, the engine and the peer protocol are plain C++: they must never link or
 # include Qt, so a whole game runs headless. marvolt_check_plain() fails the
 # configure step when a target's link interface names Qt; the test
 # "no_qt_in_plain_libraries" catches a Qt include in their sources.

@@ -13,6 +13,27 @@ namespace mv {
 
 namespace {
 
+int CheckedStates() { return std::min<int>(StateCount, kMaxStates); }
+int CheckedKinds() { return std::min<int>(KindCount, kMaxKinds); }
+
+int64_t FrontSoldiers(const TGos& g) {
+    int64_t total = 0;
+    for (int j = 1; j <= CheckedStates(); ++j)
+        for (int k = 1; k <= CheckedKinds(); ++k) total += g.Front[j].Soldiers[k];
+    return total;
+}
+
+// Front j of state s is examined when it is open or home and names a commander;
+// the front that commander stands on, when it is not j.
+std::optional<int> MisplacedCommander(const TGos& g, int s, int j, const TMarvoltArray& commanders) {
+    const TFront& front = g.Front[j];
+    if ((front.Border == 0 && j != s) || front.Marvolt == 0) return std::nullopt;
+    // A slot number past the last one names a commander who stands nowhere.
+    const int standsAt = front.Marvolt <= kMarvoltSlots ? commanders[front.Marvolt].Front : 0;
+    if (standsAt == j) return std::nullopt;
+    return standsAt;
+}
+
 class Checker {
 public:
     explicit Checker(const std::function<std::string()>& makeLabel) : makeLabel_(makeLabel) {}
@@ -31,8 +52,8 @@ public:
 
 private:
     // Records from a file or a peer are checked elsewhere; stay inside the arrays anyway.
-    const int states_ = std::min<int>(StateCount, kMaxStates);
-    const int kinds_ = std::min<int>(KindCount, kMaxKinds);
+    const int states_ = CheckedStates();
+    const int kinds_ = CheckedKinds();
 
     static std::string Name(int s) { return mGos[s].Name.utf8(); }
 
@@ -47,16 +68,14 @@ private:
     void CheckSoldiers() {
         for (int s = 1; s <= states_; ++s) {
             const TGos& g = mGos[s];
-            int64_t total = 0;
             for (int j = 1; j <= states_; ++j) {
                 for (int k = 1; k <= kinds_; ++k) {
-                    const int32_t n = g.Front[j].Soldiers[k];
-                    total += n;
-                    if (n < 0) {
+                    if (g.Front[j].Soldiers[k] < 0) {
                         Finding("У гос-ва " + Name(s) + " количество солдат на границе с " + Name(j) + "отрицательное");
                     }
                 }
             }
+            const int64_t total = FrontSoldiers(g);
             const int64_t counted = g.FreeSoldiers + total;
             if (g.Soldiers != counted) {
                 Finding(Label() + " " + Name(s) + " количество солдат не сходится" + std::to_string(g.Soldiers) +
@@ -81,14 +100,11 @@ private:
     void CheckCommanders() {
         for (int s = 1; s <= states_; ++s) {
             for (int j = 1; j <= states_; ++j) {
-                const TFront& front = mGos[s].Front[j];
-                if ((front.Border == 0 && j != s) || front.Marvolt == 0) continue;
-                // A slot number past the last one names a commander who stands nowhere.
-                const int standsAt = front.Marvolt <= kMarvoltSlots ? mMarvolt[front.Marvolt].Front : 0;
-                if (standsAt == j) continue;
+                const std::optional<int> standsAt = MisplacedCommander(mGos[s], s, j, mMarvolt);
+                if (!standsAt) continue;
                 Finding(Label() + " " + "У гос-ва " + Name(s) + " на границе с" + Name(j) +
                         " марволт стоит, а у марволта инф. о границе не хватает !" + " фронт номер " +
-                        std::to_string(standsAt));
+                        std::to_string(*standsAt));
                 broken_ = true;
             }
         }
@@ -108,6 +124,13 @@ void CheckGameData(const std::function<std::string()>& makeLabel) {
 
 void CheckGameData(std::string_view label) {
     CheckGameData([label] { return std::string(label); });
+}
+
+bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders) {
+    if (state.Soldiers != state.FreeSoldiers + FrontSoldiers(state)) return false;
+    for (int j = 1; j <= CheckedStates(); ++j)
+        if (MisplacedCommander(state, s, j, commanders)) return false;
+    return true;
 }
 
 }  // namespace mv

@@ -3,6 +3,8 @@
 // shows every impossible count it finds and ends the program when the data are
 // broken beyond repair. It never repairs anything.
 #include <functional>
+
+#include "engine/game_data.h"
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,11 @@ void CheckGameData(std::string_view label);
 // For labels put together from names: built only when a finding is shown, since
 // the check runs hundreds of times a year.
 void CheckGameData(const std::function<std::string()>& makeLabel);
+
+// The two invariants whose breach ends the program, for state s of the running
+// game's StateCount: its soldiers add up, and each of its open fronts and its
+// home front names a commander who stands there. A server tries a client's
+// state with them before taking it, so a client can never end the server.
+bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders);
 
 }  // namespace mv

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/map_squares.h"
+#include "engine/record_checks.h"
 #include "support/short_string.h"
 #include "support/win1251.h"
 
@@ -37,21 +38,19 @@ std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide 
 
 bool InStates(int index, int stateCount) { return index >= 1 && index <= stateCount; }
 
-SavedGameBodyError CheckStates(const TSavedGame& g) {
-    const int n = g.StateCount;
-    for (int s = 1; s <= n; ++s) {
-        const TGos& gos = g.Gos[s];
-        if (!std::isfinite(gos.TotalMoveTime)) return SavedGameBodyError::BadFloat;
-        for (const TScience& science : gos.Science)
-            if (!std::isfinite(science.Value) || !std::isfinite(science.Increment)) return SavedGameBodyError::BadFloat;
-        if (gos.Personality < 1 || gos.Personality > 3) return SavedGameBodyError::BadCount;
-        if (gos.HumanVictimCount > kMaxStates) return SavedGameBodyError::BadVictims;
-        for (int v = 1; v <= gos.HumanVictimCount; ++v)
-            if (!InStates(gos.HumanVictims[v], n)) return SavedGameBodyError::BadVictims;
-        for (int j = 1; j <= n; ++j)
-            if (gos.Front[j].Marvolt > kMarvoltSlots) return SavedGameBodyError::BadFront;
+SavedGameBodyError FromRecordFault(RecordFault fault) {
+    using E = SavedGameBodyError;
+    switch (fault) {
+        case RecordFault::None: return E::None;
+        case RecordFault::BadFloat: return E::BadFloat;
+        case RecordFault::BadCount: return E::BadCount;
+        case RecordFault::BadVictims: return E::BadVictims;
+        case RecordFault::BadFront: return E::BadFront;
+        case RecordFault::BadCommander: return E::BadCommander;
+        case RecordFault::BadName: return E::BadName;
+        case RecordFault::BadMessage: return E::BadMessage;
     }
-    return SavedGameBodyError::None;
+    return E::BadCount;
 }
 
 SavedGameBodyError CheckSavedGame(const TSavedGame& g) {
@@ -69,12 +68,11 @@ SavedGameBodyError CheckSavedGame(const TSavedGame& g) {
     } catch (const EMapGridError&) {
         return E::BadGrid;
     }
-    if (const E states = CheckStates(g); states != E::None) return states;
-    for (const TMarvolt& m : g.Marvolts)
-        if (m.Owner > n || m.Front > n || m.Mode > kModeTrain) return E::BadCommander;
+    if (const RecordFault fault = CheckStateRecords(g.Gos, g.Marvolts, n); fault != RecordFault::None)
+        return FromRecordFault(fault);
     for (const TMesRec& message : g.Messages)
-        if ((message.Kind != kNoticeMessage && message.Kind != kBattleMessage) || !InStates(message.State, n))
-            return E::BadMessage;
+        if (const RecordFault fault = CheckMessageRecord(message, n); fault != RecordFault::None)
+            return FromRecordFault(fault);
     return E::None;
 }
 

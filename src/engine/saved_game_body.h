@@ -87,6 +87,7 @@ enum class SavedGameBodyError : uint8_t {
     BadCommander,    // a commander's owner, front or mode out of range
     BadFront,        // a front naming a commander past 201
     BadVictims,      // a victim count or index out of range
+    BadName,         // a name's length byte past its 13 characters
     BadFloat,        // a science value, move time or cost base that is not a finite number
     BadMessage,      // a message's kind or addressee out of range
 };

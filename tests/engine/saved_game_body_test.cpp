@@ -219,6 +219,8 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
          [](auto& b) { Poke(b, SB::kStates + offsetof(TGos, TotalMoveTime), std::numeric_limits<double>::infinity()); },
          E::BadFloat},
         {"NaN cost base", [](auto& b) { Poke(b, SB::kScienceCostBase, std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
+        {"state name of 14 characters", [](auto& b) { b[SB::kStates + 880 + offsetof(TGos, Name)] = 14; }, E::BadName},
+        {"commander name of 200 characters", [](auto& b) { b[SB::kMarvolts + 25 * 9 + offsetof(TMarvolt, Name)] = 200; }, E::BadName},
         {"message kind 3", [](auto& b) { b[SB::kMessages + 264 * 2] = 3; }, E::BadMessage},
         {"message to state 9", [](auto& b) { b[SB::kMessages + 264 * 5 + 1] = 9; }, E::BadMessage},
     };

@@ -60,6 +60,7 @@ inline void MakeState(int s, const GameShape& shape, std::mt19937& rng) {
     g.HumanPlayer = s <= shape.humans ? uint32_t(s) : 0;
     g.Name.assignUtf8("Страна " + std::to_string(s));
     g.PlayerName.assignUtf8(g.HumanPlayer ? "Игрок " + std::to_string(s) : "");
+    g.StartPlayerName.length %= 14;  // a record name never claims more than its 13 characters
     g.Alive = alive;
     g.Territory = Map->RegionSize(s);
     g.TotalMoveTime = 0.25 * s;
@@ -90,6 +91,7 @@ inline void MakeCommanders(const GameShape& shape, std::mt19937& rng) {
     for (int c = 1; c <= kMarvoltSlots; ++c) {
         TMarvolt& m = mMarvolt[c];
         Scribble(m, rng);
+        m.Name.length %= 14;
         m.Index = uint8_t(c);
         m.Owner = m.Front = 0;
         m.Mode = kModeRest;

@@ -1,0 +1,206 @@
+#include "protocol/game_state_blocks.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/consistency_check.h"
+#include "engine/map_grid.h"
+#include "engine/map_squares.h"
+#include "engine/record_checks.h"
+#include "protocol/net_game_values.h"
+#include "support/win1251.h"
+
+namespace mv {
+
+namespace {
+
+void Require(bool ok, const std::string& what) {
+    if (!ok) throw EBadBlock(what);
+}
+
+void RequireRecord(RecordFault fault, const char* what) {
+    static const char* const kFaults[] = {"",
+                                          "a number that is not finite",
+                                          "a count out of range",
+                                          "a victim out of range",
+                                          "a front naming no commander slot",
+                                          "a commander out of range",
+                                          "a name too long",
+                                          "a message out of range"};
+    Require(fault == RecordFault::None, std::string(what) + ": " + kFaults[static_cast<int>(fault)]);
+}
+
+void RequireMap(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
+    try {
+        CheckMapGrid(grid, size, count);
+    } catch (const EMapGridError& error) {
+        throw EBadBlock(error.what());
+    }
+}
+
+void RequireMessages(const std::vector<TMesRec>& messages, int stateCount) {
+    for (const TMesRec& message : messages) RequireRecord(CheckMessageRecord(message, stateCount), "message");
+}
+
+void RequireCommanders(const TStateCommanders& commanders, int stateCount) {
+    for (const TMarvolt& m : commanders) RequireRecord(CheckCommanderRecord(m, stateCount), "commander");
+}
+
+bool InStates(int s) { return s >= 1 && s <= StateCount && s <= kMaxStates; }
+
+void ReplaceMessages(const std::vector<TMesRec>& messages) {
+    MesList.Clear();
+    for (const TMesRec& message : messages) AddMessage(message);
+}
+
+void ImportMap(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
+    ImportMapGrid(grid, size, count);
+    Map->RememberOwners();
+}
+
+TStateCommanders CommandersOf(int s) {
+    TStateCommanders commanders;
+    for (int i = 1; i <= kStateCommanderSlots; ++i) commanders[i - 1] = mMarvolt[CommanderSlot(s, i)];
+    return commanders;
+}
+
+void PutCommanders(TMarvoltArray& all, int s, const TStateCommanders& commanders) {
+    for (int i = 1; i <= kStateCommanderSlots; ++i) all[CommanderSlot(s, i)] = commanders[i - 1];
+}
+
+}  // namespace
+
+std::string BattleListForBlock() {
+    return Utf8ToWin1251(BattleList).substr(0, kBattleListPart1 + kBattleListPart2);
+}
+
+TMapBlock CaptureMap(uint32_t kind) {
+    TMapBlock block;
+    block.Kind = kind;
+    block.StateCount = StateCount;
+    block.MapSize = MapSize;
+    ExportMapGrid(block.Grid);
+    return block;
+}
+
+void CaptureFullState(uint32_t serverPlayer, TFullStateBlock& b) {
+    b.History = History;
+    b.Marvolts = mMarvolt;
+    b.GameId = GameId;
+    b.SavedInternetFlag = SavedInternetFlag;
+    b.Gos = mGos;
+    ExportMapGrid(b.Grid);
+    b.ScienceCostBase = ScienceCostBase;
+    b.Year = Year;
+    b.StateCount = StateCount;
+    b.AliveCount = AliveCount;
+    b.MapSize = MapSize;
+    b.BattleList = BattleListForBlock();
+    b.TurnDelay = TurnDelay;
+    b.ServerPlayer = serverPlayer;
+    b.Messages.assign(MesList.begin(), MesList.end());
+}
+
+void CaptureHalfState(int s, THalfStateBlock& b) {
+    b.StateCount = StateCount;
+    for (int k = 1; k <= StateCount; ++k) {
+        // Sent after the year's increment, so last year's records are the newest.
+        b.History[k] = Year >= 2 && Year - 1 <= kMaxYears ? History[k][Year - 1] : THistoryRec{};
+        b.Entries[k] = THalfStateEntry{mGos[k].Alive, mGos[k].Peasants, mGos[k].Scientists, mGos[k].Soldiers};
+    }
+    b.Commanders = CommandersOf(s);
+    ExportMapGrid(b.Grid);
+    b.Gos = mGos[s];
+    b.Year = Year;
+    b.BattleList = BattleListForBlock();
+    b.Messages.clear();
+    for (const TMesRec& message : MesList)
+        if (message.State == s) b.Messages.push_back(message);
+}
+
+TClientStateBlock CaptureClientState(int s) {
+    TClientStateBlock b;
+    b.State = static_cast<uint8_t>(s);
+    b.Commanders = CommandersOf(s);
+    b.Gos = mGos[s];
+    return b;
+}
+
+void ApplyMap(const TMapBlock& b) {
+    RequireMap(b.Grid, b.MapSize, b.StateCount);
+    ImportMap(b.Grid, b.MapSize, b.StateCount);
+    StateCount = b.StateCount;
+    MapSize = b.MapSize;
+}
+
+void ApplyFullState(const TFullStateBlock& b, uint32_t localPlayer) {
+    const int n = b.StateCount;
+    RequireMap(b.Grid, b.MapSize, n);  // also the state count and the map's side
+    Require(b.AliveCount >= 1 && b.AliveCount <= n, "full game state: living states out of range");
+    Require(b.Year >= 1 && b.Year <= kMaxYears, "full game state: year out of range");
+    Require(std::isfinite(b.ScienceCostBase), "full game state: science cost not finite");
+    RequireRecord(CheckStateRecords(b.Gos, b.Marvolts, n), "full game state");
+    RequireMessages(b.Messages, n);
+
+    ImportMap(b.Grid, b.MapSize, n);
+    History = b.History;
+    mMarvolt = b.Marvolts;
+    GameId = b.GameId;
+    SavedInternetFlag = b.SavedInternetFlag;
+    mGos = b.Gos;
+    ScienceCostBase = b.ScienceCostBase;
+    Year = b.Year;
+    StateCount = b.StateCount;
+    AliveCount = b.AliveCount;
+    MapSize = b.MapSize;
+    BattleList = Win1251ToUtf8(b.BattleList);
+    ReplaceMessages(b.Messages);
+    TurnDelay = b.TurnDelay;
+    ServerPlayerID = b.ServerPlayer;
+    AcceptFullInf = 1;
+    if (ServerPlayerID == localPlayer && localPlayer != 0) GameType = kNetServer;
+}
+
+void ApplyHalfState(const THalfStateBlock& b, uint32_t sender) {
+    const int s = CurrentState;
+    Require(InStates(s), "state extract: this peer has no state to take it");
+    Require(b.Year >= 2 && b.Year <= kMaxYears, "state extract: year out of range");
+    RequireMap(b.Grid, MapSize, StateCount);
+    RequireRecord(CheckStateRecord(b.Gos, StateCount), "state extract");
+    RequireCommanders(b.Commanders, StateCount);
+    RequireMessages(b.Messages, StateCount);
+
+    ImportMapGrid(b.Grid, MapSize, StateCount);
+    Year = b.Year;
+    mGos[s] = b.Gos;
+    ServerPlayerID = sender;
+    for (int k = 1; k <= StateCount; ++k) {
+        History[k][Year - 1] = b.History[k];
+        const THalfStateEntry& e = b.Entries[k];
+        mGos[k].Alive = e.Alive;
+        mGos[k].Peasants = e.Peasants;
+        mGos[k].Scientists = e.Scientists;
+        mGos[k].Soldiers = e.Soldiers;
+    }
+    BattleList = Win1251ToUtf8(b.BattleList);
+    ReplaceMessages(b.Messages);
+    PutCommanders(mMarvolt, s, b.Commanders);
+    AcceptHalfInf = 1;
+}
+
+void ApplyClientState(const TClientStateBlock& b, uint32_t sender) {
+    const int s = b.State;
+    Require(GameType == kNetServer, "client state: this peer is not the server");
+    Require(InStates(s), "client state: state out of range");
+    Require(mGos[s].HumanPlayer == sender && sender != 0, "client state: the sender does not own the state");
+    RequireRecord(CheckStateRecord(b.Gos, StateCount), "client state");
+    RequireCommanders(b.Commanders, StateCount);
+    auto commanders = std::make_unique<TMarvoltArray>(mMarvolt);
+    PutCommanders(*commanders, s, b.Commanders);
+    Require(StateKeepsFatalInvariants(s, b.Gos, *commanders), "client state: soldiers or commanders do not add up");
+
+    mGos[s] = b.Gos;
+    mMarvolt = *commanders;
+}
+
+}  // namespace mv

@@ -1,0 +1,11 @@
+#pragma once
+// Applies one received block to the game and to the lobby's and waiting
+// screen's windows. A block from a player no longer in the session, or one
+// that fails any check, is dropped with a log line and changes nothing.
+#include "protocol/message_queue.h"
+
+namespace mv {
+
+void HandleNetMessage(const TQueuedMessage& entry);
+
+}  // namespace mv

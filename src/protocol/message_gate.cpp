@@ -1,0 +1,81 @@
+#include "protocol/message_gate.h"
+
+#include <cstring>
+#include <string>
+
+#include "protocol/block_bytes.h"
+#include "protocol/message_dispatch.h"
+#include "protocol/peer_link.h"
+#include "support/buffer_compression.h"
+
+namespace mv {
+
+TMessageKindSet AcceptedMessageKinds;
+
+namespace {
+
+constexpr std::size_t kPackedHeader = 8;
+constexpr char kStrongMethod[4] = {'!', 'H', 'Z', 'L'};
+
+void LogDropped(uint32_t senderID, const std::string& why) {
+    ProtocolWindows().Log("dropped from player " + std::to_string(senderID) + ": " + why);
+}
+
+}  // namespace
+
+void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
+    std::string why;
+    if (!MessageQueue.Enqueue(data, size, senderID, why)) LogDropped(senderID, why);
+}
+
+uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
+
+std::unique_ptr<TQueuedMessage> DequeueMessage() { return MessageQueue.Dequeue(); }
+
+void DrainMessageQueue(TMessageKindSet set) {
+    while (set.Contains(PeekMessageKind())) {
+        // Dequeued before it is handled, so a nested drain never sees it again.
+        const std::unique_ptr<TQueuedMessage> entry = DequeueMessage();
+        HandleNetMessage(*entry);
+    }
+}
+
+void DrainWithCurrentSet() { DrainMessageQueue(AcceptedMessageKinds); }
+
+void SetAcceptedMessages(const TMessageKindSet& set) {
+    AcceptedMessageKinds = set;
+    DrainWithCurrentSet();
+}
+
+void ClearMessageQueue() { MessageQueue.Clear(); }
+
+std::vector<uint8_t> UnpackBlock(const void* data, std::size_t size, std::string& whyDropped) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (size < kPackedHeader + sizeof kStrongMethod ||
+        std::memcmp(bytes + kPackedHeader, kStrongMethod, sizeof kStrongMethod) != 0) {
+        whyDropped = "a packed block without its \"!HZL\" container";
+        return {};
+    }
+    std::vector<uint8_t> block = DecompressBuffer(data, size, [&](const std::string& text) { whyDropped = text; });
+    if (block.empty() && whyDropped.empty()) whyDropped = "a packed block that unpacks to nothing";
+    return block;
+}
+
+void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size) {
+    const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+    if (size >= 4 && BlockReader(bytes).U32(0) == kPackedBlockMark) {
+        std::string why;
+        std::vector<uint8_t> block = UnpackBlock(data, size, why);
+        if (block.empty()) {
+            LogDropped(senderID, why);
+            return;
+        }
+        EnqueueMessage(block.data(), block.size(), senderID);
+        FreeBuffer(block);
+    } else {
+        EnqueueMessage(data, size, senderID);
+    }
+    DrainWithCurrentSet();
+}
+
+}  // namespace mv

@@ -1,0 +1,36 @@
+#pragma once
+// The receive path: a block from the session is unpacked, queued and handed to
+// the dispatcher as soon as the gate accepts its kind. The game's phases are
+// kept apart by the gate alone: the loop installs the set of kinds each phase
+// may see, and everything else waits in the queue in order.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "protocol/message_kinds.h"
+#include "protocol/message_queue.h"
+
+namespace mv {
+
+// Empty at program start, so nothing is handled before a session opens.
+extern TMessageKindSet AcceptedMessageKinds;
+
+// A copy goes to the queue's tail; a refused block is dropped with a log line.
+void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID);
+uint32_t PeekMessageKind();
+std::unique_ptr<TQueuedMessage> DequeueMessage();
+// Handles head entries while their kind is in `set` (copied first, so a handler
+// that installs another set does not change the running drain).
+void DrainMessageQueue(TMessageKindSet set);
+void DrainWithCurrentSet();
+void SetAcceptedMessages(const TMessageKindSet& set);
+void ClearMessageQueue();
+
+// Everything a peer sends arrives here (on the main thread): a packed block is
+// unpacked first; then it is queued and the queue drained with the current set.
+void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size);
+
+// A packed block's "!HZL" container unpacked, or an empty buffer with the reason.
+std::vector<uint8_t> UnpackBlock(const void* data, std::size_t size, std::string& whyDropped);
+
+}  // namespace mv

@@ -1,0 +1,239 @@
+// Blocks a peer may send to do harm: each is dropped with a log line and the
+// game stays exactly as it was, byte for byte.
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "engine/map_grid.h"
+#include "protocol/game_state_blocks.h"
+#include "protocol/message_blocks.h"
+#include "protocol_fixture.h"
+#include "support/buffer_compression.h"
+
+namespace mv::test {
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+template <class T>
+void Poke(std::vector<uint8_t>& block, std::size_t at, T value) {
+    ASSERT_LE(at + sizeof value, block.size());
+    std::memcpy(block.data() + at, &value, sizeof value);
+}
+
+constexpr std::size_t kFullGos = 62648;  // state s at kFullGos + 880 (s - 1)
+constexpr std::size_t kClientGos = 256;
+
+enum class Role { Server, Client };
+
+struct Hostile {
+    const char* what;
+    Role role;
+    uint32_t sender;
+    std::function<std::vector<uint8_t>()> block;
+};
+
+class HostileBlockTest : public ProtocolTest {
+protected:
+    void SetUp() override {
+        ProtocolTest::SetUp();
+        StartGame();
+        full = std::make_unique<TFullStateBlock>();
+        CaptureFullState(101, *full);
+        half = std::make_unique<THalfStateBlock>();
+        CaptureHalfState(2, *half);
+    }
+
+    void Become(Role role) {
+        const bool client = role == Role::Client;
+        link.localId = client ? 102 : 101;
+        GameType = client ? kNetClient : kNetServer;
+        CurrentState = client ? 2 : 1;
+    }
+
+    std::vector<uint8_t> Full(const std::function<void(std::vector<uint8_t>&)>& damage) const {
+        std::vector<uint8_t> b = EncodeFullState(*full);
+        damage(b);
+        return b;
+    }
+    std::vector<uint8_t> Half(const std::function<void(std::vector<uint8_t>&)>& damage) const {
+        std::vector<uint8_t> b = EncodeHalfState(*half);
+        damage(b);
+        return b;
+    }
+    static std::vector<uint8_t> Client(const std::function<void(std::vector<uint8_t>&)>& damage) {
+        std::vector<uint8_t> b = EncodeClientState(CaptureClientState(2));
+        damage(b);
+        return b;
+    }
+    static std::vector<uint8_t> MapBlock(const std::function<void(std::vector<uint8_t>&)>& damage) {
+        std::vector<uint8_t> b = EncodeMap(CaptureMap(dx_Connect_SendMap));
+        damage(b);
+        return b;
+    }
+
+    std::unique_ptr<TFullStateBlock> full;
+    std::unique_ptr<THalfStateBlock> half;
+};
+
+TEST_F(HostileBlockTest, UntouchedBlocksAreTaken) {
+    const Hostile sound[] = {
+        {"full state", Role::Client, 101, [&] { return Full([](auto&) {}); }},
+        {"state extract", Role::Client, 101, [&] { return Half([](auto&) {}); }},
+        {"client state", Role::Server, 102, [] { return Client([](auto&) {}); }},
+        {"map", Role::Client, 101, [] { return MapBlock([](auto&) {}); }},
+    };
+    for (const Hostile& c : sound) {
+        SCOPED_TRACE(c.what);
+        Become(c.role);
+        const auto block = c.block();
+        ReceiveNetBlock(c.sender, block.data(), block.size());
+        EXPECT_THAT(windows.logs, IsEmpty());
+    }
+    EXPECT_EQ(AcceptFullInf, 1);
+    EXPECT_EQ(AcceptHalfInf, 1);
+}
+
+TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
+    const std::size_t g2 = kFullGos + 880;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Hostile cases[] = {
+        {"simple block of 7 bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0, 0, 1, 0, 0}; }},
+        {"simple block of 9 bytes", Role::Server, 102, [] { return std::vector<uint8_t>{14, 0, 0, 0, 1, 0, 0, 0, 0}; }},
+        {"chat counting more characters than it has", Role::Server, 102,
+         [] { return std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'a', 0, 0}; }},
+        {"waiting text without its end", Role::Client, 101, [] { return std::vector<uint8_t>{17, 0, 0, 0, 'a'}; }},
+        {"waiting text with a zero inside", Role::Client, 101,
+         [] { return std::vector<uint8_t>{17, 0, 0, 0, 'a', 0, 'b', 0}; }},
+        {"unknown kind 7", Role::Server, 102, [] { return std::vector<uint8_t>{7, 0, 0, 0, 1, 0, 0, 0}; }},
+        {"kind 18", Role::Server, 102, [] { return std::vector<uint8_t>{18, 0, 0, 0, 1, 0, 0, 0}; }},
+        {"three bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0}; }},
+        {"sender not in the session", Role::Client, 999, [&] { return Full([](auto&) {}); }},
+        {"map one byte short", Role::Client, 101, [] { return MapBlock([](auto& b) { b.pop_back(); }); }},
+        {"map of one state", Role::Client, 101, [] { return MapBlock([](auto& b) { b[4] = 1; }); }},
+        {"map of 21 states", Role::Client, 101, [] { return MapBlock([](auto& b) { b[4] = 21; }); }},
+        {"map side 49", Role::Client, 101, [] { return MapBlock([](auto& b) { b[5] = 49; }); }},
+        {"map side 101", Role::Client, 101, [] { return MapBlock([](auto& b) { b[5] = 101; }); }},
+        {"map owner 4 of 3", Role::Client, 101, [] { return MapBlock([](auto& b) { b[6 + 103] = 4; }); }},
+        {"full state one byte long", Role::Client, 101, [&] { return Full([](auto& b) { b.push_back(0); }); }},
+        {"full state counting a message too many", Role::Client, 101,
+         [&] { return Full([](auto& b) { b[91180] = static_cast<uint8_t>(b[91180] + 1); }); }},
+        {"full state of 21 states", Role::Client, 101, [&] { return Full([](auto& b) { b[90657] = 21; }); }},
+        {"full state side 101", Role::Client, 101, [&] { return Full([](auto& b) { b[90659] = 101; }); }},
+        {"full state year 0", Role::Client, 101, [&] { return Full([](auto& b) { b[90656] = 0; }); }},
+        {"full state year 121", Role::Client, 101, [&] { return Full([](auto& b) { b[90656] = 121; }); }},
+        {"full state with no living state", Role::Client, 101, [&] { return Full([](auto& b) { b[90658] = 0; }); }},
+        {"full state owner 9", Role::Client, 101, [&] { return Full([](auto& b) { b[80248 + 5 * 102 + 7] = 9; }); }},
+        {"full state science cost NaN", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, 90652, nan); }); }},
+        {"state name of 14 characters", Role::Client, 101,
+         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Name)] = 14; }); }},
+        {"player name of 200 characters", Role::Client, 101,
+         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, PlayerName)] = 200; }); }},
+        {"science value NaN", Role::Client, 101,
+         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Science) + 4, nan); }); }},
+        {"move time infinite", Role::Client, 101,
+         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, TotalMoveTime), 1.0 / 0.0); }); }},
+        {"21 victims", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, HumanVictimCount)] = 21; }); }},
+        {"victim state 4", Role::Client, 101,
+         [&] {
+             return Full([&](auto& b) {
+                 b[g2 + offsetof(TGos, HumanVictimCount)] = 1;
+                 b[g2 + offsetof(TGos, HumanVictims)] = 4;
+             });
+         }},
+        {"front naming slot 202", Role::Client, 101,
+         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Front) + 24] = 202; }); }},
+        {"commander owned by state 4", Role::Client, 101,
+         [&] { return Full([](auto& b) { b[57604 + 25 * 30 + offsetof(TMarvolt, Owner)] = 4; }); }},
+        {"commander on front 9", Role::Client, 101,
+         [&] { return Full([](auto& b) { b[57604 + 25 * 200 + offsetof(TMarvolt, Front)] = 9; }); }},
+        {"commander mode 4", Role::Client, 101,
+         [&] { return Full([](auto& b) { b[57604 + offsetof(TMarvolt, Mode)] = 4; }); }},
+        {"message to state 4", Role::Client, 101,
+         [&] {
+             return Full([](auto& b) {
+                 b[91180] = 1;
+                 b.resize(91448 + 264, 0);
+                 b[91184] = 1;
+                 b[91185] = 4;
+             });
+         }},
+        {"extract for a peer without a state", Role::Client, 101,
+         [&] {
+             CurrentState = 0;
+             return Half([](auto&) {});
+         }},
+        {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[12344] = 1; }); }},
+        {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[12344] = 121; }); }},
+        {"extract owner 4", Role::Client, 101, [&] { return Half([](auto& b) { b[734 + 103] = 4; }); }},
+        {"extract commander owned by state 7", Role::Client, 101,
+         [&] { return Half([](auto& b) { b[484 + offsetof(TMarvolt, Owner)] = 7; }); }},
+        {"extract state name of 20 characters", Role::Client, 101,
+         [&] { return Half([](auto& b) { b[11464 + offsetof(TGos, Name)] = 20; }); }},
+        {"extract one byte short", Role::Client, 101, [&] { return Half([](auto& b) { b.pop_back(); }); }},
+        {"client state on a client", Role::Client, 103, [] { return Client([](auto&) {}); }},
+        {"client state for state 0", Role::Server, 102, [] { return Client([](auto& b) { b[4] = 0; }); }},
+        {"client state for state 4", Role::Server, 102, [] { return Client([](auto& b) { b[4] = 4; }); }},
+        {"client state for a state of another player", Role::Server, 103, [] { return Client([](auto&) {}); }},
+        {"client state whose soldiers do not add up", Role::Server, 102,
+         [] {
+             return Client([](auto& b) { b[kClientGos + offsetof(TGos, Soldiers)] = static_cast<uint8_t>(b[kClientGos + offsetof(TGos, Soldiers)] + 1); });
+         }},
+        {"client state with a front naming a commander elsewhere", Role::Server, 102,
+         [] {
+             return Client([](auto& b) {
+                 b[5 + offsetof(TMarvolt, Front)] = 0;
+                 b[kClientGos + offsetof(TGos, Front) + 28 + 24] = 2;
+             });
+         }},
+        {"client state with a NaN science", Role::Server, 102,
+         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Science) + 8, nan); }); }},
+        {"packed block in the fast container", Role::Client, 101,
+         [&] {
+             auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
+             std::memcpy(b.data() + 8, "WRZL", 4);
+             return b;
+         }},
+        {"packed block claiming more than the largest block", Role::Client, 101,
+         [&] {
+             const auto raw = EncodeSimple({dx_Game_EndOfTurn, 1});
+             auto b = CompressBuffer(raw.data(), raw.size());
+             Poke(b, 12, static_cast<int32_t>(kLargestNetworkBlock + 1));
+             return b;
+         }},
+        {"packed block with a lying total", Role::Client, 101,
+         [&] {
+             const auto raw = EncodeSimple({dx_Game_EndOfTurn, 1});
+             auto b = CompressBuffer(raw.data(), raw.size());
+             Poke(b, 4, static_cast<uint32_t>(b.size() + 1));
+             return b;
+         }},
+        {"packed block cut short", Role::Client, 101,
+         [&] {
+             auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
+             b.resize(b.size() / 2);
+             Poke(b, 4, static_cast<uint32_t>(b.size()));
+             return b;
+         }},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        link.localId = 101;
+        windows.logs.clear();
+        Become(c.role);
+        const std::vector<uint8_t> block = c.block();
+        const std::vector<uint8_t> before = GameSnapshot();
+        ReceiveNetBlock(c.sender, block.data(), block.size());
+        EXPECT_EQ(GameSnapshot(), before);
+        EXPECT_THAT(windows.logs, Not(IsEmpty()));
+        EXPECT_TRUE(MessageQueue.Empty());
+    }
+}
+
+}  // namespace
+}  // namespace mv::test

@@ -1,0 +1,193 @@
+// What each block does to the receiver, the queue's order under the gate, and
+// what each sender sends to whom.
+#include <gmock/gmock.h>
+
+#include "protocol/game_state_blocks.h"
+#include "protocol/message_blocks.h"
+#include "protocol/protocol_senders.h"
+#include "protocol_fixture.h"
+#include "support/buffer_compression.h"
+
+namespace mv::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+void Receive(uint32_t from, const std::vector<uint8_t>& block) { ReceiveNetBlock(from, block.data(), block.size()); }
+
+std::vector<uint8_t> Simple(uint32_t kind, uint32_t value = 1) { return EncodeSimple({kind, value}); }
+
+std::vector<uint32_t> Kinds(const std::vector<SentBlock>& sent) {
+    std::vector<uint32_t> kinds;
+    for (const SentBlock& s : sent) {
+        std::vector<uint8_t> block = s.data;
+        if (BlockKind(block) == kPackedBlockMark) block = DecompressBuffer(s.data.data(), s.data.size(), nullptr);
+        kinds.push_back(BlockKind(block));
+    }
+    return kinds;
+}
+
+std::vector<uint32_t> Addressees(const std::vector<SentBlock>& sent) {
+    std::vector<uint32_t> to;
+    for (const SentBlock& s : sent) to.push_back(s.to);
+    return to;
+}
+
+using MessageDispatchTest = ProtocolTest;
+
+TEST_F(MessageDispatchTest, AHeldBackStateAndTheChatBehindItWaitForTheTurnsTop) {
+    StartGame();
+    auto half = std::make_unique<THalfStateBlock>();
+    CaptureHalfState(2, *half);
+    const std::vector<uint8_t> extract = CompressBuffer(EncodeHalfState(*half).data(), EncodeHalfState(*half).size());
+    link.localId = 102;
+    GameType = kNetClient;
+    CurrentState = 2;
+    SetAcceptedMessages(OwnTurnMessageKinds);
+
+    Receive(101, extract);
+    Receive(103, EncodeChat({5, "hi"}));
+    EXPECT_EQ(AcceptHalfInf, 0);
+    EXPECT_THAT(windows.events, IsEmpty());
+    EXPECT_EQ(PeekMessageKind(), dx_Game_SendHalf);
+
+    // The chat line is applied after the state, in arrival order.
+    SetAcceptedMessages(TurnStartMessageKinds);
+    EXPECT_EQ(AcceptHalfInf, 1);
+    EXPECT_EQ(ServerPlayerID, 101u);
+    EXPECT_THAT(windows.events, ElementsAre("chat Vera: hi #5"));
+    EXPECT_EQ(PeekMessageKind(), kNoMessageKind);
+    DrainWithCurrentSet();  // nothing left, nothing happens
+    EXPECT_THAT(windows.logs, IsEmpty());
+}
+
+TEST_F(MessageDispatchTest, UnknownKindsNeverStallTheQueue) {
+    StartGame();
+    Receive(102, {7, 0, 0, 0});
+    Receive(102, EncodeChat({0, "after"}));
+    EXPECT_THAT(windows.events, ElementsAre("chat Boris: after #0"));
+    EXPECT_EQ(windows.logs.size(), 1u);
+}
+
+TEST_F(MessageDispatchTest, ABlockFromAPlayerWhoLeftBeforeItsTurnIsDropped) {
+    StartGame();
+    SetAcceptedMessages(TurnStartMessageKinds);
+    Receive(102, Simple(dx_Game_EndOfTurn));
+    link.players.pop_back();
+    link.players.erase(link.players.begin() + 1);
+    SetAcceptedMessages(OwnTurnMessageKinds);
+    EXPECT_EQ(mGos[2].TurnEndMark, 0);
+    EXPECT_EQ(windows.logs.size(), 1u);
+}
+
+TEST_F(MessageDispatchTest, SimpleBlocksChangeWhatTheyName) {
+    StartGame();
+    mGos[3].Alive = 0;
+    Receive(102, Simple(dx_Connect_Flag, 0x101));
+    Receive(101, Simple(dx_Connect_TurnDelay, 0x205));
+    Receive(101, Simple(dx_Connect_LoadGame));
+    Receive(102, Simple(dx_Game_EndOfTurn));
+    Receive(103, Simple(dx_Game_Exit));
+    Receive(102, Simple(dx_Game_CloseAll));
+    EXPECT_THAT(windows.events, ElementsAre("ready Boris 1", "delay 5", "all checked", "chat Vera:  #255",
+                                            "chat Boris:  #255"));
+    EXPECT_EQ(TurnDelay, 5);
+    EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
+    EXPECT_EQ(mGos[1].TurnEndMark, 0);
+    // A state whose player leaves is the computer's; a dead one keeps its player's name.
+    EXPECT_EQ(mGos[3].HumanPlayer, 0u);
+    EXPECT_EQ(mGos[3].PlayerName.utf8(), "Vera");
+    EXPECT_EQ(GameStopFlag, kClosedByServer);
+
+    GameType = kNetClient;
+    Receive(101, Simple(dx_Connect_ServerRight));
+    EXPECT_EQ(GameType, kNetServer);
+    EXPECT_EQ(windows.events.back(), "server");
+}
+
+TEST_F(MessageDispatchTest, TheServerStartsLoadingWhenEveryoneIsReady) {
+    StartGame();
+    windows.allReady = true;
+    Receive(103, Simple(dx_Connect_Flag, 1));
+    EXPECT_THAT(Kinds(link.sent), ElementsAre(dx_Connect_LoadGame, dx_Connect_LoadGame));
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(102u, 103u));
+}
+
+TEST_F(MessageDispatchTest, MapsReachTheLobbyAndTheWaitingPlayersOnlyOutsideTheLoop) {
+    StartGame();
+    const TMapBlock lobbyMap = CaptureMap(dx_Connect_SendMap);
+    StartGame(99);
+    ASSERT_NE(EncodeMap(CaptureMap(dx_Connect_SendMap)), EncodeMap(lobbyMap));
+    NetGameRunning = 1;
+    TMapBlock waitingMap = lobbyMap;
+    waitingMap.Kind = dx_Game_SendMapForWaiting;
+    Receive(101, EncodeMap(waitingMap));
+    EXPECT_NE(EncodeMap(CaptureMap(dx_Connect_SendMap)), EncodeMap(lobbyMap));
+    NetGameRunning = 0;
+    Receive(101, EncodeMap(waitingMap));
+    Receive(101, EncodeMap(lobbyMap));
+    EXPECT_EQ(EncodeMap(CaptureMap(dx_Connect_SendMap)), EncodeMap(lobbyMap));
+    EXPECT_THAT(windows.events, ElementsAre("waiting map", "lobby map"));
+}
+
+TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {
+    StartGame();
+    mGos[3].Alive = 0;
+    link.players.push_back({104, "Gleb", true});  // a spectator without a state
+    BattleList = "Битва";
+
+    SendFull(0);
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(102u));
+    link.sent.clear();
+    SendFull(103);
+    ASSERT_THAT(Addressees(link.sent), ElementsAre(103u));
+    TFullStateBlock full;
+    DecodeFullState(DecompressBuffer(link.sent[0].data.data(), link.sent[0].data.size(), nullptr), full);
+    EXPECT_EQ(full.ServerPlayer, 103u);
+    link.sent.clear();
+
+    // One extract per owned state, the map to all, the year text to those without a living state.
+    SendHalf();
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(102u, 103u, 0u, 103u, 104u));
+    EXPECT_THAT(Kinds(link.sent), ElementsAre(11u, 11u, 3u, 17u, 17u));
+    EXPECT_EQ(DecodeWaitingText(link.sent.back().data), Utf8ToWin1251("Год : 2\r\nБитвы :\r\nБитва"));
+    link.sent.clear();
+
+    SendServerRight();
+    link.players = {{101, "Anna", false}};
+    SendServerRight();
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(104u, 0u));
+    link.sent.clear();
+
+    EXPECT_THAT(windows.events, ElementsAre("notice on", "notice off", "notice on", "notice off", "notice on",
+                                            "notice off"));
+    windows.events.clear();
+    SendAllMessage("привет", 7);
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(0u, 101u));
+    EXPECT_THAT(windows.events, ElementsAre("chat Anna: привет #7"));
+}
+
+TEST_F(MessageDispatchTest, AClientWithoutAServerStillSendsItsStateToAll) {
+    StartGame();
+    GameType = kNetClient;
+    ServerPlayerID = 0;
+    SendClientInf();
+    EXPECT_EQ(ServerNotFound, 1);
+    EXPECT_THAT(windows.events, ElementsAre("no server"));
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(0u));
+}
+
+TEST_F(MessageDispatchTest, AFloodingSenderLosesItsOwnBlocksOnly) {
+    StartGame();
+    AcceptedMessageKinds = {};
+    const auto chat = EncodeChat({0, "x"});
+    for (std::size_t i = 0; i <= TMessageQueue::kMaxEntriesPerSender; ++i) Receive(103, chat);
+    Receive(102, chat);
+    EXPECT_EQ(MessageQueue.Count(), TMessageQueue::kMaxEntriesPerSender + 1);
+    ASSERT_EQ(windows.logs.size(), 1u);
+    EXPECT_THAT(windows.logs[0], ::testing::HasSubstr("player 103"));
+}
+
+}  // namespace
+}  // namespace mv::test
