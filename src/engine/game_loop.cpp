@@ -17,14 +17,7 @@
 #include "support/language_file.h"
 
 namespace mv {
-namespace {
 
-constexpr uint32_t kGreen = 0x008000;
-constexpr const char* kClosingNotice =
-    "Спасибо за игру в Марволт!\rНа нашем сайте: новые версии игры, зал славы лучших игроков "
-    "и турниры Интернет-лиги.";
-
-// The player moves soldiers as one kind; the move's end deals them out again.
 void MergeKinds(TGos& g) {
     for (int j = 1; j <= StateCount; ++j) {
         auto& soldiers = g.Front[j].Soldiers;
@@ -34,6 +27,13 @@ void MergeKinds(TGos& g) {
         }
     }
 }
+
+namespace {
+
+constexpr uint32_t kGreen = 0x008000;
+constexpr const char* kClosingNotice =
+    "Спасибо за игру в Марволт!\rНа нашем сайте: новые версии игры, зал славы лучших игроков "
+    "и турниры Интернет-лиги.";
 
 // One human's move in state s; false when the player leaves the game.
 bool PlayHumanMove(int s, int human) {
@@ -76,6 +76,11 @@ bool PlayHumanMoves() {
 void PlayWorldYear() {
     CheckGameData("Проверка после хода людей:");
     Host().ShowWaitYear(Year);
+    ComputeYearPhases();
+    ++Year;
+}
+
+void ComputeYearPhases() {
     ComputerTurn();
     CheckGameData("Проверка после хода компьютеров:");
     for (int s = 1; s <= StateCount; ++s) RecordHistory(s);
@@ -88,7 +93,6 @@ void PlayWorldYear() {
         AdvanceSciences(s);
         PaySalaries(s);
     }
-    ++Year;
 }
 
 namespace {

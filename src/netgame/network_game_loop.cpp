@@ -1,0 +1,201 @@
+#include "netgame/network_game_loop.h"
+
+#include "engine/consistency_check.h"
+#include "engine/fronts.h"
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/game_loop.h"
+#include "engine/lobby_rules.h"
+#include "engine/map_squares.h"
+#include "engine/messages.h"
+#include "netgame/net_game_ui.h"
+#include "protocol/message_gate.h"
+#include "protocol/net_game_values.h"
+#include "protocol/peer_link.h"
+#include "protocol/protocol_senders.h"
+#include "support/language_file.h"
+
+namespace mv {
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;
+
+bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1; }
+
+// The highest state the local player owns; 0 when none.
+int OwnState() {
+    const uint32_t self = PeerLink().LocalPlayerID();
+    int own = 0;
+    for (int s = 1; s <= StateCount; ++s)
+        if (self != 0 && mGos[s].HumanPlayer == self) own = s;
+    return own;
+}
+
+bool OwnsLivingState() {
+    const uint32_t self = PeerLink().LocalPlayerID();
+    for (int s = 1; s <= StateCount; ++s)
+        if (self != 0 && mGos[s].HumanPlayer == self && mGos[s].Alive == 1) return true;
+    return false;
+}
+
+// The owner of the lowest living owned state other than `except`; 0 when none.
+uint32_t NextServer(int except) {
+    for (int s = 1; s <= StateCount; ++s)
+        if (s != except && OwnedAndAlive(s)) return mGos[s].HumanPlayer;
+    return 0;
+}
+
+void ShowOwnLoseScreen() {
+    BattleDefender = CurrentState;
+    CurrentPlayerName = mGos[CurrentState].PlayerName.utf8();
+    Host().ShowLoseScreen(CurrentState);
+}
+
+// The year on the server, after every move has come in.
+void ComputeYear() {
+    ComputeYearPhases();
+    CheckGameData("Проверка в конце после зар. платы и графиков:");
+    ++Year;
+}
+
+// The own move; false when the player leaves the game.
+MoveResult PlayOwnMove() {
+    TGos& own = mGos[CurrentState];
+    MergeKinds(own);
+    SetAcceptedMessages(OwnTurnMessageKinds);
+    MoveInProgress = 1;
+    const MoveResult result = NetGameUi().PlayOwnMove(CurrentState);
+    MoveInProgress = 0;
+    ++NetTurnCounter;
+    if (result == MoveResult::EndMove) {
+        DistributeFront(CurrentState, CurrentState, own.FreeSoldiers);
+        for (int j = 1; j <= StateCount; ++j) DistributeFront(CurrentState, j, 0);
+        own.Autopilot = 0;
+    } else if (result == MoveResult::Pass) {
+        own.Autopilot = 1;
+    }
+    return result;
+}
+
+void WaitForTheOthers() {
+    TWaitingList list;
+    list.Fill();
+    SendEndOfTurn();
+    NetGameUi().Wait(WaitPage::ServerWait, list);
+    Map->RememberOwners();
+}
+
+// The server leaves a game others go on with: it hands the role to the next
+// player, or closes the game for everybody.
+void ServerLeaves() {
+    const char* const question = "Будут ли другие игроки продолжать игру без Вас ?";
+    if (CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question))) {
+        SendFull(NextServer(CurrentState));
+        GameType = kNetClient;
+        SendExit();
+    } else if (CountActivePlayers() > 1) {
+        SendCloseGame();
+        GameStopFlag = kClosedByServer;
+    } else {
+        SendExit();
+    }
+}
+
+// One turn; false when the game is over for this peer.
+bool PlayTurn(bool firstTurn) {
+    SetAcceptedMessages(TurnStartMessageKinds);
+    if (GameType == kNetClient) {
+        TWaitingList none;
+        NetGameUi().Wait(WaitPage::ClientWait, none);
+    }
+    // A stopped game shows no more moves or screens.
+    if (GameStopFlag != kGameRunning) return false;
+    if (const int own = OwnState(); own != 0) CurrentState = static_cast<uint8_t>(own);
+    // A peer without a living state of its own never plays: no lose screen for it.
+    if (firstTurn && !OwnsLivingState()) return false;
+
+    if (GameType == kNetServer) {
+        if (NetTurnCounter == 0)
+            SendFull(0);
+        else
+            SendHalf();
+    }
+    AcceptFullInf = AcceptHalfInf = 0;
+    if (mGos[CurrentState].Alive != 1) {
+        ShowOwnLoseScreen();
+        IsGameOver();
+        Host().ShowCharts();
+        return false;
+    }
+    if (IsGameOver()) return false;
+
+    const MoveResult result = PlayOwnMove();
+    if (GameType == kNetClient) SendClientInf();
+    WaitForTheOthers();
+    if (GameType == kNetClient) ClearTurnEndMarks();
+    if (GameStopFlag != kGameRunning) return false;
+    MesList.Clear();
+    BattleList.clear();
+
+    if (GameType == kNetServer) {
+        ComputeYear();
+        if (mGos[CurrentState].Alive != 1) {
+            if (Year < kMaxYears && CountActivePlayers() > 0) {
+                SendFull(NextServer(0));
+                GameType = kNetClient;
+            } else {
+                SendHalf();
+            }
+            ShowOwnLoseScreen();
+            Host().ShowCharts();
+            return false;
+        }
+    }
+    if (result == MoveResult::Leave) {
+        if (GameType == kNetServer)
+            ServerLeaves();
+        else
+            SendExit();
+        return false;
+    }
+    if (IsGameOver()) {
+        if (GameType == kNetServer) SendHalf();
+        return false;
+    }
+    return true;
+}
+
+bool loopRunning = false;
+
+}  // namespace
+
+void RunNetworkGame() {
+    if (loopRunning) {
+        ProtocolWindows().Log("a second network game while one runs is not started");
+        return;
+    }
+    loopRunning = true;
+    struct Running {
+        ~Running() { loopRunning = false; }
+    } running;
+
+    GameStopFlag = kGameRunning;
+    for (int s = 1; s <= StateCount; ++s)
+        if (mGos[s].HumanPlayer != 0) mGos[s].TurnEndMark = 0;
+    NextTurnEndMark = {};
+    if (GameType != kNetServer && GameType != kNetClient) return;
+    NetGameUi().BeginNetworkGame();
+    for (bool first = true; PlayTurn(first); first = false) {
+    }
+}
+
+void PlayerLeftSession(uint32_t id, const std::string& name) {
+    ReleaseStatesOf(id);
+    if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning) {
+        GameStopFlag = kClosedByServer;
+        ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
+    }
+}
+
+}  // namespace mv

@@ -1,0 +1,22 @@
+#pragma once
+// The test peer's game: the host's start (a seeded map, one drawn state for
+// each session player) and the line every peer prints at the end.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netpeer/netpeer_options.h"
+#include "protocol/peer_link.h"
+
+namespace mv {
+
+// Makes the map and every starting value from the seed and gives each player,
+// in session order, a drawn free state. With `years`, the game starts that many
+// years before the last, so it ends by a draw at the latest then.
+void StartHostedGame(const NetPeerOptions& options, const std::vector<TPeerInfo>& players);
+
+// "year Y hash H": the year and a hash of everything every peer of the game
+// holds alike (the map, each state's people and life, the whole history).
+std::string FinalLine();
+
+}  // namespace mv

@@ -1,0 +1,211 @@
+// marvolt-netpeer: a headless game peer for tests. It hosts or joins a session
+// on loopback TCP, plays its state as the computer would (its moves are passes,
+// which the server's computer players make), and when the game is over for
+// every peer prints one line with the final year and a hash of the shared game.
+// Peers tell each other they are done with a chat line, so none leaves the
+// session while another still needs its blocks.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <set>
+
+#include "engine/game_data.h"
+#include "engine/headless_host.h"
+#include "engine/tactics.h"
+#include "net/net_play.h"
+#include "net/net_play_link.h"
+#include "netgame/net_game_ui.h"
+#include "netgame/network_game_loop.h"
+#include "netpeer/netpeer_game.h"
+#include "netpeer/netpeer_options.h"
+#include "protocol/message_gate.h"
+#include "protocol/net_game_values.h"
+#include "protocol/protocol_senders.h"
+#include "support/app_paths.h"
+
+namespace mv {
+namespace {
+
+constexpr const char* kDoneLine = "netpeer: done";
+constexpr int kCloseGraceMs = 5200;  // longer than the session gives a closing link
+constexpr const char* kUsage =
+    "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
+    "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]\n"
+    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n";
+
+// Handles arrivals until `done` holds; the peer waits as long as the game needs.
+void WaitUntil(const std::function<bool()>& done) {
+    QTimer wakeUp;
+    wakeUp.start(50);
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+uint16_t FreeLoopbackPort() {
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
+}
+
+class PeerWindows : public IProtocolWindows {
+public:
+    std::set<std::string> done;  // players that have said they are done
+
+    void ShowChatMessage(const std::string& name, const std::string& text, uint32_t) override {
+        if (text == kDoneLine) done.insert(name);
+    }
+    void Log(const std::string& line) override { std::fprintf(stderr, "netpeer: %s\n", line.c_str()); }
+};
+
+class PeerUi : public INetGameUi {
+public:
+    explicit PeerUi(const NetPeerOptions& options) : options_(options) {}
+
+    void BeginNetworkGame() override {}
+    void Wait(WaitPage page, TWaitingList& list) override {
+        WaitUntil([&] { return list.Tick(page); });
+    }
+    MoveResult PlayOwnMove(int) override {
+        if (Year == options_.crashAt) {
+            std::fflush(nullptr);
+            std::_Exit(70);
+        }
+        if (Year == options_.leaveAt || Year == options_.closeAt) return MoveResult::Leave;
+        return MoveResult::Pass;
+    }
+    // The server that leaves hands the game over unless it was told to close it.
+    bool Confirm(const std::string&) override { return options_.closeAt == 0; }
+
+private:
+    const NetPeerOptions& options_;
+};
+
+// The winner's chat line reaches the other peers as it would from the windows.
+class PeerHost : public HeadlessHost {
+public:
+    void SendChatToAll(const std::string& text, uint32_t colour) override { SendAllMessage(text, colour); }
+};
+
+class NetPeer {
+public:
+    explicit NetPeer(const NetPeerOptions& options) : options_(options), ui_(options_), link_(net_) {}
+
+    int Run() {
+        if (!Open()) return 3;
+        SetAcceptedMessages(AllMessageKinds);
+        if (options_.host) {
+            WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
+            if (lost_) return 3;
+            StartHostedGame(options_, link_.Players());
+        } else {
+            GameType = kNetClient;
+        }
+        NetTurnCounter = 0;
+        NetGameRunning = 1;
+        RunNetworkGame();
+        SetAcceptedMessages(AllMessageKinds);
+        NetGameRunning = 0;
+
+        SendAllMessage(kDoneLine, 0);
+        WaitUntil([&] { return lost_ || EveryoneElseDone(); });
+        std::printf("%s\n", FinalLine().c_str());
+        std::fflush(stdout);
+        // The session's host goes last, so nobody has to take the session over at the end.
+        if (net_.IsHost()) WaitUntil([&] { return lost_ || net_.Players().Count() <= 1; });
+        net_.Close();
+        // A closed link's socket lives on until its last bytes have gone out.
+        QEventLoop flushing;
+        QTimer::singleShot(kCloseGraceMs, &flushing, &QEventLoop::quit);
+        flushing.exec();
+        return 0;
+    }
+
+private:
+    bool Open() {
+        TcpOptions tcp;
+        tcp.listenAddress = QHostAddress::LocalHost;
+        tcp.port = options_.port;
+        if (options_.host && tcp.port == 0) {
+            tcp.port = FreeLoopbackPort();
+            std::printf("port %u\n", unsigned{tcp.port});
+            std::fflush(stdout);
+        }
+        net_.SetProviderCatalog({TcpIpProvider(tcp)});
+        net_.SetGUID("{6D617276-6F6C-7400-0000-6E6574706565}");
+        net_.SetMaxPlayers(20);
+        if (!options_.host) net_.TCPIPSetting = TNetPlayTCPIPSetting{true, options_.address, options_.port};
+        net_.OnMessage = NetPlayMessageToProtocol;
+        net_.OnDeletePlayer = [](QObject*, TNetPlayPlayer* p) { PlayerLeftSession(p->ID, p->Name); };
+        net_.OnSessionLost = [this](QObject*) {
+            lost_ = true;
+            GameStopFlag = kSessionLost;
+        };
+        SetPeerLink(&link_);
+        SetProtocolWindows(&windows_);
+        SetNetGameUi(&ui_);
+        SetHost(&host_);
+        try {
+            net_.SetProviderName("TCP/IP");
+            net_.OpenSession(options_.host, "Марволт", options_.name);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "netpeer: %s\n", e.what());
+            return false;
+        }
+        return true;
+    }
+
+    bool EveryoneElseDone() const {
+        for (const TPeerInfo& p : link_.Players())
+            if (p.RemotePlayer && !windows_.done.count(p.Name)) return false;
+        return true;
+    }
+
+    NetPeerOptions options_;
+    PeerWindows windows_;
+    PeerUi ui_;
+    PeerHost host_;
+    TNetPlay net_;
+    TNetPlayLink link_;
+    bool lost_ = false;
+};
+
+}  // namespace
+}  // namespace mv
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = mv::ParseNetPeerOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "marvolt-netpeer: %s\n%s", error.c_str(), mv::kUsage);
+        return 2;
+    }
+    if (mv::LoadTactics(mv::ProgramFile("dim.dat")) != mv::TacticsFileError::None) {
+        std::fprintf(stderr, "marvolt-netpeer: no tactics data beside the program\n");
+        return 3;
+    }
+    // The game runs inside the event loop, so what the session closes at the end
+    // is deleted when the loop ends.
+    int code = 4;
+    QTimer::singleShot(0, &app, [&] {
+        try {
+            mv::NetPeer peer(*options);
+            code = peer.Run();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "marvolt-netpeer: %s\n", e.what());
+        }
+        QCoreApplication::quit();
+    });
+    app.exec();
+    mv::SetPeerLink(nullptr);
+    mv::SetProtocolWindows(nullptr);
+    mv::SetNetGameUi(nullptr);
+    mv::SetHost(nullptr);
+    return code;
+}

@@ -1,0 +1,87 @@
+#include "netpeer/netpeer_options.h"
+
+#include <map>
+
+#include "support/text_parse.h"
+
+namespace mv {
+
+namespace {
+
+bool Number(const std::string& text, int low, int high, int& out) {
+    const std::optional<int32_t> value = ParseInt(text);
+    if (!value || *value < low || *value > high) return false;
+    out = *value;
+    return true;
+}
+
+}  // namespace
+
+std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>& args, std::string& error) {
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i].rfind("--", 0) != 0 || values.count(args[i])) {
+            error = "unexpected " + args[i];
+            return std::nullopt;
+        }
+        values[args[i]] = args[i + 1];
+    }
+    if (args.size() % 2 != 0) {
+        error = "a value is missing after " + args.back();
+        return std::nullopt;
+    }
+    NetPeerOptions o;
+    int port = 0, seed = 0;
+    const auto take = [&](const char* key, int low, int high, int& out, bool needed) {
+        const auto it = values.find(key);
+        if (it == values.end()) {
+            if (needed) error = std::string(key) + " is missing";
+            return !needed;
+        }
+        const bool ok = Number(it->second, low, high, out);
+        if (!ok) error = std::string(key) + " must be " + std::to_string(low) + ".." + std::to_string(high);
+        values.erase(it);
+        return ok;
+    };
+    if (values.count("--host")) {
+        o.host = true;
+        if (!take("--host", 0, 65535, port, true) || !take("--states", 2, 20, o.states, true) ||
+            !take("--map", 50, 100, o.mapSize, true) || !take("--players", 1, 20, o.players, true) ||
+            !take("--seed", 0, 2147483647, seed, true) || !take("--years", 0, 119, o.years, false) ||
+            !take("--close-at", 1, 120, o.closeAt, false))
+            return std::nullopt;
+        if (o.players > o.states) {
+            error = "more players than states";
+            return std::nullopt;
+        }
+    } else if (values.count("--join")) {
+        const std::string target = values["--join"];
+        values.erase("--join");
+        const std::size_t colon = target.rfind(':');
+        if (colon == std::string::npos || !Number(target.substr(colon + 1), 1, 65535, port)) {
+            error = "--join needs HOST:PORT";
+            return std::nullopt;
+        }
+        o.address = target.substr(0, colon);
+        if (!values.count("--name") || values["--name"].empty()) {
+            error = "--name is missing";
+            return std::nullopt;
+        }
+        o.name = values["--name"];
+        values.erase("--name");
+    } else {
+        error = "--host or --join is missing";
+        return std::nullopt;
+    }
+    if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false))
+        return std::nullopt;
+    if (!values.empty()) {
+        error = "unexpected " + values.begin()->first;
+        return std::nullopt;
+    }
+    o.port = static_cast<uint16_t>(port);
+    o.seed = static_cast<uint32_t>(seed);
+    return o;
+}
+
+}  // namespace mv

@@ -1,0 +1,29 @@
+#pragma once
+// The test peer's command line:
+//   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
+//                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]
+//   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
+// PORT 0 on the host picks a free port and prints it first ("port N").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+struct NetPeerOptions {
+    bool host = false;
+    uint16_t port = 0;
+    std::string address;  // the host to join
+    std::string name = "host";
+    int states = 0, mapSize = 0, players = 0, years = 0;
+    uint32_t seed = 0;
+    int leaveAt = 0;  // the year whose move this peer leaves the game in
+    int closeAt = 0;  // the server closes the game for everybody instead
+    int crashAt = 0;  // the process ends at once, as if it had crashed
+};
+
+// nullopt with `error` set when the line is not one of the two forms.
+std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace mv

@@ -1,0 +1,144 @@
+// Whole network games between separate processes on loopback TCP: each peer is
+// a marvolt-netpeer with its own game data. Every scenario must end; a peer
+// still running after a generous limit is killed and the test fails.
+#include <gmock/gmock.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mv::test {
+namespace {
+
+constexpr int kLimitMs = 240000;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_netgame";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+struct Peer {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    std::string out;
+    int exitCode = -1;
+};
+
+class NetPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override { App(); }
+    void TearDown() override {
+        for (auto& peer : peers)
+            if (peer->process->state() != QProcess::NotRunning) {
+                peer->process->kill();
+                peer->process->waitForFinished(5000);
+            }
+    }
+
+    Peer& Start(const QStringList& args) {
+        peers.push_back(std::make_unique<Peer>());
+        Peer& peer = *peers.back();
+        peer.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer.process->start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer", args);
+        EXPECT_TRUE(peer.process->waitForStarted(kLimitMs));
+        return peer;
+    }
+
+    // The host picks a free port and names it on its first line.
+    QString Host(QStringList args) {
+        Peer& host = Start(QStringList{"--host", "0"} + args);
+        while (host.out.find('\n') == std::string::npos && host.process->waitForReadyRead(kLimitMs))
+            host.out += host.process->readAll().toStdString();
+        const std::string line = host.out.substr(0, host.out.find('\n'));
+        EXPECT_EQ(line.rfind("port ", 0), 0u) << host.out;
+        host.out.erase(0, line.size() + 1);
+        return QString::fromStdString("127.0.0.1:" + line.substr(5));
+    }
+
+    void Join(const QString& address, const QString& name, QStringList extra = {}) {
+        Start(QStringList{"--join", address, "--name", name} + extra);
+    }
+
+    // Waits for every peer; a stuck one is killed and fails the test.
+    void Finish() {
+        for (auto& peer : peers) {
+            if (!peer->process->waitForFinished(kLimitMs)) {
+                ADD_FAILURE() << "a peer is stuck: " << peer->process->arguments().join(' ').toStdString();
+                peer->process->kill();
+                peer->process->waitForFinished(5000);
+            }
+            peer->out += peer->process->readAllStandardOutput().toStdString();
+            peer->exitCode = peer->process->exitStatus() == QProcess::NormalExit ? peer->process->exitCode() : -1;
+        }
+    }
+
+    std::string FinalLine(int i) const {
+        const std::string& out = peers[i]->out;
+        return out.substr(0, out.find('\n'));
+    }
+
+    std::vector<std::unique_ptr<Peer>> peers;
+};
+
+TEST_F(NetPeerTest, ThreePeersPlaySeveralYearsAndAgree) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "12345", "--years", "6"});
+    Join(at, "Boris");
+    Join(at, "Vera");
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(1), FinalLine(0));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+}
+
+TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
+                             "--leave-at", "116"});
+    Join(at, "Boris");
+    Join(at, "Vera");
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(2), FinalLine(1));
+}
+
+TEST_F(NetPeerTest, AClientLeavesAndTheOthersPlayOn) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "5"});
+    Join(at, "Boris", {"--leave-at", "117"});
+    Join(at, "Vera");
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+}
+
+TEST_F(NetPeerTest, TheServerClosesTheGameForEverybody) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "99", "--years", "6",
+                             "--close-at", "116"});
+    Join(at, "Boris");
+    Join(at, "Vera");
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    // Nobody computes the year the server closed: every peer ends in it.
+    EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 116 "));
+    EXPECT_THAT(FinalLine(2), ::testing::StartsWith("year 116 "));
+}
+
+TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "31337", "--years", "6",
+                             "--crash-at", "117"});
+    Join(at, "Boris");
+    Join(at, "Vera");
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 70);
+    EXPECT_EQ(peers[1]->exitCode, 0);
+    EXPECT_EQ(peers[2]->exitCode, 0);
+}
+
+}  // namespace
+}  // namespace mv::test
