@@ -119,8 +119,8 @@ TEST_P(WindowTextsTest, EveryTabOfTheMainWindow) {
     Preference()->CheckBoxScroll->setChecked(true);  // the tabs' scrolling help shows
     main.show();
     main.FormActivate();
+    main.PageControl1->setTabVisible(kChatPage, true);  // a network game's tab too
     for (int page = 0; page < main.PageControl1->count(); ++page) {
-        if (!main.PageControl1->isTabVisible(page)) continue;
         main.PageControl1->setCurrentIndex(page);
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(main, GetParam() == kEnglish)), "") << "tab " << page;
