@@ -66,6 +66,8 @@ public:
     void SetAllowTimer(bool allow);
     int InitPause = 500;       // ms before the first repeat
     int RepeatInterval = 100;  // ms between repeats
+    // Null until the first press with AllowTimer.
+    const QTimer* RepeatTimer() const { return repeatTimer_.get(); }
 
     QMenu* DropDownMenu() const { return dropDownMenu_; }
     void SetDropDownMenu(QMenu* menu);

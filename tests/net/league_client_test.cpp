@@ -29,9 +29,12 @@ protected:
         ResetGameData();
         LeagueURL = league_->Url();
         NetGameGUID = kGame;
+        threadsAtStart_ = ThreadsOfThisProcess();
     }
     void TearDown() override {
         WaitForAsyncPosts();
+        // Every thread the requests started, Qt's included, has ended before the next test or the exit.
+        EXPECT_TRUE(ProcessEventsUntil([&] { return ThreadsOfThisProcess() <= threadsAtStart_; }, 30000));
         LeagueHttpLimits() = HttpLimits{};
         LeagueURL.clear();
         ResetGameData();
@@ -46,6 +49,7 @@ protected:
     // Made once the application exists: its thread runs an event loop.
     std::unique_ptr<LeagueTestServer> league_ = (NetTestApp(), std::make_unique<LeagueTestServer>());
     LeagueTestServer& league = *league_;
+    size_t threadsAtStart_ = 0;
 };
 
 TEST_F(LeagueClientTest, RegisterCreateListAndLeave) {

@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include <filesystem>
+#include <iterator>
+
 namespace mv::test {
 
 QCoreApplication& NetTestApp() {
@@ -24,6 +27,11 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+size_t ThreadsOfThisProcess() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
 TestPeer::TestPeer(std::vector<NetPlayProvider> providers) {

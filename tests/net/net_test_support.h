@@ -21,6 +21,12 @@ QCoreApplication& NetTestApp();
 // Handles events until `done` holds; the deadline only turns a fault into a failure.
 bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
+// Threads of this process that have not fully ended. Qt does not join its
+// threads: a thread's own clean-up (OpenSSL frees its per-thread state there)
+// may still run after QThread::wait returns, and the leak check at exit must
+// not race it.
+size_t ThreadsOfThisProcess();
+
 // One computer: a component whose events are written down as
 // "open", "close", "lost", "add NAME", "delete NAME", "from NAME: TEXT".
 struct TestPeer {

@@ -1,7 +1,7 @@
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "event_wait.h"
 #include "harness.h"
 #include "support/silent_abort.h"
 #include "widgets/modal_form.h"
@@ -248,25 +248,36 @@ TEST_F(SpeedButton, AutoRepeatWhileHeldInside) {
     button_->SetAllowTimer(true);
     button_->InitPause = 20;
     button_->RepeatInterval = 5;
-    const auto wait = [](int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Mouse(*button_, QEvent::MouseButtonPress, {5, 5});
+    const QTimer* repeat = button_->RepeatTimer();
+    ASSERT_NE(repeat, nullptr);
+    int ticks = 0;  // counted after the button has handled each tick
+    QObject::connect(repeat, &QTimer::timeout, [&] { ++ticks; });
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return clicks_ >= 3; }));
+    EXPECT_EQ(repeat->interval(), 5) << "the first pause gives way to the repeat interval";
+
+    Mouse(*button_, QEvent::MouseMove, {90, 5});
+    const int held = clicks_;
+    const int ticksOutside = ticks;
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return ticks >= ticksOutside + 3; }));
+    EXPECT_EQ(clicks_, held) << "no repeat outside";
+    Mouse(*button_, QEvent::MouseMove, {5, 5});
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return clicks_ > held; })) << "back inside it repeats again";
+    Mouse(*button_, QEvent::MouseButtonRelease, {90, 5});
+    EXPECT_FALSE(repeat->isActive()) << "released outside: no click and no more repeats";
+    const int released = clicks_;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks_, released);
+
+    bool thrown = false;
+    button_->OnClick = [&](QObject*) {
+        thrown = true;
+        Abort();
     };
     Mouse(*button_, QEvent::MouseButtonPress, {5, 5});
-    wait(120);
-    const int held = clicks_;
-    EXPECT_GE(held, 3);
-    Mouse(*button_, QEvent::MouseMove, {90, 5});
-    wait(40);
-    EXPECT_EQ(clicks_, held) << "no repeat outside";
-    Mouse(*button_, QEvent::MouseButtonRelease, {90, 5});
-    wait(40);
-    EXPECT_EQ(clicks_, held);
-
-    button_->OnClick = [](QObject*) { Abort(); };
-    Mouse(*button_, QEvent::MouseButtonPress, {5, 5});
-    wait(80);  // the first repeat throws: the application swallows it and the timer stops
+    // The first repeat throws: the application swallows it and the timer stops.
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return thrown; }));
+    EXPECT_FALSE(repeat->isActive());
     Mouse(*button_, QEvent::MouseButtonRelease, {90, 5});
 }
 
