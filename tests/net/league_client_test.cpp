@@ -119,8 +119,9 @@ TEST_F(LeagueClientTest, BackgroundRequests) {
 }
 
 TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
-    // Short limits keep the stalls short; the outcome, not the time, is checked.
-    LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
+    // Short limits keep the stalls short; the outcome, not the time, is checked. A league
+    // that answers keeps the usual limits, so that a busy machine still gets the answer.
+    const HttpLimits stallLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
     league.AddPlayer("Anna", "pw");
     const struct {
         LeagueFault fault;
@@ -139,6 +140,8 @@ TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
     };
     for (const auto& c : cases) {
         league.Script("playercheck", c.fault, 1);
+        const bool stalls = c.fault == LeagueFault::Stall || c.fault == LeagueFault::Trickle;
+        LeagueHttpLimits() = stalls ? stallLimits : HttpLimits{};
         const std::string answer = Query(PlayerCheckRequest("Anna", "pw"));
         EXPECT_EQ(answer, c.answer) << static_cast<int>(c.fault);
         EXPECT_EQ(PlayerCheckAnswerText(answer), c.answer.empty() ? 3150 : 0) << static_cast<int>(c.fault);

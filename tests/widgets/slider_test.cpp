@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "event_wait.h"
 #include "harness.h"
 #include "widgets/cursors.h"
 #include "widgets/qt_rect.h"
@@ -229,7 +230,7 @@ TEST_F(Slider, HeldOnTheGrooveJumpsUntilTheThumbIsUnderTheMouse) {
     EXPECT_EQ(changes_, std::vector<int>{10}) << "one increment at once";
     QElapsedTimer timer;
     timer.start();
-    while (slider_->Value() < 20 && timer.elapsed() < 3000) Wait(20);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return slider_->Value() >= 20; }));
     EXPECT_GE(timer.elapsed(), 300) << "the next one after 400 ms";
     Wait(500);
     EXPECT_EQ(changes_, (std::vector<int>{10, 20}));

@@ -1,6 +1,6 @@
-#include <QElapsedTimer>
 #include <QMouseEvent>
 
+#include "event_wait.h"
 #include "harness.h"
 #include "support/silent_abort.h"
 #include "widgets/spin_button.h"
@@ -10,6 +10,7 @@ namespace {
 
 using test::Grab;
 using test::PixelOf;
+using test::ProcessEventsUntil;
 using State = TSpinButtonState;
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at) {
@@ -17,15 +18,6 @@ void Mouse(QWidget& widget, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
-}
-
-// Runs events until `done` holds or the time is up.
-template <typename Done>
-bool WaitFor(Done done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
 }
 
 class SpinButton : public test::WidgetTest {
@@ -129,20 +121,22 @@ TEST_F(SpinButton, HeldHalfRepeatsUntilLeft) {
     ASSERT_NE(button_->RepeatTimer(), nullptr);
     EXPECT_TRUE(button_->RepeatTimer()->isActive());
     EXPECT_EQ(button_->RepeatTimer()->interval(), 400);
-    ASSERT_TRUE(WaitFor([&] { return tops_ == 2; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tops_ == 2; }));
     EXPECT_EQ(button_->RepeatTimer()->interval(), 100) << "then faster";
-    ASSERT_TRUE(WaitFor([&] { return tops_ == 4; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tops_ == 4; }));
 
     Mouse(*button_, QEvent::MouseMove, {40, 3});
     EXPECT_EQ(button_->Pressed(), State::sbNotDown);
     const int outside = tops_;
-    WaitFor([] { return false; }, 250);
+    int ticks = 0;  // counted after the button has handled each tick
+    QObject::connect(button_->RepeatTimer(), &QTimer::timeout, [&] { ++ticks; });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ticks >= 2; }));
     EXPECT_EQ(tops_, outside) << "no steps off the button";
     Mouse(*button_, QEvent::MouseMove, {17, 17});
     EXPECT_EQ(button_->Pressed(), State::sbNotDown) << "the other half does not press";
     Mouse(*button_, QEvent::MouseMove, {3, 3});
     EXPECT_EQ(button_->Pressed(), State::sbTopDown);
-    ASSERT_TRUE(WaitFor([&] { return tops_ > outside; }, 2000)) << "back on the same half";
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tops_ > outside; })) << "back on the same half";
 
     Mouse(*button_, QEvent::MouseButtonRelease, {3, 3});
     EXPECT_EQ(button_->Pressed(), State::sbNotDown);
@@ -178,7 +172,7 @@ TEST_F(SpinButton, FailingRepeatStopsTheTimer) {
     };
     Mouse(*button_, QEvent::MouseButtonPress, {3, 3});
     // The first repeat throws; the application ends it silently.
-    ASSERT_TRUE(WaitFor([&] { return tops_ == 2; }, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return tops_ == 2; }));
     EXPECT_FALSE(button_->RepeatTimer()->isActive());
     EXPECT_EQ(button_->Pressed(), State::sbTopDown) << "still held";
     Mouse(*button_, QEvent::MouseButtonRelease, {3, 3});
