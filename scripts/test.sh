@@ -22,6 +22,9 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMARVOLT_SANITIZE=ON -DMARVOLT_FUZZ=ON -DMARVOLT_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 seconds=${FUZZ_SECONDS:-20}
+# Inputs as long as their real seeds (a saved game, a 100 x 100 grid), so that
+# a short run mutates real structure instead of growing it from a few bytes.
+declare -A max_len=([fuzz_saved_game]=120000 [fuzz_map_grid]=10003)
 for target in build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
@@ -30,7 +33,9 @@ for target in build/fuzz/bin/fuzz_*; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   echo "fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>build/fuzz/$name.log \
+  limit=()
+  [ -n "${max_len[$name]:-}" ] && limit=(-max_len="${max_len[$name]}")
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "${limit[@]}" "$corpus" "${seeds[@]}" 2>build/fuzz/$name.log \
     || { tail -50 build/fuzz/$name.log; echo "fuzz: $name found a fault"; exit 1; }
 done
 echo "all tests and fuzz runs passed"
