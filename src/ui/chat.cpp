@@ -41,6 +41,7 @@ void AddRichLine(QTextEdit& pane, const std::string& line, uint32_t colour, bool
 void TChat::AddPane(QTextEdit* pane, int visibleLines) {
     pane->setReadOnly(true);
     pane->setAcceptRichText(false);
+    std::erase_if(panes_, [](const Pane& p) { return p.edit.isNull(); });
     panes_.push_back({pane, visibleLines});
 }
 

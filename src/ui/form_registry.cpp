@@ -1,5 +1,6 @@
 #include "ui/form_registry.h"
 
+#include "ui/connect_form.h"
 #include "ui/dop_info.h"
 #include "ui/graph_form.h"
 #include "ui/internet_create_game.h"
@@ -56,6 +57,7 @@ void CreateForms(const std::string& settingsFile) {
         InstallForm(FormId::SelectMan, std::make_unique<TSelectMan>());
         InstallForm(FormId::Proc, std::make_unique<TProc>());
         InstallForm(FormId::Graph, std::make_unique<TGraph>());
+        InstallForm(FormId::Connect, std::make_unique<TConnect>());
         InstallForm(FormId::Preference, std::make_unique<TPreference>());
         InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());

@@ -1,6 +1,9 @@
 #include "ui/main_form.h"
 
+#include <QMouseEvent>
+
 #include "ui/chat.h"
+#include "ui/connect_form.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -180,6 +183,12 @@ void TMain::CreateOtherTabs() {
     ChatEdit->setObjectName("ChatEdit");
     ChatEdit->setGeometry(4, 361, 432, 21);
     Chat().AddPane(ChatRichEdit, 30);
+    // A right click beside the players list offers the lobby's drop-player menu.
+    Image7->OnMouseUp = [this](QObject*, const QMouseEvent& event) {
+        const QPoint at = event.position().toPoint();
+        if (event.button() != Qt::RightButton || !ChatMvCheckListBox->geometry().adjusted(0, 0, 1, 1).contains(at)) return;
+        if (TConnect* lobby = Connect()) lobby->PopupDropMenu(event.globalPosition().toPoint());
+    };
     Chat().InstallEntry(ChatEdit);
 }
 

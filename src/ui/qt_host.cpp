@@ -12,6 +12,7 @@
 
 #include "support/language_file.h"
 #include "engine/game_data.h"
+#include "ui/chat.h"
 #include "ui/file_filter.h"
 #include "ui/form_registry.h"
 #include "ui/graph_form.h"
@@ -166,5 +167,7 @@ std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
 }
+
+void TQtHost::SendChatToAll(const std::string& text, uint32_t colour) { Chat().SendAllMessage(text, colour); }
 
 }  // namespace mv

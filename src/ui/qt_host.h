@@ -32,7 +32,7 @@ public:
     void ShowCharts() override;
     void EnterHallOfFame() override;
     void EndGameLoop() override;
-    void SendChatToAll(const std::string&, uint32_t) override {}
+    void SendChatToAll(const std::string& text, uint32_t colour) override;
     std::optional<std::string> AskSavedGameFile(const std::string& folder) override;
 };
 

@@ -22,6 +22,8 @@
 #include "support/league_values.h"
 #include "support/settings_access.h"
 #include "support/silent_abort.h"
+#include "ui/chat.h"
+#include "ui/connect_form.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
@@ -242,19 +244,26 @@ void TTitleForm::MvSpeedButton6Click(QObject*) {
     InternetGame = 0;
     DifficultyLevel = 1;
     try {
+        Chat().ClearPanes();
         OpenSession(NetPlay1());
-        // The lobby opens here on the session once the program has it.
+        // The lobby runs on the open session in the title's place until the player leaves it.
+        if (TConnect* lobby = Connect(); lobby && NetPlay1().Opened()) lobby->RunLobby(this);
     } catch (const EAbort&) {
         // The wizard was cancelled.
+    } catch (const ENetPlayError& e) {
+        // The session says why (a name already taken, say): the player can act on it.
+        ShowMessageBox(GetText(3138, "Соединение прервано") + "\n" + e.what());
     } catch (const std::exception&) {
         ShowMessageBox(GetText(3138, "Соединение прервано"));
     }
 }
 
 TNetPlay& TTitleForm::NetPlay1() {
+    // The lobby holds the game's component; a title screen without one keeps its own.
+    if (TConnect* lobby = Connect()) return lobby->NetPlay1;
     if (!netPlay_) {
         netPlay_ = std::make_unique<TNetPlay>();
-        netPlay_->SetGUID("{00000000-0000-0000-0000-123000000000}");
+        netPlay_->SetGUID(kSessionApplicationGuid);
         netPlay_->SetMaxPlayers(20);
     }
     return *netPlay_;
@@ -283,8 +292,9 @@ void TTitleForm::MvSpeedButton2Click(QObject*) {
         const auto restoreCursor = qScopeGuard([create] {
             if (!create) QGuiApplication::restoreOverrideCursor();
         });
+        Chat().ClearPanes();
         netPlay.OpenSession(create, NetGameName, LeaguePlayerName);
-        // The lobby opens here on the session once the program has it.
+        if (TConnect* lobby = Connect(); lobby && netPlay.Opened()) lobby->RunLobby(this);
     } catch (const EAbort&) {
     } catch (const std::exception&) {
         ShowMessageBox(GetText(3138, "Соединение прервано"));

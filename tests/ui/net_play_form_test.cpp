@@ -269,7 +269,8 @@ TEST_F(NetPlayFormTest, TheTitlesNetworkButtonOpensTheSessionThroughTheWizard) {
         }
     });
     title.MvSpeedButton6Click(nullptr);
-    EXPECT_EQ(shown.toStdString(), "Соединение прервано");
+    // The session's reason comes under the notice (a taken name, for one).
+    EXPECT_EQ(shown.toStdString(), "Соединение прервано\nSession list cannot be acquired");
 }
 
 uint16_t FreeLoopbackPort() {

@@ -1,0 +1,303 @@
+#include "protocol/lobby_core.h"
+
+#include <algorithm>
+
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/new_game.h"
+#include "engine/saved_game.h"
+#include "protocol/message_gate.h"
+#include "protocol/net_game_values.h"
+#include "protocol/protocol_senders.h"
+#include "support/format.h"
+#include "support/language_file.h"
+#include "support/settings_access.h"
+#include "support/win1251.h"
+
+namespace mv {
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x008000;
+constexpr uint32_t kOlive = 0x008080;
+constexpr uint32_t kNavy = 0x800000;
+constexpr uint32_t kBlue = 0xFF0000;
+
+// An announcement whose text lacks its directive gets it in front, so the value is always shown.
+std::string Announcement(int id, const char* directive, const FormatArg& value) {
+    std::string text = GetText(id, "");
+    if (text.find(directive) == std::string::npos) text = std::string(directive) + " - " + text;
+    return Format(text, {value});
+}
+
+uint32_t LocalId() { return PeerLink().LocalPlayerID(); }
+
+// Whether the league lets this server drop a player; the league's own check is
+// asked only once it can vouch for the name, so a league server drops nobody.
+bool CanBreakPlayer(const std::string&) { return !(InternetGame != 0 && GameType == kNetServer); }
+
+}  // namespace
+
+std::vector<LobbyPlayer> SessionPlayers() {
+    std::vector<LobbyPlayer> players;
+    for (const TPeerInfo& peer : PeerLink().Players()) players.push_back({peer.ID, peer.Name});
+    return players;
+}
+
+bool TLobbyCore::SessionOpened() {
+    SetAcceptedMessages(AllMessageKinds);
+    mv::ServerNotFound = 0;
+    NetGameRunning = 0;
+    const std::vector<TPeerInfo> players = PeerLink().Players();
+    hostCreatedSession_ = players.size() == 1;
+    GameType = hostCreatedSession_ ? kNetServer : kNetClient;
+    entries_.clear();
+    view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), kBlack);
+    const TPeerInfo* local = FindPeer(players, LocalId());
+    for (const TPeerInfo& player : players) {
+        entries_.push_back({player.ID, player.Name, false});
+        if (&player == local) {
+            view_.AddLobbyPaneLine(Format(GetText(3128, ""), {player.Name}), kGreen);
+        } else if (local && SameNameIgnoringCase(player.Name, local->Name)) {
+            view_.PlayersChanged();
+            view_.ShowMessage(GetText(3125, "Игрок с таким именем в игре уже есть.\n\rСмените имя пожалуйста."));
+            SendAllMessage(GetText(3126, "Некто пытался зайти под зарегистрированным именем"), kOlive);
+            view_.CloseLobby();
+            return false;
+        }
+    }
+    view_.PlayersChanged();
+    SendAllMessage(Announcement(3129, "%s", std::string(kProgramVersion)), kBlue);
+    return true;
+}
+
+void TLobbyCore::Shown() {
+    AcceptFullInf = 0;
+    AcceptHalfInf = 0;
+    SetReadyLook(false, ReadyLook::ButtonFace);
+    view_.MapChanged(false);
+    settings.stateCount = 20;
+    view_.ShowPage(GameType != kNetClient);
+    if (GameType != kNetClient) SetTurnDelay(settings.turnDelay);
+    timerOn_ = true;
+}
+
+void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
+    if (player.ID == LocalId()) return;
+    entries_.push_back({player.ID, player.Name, false});
+    view_.PlayersChanged();
+    // Only the game's server speaks for the map: a client that opened the
+    // session must not overwrite it after the role has passed on.
+    if (GameType == kNetServer && NetGameRunning == 0 && readyEnabled_) {
+        SendMap();
+        SendTurnDelay(settings.turnDelay);
+    }
+}
+
+void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
+    const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const LobbyEntry& e) { return e.id == id; });
+    if (entry != entries_.end()) entries_.erase(entry);
+    view_.PlayersChanged();
+    view_.ShowChatMessage(name, GetText(3124, ""), kNavy);
+    ReleaseStatesOf(id);
+}
+
+void TLobbyCore::SessionLost() {
+    view_.ShowMessage(GetText(3136, ""));
+    GameStopFlag = kSessionLost;
+}
+
+void TLobbyCore::CreateMap() {
+    SetReadyLook(true, ReadyLook::LightBlue);
+    StateCount = static_cast<uint8_t>(std::clamp(settings.stateCount, 2, kMaxStates));
+    MapSize = 100;
+    view_.MapChanged(false);
+    MapCheck = settings.checkMap ? 1 : 0;
+    MapCheckAttempts = 10;
+    MapCheckMinNeighbours = 3;
+    MapCheckOk = 0;
+    MapCheckAttemptUsed = 0;
+    try {
+        MakeMap ? MakeMap() : NewMap();
+    } catch (...) {
+        MapCheck = 0;
+        throw;
+    }
+    MapCheck = 0;
+    DifficultyLevel = kNormal;
+    view_.MapChanged(true);
+    SendAllMessage(Announcement(3142, "%s", std::string(kProgramVersion)), kBlack);
+    SendAllMessage(Announcement(3144, "%d", int64_t{Options.GivePopOnDestroy ? 1 : 0}), kBlack);
+    SendAllMessage(Announcement(3148, "%d", int64_t{Options.AdvancedAI ? 1 : 0}), kBlack);
+    if (MapCheckOk) SendAllMessage(Format(GetText(3147, ""), {int64_t{MapCheckAttemptUsed}}), kBlack);
+    SendMap();
+}
+
+void TLobbyCore::SetTurnDelay(int minutes) {
+    settings.turnDelay = std::clamp(minutes, 0, 10);
+    TurnDelay = static_cast<uint8_t>(settings.turnDelay);
+    SendTurnDelay(settings.turnDelay);
+}
+
+void TLobbyCore::SetReady(bool on) {
+    if (on == readyOn_) return;
+    readyOn_ = on;
+    view_.ReadySwitchChanged();
+    SendStartNewGame(on);
+}
+
+void TLobbyCore::SetReadyLook(bool enabled, ReadyLook look) {
+    readyEnabled_ = enabled;
+    readyLook_ = look;
+    view_.ReadySwitchChanged();
+}
+
+bool TLobbyCore::TimerTick() {
+    if (!timerOn_ || !AllPlayersReady()) return false;
+    timerOn_ = false;
+    const std::vector<LobbyPlayer> players = SessionPlayers();
+    bool drawn = true;
+    if (GameType != kNetClient) {
+        SendAllMessage(Announcement(3145, "%d", int64_t{settings.notNeighbours ? 1 : 0}), kBlack);
+        SendAllMessage(Announcement(3146, "%d", int64_t{settings.notCorner ? 1 : 0}), kBlack);
+        drawn = DrawForPlayers(players);
+    }
+    if (!drawn) {
+        // Clients that saw everyone ready are already waiting for their state:
+        // the close ends their wait, the cleared mark stops the others.
+        SetReady(false);
+        SendCloseGame();
+        timerOn_ = true;
+        return false;
+    }
+    PlayGame();
+    return true;
+}
+
+bool TLobbyCore::DrawForPlayers(const std::vector<LobbyPlayer>& players) {
+    const StateDrawRules rules =
+        EffectiveDrawRules(settings.notNeighbours, settings.notCorner, StateCount, static_cast<int>(players.size()));
+    const StateDrawOutcome outcome = DrawStates(players, rules);
+    if (outcome.result != StateDrawResult::Drawn) {
+        const std::string text = GetText(7017, "Игроков больше, чем свободных стран: игру начать нельзя.");
+        SendAllMessage(text, kRed);
+        view_.ShowMessage(text);
+        return false;
+    }
+    const std::string relaxed = GetText(7018, "Правило \"%s\" снято: иначе стран на всех не хватит.");
+    if (outcome.relaxedNeighbours) SendAllMessage(Format(relaxed, {GetText(7014, "Не соседи")}), kBlack);
+    if (outcome.relaxedCorner) SendAllMessage(Format(relaxed, {GetText(7015, "Не в углу")}), kBlack);
+    return true;
+}
+
+void TLobbyCore::PlayGame() {
+    NetTurnCounter = 0;
+    NetGameRunning = 1;
+    view_.HideLobby();
+    AcceptFullInf = 0;
+    AcceptHalfInf = 0;
+    SetAcceptedMessages(AllMessageKinds);
+    if (RunNetworkGame) RunNetworkGame();
+    SetAcceptedMessages(AllMessageKinds);
+    NetGameRunning = 0;
+    AfterGame();
+}
+
+void TLobbyCore::AfterGame() {
+    view_.ShowLobby();
+    Shown();
+    SetReady(false);
+    for (LobbyEntry& entry : entries_) entry.ready = false;
+    view_.PlayersChanged();
+    timerOn_ = true;
+    if (mv::ServerNotFound != 0) {
+        if (CloseSession) CloseSession();
+        view_.CloseLobby();
+    }
+}
+
+bool TLobbyCore::LoadGameClick() {
+    SetReady(false);
+    SetReadyLook(false, ReadyLook::ButtonFace);
+    view_.MapChanged(false);
+    if (!(LoadSavedGame ? LoadSavedGame() : LoadGame())) return false;
+    const ResumeMatch match = MatchSavedGamePlayers(SessionPlayers(), LocalId());
+    // The server plays too: without a living state of its own it could not go on.
+    if (!match.localHasState) {
+        view_.ShowMessage(match.listMessage + GetText(7020, "В сохраненной игре нет вашей страны: ее нельзя продолжить."));
+        return false;
+    }
+    if (match.mismatch) {
+        view_.ShowMessage(match.listMessage);
+        if (!view_.Confirm(GetText(3135, ""))) return false;
+    }
+    SendAllLoadGame();
+    PlayGame();
+    return true;
+}
+
+void TLobbyCore::Leave() {
+    if (GameType == kNetServer && PeerLink().Players().size() > 1) {
+        SendServerRight();
+        GameType = kNetClient;
+    }
+    if (CloseSession) CloseSession();
+}
+
+std::vector<LobbyEntry> TLobbyCore::DroppablePlayers() const {
+    std::vector<LobbyEntry> droppable;
+    if (GameType != kNetServer || IniReadInteger(Language.get(), "Preferences", "BreakPlayers", 0) == 0) return droppable;
+    const std::vector<TPeerInfo> players = PeerLink().Players();
+    const TPeerInfo* local = FindPeer(players, LocalId());
+    for (const TPeerInfo& player : players) {
+        if (local && SameNameIgnoringCase(player.Name, local->Name)) continue;
+        if (CanBreakPlayer(LowerCaseName(player.Name)) && !IsPlayerInGame(player.Name, player.ID))
+            droppable.push_back({player.ID, player.Name, false});
+    }
+    return droppable;
+}
+
+bool TLobbyCore::DropPlayer(uint32_t id) {
+    // By the id remembered with the menu item: the list may have changed since.
+    const std::vector<TPeerInfo> players = PeerLink().Players();
+    const TPeerInfo* player = FindPeer(players, id);
+    if (!player || id == LocalId() || GameType != kNetServer) return false;
+    SendAllMessage(Format(GetText(7013, "Отключен игрок %s"), {player->Name}), kBlue);
+    if (DestroyPlayer) DestroyPlayer(id);
+    return true;
+}
+
+void TLobbyCore::SetPlayerReady(const std::string& name, bool ready) {
+    for (LobbyEntry& entry : entries_)
+        if (SameNameIgnoringCase(entry.name, name)) entry.ready = ready;
+    view_.PlayersChanged();
+}
+
+bool TLobbyCore::AllPlayersReady() {
+    return !entries_.empty() && std::all_of(entries_.begin(), entries_.end(), [](const LobbyEntry& e) { return e.ready; });
+}
+
+void TLobbyCore::CheckAllPlayers() {
+    for (LobbyEntry& entry : entries_) entry.ready = true;
+    view_.PlayersChanged();
+}
+
+void TLobbyCore::LobbyMapReceived() {
+    if (GameType == kNetClient) view_.MapChanged(true);
+    SetReadyLook(true, ReadyLook::LightBlue);
+    SetReady(false);
+}
+
+void TLobbyCore::BecomeServer() {
+    SetReady(false);
+    SetReadyLook(false, ReadyLook::ButtonFace);
+    GameType = kNetServer;
+    // During a game the lobby stays hidden; it comes back for the new server after it.
+    if (NetGameRunning != 0) return;
+    view_.HideLobby();
+    view_.ShowLobby();
+    Shown();
+}
+
+}  // namespace mv

@@ -1,0 +1,157 @@
+#pragma once
+// The lobby without its window: the players with their ready marks, the
+// server's map, move time and draw rules, the start of a network game once
+// everybody is ready, resuming a saved network game, leaving and dropping
+// players. The lobby window shows it; a headless peer uses it alone. It is the
+// protocol's window side for the lobby's blocks and hands the rest (chat, the
+// waiting screen's parts) to its view.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/lobby_rules.h"
+#include "protocol/peer_link.h"
+
+namespace mv {
+
+// The program version the lobby announces.
+inline constexpr const char* kProgramVersion = "4.5f";
+
+struct LobbyEntry {
+    uint32_t id = 0;
+    std::string name;  // UTF-8
+    bool ready = false;
+};
+
+enum class ReadyLook : uint8_t { ButtonFace, LightBlue };
+
+// What the lobby window does for the core. The protocol's calls that are not
+// the lobby's (chat, the waiting screen) arrive here as they are; every call
+// has a do-nothing default, so a headless peer overrides only what it needs.
+class ILobbyView : public IProtocolWindows {
+public:
+    void ShowChatMessage(const std::string&, const std::string&, uint32_t) override {}
+    void SetPlayerReady(const std::string&, bool) override {}
+    bool AllPlayersReady() override { return false; }
+    void CheckAllPlayers() override {}
+    void ShowTurnDelay(int) override {}
+    void LobbyMapReceived() override {}
+    void ShowWaitingMap() override {}
+    void BecomeServer() override {}
+    void ShowWaitingText(const std::string&) override {}
+    void ShowSendingNotice(bool) override {}
+    void ServerNotFound() override {}
+    void Log(const std::string&) override {}
+
+    // A line into the lobby's own chat pane only (not sent, not logged).
+    virtual void AddLobbyPaneLine(const std::string&, uint32_t) {}
+    virtual void PlayersChanged() {}
+    // The server's page, or the client's.
+    virtual void ShowPage(bool) {}
+    virtual void ReadySwitchChanged() {}
+    // The map preview: hidden while a map is made, drawn again when it is there.
+    virtual void MapChanged(bool) {}
+    virtual void ShowMessage(const std::string&) {}
+    virtual bool Confirm(const std::string&) { return true; }
+    // The lobby window closes (its modal loop ends).
+    virtual void CloseLobby() {}
+    // Hidden while a game runs, shown again after it (or when the server role arrives).
+    virtual void HideLobby() {}
+    virtual void ShowLobby() {}
+};
+
+// The server's page.
+struct LobbySettings {
+    int stateCount = 20;    // 2..20
+    int turnDelay = 3;      // minutes, 0..10
+    bool notNeighbours = false;
+    bool notCorner = false;
+    bool checkMap = false;  // every territory with at least three neighbours
+};
+
+class TLobbyCore : public IProtocolWindows {
+public:
+    explicit TLobbyCore(ILobbyView& view) : view_(view) {}
+
+    // What only the session and the game loop can do.
+    std::function<void()> CloseSession;
+    std::function<void(uint32_t id)> DestroyPlayer;
+    // Plays the whole network game; returns when it is over for this peer.
+    std::function<void()> RunNetworkGame;
+    // A new map with every state's starting values; NewMap when unset.
+    std::function<void()> MakeMap;
+    // Loads a saved network game; the engine's LoadGame when unset.
+    std::function<bool()> LoadSavedGame;
+
+    // The session opened: server or client, the list, the greeting. False when
+    // another player has this peer's name: the lobby closes.
+    bool SessionOpened();
+    // The lobby shows (also after a game and when the server role arrives).
+    void Shown();
+    void PlayerAdded(const TPeerInfo& player);
+    void PlayerDeleted(uint32_t id, const std::string& name);
+    void SessionLost();
+
+    // The server page's buttons and settings.
+    void CreateMap();
+    void SetTurnDelay(int minutes);
+    // True when a saved game ran.
+    bool LoadGameClick();
+
+    // The ready switch, turned by the player or by the lobby.
+    void SetReady(bool on);
+    // The 1 ms timer: starts the game when every entry is ready; true when a game ran.
+    bool TimerTick();
+    // The exit button: a server with company hands its role on; the session closes.
+    void Leave();
+
+    // The drop-player menu: whom the server may drop now (nobody on a client or
+    // without [Preferences] BreakPlayers).
+    std::vector<LobbyEntry> DroppablePlayers() const;
+    // Drops the player with that id when he is still in the session.
+    bool DropPlayer(uint32_t id);
+
+    LobbySettings settings;
+    const std::vector<LobbyEntry>& Entries() const { return entries_; }
+    bool HostCreatedSession() const { return hostCreatedSession_; }
+    bool ReadyEnabled() const { return readyEnabled_; }
+    bool ReadyOn() const { return readyOn_; }
+    ReadyLook ReadyColour() const { return readyLook_; }
+    bool TimerOn() const { return timerOn_; }
+
+    // The protocol's effects on the lobby.
+    void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override {
+        view_.ShowChatMessage(name, text, colour);
+    }
+    void SetPlayerReady(const std::string& name, bool ready) override;
+    bool AllPlayersReady() override;
+    void CheckAllPlayers() override;
+    void ShowTurnDelay(int minutes) override { view_.ShowTurnDelay(minutes); }
+    void LobbyMapReceived() override;
+    void ShowWaitingMap() override { view_.MapChanged(true); }
+    void BecomeServer() override;
+    void ShowWaitingText(const std::string& text) override { view_.ShowWaitingText(text); }
+    void ShowSendingNotice(bool shown) override { view_.ShowSendingNotice(shown); }
+    void ServerNotFound() override { view_.ServerNotFound(); }
+    void Log(const std::string& line) override { view_.Log(line); }
+
+private:
+    void SetReadyLook(bool enabled, ReadyLook look);
+    bool DrawForPlayers(const std::vector<LobbyPlayer>& players);
+    void PlayGame();
+    void AfterGame();
+
+    ILobbyView& view_;
+    std::vector<LobbyEntry> entries_;
+    bool hostCreatedSession_ = false;
+    bool readyEnabled_ = false;
+    bool readyOn_ = false;
+    ReadyLook readyLook_ = ReadyLook::ButtonFace;
+    bool timerOn_ = false;
+};
+
+// The session's players as the rules see them, in the session's order.
+std::vector<LobbyPlayer> SessionPlayers();
+
+}  // namespace mv

@@ -1,0 +1,373 @@
+#include "ui/connect_form.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <iostream>
+
+#include "engine/game_data.h"
+#include "engine/map_squares.h"
+#include "protocol/protocol_senders.h"
+#include "support/format.h"
+#include "support/language_file.h"
+#include "ui/chat.h"
+#include "ui/control_look.h"
+#include "ui/form_registry.h"
+#include "ui/game_flags.h"
+#include "ui/map_painting.h"
+#include "ui/program_info.h"
+#include "ui/start_form.h"
+#include "ui/window_placement.h"
+#include "widgets/colors.h"
+#include "widgets/picture_fragments.h"
+
+namespace mv {
+namespace {
+
+constexpr TColor kLightBlue = 0xFF8080;
+constexpr QSize kPreviewSize{302, 302};
+
+QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect place) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    return label;
+}
+
+}  // namespace
+
+TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
+    setObjectName("Connect");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(640, 480);
+    NetPlay1.SetGUID(kSessionApplicationGuid);
+    NetPlay1.SetMaxPlayers(kMaxStates);
+    CreateControls();
+    if (const TStart* start = StartForm(); start && !start->Image3->Empty()) {
+        Image2->Canvas() = start->Image3->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        Image2->Changed();
+    }
+    ConnectSession();
+    ApplyLanguage();
+    LoadGlyphs();
+}
+
+TConnect::~TConnect() {
+    Chat().LocalPlayerName = nullptr;
+    Chat().SendToAll = nullptr;
+    NetPlay1.Close();
+    SetProtocolWindows(nullptr);
+    SetPeerLink(nullptr);
+}
+
+void TConnect::CreateControls() {
+    Image2 = new TImage(this);
+    Image2->setObjectName("Image2");
+    Image2->setGeometry(0, 0, 640, 480);
+    Label9 = MakeLabel(this, "Label9", {8, 6, 180, 17});
+    MvCheckListBox1 = new TMvCheckListBox(this);
+    MvCheckListBox1->setObjectName("MvCheckListBox1");
+    MvCheckListBox1->setGeometry(8, 24, 200, 150);
+    MvCheckListBox1->SetColumns(2);
+    MvCheckListBox1->setEnabled(false);  // marks come from the players, never from a click
+    StartCheck = new TMvSwitch(this);
+    StartCheck->setObjectName("StartCheck");
+    StartCheck->setGeometry(216, 40, 108, 60);
+    StartCheck->OnOn = [this](QObject*) {
+        SetTextColour(StartCheck, clRed);
+        if (!syncingSwitch_) Lobby.SetReady(true);
+    };
+    StartCheck->OnOff = [this](QObject*) {
+        SetTextColour(StartCheck, clBlack);
+        if (!syncingSwitch_) Lobby.SetReady(false);
+    };
+    StartCheck->OnClick = [](QObject*) { AutoPass = false; };
+    StartShape = new TShape(this);
+    StartShape->setObjectName("StartShape");
+    StartShape->setGeometry(216, 108, 108, 12);
+
+    RichEdit1 = new QTextEdit(this);
+    RichEdit1->setObjectName("RichEdit1");
+    RichEdit1->setGeometry(8, 182, 316, 262);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(8, 450, 316, 22);
+    Chat().AddPane(RichEdit1, 22);
+    Chat().InstallEntry(Edit1);
+
+    Image1 = new TImage(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(QRect(QPoint(332, 6), kPreviewSize));
+    Image1->hide();
+    MapCaption = MakeLabel(this, "MapCaption", {332, 6, 302, 302});
+    MapCaption->setAlignment(Qt::AlignCenter);
+    MapCaption->setFont(PixelFont(20, true));
+    MapCaption->lower();
+    Image2->lower();
+
+    Notebook1 = new QStackedWidget(this);
+    Notebook1->setObjectName("Notebook1");
+    Notebook1->setGeometry(332, 312, 302, 128);
+    CreateServerPage();
+    CreateClientPage();
+
+    SpeedButton1 = new TMvSpeedButton(this);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setGeometry(332, 441, 302, 36);
+    SpeedButton1->SetLayout(TButtonLayout::blGlyphLeft);
+    SpeedButton1->OnClick = [this](QObject*) { close(); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] { Lobby.TimerTick(); });
+    mnuOffUser = new QMenu(this);
+    mnuOffUser->setObjectName("mnuOffUser");
+}
+
+void TConnect::CreateServerPage() {
+    Server = new QWidget(Notebook1);
+    Server->setObjectName("Server");
+    Notebook1->addWidget(Server);
+    Label4 = MakeLabel(Server, "Label4", {0, 0, 300, 17});
+    CreateMap = new TMvSpeedButton(Server);
+    CreateMap->setObjectName("CreateMap");
+    CreateMap->setGeometry(0, 18, 148, 36);
+    CreateMap->SetLayout(TButtonLayout::blGlyphLeft);
+    CreateMap->OnClick = [this](QObject*) {
+        AutoPass = false;
+        Lobby.settings.stateCount = MvSlider1->Value();
+        Lobby.settings.checkMap = CheckBox3->isChecked();
+        MapCaption->setText(Text(3108, "Подождите\r\n\r\nсоздается\r\nновая\r\nкарта").replace("\r\n", "\n"));
+        MapCaption->repaint();
+        Lobby.CreateMap();
+        MapCaption->setText(Text(7006, "КАРТА"));
+    };
+    LoadGame = new TMvSpeedButton(Server);
+    LoadGame->setObjectName("LoadGame");
+    LoadGame->setGeometry(152, 18, 148, 36);
+    LoadGame->SetLayout(TButtonLayout::blGlyphLeft);
+    LoadGame->OnClick = [this](QObject*) {
+        AutoPass = false;
+        Lobby.LoadGameClick();
+    };
+    Label1 = MakeLabel(Server, "Label1", {0, 60, 150, 17});
+    SpinEdit1 = new TMvSpinEdit(Server);
+    SpinEdit1->setObjectName("SpinEdit1");
+    SpinEdit1->setGeometry(152, 58, 50, 22);
+    SpinEdit1->SetMinValue(0);
+    SpinEdit1->SetMaxValue(10);
+    SpinEdit1->SetValue(3);
+    SpinEdit1->setReadOnly(true);  // stepped with its buttons only
+    SpinEdit1->OnChange = [this](QObject*) { Lobby.SetTurnDelay(static_cast<int>(SpinEdit1->Value())); };
+    Label6 = MakeLabel(Server, "Label6", {0, 86, 110, 17});
+    MvSlider1 = new TMvSlider(Server);
+    MvSlider1->setObjectName("MvSlider1");
+    MvSlider1->setGeometry(112, 82, 150, 24);
+    MvSlider1->SetMinValue(2);
+    MvSlider1->SetMaxValue(20);
+    MvSlider1->SetValue(20);
+    CntGosCaption = MakeLabel(Server, "CntGosCaption", {268, 86, 32, 17});
+    CntGosCaption->setText("20");
+    MvSlider1->OnChange = [this](QObject*) { CntGosCaption->setText(QString::number(MvSlider1->Value())); };
+    CheckBox1 = new QCheckBox(Server);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(0, 110, 110, 18);
+    CheckBox2 = new QCheckBox(Server);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setGeometry(112, 110, 110, 18);
+    CheckBox3 = new QCheckBox(Server);
+    CheckBox3->setObjectName("CheckBox3");
+    CheckBox3->setGeometry(224, 110, 76, 18);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notNeighbours = on; });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notCorner = on; });
+}
+
+void TConnect::CreateClientPage() {
+    Client = new QWidget(Notebook1);
+    Client->setObjectName("Client");
+    Notebook1->addWidget(Client);
+    Label5 = MakeLabel(Client, "Label5", {0, 0, 300, 17});
+    Label2 = MakeLabel(Client, "Label2", {0, 20, 150, 17});
+    Label3 = MakeLabel(Client, "Label3", {152, 20, 60, 17});
+    RichEdit4 = new QTextEdit(Client);
+    RichEdit4->setObjectName("RichEdit4");
+    RichEdit4->setReadOnly(true);
+    RichEdit4->setAcceptRichText(false);
+    RichEdit4->setGeometry(0, 40, 300, 86);
+}
+
+void TConnect::ConnectSession() {
+    NetPlay1.OnOpen = [this](QObject*) {
+        SetPeerLink(&link_);
+        SetProtocolWindows(&Lobby);
+        Lobby.SessionOpened();
+    };
+    NetPlay1.OnAddPlayer = [this](QObject*, TNetPlayPlayer* player) {
+        Lobby.PlayerAdded({player->ID, player->Name, player->RemotePlayer});
+    };
+    NetPlay1.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* player) { Lobby.PlayerDeleted(player->ID, player->Name); };
+    NetPlay1.OnSessionLost = [this](QObject*) { Lobby.SessionLost(); };
+    NetPlay1.OnMessage = NetPlayMessageToProtocol;
+    Lobby.CloseSession = [this] { NetPlay1.Close(); };
+    Lobby.DestroyPlayer = [this](uint32_t id) { NetPlay1.DestroyPlayer(id); };
+    Chat().LocalPlayerName = [this] { return NetPlay1.LocalPlayer() ? NetPlay1.LocalPlayer()->Name : std::string(); };
+    Chat().SendToAll = [](const std::string& text, uint32_t colour) { SendAllMessage(text, colour); };
+}
+
+void TConnect::ApplyLanguage() {
+    ApplySmallScreenRule(this);
+    setWindowTitle(Text(7000, ""));
+    SpeedButton1->SetCaption(Text(7001, ""));
+    CreateMap->SetCaption(Text(7002, ""));
+    LoadGame->SetCaption(Text(7003, ""));
+    StartCheck->SetCaption(Text(7004, ""));
+    Edit1->setText(Text(7005, ""));
+    MapCaption->setText(Text(7006, ""));
+    Label4->setText(Text(7007, ""));
+    Label1->setText(Text(7008, ""));
+    Label2->setText(Text(7008, ""));
+    Label6->setText(Text(7009, ""));
+    Label5->setText(Text(7010, ""));
+    Label9->setText(Text(7011, ""));
+    CheckBox1->setText(Text(7014, ""));
+    CheckBox2->setText(Text(7015, ""));
+    CheckBox3->setText(Text(7016, ""));
+    ApplyLanguageFont(this);
+}
+
+void TConnect::LoadGlyphs() {
+    if (!IconList) return;
+    IconList->LoadBitmap(CreateMap->Glyph(), 7);
+    IconList->LoadBitmap(LoadGame->Glyph(), 8);
+    IconList->LoadBitmap(SpeedButton1->Glyph(), 13);
+}
+
+void TConnect::RunLobby(QWidget* from) {
+    SetModalResult(mrNone);
+    from->hide();
+    AlignFormsTo(from);
+    Lobby.Shown();
+    ShowModal();
+    AlignFormsTo(this);
+    from->show();
+}
+
+void TConnect::showEvent(QShowEvent* event) {
+    TModalForm::showEvent(event);
+    Timer1->start();
+}
+
+void TConnect::hideEvent(QHideEvent* event) {
+    Timer1->stop();
+    TModalForm::hideEvent(event);
+}
+
+void TConnect::closeEvent(QCloseEvent* event) {
+    Lobby.Leave();
+    TModalForm::closeEvent(event);
+}
+
+void TConnect::mouseReleaseEvent(QMouseEvent* event) {
+    // A right click over the player list opens the drop menu (the list itself takes no clicks).
+    if (event->button() == Qt::RightButton && MvCheckListBox1->geometry().adjusted(0, 0, 1, 1).contains(event->pos()))
+        PopupDropMenu(event->globalPosition().toPoint());
+    TModalForm::mouseReleaseEvent(event);
+}
+
+void TConnect::PopupDropMenu(const QPoint& globalPos) {
+    mnuOffUser->clear();
+    for (const LobbyEntry& player : Lobby.DroppablePlayers()) {
+        const QString text = QString::fromStdString(Format(GetText(7012, "Отключить %s"), {player.name}));
+        const uint32_t id = player.id;
+        mnuOffUser->addAction(text, this, [this, id] { Lobby.DropPlayer(id); });
+    }
+    if (!mnuOffUser->isEmpty()) mnuOffUser->popup(globalPos);
+}
+
+void TConnect::ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) {
+    Chat().ShowChatMessage(name, text, colour);
+}
+
+void TConnect::AddLobbyPaneLine(const std::string& text, uint32_t colour) {
+    AddRichLine(*RichEdit1, text, colour, false, 22);
+}
+
+void TConnect::PlayersChanged() {
+    MvCheckListBox1->Clear();
+    for (const LobbyEntry& entry : Lobby.Entries()) {
+        const int index = MvCheckListBox1->Items().Add(QString::fromStdString(entry.name));
+        MvCheckListBox1->SetChecked(index, entry.ready);
+    }
+}
+
+void TConnect::ShowPage(bool serverPage) {
+    Notebook1->setCurrentWidget(serverPage ? Server : Client);
+    if (serverPage) {
+        MvSlider1->SetValue(20);
+        CntGosCaption->setText("20");
+    }
+}
+
+void TConnect::ReadySwitchChanged() {
+    StartCheck->setEnabled(Lobby.ReadyEnabled());
+    const TColor look = Lobby.ReadyColour() == ReadyLook::LightBlue ? kLightBlue : clBtnFace;
+    StartCheck->SetColor(look);
+    StartShape->SetBrushColor(look);
+    if (StartCheck->StateOn() != Lobby.ReadyOn()) {
+        syncingSwitch_ = true;
+        StartCheck->SetStateOn(Lobby.ReadyOn());
+        syncingSwitch_ = false;
+    }
+}
+
+void TConnect::MapChanged(bool shown) {
+    Image1->hide();
+    if (!shown || !Map) return;
+    Image1->Canvas() = QImage(kPreviewSize, QImage::Format_RGB32);
+    Image1->Canvas().fill(Qt::white);
+    QPainter painter(&Image1->Canvas());
+    DrawMapPreview(painter, TRect{1, 1, 301, 301});
+    painter.end();
+    Image1->Changed();
+    Image1->show();
+    Image1->repaint();
+}
+
+void TConnect::ShowTurnDelay(int minutes) { Label3->setText(QString::number(minutes)); }
+
+void TConnect::ShowWaitingText(const std::string& text) {
+    RichEdit4->clear();
+    if (!text.empty()) RichEdit4->setPlainText(QString::fromStdString(text));
+}
+
+void TConnect::ShowMessage(const std::string& text) {
+    QMessageBox::information(isVisible() ? this : nullptr, QString::fromStdString(ProgramTitle()),
+                             QString::fromStdString(text));
+}
+
+bool TConnect::Confirm(const std::string& text) {
+    return QMessageBox::question(this, QString::fromStdString(ProgramTitle()), QString::fromStdString(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// As the exit button does: the server role handed on and the session closed.
+void TConnect::CloseLobby() { close(); }
+
+void TConnect::HideLobby() {
+    AlignFormsTo(this);
+    hide();
+}
+
+void TConnect::ShowLobby() { show(); }
+
+void TConnect::Log(const std::string& line) { std::cerr << "network: " << line << '\n'; }
+
+TConnect* Connect() { return qobject_cast<TConnect*>(Form(FormId::Connect)); }
+
+}  // namespace mv

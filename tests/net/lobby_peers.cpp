@@ -1,0 +1,124 @@
+#include "lobby_peers.h"
+
+#include <algorithm>
+
+namespace mv::test {
+
+void LobbyPeer::SendMessage(uint32_t toID, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t> block(bytes, bytes + size);
+    if (toID == id) {
+        ReceiveNetBlock(id, block.data(), block.size());
+        return;
+    }
+    for (const auto& peer : bus.peers)
+        if (peer->id != id && (toID == 0 || toID == peer->id)) bus.pending_.push_back({id, peer->id, block});
+}
+
+std::vector<TPeerInfo> LobbyPeer::Players() const {
+    std::vector<TPeerInfo> players{{id, name, false}};
+    for (const auto& peer : bus.peers)
+        if (peer->id != id) players.push_back({peer->id, peer->name, true});
+    return players;
+}
+
+LobbyBus::LobbyBus() = default;
+
+LobbyBus::~LobbyBus() {
+    Enter(nullptr);
+    ClearMessageQueue();
+    AcceptedMessageKinds = {};
+    ResetNetGameValues();
+    SetPeerLink(nullptr);
+    SetProtocolWindows(nullptr);
+}
+
+LobbyPeer* LobbyBus::Find(uint32_t id) {
+    for (const auto& peer : peers)
+        if (peer->id == id) return peer.get();
+    return nullptr;
+}
+
+void LobbyBus::Save(LobbyPeer& p) {
+    p.gameType = GameType;
+    p.accepted = AcceptedMessageKinds;
+    std::swap(p.queue, MessageQueue);
+    p.netGameRunning = NetGameRunning;
+    p.turnDelay = TurnDelay;
+    p.acceptFull = AcceptFullInf;
+    p.acceptHalf = AcceptHalfInf;
+    p.stopFlag = GameStopFlag;
+    p.serverNotFound = ServerNotFound;
+    p.serverPlayer = ServerPlayerID;
+    p.turnCounter = NetTurnCounter;
+}
+
+void LobbyBus::Load(LobbyPeer& p) {
+    GameType = p.gameType;
+    AcceptedMessageKinds = p.accepted;
+    std::swap(p.queue, MessageQueue);
+    NetGameRunning = p.netGameRunning;
+    TurnDelay = p.turnDelay;
+    AcceptFullInf = p.acceptFull;
+    AcceptHalfInf = p.acceptHalf;
+    GameStopFlag = p.stopFlag;
+    ServerNotFound = p.serverNotFound;
+    ServerPlayerID = p.serverPlayer;
+    NetTurnCounter = p.turnCounter;
+    SetPeerLink(&p);
+    SetProtocolWindows(&p.lobby);
+}
+
+void LobbyBus::Enter(LobbyPeer* peer) {
+    if (active_ == peer) return;
+    if (active_) Save(*active_);
+    active_ = peer;
+    if (peer) Load(*peer);
+}
+
+void LobbyBus::As(LobbyPeer& peer, const std::function<void()>& action) {
+    LobbyPeer* previous = active_;
+    Enter(&peer);
+    action();
+    Enter(previous);
+}
+
+LobbyPeer& LobbyBus::Join(const std::string& name) {
+    peers.push_back(std::make_unique<LobbyPeer>(*this, nextId_++, name));
+    LobbyPeer& peer = *peers.back();
+    peer.lobby.RunNetworkGame = [&peer] { ++peer.gamesPlayed; };
+    peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
+    for (const auto& other : peers)
+        if (other.get() != &peer) As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true}); });
+    As(peer, [&] {
+        if (peer.lobby.SessionOpened()) peer.lobby.Shown();
+    });
+    Pump();
+    return peer;
+}
+
+void LobbyBus::Leave(LobbyPeer& peer) {
+    const uint32_t id = peer.id;
+    const std::string name = peer.name;
+    if (active_ == &peer) Enter(nullptr);
+    std::erase_if(pending_, [&](const Delivery& d) { return d.to == id; });
+    std::erase_if(peers, [&](const auto& p) { return p.get() == &peer; });
+    for (const auto& other : peers) As(*other, [&] { other->lobby.PlayerDeleted(id, name); });
+}
+
+void LobbyBus::Pump() {
+    while (!pending_.empty()) {
+        Delivery delivery = std::move(pending_.front());
+        pending_.pop_front();
+        if (LobbyPeer* peer = Find(delivery.to))
+            As(*peer, [&] { ReceiveNetBlock(delivery.from, delivery.data.data(), delivery.data.size()); });
+    }
+}
+
+void LobbyBus::TickAll() {
+    Pump();
+    for (const auto& peer : peers) As(*peer, [&] { peer->lobby.TimerTick(); });
+    Pump();
+}
+
+}  // namespace mv::test
