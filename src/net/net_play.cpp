@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "net/player_names.h"
+#include "support/win1251.h"
 #include "support/format.h"
 #include "support/language_file.h"
 #include "support/little_endian.h"
@@ -19,7 +20,7 @@ const char* const kZeroGuidText = "{00000000-0000-0000-0000-000000000000}";
 template <typename List, typename NameOf>
 int FindByName(const List& list, const std::string& name, NameOf nameOf) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (SameTextIgnoringCase(nameOf(list[i]), name)) return static_cast<int>(i);
+        if (SameNameIgnoringCase(nameOf(list[i]), name)) return static_cast<int>(i);
     return -1;
 }
 

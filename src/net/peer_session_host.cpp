@@ -3,6 +3,7 @@
 #include "net/peer_session.h"
 
 #include "net/player_names.h"
+#include "support/win1251.h"
 
 namespace mv {
 
@@ -288,9 +289,9 @@ bool PeerSession::Full() const { return members_.size() + Admitting() >= PlayerL
 std::optional<RefuseReason> PeerSession::NameRefusal(const std::string& name) const {
     if (!IsAcceptablePlayerName(name)) return RefuseReason::NameRefused;
     for (const auto& [id, member] : members_)
-        if (SameTextIgnoringCase(member.record.name, name)) return RefuseReason::NameTaken;
+        if (SameNameIgnoringCase(member.record.name, name)) return RefuseReason::NameTaken;
     for (const auto& [serial, peer] : peers_)
-        if (peer->state == LinkState::AwaitPlayer && SameTextIgnoringCase(peer->admitting.name, name))
+        if (peer->state == LinkState::AwaitPlayer && SameNameIgnoringCase(peer->admitting.name, name))
             return RefuseReason::NameTaken;
     return std::nullopt;
 }

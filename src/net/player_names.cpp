@@ -1,7 +1,5 @@
 #include "net/player_names.h"
 
-#include <QString>
-
 #include "support/win1251.h"
 
 namespace mv {
@@ -13,10 +11,6 @@ bool IsAcceptablePlayerName(const std::string& utf8) {
     for (unsigned char c : bytes)
         if (c < 0x20 || c == 0x7F) return false;
     return true;
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace mv

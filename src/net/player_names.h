@@ -9,7 +9,7 @@ namespace mv {
 constexpr size_t kMaxPlayerNameCharacters = 13;
 
 // 1..13 characters, every one of them in Windows-1251 and none a control character.
+// Admitted names are told apart by SameNameIgnoringCase, the game's own rule.
 bool IsAcceptablePlayerName(const std::string& utf8);
-bool SameTextIgnoringCase(const std::string& a, const std::string& b);
 
 }  // namespace mv
