@@ -214,6 +214,8 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
     PeerSession* session = DPlay ? DPlay->Session() : nullptr;
     if (!session) throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
     session->SetOwner([this] { Wake(); }, [this](const std::string& text) { Warn(text); });
+    // Nobody has been taken in yet: the event loop has not run since the open.
+    session->SetNameRule(nameRule_);
     localPlayer_ = &players_.Add(0, playerName, false);
     PeerSession::CreatedPlayer created;
     try {
@@ -223,6 +225,8 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
         // The player can do something about his name: tell him what.
         if (e.reason == RefuseReason::NameTaken)
             throw ENetPlayError(GetText(3125, "Игрок с таким именем в игре уже есть.|Смените имя пожалуйста."));
+        if (e.reason == RefuseReason::NameRefused && nameRule_ == PlayerNameRule::League)
+            throw ENetPlayError(GetText(3191, "Имя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
         if (e.reason == RefuseReason::NameRefused)
             throw ENetPlayError(GetText(3190, "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов."));
         throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));

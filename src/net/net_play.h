@@ -80,6 +80,11 @@ public:
     int32_t MaxPlayers() const { return maxPlayers_; }
     void SetMaxPlayers(int32_t count) { maxPlayers_ = count; }
     TNetPlayTCPIPSetting TCPIPSetting;
+    // Which player names the session admits (league games: league names
+    // only). Set before an open; every peer of a league session sets it, so
+    // whoever hosts it later keeps the rule.
+    PlayerNameRule NameRule() const { return nameRule_; }
+    void SetNameRule(PlayerNameRule rule) { nameRule_ = rule; }
 
     // The providers offered (SystemProviders until replaced, as tests do).
     void SetProviderCatalog(std::vector<NetPlayProvider> catalog);
@@ -156,6 +161,7 @@ private:
     bool isHost_ = false;
     TNetPlayPlayer* localPlayer_ = nullptr;
     int32_t maxPlayers_ = 0;
+    PlayerNameRule nameRule_ = PlayerNameRule::Game;
     TNetPlayPlayers players_;
     bool openEventFired_ = false;
     bool opened_ = false;

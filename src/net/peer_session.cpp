@@ -69,7 +69,7 @@ void PeerSession::Join(const TGUID& application, const FoundSession& session) {
 }
 
 PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
-    if (!IsAcceptablePlayerName(name)) throw ESessionRefused(RefuseReason::NameRefused);
+    if (!IsAcceptablePlayerName(name, nameRule_)) throw ESessionRefused(RefuseReason::NameRefused);
     PlayerRecord self;
     self.name = name;
     self.secretHash = HashSecret(secret_);

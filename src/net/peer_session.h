@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "net/player_names.h"
 #include "net/session_transport.h"
 #include "support/session_frames.h"
 
@@ -90,6 +91,9 @@ public:
     // later, from the event loop); `warn` reports peers dropped for breaking
     // the rules (standard error until an owner takes the session).
     void SetOwner(std::function<void()> wake, std::function<void(const std::string&)> warn);
+    // Which names this peer admits while it hosts, its own among them; set
+    // before the local player is made.
+    void SetNameRule(PlayerNameRule rule) { nameRule_ = rule; }
 
     bool IsHost() const { return role_ == Role::Host; }
     const std::string& Name() const { return name_; }
@@ -183,6 +187,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::function<void()> wake_;
     std::function<void(const std::string&)> warn_;
+    PlayerNameRule nameRule_ = PlayerNameRule::Game;
 
     Role role_ = Role::None;
     TGUID application_{};

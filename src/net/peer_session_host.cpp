@@ -287,7 +287,7 @@ size_t PeerSession::PlayerLimit() const {
 bool PeerSession::Full() const { return members_.size() + Admitting() >= PlayerLimit(); }
 
 std::optional<RefuseReason> PeerSession::NameRefusal(const std::string& name) const {
-    if (!IsAcceptablePlayerName(name)) return RefuseReason::NameRefused;
+    if (!IsAcceptablePlayerName(name, nameRule_)) return RefuseReason::NameRefused;
     for (const auto& [id, member] : members_)
         if (SameNameIgnoringCase(member.record.name, name)) return RefuseReason::NameTaken;
     for (const auto& [serial, peer] : peers_)

@@ -1,16 +1,17 @@
 #include "net/player_names.h"
 
+#include "support/league_encoding.h"
 #include "support/win1251.h"
 
 namespace mv {
 
-bool IsAcceptablePlayerName(const std::string& utf8) {
+bool IsAcceptablePlayerName(const std::string& utf8, PlayerNameRule rule) {
     const std::string bytes = Utf8ToWin1251(utf8);
     if (bytes.empty() || bytes.size() > kMaxPlayerNameCharacters) return false;
     if (Win1251ToUtf8(bytes) != utf8) return false;  // a character the records cannot hold
     for (unsigned char c : bytes)
         if (c < 0x20 || c == 0x7F) return false;
-    return true;
+    return rule == PlayerNameRule::Game || IsValidName(utf8);
 }
 
 }  // namespace mv

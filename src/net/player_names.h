@@ -8,8 +8,13 @@ namespace mv {
 
 constexpr size_t kMaxPlayerNameCharacters = 13;
 
-// 1..13 characters, every one of them in Windows-1251 and none a control character.
+// League games take only names the league itself accepts: the league's
+// requests carry them, and a name it refuses could not be reported.
+enum class PlayerNameRule { Game, League };
+
+// 1..13 characters, every one of them in Windows-1251 and none a control
+// character; in league games also a valid league name (IsValidName).
 // Admitted names are told apart by SameNameIgnoringCase, the game's own rule.
-bool IsAcceptablePlayerName(const std::string& utf8);
+bool IsAcceptablePlayerName(const std::string& utf8, PlayerNameRule rule = PlayerNameRule::Game);
 
 }  // namespace mv

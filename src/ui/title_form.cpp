@@ -245,6 +245,7 @@ void TTitleForm::MvSpeedButton6Click(QObject*) {
     DifficultyLevel = 1;
     try {
         Chat().ClearPanes();
+        NetPlay1().SetNameRule(PlayerNameRule::Game);
         OpenSession(NetPlay1());
         // The lobby runs on the open session in the title's place until the player leaves it.
         if (TConnect* lobby = Connect(); lobby && NetPlay1().Opened()) lobby->RunLobby(this);
@@ -293,9 +294,13 @@ void TTitleForm::MvSpeedButton2Click(QObject*) {
             if (!create) QGuiApplication::restoreOverrideCursor();
         });
         Chat().ClearPanes();
+        // The league's requests carry the players' names: a league game takes no others.
+        netPlay.SetNameRule(PlayerNameRule::League);
         netPlay.OpenSession(create, NetGameName, LeaguePlayerName);
         if (TConnect* lobby = Connect(); lobby && netPlay.Opened()) lobby->RunLobby(this);
     } catch (const EAbort&) {
+    } catch (const ENetPlayError& e) {
+        ShowMessageBox(GetText(3138, "Соединение прервано") + "\n" + e.what());
     } catch (const std::exception&) {
         ShowMessageBox(GetText(3138, "Соединение прервано"));
     }

@@ -16,6 +16,8 @@ using ::testing::HasSubstr;
 
 const char* const kNameTaken = "Игрок с таким именем в игре уже есть.\r\nСмените имя пожалуйста.";
 const char* const kNameRefused = "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов.";
+const char* const kLeagueNameRefused =
+    "Имя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
 
 // The error a join ends with; empty when it succeeded.
 std::string JoinError(TestPeer& peer, const std::string& name) {
@@ -58,15 +60,49 @@ TEST_F(InProcessTest, NamesAreAdmittedOnlyWhenTheGameCanKeepThemApart) {
 }
 
 TEST_F(InProcessTest, TheHostsOwnNameKeepsTheSameRule) {
-    auto peer = MakePeer();
-    peer->net.SetProviderName("In-process");
-    try {
-        peer->net.OpenSession(true, "Marvolt", "A name far too long");
-        ADD_FAILURE();
-    } catch (const ENetPlayError& e) {
-        EXPECT_STREQ(e.what(), kNameRefused);
+    const struct {
+        PlayerNameRule rule;
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {PlayerNameRule::Game, "A name far too long", kNameRefused},
+        {PlayerNameRule::League, "Борис", kLeagueNameRefused},
+    };
+    for (const auto& c : cases) {
+        auto peer = MakePeer();
+        peer->net.SetProviderName("In-process");
+        peer->net.SetNameRule(c.rule);
+        try {
+            peer->net.OpenSession(true, "Marvolt", c.name);
+            ADD_FAILURE() << c.name;
+        } catch (const ENetPlayError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        EXPECT_FALSE(peer->net.Opened());
     }
-    EXPECT_FALSE(peer->net.Opened());
+}
+
+// A league game's host takes only names the league accepts, from joiners that
+// know nothing of the rule too; a game on the local network takes them all.
+TEST_F(LoopbackTest, LeagueSessionsAdmitOnlyLeagueNames) {
+    for (const PlayerNameRule rule : {PlayerNameRule::League, PlayerNameRule::Game}) {
+        const bool league = rule == PlayerNameRule::League;
+        auto host = Host("Anna", rule);
+        std::vector<std::unique_ptr<TestPeer>> joined;
+        std::vector<std::string> admitted{"Anna"};
+        const std::pair<std::string, bool> names[] = {{"Борис", false}, {"a;b", false}, {"Boris_1", true}};
+        for (const auto& [name, leagueName] : names) {
+            std::string error;
+            try {
+                joined.push_back(Peer(name, false));
+                admitted.push_back(name);
+            } catch (const ENetPlayError& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(error, league && !leagueName ? kNameRefused : "") << name;
+        }
+        EXPECT_TRUE(ProcessEventsUntil([&] { return host->PlayerNames() == admitted; }));
+    }
 }
 
 // Idle links from one address, or from many, never keep a real joiner out.

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QUdpSocket>
 
 #include <filesystem>
 #include <iterator>
@@ -140,6 +141,50 @@ FakeHost::FakeHost(InProcessNetwork& network, const std::string& sessionName, An
     advert.name = sessionName;
     advert.port = listener->Port();
     shown = transport->Advertise([this] { return advert; });
+}
+
+namespace {
+
+uint16_t FreeLoopbackPort() {
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::LocalHost, 0)) return 0;
+    return probe.localPort();
+}
+
+}  // namespace
+
+void LoopbackTest::SetUp() {
+    NetTestApp();
+    options.listenAddress = QHostAddress::LocalHost;
+    options.enumerationMs = 3000;
+}
+
+void LoopbackTest::TearDown() {
+    // Closed sockets finish and delete themselves from the event loop.
+    ProcessEventsUntil([] { return false; }, 100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::unique_ptr<TestPeer> LoopbackTest::Peer(const std::string& player, bool create, PlayerNameRule rule) {
+    auto peer = std::make_unique<TestPeer>(std::vector{TcpIpProvider(options)});
+    if (!create) peer->net.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", 0};
+    peer->net.SetProviderName("TCP/IP");
+    peer->net.SetNameRule(rule);
+    peer->net.OpenSession(create, "Марволт", player);
+    return peer;
+}
+
+// The port was free a moment ago, but another program may take it first:
+// then the host cannot open its session and tries another port.
+std::unique_ptr<TestPeer> LoopbackTest::Host(const std::string& player, PlayerNameRule rule) {
+    for (int attempt = 1;; ++attempt) {
+        options.port = FreeLoopbackPort();
+        try {
+            return Peer(player, true, rule);
+        } catch (const ENetPlayError&) {
+            if (attempt == 5) throw;
+        }
+    }
 }
 
 }  // namespace mv::test

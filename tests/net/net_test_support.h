@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/in_process_network.h"
+#include "net/session_connection.h"
 #include "net/net_play.h"
 #include "support/session_frames.h"
 
@@ -88,6 +89,22 @@ protected:
     FoundSession TheSession() { return network.CreateTransport()->EnumSessions(TGUID{}).at(0); }
 
     InProcessNetwork network;
+};
+
+// Sessions over real sockets, on the loopback address only: joiners find the
+// session by a query sent to 127.0.0.1.
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A peer that has created or joined the session "Марволт"; raises ENetPlayError.
+    std::unique_ptr<TestPeer> Peer(const std::string& player, bool create,
+                                   PlayerNameRule rule = PlayerNameRule::Game);
+    // A peer hosting it on a port that was free a moment ago.
+    std::unique_ptr<TestPeer> Host(const std::string& player, PlayerNameRule rule = PlayerNameRule::Game);
+
+    TcpOptions options;
 };
 
 }  // namespace mv::test

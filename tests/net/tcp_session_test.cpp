@@ -3,9 +3,6 @@
 // departure with the last player to join taking over.
 #include <gmock/gmock.h>
 
-#include <QUdpSocket>
-
-#include "net/tcp_transport.h"
 #include "net_test_support.h"
 
 namespace mv::test {
@@ -13,48 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-uint16_t FreeLoopbackPort() {
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress::LocalHost, 0)) return 0;
-    return probe.localPort();
-}
-
-class TcpSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        NetTestApp();
-        options.listenAddress = QHostAddress::LocalHost;
-        options.enumerationMs = 3000;
-    }
-    void TearDown() override {
-        // Closed sockets finish and delete themselves from the event loop.
-        ProcessEventsUntil([] { return false; }, 100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    std::unique_ptr<TestPeer> Peer(const std::string& player, bool create) {
-        auto peer = std::make_unique<TestPeer>(std::vector{TcpIpProvider(options)});
-        if (!create) peer->net.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", 0};
-        peer->net.SetProviderName("TCP/IP");
-        peer->net.OpenSession(create, "Марволт", player);
-        return peer;
-    }
-
-    // The port was free a moment ago, but another program may take it first:
-    // then the host cannot open its session and tries another port.
-    std::unique_ptr<TestPeer> Host(const std::string& player) {
-        for (int attempt = 1;; ++attempt) {
-            options.port = FreeLoopbackPort();
-            try {
-                return Peer(player, true);
-            } catch (const ENetPlayError&) {
-                if (attempt == 5) throw;
-            }
-        }
-    }
-
-    TcpOptions options;
-};
+using TcpSessionTest = LoopbackTest;
 
 bool Has(TestPeer& peer, const std::string& event) {
     return std::find(peer.events.begin(), peer.events.end(), event) != peer.events.end();

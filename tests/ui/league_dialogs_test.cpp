@@ -322,6 +322,21 @@ TEST_F(LeagueDialogsTest, TitleOpensTheHallAndTheChosenSession) {
     ASSERT_NE(title.NetPlay1().LocalPlayer(), nullptr);
     EXPECT_EQ(title.NetPlay1().LocalPlayer()->Name, "Anna");
     title.NetPlay1().Close();
+
+    // The session of a league game takes league names only, and says so.
+    LeaguePlayerName = "Борис";
+    closeHallWith(mrOk);
+    QTimer answer;  // the notice comes after the hall has closed
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    answer.start(1);
+    title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
+    EXPECT_FALSE(title.NetPlay1().Opened());
+    EXPECT_EQ(told, "Соединение прервано\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].");
     InstallForm(FormId::InternetGames, nullptr);
     ResetGameData();
     IconList.reset();  // made by the title
