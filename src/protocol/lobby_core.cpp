@@ -33,10 +33,6 @@ std::string Announcement(int id, const char* directive, const FormatArg& value) 
 
 uint32_t LocalId() { return PeerLink().LocalPlayerID(); }
 
-// Whether the league lets this server drop a player; the league's own check is
-// asked only once it can vouch for the name, so a league server drops nobody.
-bool CanBreakPlayer(const std::string&) { return !(InternetGame != 0 && GameType == kNetServer); }
-
 }  // namespace
 
 std::vector<LobbyPlayer> SessionPlayers() {
@@ -69,10 +65,12 @@ bool TLobbyCore::SessionOpened() {
     }
     view_.PlayersChanged();
     SendAllMessage(Announcement(3129, "%s", std::string(kProgramVersion)), kBlue);
+    if (League && local) League->SessionOpened(local->Name);
     return true;
 }
 
 void TLobbyCore::Shown() {
+    if (League) League->LobbyShown();
     AcceptFullInf = 0;
     AcceptHalfInf = 0;
     SetReadyLook(false, ReadyLook::ButtonFace);
@@ -96,6 +94,7 @@ void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
 }
 
 void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
+    if (League) League->PlayerLeft(id, name);
     const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const LobbyEntry& e) { return e.id == id; });
     if (entry != entries_.end()) entries_.erase(entry);
     view_.PlayersChanged();
@@ -106,6 +105,10 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
 void TLobbyCore::SessionLost() {
     view_.ShowMessage(GetText(3136, ""));
     GameStopFlag = kSessionLost;
+}
+
+void TLobbyCore::SessionClosed() {
+    if (League) League->SessionClosed();
 }
 
 void TLobbyCore::CreateMap() {
@@ -201,6 +204,9 @@ void TLobbyCore::PlayGame() {
     if (RunNetworkGame) RunNetworkGame();
     SetAcceptedMessages(AllMessageKinds);
     NetGameRunning = 0;
+    if (League)
+        League->GameEnded(
+            [this] { return view_.Confirm(GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?")); });
     AfterGame();
 }
 
@@ -250,9 +256,12 @@ std::vector<LobbyEntry> TLobbyCore::DroppablePlayers() const {
     if (GameType != kNetServer || IniReadInteger(Language.get(), "Preferences", "BreakPlayers", 0) == 0) return droppable;
     const std::vector<TPeerInfo> players = PeerLink().Players();
     const TPeerInfo* local = FindPeer(players, LocalId());
+    // Without a league to ask, a league game's server drops nobody.
+    const std::function<bool(const std::string&)> canBreakPlayer =
+        League ? League->DropQuestions() : [](const std::string&) { return InternetGame == 0; };
     for (const TPeerInfo& player : players) {
         if (local && SameNameIgnoringCase(player.Name, local->Name)) continue;
-        if (CanBreakPlayer(LowerCaseName(player.Name)) && !IsPlayerInGame(player.Name, player.ID))
+        if (!IsPlayerInGame(player.Name, player.ID) && canBreakPlayer(LowerCaseName(player.Name)))
             droppable.push_back({player.ID, player.Name, false});
     }
     return droppable;
@@ -293,6 +302,7 @@ void TLobbyCore::BecomeServer() {
     SetReady(false);
     SetReadyLook(false, ReadyLook::ButtonFace);
     GameType = kNetServer;
+    if (League) League->ServerRoleArrived();
     // During a game the lobby stays hidden; it comes back for the new server after it.
     if (NetGameRunning != 0) return;
     view_.HideLobby();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/lobby_rules.h"
+#include "protocol/lobby_league.h"
 #include "protocol/peer_link.h"
 
 namespace mv {
@@ -83,6 +84,8 @@ public:
     std::function<void()> MakeMap;
     // Loads a saved network game; the engine's LoadGame when unset.
     std::function<bool()> LoadSavedGame;
+    // The league of a league game hears of the lobby's steps; none when unset.
+    ILobbyLeague* League = nullptr;
 
     // The session opened: server or client, the list, the greeting. False when
     // another player has this peer's name: the lobby closes.
@@ -92,6 +95,7 @@ public:
     void PlayerAdded(const TPeerInfo& player);
     void PlayerDeleted(uint32_t id, const std::string& name);
     void SessionLost();
+    void SessionClosed();
 
     // The server page's buttons and settings.
     void CreateMap();

@@ -9,6 +9,7 @@
 
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
+#include "net/league_client.h"
 #include "protocol/protocol_senders.h"
 #include "support/format.h"
 #include "support/language_file.h"
@@ -61,6 +62,7 @@ TConnect::~TConnect() {
     Chat().LocalPlayerName = nullptr;
     Chat().SendToAll = nullptr;
     NetPlay1.Close();
+    WaitForAsyncPosts();  // the league hears of the closed game before the program ends
     SetProtocolWindows(nullptr);
     SetPeerLink(nullptr);
 }
@@ -213,9 +215,11 @@ void TConnect::ConnectSession() {
     };
     NetPlay1.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* player) { Lobby.PlayerDeleted(player->ID, player->Name); };
     NetPlay1.OnSessionLost = [this](QObject*) { Lobby.SessionLost(); };
+    NetPlay1.OnClose = [this](QObject*) { Lobby.SessionClosed(); };
     NetPlay1.OnMessage = NetPlayMessageToProtocol;
     Lobby.CloseSession = [this] { NetPlay1.Close(); };
     Lobby.DestroyPlayer = [this](uint32_t id) { NetPlay1.DestroyPlayer(id); };
+    Lobby.League = &league_;
     Chat().LocalPlayerName = [this] { return NetPlay1.LocalPlayer() ? NetPlay1.LocalPlayer()->Name : std::string(); };
     Chat().SendToAll = [](const std::string& text, uint32_t colour) { SendAllMessage(text, colour); };
 }

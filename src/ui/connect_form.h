@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "net/lobby_league_client.h"
 #include "net/net_play.h"
 #include "net/net_play_link.h"
 #include "protocol/lobby_core.h"
@@ -107,6 +108,7 @@ private:
     void Log(const std::string& line) override;
 
     TNetPlayLink link_{NetPlay1};
+    TLobbyLeagueClient league_;
     bool syncingSwitch_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The lobby's rules between peers: meeting, the map reaching everyone, ready
 // marks, the state draw at the start, players leaving and being dropped, the
-// server role passing on, and resuming a saved game.
+// server role passing on, resuming a saved game, and what a league game's
+// lobby tells the league.
 #include "protocol/lobby_core.h"
 
 #include <gmock/gmock.h>
@@ -12,9 +13,16 @@
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/tactics.h"
+#include "league_test_server.h"
 #include "lobby_peers.h"
+#include "net/league_client.h"
+#include "net/lobby_league_client.h"
+#include "net_test_support.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
+#include "support/league_address.h"
+#include "support/league_commands.h"
+#include "support/league_values.h"
 #include "support/temp_folder.h"
 
 namespace mv::test {
@@ -23,6 +31,8 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 class LobbyCoreTest : public ::testing::Test {
 protected:
@@ -234,6 +244,146 @@ TEST_F(LobbyCoreTest, ASavedGameResumesWithThePlayersFoundByName) {
     EXPECT_FALSE(ran);
     EXPECT_EQ(anna.view.messages.size(), 3u);
     EXPECT_EQ(anna.view.messages.back().substr(0, 2), "? ");
+}
+
+class LobbyLeagueTest : public LobbyCoreTest {
+protected:
+    void SetUp() override {
+        LobbyCoreTest::SetUp();
+        InternetGame = 1;
+        LeagueURL = league_->Url();
+        NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+        LocalIPAddress = "10.0.0.5";
+        bus.league = &hooks;
+    }
+    void TearDown() override {
+        WaitForAsyncPosts();
+        LeagueURL.clear();
+        LocalIPAddress.clear();
+        NetGameGUID = {};
+        LobbyCoreTest::TearDown();
+    }
+    // The requests since the last call, once every background one has arrived.
+    std::vector<std::string> Sent() {
+        WaitForAsyncPosts();
+        std::vector<std::string> all = league.Commands();
+        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+    static std::string Update(int year) {
+        return "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;" + std::to_string(year) +
+               ";Russian";
+    }
+    static std::string Of(const std::string& command, const std::string& rest = "") {
+        return command + ";0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3" + rest;
+    }
+
+    // Made once the application exists: its thread runs an event loop.
+    std::unique_ptr<LeagueTestServer> league_ =
+        (NetTestApp(), std::make_unique<LeagueTestServer>());
+    LeagueTestServer& league = *league_;
+    TLobbyLeagueClient hooks;
+    size_t seen_ = 0;
+};
+
+TEST_F(LobbyLeagueTest, ALeagueGameFromMeetingToClosing) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    // Every peer names itself; only the server announces the game, with no year yet.
+    EXPECT_THAT(Sent(), UnorderedElementsAre(Of("gameuserupdate", ";Anna;0"), Update(0),
+                                             Of("gameuserupdate", ";Boris;0")));
+
+    // A newcomer under a taken name leaves at once: the name stays with the league.
+    LobbyPeer& twin = bus.Join("ANNA");
+    bus.Leave(twin);
+    EXPECT_THAT(Sent(), IsEmpty());
+
+    // After a game the server reports it, asking again while the league fails to take it.
+    MakeMap(anna, 4);
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    ReadyAll();
+    bus.TickAll();
+    ASSERT_EQ(anna.gamesPlayed, 1);
+    const std::vector<std::string> afterGame = Sent();
+    ASSERT_EQ(afterGame.size(), 3u);
+    EXPECT_THAT(afterGame[0], ::testing::MatchesRegex(
+                                  "gameend;[0-9A-F-]{36};(Anna|Boris);0;0;;(Anna|Boris);0;0;"));
+    EXPECT_EQ(afterGame[1], afterGame[0]);
+    EXPECT_EQ(afterGame[2], Update(0));  // the lobby shows again
+    EXPECT_THAT(anna.view.messages,
+                ElementsAre("? Ошибка соединения с Internet сервером. Повторить ?"));
+    EXPECT_THAT(boris.view.messages, IsEmpty());
+
+    // A game its server closed is not reported.
+    anna.lobby.RunNetworkGame = [] { GameStopFlag = kClosedByServer; };
+    ReadyAll();
+    bus.TickAll();
+    EXPECT_THAT(Sent(), ElementsAre(Update(0)));
+
+    // A player leaving is struck off; the server's closed session ends the game in the league.
+    bus.Leave(boris);
+    EXPECT_THAT(Sent(), ElementsAre(Of("gameuserdelete", ";Boris")));
+    bus.As(anna, [&] { anna.lobby.SessionClosed(); });
+    EXPECT_THAT(Sent(), ElementsAre(Of("gamedestroy")));
+}
+
+TEST_F(LobbyLeagueTest, TheNewServerAnnouncesTheGameWithTheYearOfARunningGame) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    LobbyPeer& vera = bus.Join("Vera");
+    Sent();
+    bus.As(anna, [&] {
+        anna.lobby.Leave();
+        anna.lobby.SessionClosed();  // a client by now: the game goes on without her
+    });
+    bus.Pump();
+    // Once for the role, once more for the lobby shown again.
+    EXPECT_THAT(Sent(), ElementsAre(Update(0), Update(0)));
+    bus.Leave(anna);
+    Sent();
+
+    EXPECT_EQ(vera.gameType, kNetServer);
+
+    // Inside a running game the role carries the year, and the lobby stays hidden.
+    Year = 57;
+    bus.As(boris, [&] {
+        NetGameRunning = 1;
+        boris.lobby.BecomeServer();
+    });
+    EXPECT_THAT(Sent(), ElementsAre(Update(57)));
+}
+
+TEST_F(LobbyLeagueTest, TheDropMenuOnlyOffersWhomTheLeagueLetsGo) {
+    testing::TempFolder folder;
+    CreateLanguage(folder.Write("marvolt.INI",
+                                "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    league.AddGame({"Big war", NetGameGUID, "10.0.0.5", 0, "Russian", {"Anna", "Boris"}});
+    LobbyPeer& anna = bus.Join("Anna");
+    bus.Join("Boris");
+    bus.Join("Vera");
+    Sent();  // her arrival is in the league before it strikes her off: it lets Boris go only
+    QueryServer(LeagueURL, GameUserDeleteRequest(NetGameGUID, "Vera"));
+    Sent();
+    const auto menu = [&] {
+        std::vector<std::string> names;
+        bus.As(anna, [&] {
+            for (const LobbyEntry& e : anna.lobby.DroppablePlayers()) names.push_back(e.name);
+        });
+        return names;
+    };
+    EXPECT_THAT(menu(), ElementsAre("Boris"));
+    EXPECT_THAT(Sent(), ElementsAre(Of("canbreakplayer", ";boris"), Of("canbreakplayer", ";vera")));
+    // A league that fails is asked no more for that menu, and again for the next.
+    league.Script("canbreakplayer", LeagueFault::EmptyAnswer, 1);
+    EXPECT_THAT(menu(), IsEmpty());
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_THAT(menu(), ElementsAre("Boris"));
+    EXPECT_EQ(Sent().size(), 2u);
+    // Outside a league game the league is not asked.
+    InternetGame = 0;
+    EXPECT_THAT(menu(), ElementsAre("Boris", "Vera"));
+    EXPECT_THAT(Sent(), IsEmpty());
 }
 
 }  // namespace

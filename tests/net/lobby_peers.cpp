@@ -88,6 +88,7 @@ LobbyPeer& LobbyBus::Join(const std::string& name) {
     LobbyPeer& peer = *peers.back();
     peer.lobby.RunNetworkGame = [&peer] { ++peer.gamesPlayed; };
     peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
+    peer.lobby.League = league;
     for (const auto& other : peers)
         if (other.get() != &peer) As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true}); });
     As(peer, [&] {

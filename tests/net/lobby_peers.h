@@ -82,6 +82,8 @@ public:
     void TickAll();
 
     std::vector<std::unique_ptr<LobbyPeer>> peers;
+    // Given to the lobby of every peer that joins.
+    ILobbyLeague* league = nullptr;
 
 private:
     friend struct LobbyPeer;

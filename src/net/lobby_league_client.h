@@ -1,0 +1,21 @@
+#pragma once
+// The lobby's league requests of a league game, through the league client:
+// a player's arrival and departure, the server's announcements of the game,
+// its end report and the drop menu's questions. Outside a league game it
+// sends nothing and lets the server drop anybody.
+#include "protocol/lobby_league.h"
+
+namespace mv {
+
+class TLobbyLeagueClient : public ILobbyLeague {
+public:
+    void SessionOpened(const std::string& localName) override;
+    void LobbyShown() override;
+    void ServerRoleArrived() override;
+    void PlayerLeft(uint32_t id, const std::string& name) override;
+    void SessionClosed() override;
+    void GameEnded(const std::function<bool()>& askRetry) override;
+    std::function<bool(const std::string& lowerCaseName)> DropQuestions() override;
+};
+
+}  // namespace mv
