@@ -3,7 +3,8 @@
 // which the server's computer players make), and when the game is over for
 // every peer prints one line with the final year and a hash of the shared game.
 // Peers tell each other they are done with a chat line, so none leaves the
-// session while another still needs its blocks.
+// session while another still needs its blocks. In a league game it tells the
+// league what the lobby window would.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -19,6 +20,8 @@
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
 #include "engine/tactics.h"
+#include "net/league_client.h"
+#include "net/lobby_league_client.h"
 #include "net/net_play.h"
 #include "net/net_play_link.h"
 #include "netgame/net_game_ui.h"
@@ -29,6 +32,8 @@
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
+#include "support/league_address.h"
+#include "support/league_values.h"
 
 namespace mv {
 namespace {
@@ -38,7 +43,8 @@ constexpr int kCloseGraceMs = 5200;  // longer than the session gives a closing 
 constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]\n"
-    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n";
+    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
+    "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
 void WaitUntil(const std::function<bool()>& done) {
@@ -54,12 +60,18 @@ uint16_t FreeLoopbackPort() {
 
 class PeerWindows : public IProtocolWindows {
 public:
+    explicit PeerWindows(ILobbyLeague& league) : league_(league) {}
+
     std::set<std::string> done;  // players that have said they are done
 
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t) override {
         if (text == kDoneLine) done.insert(name);
     }
     void Log(const std::string& line) override { std::fprintf(stderr, "netpeer: %s\n", line.c_str()); }
+    void BecomeServer() override { league_.ServerRoleArrived(); }
+
+private:
+    ILobbyLeague& league_;
 };
 
 class PeerUi : public INetGameUi {
@@ -96,20 +108,25 @@ public:
     explicit NetPeer(const NetPeerOptions& options) : options_(options), ui_(options_), link_(net_) {}
 
     int Run() {
+        EnterLeague();
         if (!Open()) return 3;
         SetAcceptedMessages(AllMessageKinds);
+        GameType = options_.host ? kNetServer : kNetClient;
+        league_.SessionOpened(options_.name);
+        league_.LobbyShown();
         if (options_.host) {
             WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
             if (lost_) return 3;
             StartHostedGame(options_, link_.Players());
-        } else {
-            GameType = kNetClient;
+            EnterLeague();  // the new game's data start outside any league
         }
         NetTurnCounter = 0;
         NetGameRunning = 1;
         RunNetworkGame();
         SetAcceptedMessages(AllMessageKinds);
         NetGameRunning = 0;
+        int retries = options_.reportRetries;
+        league_.GameEnded([&] { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
         WaitUntil([&] { return lost_ || EveryoneElseDone(); });
@@ -126,6 +143,16 @@ public:
     }
 
 private:
+    void EnterLeague() {
+        if (options_.leagueURL.empty()) return;
+        InternetGame = 1;
+        LeagueURL = options_.leagueURL;
+        NetGameGUID = options_.game;
+        LocalIPAddress = options_.leagueAddress;
+        HostIPAddress = options_.host ? options_.leagueAddress : options_.address;
+        LeaguePlayerName = options_.name;
+    }
+
     bool Open() {
         TcpOptions tcp;
         tcp.listenAddress = QHostAddress::LocalHost;
@@ -138,9 +165,14 @@ private:
         net_.SetProviderCatalog({TcpIpProvider(tcp)});
         net_.SetGUID("{6D617276-6F6C-7400-0000-6E6574706565}");
         net_.SetMaxPlayers(20);
+        if (!options_.leagueURL.empty()) net_.SetNameRule(PlayerNameRule::League);
         if (!options_.host) net_.TCPIPSetting = TNetPlayTCPIPSetting{true, options_.address, options_.port};
         net_.OnMessage = NetPlayMessageToProtocol;
-        net_.OnDeletePlayer = [](QObject*, TNetPlayPlayer* p) { PlayerLeftSession(p->ID, p->Name); };
+        net_.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* p) {
+            league_.PlayerLeft(p->ID, p->Name);
+            PlayerLeftSession(p->ID, p->Name);
+        };
+        net_.OnClose = [this](QObject*) { league_.SessionClosed(); };
         net_.OnSessionLost = [this](QObject*) {
             lost_ = true;
             GameStopFlag = kSessionLost;
@@ -166,7 +198,8 @@ private:
     }
 
     NetPeerOptions options_;
-    PeerWindows windows_;
+    TLobbyLeagueClient league_;
+    PeerWindows windows_{league_};
     PeerUi ui_;
     PeerHost host_;
     TNetPlay net_;
@@ -200,6 +233,8 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             std::fprintf(stderr, "marvolt-netpeer: %s\n", e.what());
         }
+        // The league hears of the closed session before the process ends.
+        mv::WaitForAsyncPosts();
         QCoreApplication::quit();
     });
     app.exec();

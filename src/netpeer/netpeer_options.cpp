@@ -1,7 +1,9 @@
 #include "netpeer/netpeer_options.h"
 
+#include <exception>
 #include <map>
 
+#include "support/league_encoding.h"
 #include "support/text_parse.h"
 
 namespace mv {
@@ -12,6 +14,30 @@ bool Number(const std::string& text, int low, int high, int& out) {
     const std::optional<int32_t> value = ParseInt(text);
     if (!value || *value < low || *value > high) return false;
     out = *value;
+    return true;
+}
+
+// The league game's three values come together or not at all; the name must be one the league takes.
+bool TakeLeague(std::map<std::string, std::string>& values, NetPeerOptions& o, std::string& error) {
+    const bool any = values.count("--league") || values.count("--game") || values.count("--address");
+    if (!any) return true;
+    if (!values.count("--league") || !values.count("--game") || !values.count("--address")) {
+        error = "--league, --game and --address go together";
+        return false;
+    }
+    o.leagueURL = values["--league"];
+    o.leagueAddress = values["--address"];
+    try {
+        o.game = StrToGUID(values["--game"]);
+    } catch (const std::exception&) {
+        error = "--game needs a GUID";
+        return false;
+    }
+    for (const char* key : {"--league", "--game", "--address"}) values.erase(key);
+    if (!IsValidName(o.name)) {
+        error = "a league player needs a --name the league takes";
+        return false;
+    }
     return true;
 }
 
@@ -54,6 +80,10 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
             error = "more players than states";
             return std::nullopt;
         }
+        if (values.count("--name")) {
+            o.name = values["--name"];
+            values.erase("--name");
+        }
     } else if (values.count("--join")) {
         const std::string target = values["--join"];
         values.erase("--join");
@@ -73,7 +103,8 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         error = "--host or --join is missing";
         return std::nullopt;
     }
-    if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false))
+    if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false) ||
+        !take("--report-retries", 0, 100, o.reportRetries, false) || !TakeLeague(values, o, error))
         return std::nullopt;
     if (!values.empty()) {
         error = "unexpected " + values.begin()->first;

@@ -3,11 +3,15 @@
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
+// Either plays a league game with --league URL --game GUID --address IP
+// [--report-retries N] (the host then needs --name too).
 // PORT 0 on the host picks a free port and prints it first ("port N").
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/guid.h"
 
 namespace mv {
 
@@ -21,6 +25,11 @@ struct NetPeerOptions {
     int leaveAt = 0;  // the year whose move this peer leaves the game in
     int closeAt = 0;  // the server closes the game for everybody instead
     int crashAt = 0;  // the process ends at once, as if it had crashed
+    // A league game: the league's address, the game's GUID, the address the league lists for this peer.
+    std::string leagueURL;
+    TGUID game{};
+    std::string leagueAddress;
+    int reportRetries = 0;  // how often the player agrees to send the end report again
 };
 
 // nullopt with `error` set when the line is not one of the two forms.

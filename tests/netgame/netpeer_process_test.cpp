@@ -1,14 +1,21 @@
 // Whole network games between separate processes on loopback TCP: each peer is
-// a marvolt-netpeer with its own game data. Every scenario must end; a peer
-// still running after a generous limit is killed and the test fails.
+// a marvolt-netpeer with its own game data, and a league game with the league
+// test server in this process. Every scenario must end; a peer still running
+// after a generous limit is killed and the test fails.
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "league_test_server.h"
+#include "net/league_client.h"
+#include "support/league_address.h"
+#include "support/league_commands.h"
 
 namespace mv::test {
 namespace {
@@ -138,6 +145,62 @@ TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
     EXPECT_EQ(peers[0]->exitCode, 70);
     EXPECT_EQ(peers[1]->exitCode, 0);
     EXPECT_EQ(peers[2]->exitCode, 0);
+}
+
+// The hall's steps through the league client, then the game between two
+// processes that tell the league what the lobby would.
+TEST_F(NetPeerTest, ALeagueGameFromTheHallToItsReport) {
+    LeagueTestServer league;
+    LeagueURL = league.Url();
+    const auto query = [](const std::string& text) { return QueryServer(LeagueURL, text); };
+    EXPECT_EQ(PlayerNewAnswerText(query(PlayerNewRequest("Anna", "secret1"))), 3158);
+    EXPECT_EQ(PlayerNewAnswerText(query(PlayerNewRequest("Boris", "secret2"))), 3158);
+    const TGUID game = NewGUID();
+    const std::string gameText = GUIDToStr(game);
+    ASSERT_EQ(GameCreateAnswerText(query(GameCreateRequest("Duel", game, "127.0.0.1", "Anna", "secret1", "Russian"))), 0);
+    const std::vector<TInternetGamesUnit> listed = ParseGameRows(query(std::string(kGameListRequest)));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].GUID, game);
+    ASSERT_EQ(PlayerCheckAnswerText(query(PlayerCheckRequest("Boris", "secret2"))), 0);
+    LeagueURL.clear();
+
+    // The first report is lost; the host's player agrees to send it again.
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    const auto leagueArgs = [&](const std::string& address) {
+        return QStringList{"--league", QString::fromStdString(league.Url()), "--game", QString::fromStdString(gameText),
+                           "--address", QString::fromStdString(address)};
+    };
+    const QString at = Host(QStringList{"--states", "4", "--map", "50", "--players", "2", "--seed", "2026", "--years",
+                                        "3", "--name", "Anna", "--report-retries", "1"} +
+                            leagueArgs("127.0.0.1"));
+    // Joined where the league lists the host.
+    Join(QString::fromStdString(listed[0].HostIP) + at.mid(at.indexOf(':')), "Boris", leagueArgs("127.0.0.1"));
+    Finish();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(1), FinalLine(0));
+
+    const std::vector<std::string> sent = league.Commands();
+    const auto position = [&](const std::string& text) { return std::find(sent.begin(), sent.end(), text) - sent.begin(); };
+    using ::testing::Contains;
+    EXPECT_THAT(sent, Contains("gameuserupdate;" + gameText + ";Anna;0"));
+    EXPECT_THAT(sent, Contains("gameuserupdate;" + gameText + ";Boris;0"));
+    EXPECT_THAT(sent, Contains("gameupdate;" + gameText + ";127.0.0.1;0;Russian"));
+    EXPECT_THAT(sent, Contains("gameuserdelete;" + gameText + ";Boris"));
+    // Both players with their results and whom they destroyed, sent twice alike; nobody left the game.
+    const std::vector<std::string> reports = league.GameEndReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_THAT(reports[0], ::testing::MatchesRegex("gameend;[0-9A-F-]{36};(Anna|Boris);[02];[0-9]+;[A-Za-z,]*;"
+                                                    "(Anna|Boris);[02];[0-9]+;[A-Za-z,]*"));
+    EXPECT_THAT(reports[0], ::testing::HasSubstr(";Anna;"));
+    EXPECT_THAT(reports[0], ::testing::HasSubstr(";Boris;"));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), reports[0]), 2);
+    // The host's closed session ends the game in the league, after its report.
+    const std::string destroy = "gamedestroy;" + gameText;
+    ASSERT_THAT(sent, Contains(destroy));
+    EXPECT_GT(position(destroy), position(reports[0]));
+    EXPECT_TRUE(league.Games().empty());
 }
 
 }  // namespace
