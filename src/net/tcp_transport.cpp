@@ -76,7 +76,10 @@ public:
         QTcpSocket* socket = socket_;
         socket_ = nullptr;
         QObject::disconnect(socket, nullptr, &context_, nullptr);
-        // The socket outlives the link until what was written has gone out.
+        // The socket outlives the link until what was written has gone out, but
+        // not the program: the application object takes it, and closes it at
+        // once should the program end first.
+        socket->setParent(QCoreApplication::instance());
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(kCloseGraceMs, socket, [socket] {
             socket->abort();

@@ -153,10 +153,11 @@ uint16_t FreeLoopbackPort() {
 
 }  // namespace
 
-void LoopbackTest::SetUp() {
-    NetTestApp();
+TcpOptions LoopbackOptions() {
+    TcpOptions options;
     options.listenAddress = QHostAddress::LocalHost;
     options.enumerationMs = 3000;
+    return options;
 }
 
 void LoopbackTest::TearDown() {
@@ -165,7 +166,8 @@ void LoopbackTest::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::unique_ptr<TestPeer> LoopbackTest::Peer(const std::string& player, bool create, PlayerNameRule rule) {
+std::unique_ptr<TestPeer> LoopbackPeer(const TcpOptions& options, const std::string& player, bool create,
+                                       PlayerNameRule rule) {
     auto peer = std::make_unique<TestPeer>(std::vector{TcpIpProvider(options)});
     if (!create) peer->net.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", 0};
     peer->net.SetProviderName("TCP/IP");
@@ -176,11 +178,11 @@ std::unique_ptr<TestPeer> LoopbackTest::Peer(const std::string& player, bool cre
 
 // The port was free a moment ago, but another program may take it first:
 // then the host cannot open its session and tries another port.
-std::unique_ptr<TestPeer> LoopbackTest::Host(const std::string& player, PlayerNameRule rule) {
+std::unique_ptr<TestPeer> LoopbackHost(TcpOptions& options, const std::string& player, PlayerNameRule rule) {
     for (int attempt = 1;; ++attempt) {
         options.port = FreeLoopbackPort();
         try {
-            return Peer(player, true, rule);
+            return LoopbackPeer(options, player, true, rule);
         } catch (const ENetPlayError&) {
             if (attempt == 5) throw;
         }

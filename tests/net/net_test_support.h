@@ -93,18 +93,28 @@ protected:
 
 // Sessions over real sockets, on the loopback address only: joiners find the
 // session by a query sent to 127.0.0.1.
+TcpOptions LoopbackOptions();
+// A peer that has created or joined the session "Марволт"; raises ENetPlayError.
+std::unique_ptr<TestPeer> LoopbackPeer(const TcpOptions& options, const std::string& player, bool create,
+                                       PlayerNameRule rule = PlayerNameRule::Game);
+// A peer hosting it on a port that was free a moment ago (put in `options`).
+std::unique_ptr<TestPeer> LoopbackHost(TcpOptions& options, const std::string& player,
+                                       PlayerNameRule rule = PlayerNameRule::Game);
+
 class LoopbackTest : public ::testing::Test {
 protected:
-    void SetUp() override;
+    void SetUp() override { NetTestApp(); }
     void TearDown() override;
 
-    // A peer that has created or joined the session "Марволт"; raises ENetPlayError.
     std::unique_ptr<TestPeer> Peer(const std::string& player, bool create,
-                                   PlayerNameRule rule = PlayerNameRule::Game);
-    // A peer hosting it on a port that was free a moment ago.
-    std::unique_ptr<TestPeer> Host(const std::string& player, PlayerNameRule rule = PlayerNameRule::Game);
+                                   PlayerNameRule rule = PlayerNameRule::Game) {
+        return LoopbackPeer(options, player, create, rule);
+    }
+    std::unique_ptr<TestPeer> Host(const std::string& player, PlayerNameRule rule = PlayerNameRule::Game) {
+        return LoopbackHost(options, player, rule);
+    }
 
-    TcpOptions options;
+    TcpOptions options = LoopbackOptions();
 };
 
 }  // namespace mv::test

@@ -44,5 +44,34 @@ TEST_F(TcpSessionTest, PlayOnLoopbackAndOutliveTheHost) {
     EXPECT_TRUE(vera->warnings.empty());
 }
 
+// A program that ends right after closing its session: the joiner's last
+// message has not gone out yet, so its socket is still closing.
+void EndRightAfterClosing() {
+    int argc = 1;
+    char name[] = "test_net";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    {
+        TcpOptions options = LoopbackOptions();
+        auto host = LoopbackHost(options, "Anna");
+        auto boris = LoopbackPeer(options, "Boris", false);
+        boris->Send(0, std::string(1 << 20, 'x'));
+        boris->net.Close();
+        host->net.Close();
+    }
+}
+
+// Such a socket goes with the program, not left behind for a grace that never
+// comes: the leak check at the program's exit finds nothing.
+TEST(TcpSessionDeathTest, SocketsStillClosingGoWithTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // its own process, with its own application object
+    EXPECT_EXIT(
+        {
+            EndRightAfterClosing();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace mv::test
