@@ -300,7 +300,7 @@ void TGraph::SpeedButton1Click(QObject*) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const std::string name = ChartPictureName(base, i);
         if (!grab().save(QString::fromStdString(name), "BMP")) {
-            ShowMessageBox("Не удалось сохранить картинку " + name);
+            ShowMessageBox(Format(GetText(5071, "Не удалось сохранить картинку %s"), {name}));
             break;
         }
     }

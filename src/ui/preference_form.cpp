@@ -136,7 +136,6 @@ void TPreference::CreateControls() {
     FilenameEdit1->setObjectName("FilenameEdit1");
     FilenameEdit1->setGeometry(16, 180, 389, 21);
     FilenameEdit1->SetGlyphKind(TGlyphKind::gkDefault);
-    FilenameEdit1->SetFilter("Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt");
     FilenameEdit1->SetFilterIndex(2);
     FilenameEdit1->setEnabled(false);
 
@@ -196,6 +195,9 @@ void TPreference::ApplyLanguage() {
     for (const ButtonText& entry : kButtons)
         (this->*entry.button)->SetCaption(Text(entry.textId, entry.defaultText));
     FilenameEdit1->SetDialogTitle(Text(4017, ""));
+    // Raw: its bars part the filters and must not become line breaks.
+    FilenameEdit1->SetFilter(
+        QString::fromStdString(GetTextRaw(4024, "Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt")));
     Label1->setText(Text(4008, "Язык"));
     Label1->adjustSize();
     Label2->setText(Text(4011, ""));

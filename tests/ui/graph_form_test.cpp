@@ -1,7 +1,9 @@
 #include "ui/graph_form.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 
@@ -178,6 +180,27 @@ TEST_F(GraphTest, SavingWritesTheTwelveChartsBesideTheChosenName) {
     }
     EXPECT_EQ(graph.RadioGroup1->ItemIndex(), 3);
     EXPECT_EQ(graph.Chart1->chart()->title().toStdString(), "Критерий");
+}
+
+TEST_F(GraphTest, AFailedSaveNamesThePictureAndStops) {
+    TempFolder folder;
+    TGraph graph;
+    const std::string base = (folder.Path() / "missing" / "war").string();
+    SetFileDialogRunner([&](TFileDialog& dialog, QWidget*) {
+        dialog.FileName = QString::fromStdString(base + ".bmp");
+        return true;
+    });
+    std::vector<std::string> told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.push_back(box->text().toStdString());
+            box->accept();
+        }
+    });
+    answer.start(1);
+    graph.SpeedButton1->Click();
+    EXPECT_EQ(told, std::vector<std::string>{"Не удалось сохранить картинку " + base + "._1.bmp"});
 }
 
 TEST_F(GraphTest, PictureNames) {

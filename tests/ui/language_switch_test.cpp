@@ -98,6 +98,7 @@ TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAnd
     EXPECT_EQ(title.windowTitle().toStdString(), "Marvolt");
     EXPECT_EQ(preference.windowTitle().toStdString(), "Preferences");
     EXPECT_EQ(preference.SpeedButton2->Caption().toStdString(), "Apply");
+    EXPECT_EQ(preference.FilenameEdit1->Filter().toStdString(), "All files (*.*)|*.*|Plain text (*.txt)|*.txt");
     EXPECT_EQ(Form(FormId::Start)->windowTitle().toStdString(), "New game");
     EXPECT_EQ(KindNames[1].utf8(), "Infantry");
     EXPECT_EQ(Tactics[1].Name.utf8(), "Closed ranks");
