@@ -48,6 +48,8 @@ std::string BattleStatusLine(int a, int d);
 
 // Land for a over d after a victory over d's reserve, and d's end when nothing is left.
 void Conquest(int a, int d);
+// The same for a given number of squares (a victory's own size aside).
+void TakeLand(int a, int d, int32_t size);
 
 // Squares an attack by a commander of the given speed with n soldiers takes.
 // Computed in single precision step by step: that precision is part of the rules.

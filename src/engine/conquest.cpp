@@ -87,8 +87,10 @@ int32_t ConquestSize(int speed, int32_t n) {
 void Conquest(int a, int d) {
     const int holder = mGos[a].Front[d].Marvolt;
     const int speed = holder != 0 ? mMarvolt[holder].Speed : 0;
-    const int32_t size = ConquestSize(speed, static_cast<int32_t>(SoldiersAt(a, d)));
+    TakeLand(a, d, ConquestSize(speed, static_cast<int32_t>(SoldiersAt(a, d))));
+}
 
+void TakeLand(int a, int d, int32_t size) {
     const int before = Map->RegionSize(d);
     Map->Transfer(d, a, size);
     const int taken = before - Map->RegionSize(d);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/battles.h"
+#include "engine/fronts.h"
 #include "engine/game_data.h"
 #include "engine/lobby_rules.h"
 #include "engine/map_grid.h"
+#include "engine/map_squares.h"
+#include "engine/messages.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
 
@@ -44,6 +48,24 @@ void StartHostedGame(const NetPeerOptions& o, const std::vector<TPeerInfo>& play
     if (o.years > 0) Year = static_cast<uint8_t>(kMaxYears - o.years);
 }
 
+bool ConquerState(int s) {
+    while (mGos[s].Alive == 1) {
+        bool took = false;
+        for (int a = 1; a <= StateCount && mGos[s].Alive == 1; ++a) {
+            if (a == s || mGos[a].Alive != 1 || !Map->IsNeighbour(a, s)) continue;
+            const int before = Map->RegionSize(s);
+            BattleAttacker = static_cast<uint8_t>(a);
+            BattleDefender = static_cast<uint8_t>(s);
+            TakeLand(a, s, before);
+            BattleCaptured = 0;
+            CheckFronts();
+            took = took || Map->RegionSize(s) < before;
+        }
+        if (!took) return false;
+    }
+    return true;
+}
+
 std::string FinalLine() {
     Fnv64 h;
     h.Add(Year, 1);
@@ -72,6 +94,11 @@ std::string FinalLine() {
     char line[64];
     std::snprintf(line, sizeof line, "year %d hash %016llx", int{Year}, static_cast<unsigned long long>(h.Value()));
     return line;
+}
+
+std::string RoleLine() {
+    return std::string(GameType == kNetServer ? "server " : "client ") +
+           (mGos[CurrentState].Alive == 1 ? "alive" : "fallen");
 }
 
 }  // namespace mv

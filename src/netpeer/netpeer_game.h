@@ -1,6 +1,7 @@
 #pragma once
 // The test peer's game: the host's start (a seeded map, one drawn state for
-// each session player) and the line every peer prints at the end.
+// each session player), a scripted conquest, and the line every peer prints at
+// the end.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,17 @@ namespace mv {
 // years before the last, so it ends by a draw at the latest then.
 void StartHostedGame(const NetPeerOptions& options, const std::vector<TPeerInfo>& players);
 
+// State s falls as it would to its neighbours' victories: each living
+// neighbour in turn takes all the land it can reach, until s is destroyed.
+// False when no neighbour can take any more.
+bool ConquerState(int s);
+
 // "year Y hash H": the year and a hash of everything every peer of the game
 // holds alike (the map, each state's people and life, the whole history).
 std::string FinalLine();
+
+// "server" or "client", then "alive" or "fallen": this peer's role and own
+// state at the end, which differ from peer to peer.
+std::string RoleLine();
 
 }  // namespace mv

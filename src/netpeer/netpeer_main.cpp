@@ -1,10 +1,12 @@
 // marvolt-netpeer: a headless game peer for tests. It hosts or joins a session
 // on loopback TCP, plays its state as the computer would (its moves are passes,
 // which the server's computer players make), and when the game is over for
-// every peer prints one line with the final year and a hash of the shared game.
+// every peer prints one line with the final year and a hash of the shared game,
+// then one with its role and its own state's fate.
 // Peers tell each other they are done with a chat line, so none leaves the
 // session while another still needs its blocks. In a league game it tells the
-// league what the lobby window would.
+// league what the lobby window would. A peer whose engine checks found broken
+// game data ends with code 5 after its line.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -42,7 +44,7 @@ constexpr const char* kDoneLine = "netpeer: done";
 constexpr int kCloseGraceMs = 5200;  // longer than the session gives a closing link
 constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
-    "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]\n"
+    "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
@@ -100,12 +102,31 @@ private:
 // The winner's chat line reaches the other peers as it would from the windows.
 class PeerHost : public HeadlessHost {
 public:
+    explicit PeerHost(const NetPeerOptions& options) : options_(options) {}
+
+    int findings = 0;  // the engine's own checks found broken game data
+
     void SendChatToAll(const std::string& text, uint32_t colour) override { SendAllMessage(text, colour); }
+    void ShowDiagnostic(const std::string& text) override {
+        ++findings;
+        std::fprintf(stderr, "netpeer: %s\n", text.c_str());
+        HeadlessHost::ShowDiagnostic(text);
+    }
+    // The scripted fall comes where the battle phase begins, so the year's
+    // checks and everything after the battles see it as they would a defeat.
+    void SetProgress(ProgressBar bar, int position, int maximum) override {
+        HeadlessHost::SetProgress(bar, position, maximum);
+        if (bar != ProgressBar::Battles || position != 0 || Year != options_.fallAt || GameType != kNetServer) return;
+        if (!ConquerState(CurrentState)) std::fprintf(stderr, "netpeer: the state could not be conquered\n");
+    }
+
+private:
+    const NetPeerOptions& options_;
 };
 
 class NetPeer {
 public:
-    explicit NetPeer(const NetPeerOptions& options) : options_(options), ui_(options_), link_(net_) {}
+    explicit NetPeer(const NetPeerOptions& options) : options_(options), ui_(options_), host_(options_), link_(net_) {}
 
     int Run() {
         EnterLeague();
@@ -130,7 +151,7 @@ public:
 
         SendAllMessage(kDoneLine, 0);
         WaitUntil([&] { return lost_ || EveryoneElseDone(); });
-        std::printf("%s\n", FinalLine().c_str());
+        std::printf("%s\n%s\n", FinalLine().c_str(), RoleLine().c_str());
         std::fflush(stdout);
         // The session's host goes last, so nobody has to take the session over at the end.
         if (net_.IsHost()) WaitUntil([&] { return lost_ || net_.Players().Count() <= 1; });
@@ -139,7 +160,7 @@ public:
         QEventLoop flushing;
         QTimer::singleShot(kCloseGraceMs, &flushing, &QEventLoop::quit);
         flushing.exec();
-        return 0;
+        return host_.findings == 0 ? 0 : 5;
     }
 
 private:

@@ -74,7 +74,7 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         if (!take("--host", 0, 65535, port, true) || !take("--states", 2, 20, o.states, true) ||
             !take("--map", 50, 100, o.mapSize, true) || !take("--players", 1, 20, o.players, true) ||
             !take("--seed", 0, 2147483647, seed, true) || !take("--years", 0, 119, o.years, false) ||
-            !take("--close-at", 1, 120, o.closeAt, false))
+            !take("--close-at", 1, 120, o.closeAt, false) || !take("--fall-at", 1, 119, o.fallAt, false))
             return std::nullopt;
         if (o.players > o.states) {
             error = "more players than states";

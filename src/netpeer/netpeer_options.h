@@ -1,7 +1,7 @@
 #pragma once
 // The test peer's command line:
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
-//                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR]
+//                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] (the host then needs --name too).
@@ -25,6 +25,7 @@ struct NetPeerOptions {
     int leaveAt = 0;  // the year whose move this peer leaves the game in
     int closeAt = 0;  // the server closes the game for everybody instead
     int crashAt = 0;  // the process ends at once, as if it had crashed
+    int fallAt = 0;   // the server's own state is conquered while this year is computed
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.
     std::string leagueURL;
     TGUID game{};

@@ -100,6 +100,8 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
     view_.PlayersChanged();
     view_.ShowChatMessage(name, GetText(3124, ""), kNavy);
     ReleaseStatesOf(id);
+    // Nobody computes the turns of a server that has gone.
+    if (id == ServerPlayerID) ForgetEarlierStateBlocks();
 }
 
 void TLobbyCore::SessionLost() {
@@ -198,7 +200,10 @@ void TLobbyCore::PlayGame() {
     NetTurnCounter = 0;
     NetGameRunning = 1;
     view_.HideLobby();
-    AcceptFullInf = 0;
+    // The server's first state may have come in before this client's own
+    // timer fired; it was applied and its client must not wait for it again.
+    // Older blocks were forgotten as the marks of this start came in.
+    if (GameType != kNetClient) AcceptFullInf = 0;
     AcceptHalfInf = 0;
     SetAcceptedMessages(AllMessageKinds);
     if (RunNetworkGame) RunNetworkGame();
@@ -279,8 +284,20 @@ bool TLobbyCore::DropPlayer(uint32_t id) {
 
 void TLobbyCore::SetPlayerReady(const std::string& name, bool ready) {
     for (LobbyEntry& entry : entries_)
-        if (SameNameIgnoringCase(entry.name, name)) entry.ready = ready;
+        if (SameNameIgnoringCase(entry.name, name)) {
+            entry.ready = ready;
+            // A server sends its game's first state only after its own mark,
+            // and blocks from one sender arrive in order: a state block that
+            // came before its sender's latest mark is from an earlier game.
+            if (entry.id == ServerPlayerID) ForgetEarlierStateBlocks();
+        }
     view_.PlayersChanged();
+}
+
+void TLobbyCore::ForgetEarlierStateBlocks() {
+    if (NetGameRunning != 0) return;  // the game loop owns the two flags while it runs
+    AcceptFullInf = 0;
+    AcceptHalfInf = 0;
 }
 
 bool TLobbyCore::AllPlayersReady() {
@@ -288,6 +305,8 @@ bool TLobbyCore::AllPlayersReady() {
 }
 
 void TLobbyCore::CheckAllPlayers() {
+    // The server's start notice comes just before its first state.
+    ForgetEarlierStateBlocks();
     for (LobbyEntry& entry : entries_) entry.ready = true;
     view_.PlayersChanged();
 }

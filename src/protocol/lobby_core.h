@@ -143,6 +143,8 @@ public:
 private:
     void SetReadyLook(bool enabled, ReadyLook look);
     bool DrawForPlayers(const std::vector<LobbyPlayer>& players);
+    // Outside a game: the state blocks applied so far start no turn.
+    void ForgetEarlierStateBlocks();
     void PlayGame();
     void AfterGame();
 

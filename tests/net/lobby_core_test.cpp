@@ -18,6 +18,7 @@
 #include "net/league_client.h"
 #include "net/lobby_league_client.h"
 #include "net_test_support.h"
+#include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
 #include "support/league_address.h"
@@ -121,6 +122,52 @@ TEST_F(LobbyCoreTest, ThreePeersMeetGetTheMapMarkThemselvesReadyAndEachGetsAStat
             EXPECT_EQ(mGos[s].PlayerName.utf8(), "Boris");
         }
     }
+}
+
+// The server's first state can reach a client, and be applied there, before
+// the client's own timer starts its game: the client must not forget it, or
+// it waits for it for ever. A block from an earlier game must start no turn.
+TEST_F(LobbyCoreTest, AClientStartsWithTheServersFirstStateEvenWhenItCameFirstButNotWithAnOldOne) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    std::function<void()> whileAnnaPlays;
+    anna.lobby.RunNetworkGame = [&] {
+        ++anna.gamesPlayed;
+        for (int s = 1; s <= StateCount; ++s)
+            if (mGos[s].HumanPlayer == anna.id) CurrentState = static_cast<uint8_t>(s);
+        SendFull(0);
+        if (whileAnnaPlays) whileAnnaPlays();
+    };
+    std::vector<int> stateAtStart;  // what Boris's loop finds when it begins
+    boris.lobby.RunNetworkGame = [&] {
+        ++boris.gamesPlayed;
+        stateAtStart.push_back(AcceptFullInf);
+    };
+
+    // Anna is ready last and starts at once; her state reaches Boris before his timer.
+    MakeMap(anna, 4);
+    bus.As(boris, [&] { boris.lobby.SetReady(true); });
+    bus.Pump();
+    whileAnnaPlays = [&] {
+        bus.Pump();
+        bus.As(boris, [&] { boris.lobby.TimerTick(); });
+    };
+    bus.As(anna, [&] {
+        anna.lobby.SetReady(true);
+        anna.lobby.TimerTick();
+    });
+    // Boris starts first; Anna's block comes after his game is over, and the
+    // next game must not start from it.
+    whileAnnaPlays = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        MakeMap(anna, 4);
+        ReadyAll();
+        bus.As(boris, [&] { boris.lobby.TimerTick(); });
+        bus.As(anna, [&] { anna.lobby.TimerTick(); });
+        bus.Pump();
+    }
+    EXPECT_THAT(stateAtStart, ElementsAre(1, 0, 0));
+    EXPECT_EQ(anna.gamesPlayed, 3);
 }
 
 TEST_F(LobbyCoreTest, ASecondPlayerWithATakenNameLeavesAtOnce) {

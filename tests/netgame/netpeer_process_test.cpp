@@ -71,6 +71,14 @@ protected:
         Start(QStringList{"--join", address, "--name", name} + extra);
     }
 
+    // The host with Boris and Vera, played to the end.
+    void PlayThree(const QStringList& hostArgs, const QStringList& borisArgs = {}) {
+        const QString at = Host(hostArgs);
+        Join(at, "Boris", borisArgs);
+        Join(at, "Vera");
+        Finish();
+    }
+
     // Waits for every peer; a stuck one is killed and fails the test.
     void Finish() {
         for (auto& peer : peers) {
@@ -84,19 +92,26 @@ protected:
         }
     }
 
-    std::string FinalLine(int i) const {
+    std::string FinalLine(int i) const { return OutLine(i, 0); }
+    // "server" or "client", then "alive" or "fallen".
+    std::string RoleLine(int i) const { return OutLine(i, 1); }
+
+    std::string OutLine(int i, int n) const {
         const std::string& out = peers[i]->out;
-        return out.substr(0, out.find('\n'));
+        std::size_t start = 0;
+        for (int k = 0; k < n && start != std::string::npos; ++k) {
+            start = out.find('\n', start);
+            if (start != std::string::npos) ++start;
+        }
+        if (start == std::string::npos) return {};
+        return out.substr(start, out.find('\n', start) - start);
     }
 
     std::vector<std::unique_ptr<Peer>> peers;
 };
 
 TEST_F(NetPeerTest, ThreePeersPlaySeveralYearsAndAgree) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "12345", "--years", "6"});
-    Join(at, "Boris");
-    Join(at, "Vera");
-    Finish();
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "12345", "--years", "6"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(FinalLine(1), FinalLine(0));
@@ -104,32 +119,57 @@ TEST_F(NetPeerTest, ThreePeersPlaySeveralYearsAndAgree) {
 }
 
 TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
-                             "--leave-at", "116"});
-    Join(at, "Boris");
-    Join(at, "Vera");
-    Finish();
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
+               "--leave-at", "116"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(FinalLine(2), FinalLine(1));
 }
 
-TEST_F(NetPeerTest, AClientLeavesAndTheOthersPlayOn) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "5"});
-    Join(at, "Boris", {"--leave-at", "117"});
-    Join(at, "Vera");
+// The host's own state is conquered while the year is computed. Before the
+// last year it hands the game to the next player, who computes the last year;
+// in the last year it sends the final state instead. Either way every peer,
+// the fallen host too, ends in the last year with the same game.
+TEST_F(NetPeerTest, TheServersStateFallsAndTheGameGoesOnOrEnds) {
+    struct Case {
+        const char* fallAt;
+        const char* hostRole;
+        int newServers;  // clients that are the server at the end
+    };
+    for (const Case& c : {Case{"118", "client fallen", 1}, Case{"119", "server fallen", 0}}) {
+        SCOPED_TRACE(c.fallAt);
+        peers.clear();
+        PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3", "--fall-at",
+                   c.fallAt});
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+        EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 120 hash "));
+        EXPECT_EQ(FinalLine(2), FinalLine(1));
+        EXPECT_EQ(FinalLine(0), FinalLine(1));
+        EXPECT_EQ(RoleLine(0), c.hostRole);
+        EXPECT_EQ((RoleLine(1) == "server alive") + (RoleLine(2) == "server alive"), c.newServers)
+            << RoleLine(1) << " / " << RoleLine(2);
+    }
+}
+
+TEST_F(NetPeerTest, AServerAloneEndsTheGameWhenItsStateFalls) {
+    Host({"--states", "4", "--map", "50", "--players", "1", "--seed", "5", "--years", "4", "--fall-at", "117"});
     Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 118 hash "));
+    EXPECT_EQ(RoleLine(0), "server fallen");
+}
+
+TEST_F(NetPeerTest, AClientLeavesAndTheOthersPlayOn) {
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "5"},
+              {"--leave-at", "117"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(FinalLine(2), FinalLine(0));
 }
 
 TEST_F(NetPeerTest, TheServerClosesTheGameForEverybody) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "99", "--years", "6",
-                             "--close-at", "116"});
-    Join(at, "Boris");
-    Join(at, "Vera");
-    Finish();
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "99", "--years", "6",
+               "--close-at", "116"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     // Nobody computes the year the server closed: every peer ends in it.
     EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 116 "));
@@ -137,11 +177,8 @@ TEST_F(NetPeerTest, TheServerClosesTheGameForEverybody) {
 }
 
 TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "31337", "--years", "6",
-                             "--crash-at", "117"});
-    Join(at, "Boris");
-    Join(at, "Vera");
-    Finish();
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "31337", "--years", "6",
+               "--crash-at", "117"});
     EXPECT_EQ(peers[0]->exitCode, 70);
     EXPECT_EQ(peers[1]->exitCode, 0);
     EXPECT_EQ(peers[2]->exitCode, 0);
