@@ -148,10 +148,11 @@ TEST_F(LobbyCoreTest, AClientStartsWithTheServersFirstStateEvenWhenItCameFirstBu
     MakeMap(anna, 4);
     bus.As(boris, [&] { boris.lobby.SetReady(true); });
     bus.Pump();
-    whileAnnaPlays = [&] {
+    const auto borisStartsMeanwhile = [&] {
         bus.Pump();
         bus.As(boris, [&] { boris.lobby.TimerTick(); });
     };
+    whileAnnaPlays = borisStartsMeanwhile;
     bus.As(anna, [&] {
         anna.lobby.SetReady(true);
         anna.lobby.TimerTick();
@@ -166,8 +167,13 @@ TEST_F(LobbyCoreTest, AClientStartsWithTheServersFirstStateEvenWhenItCameFirstBu
         bus.As(anna, [&] { anna.lobby.TimerTick(); });
         bus.Pump();
     }
-    EXPECT_THAT(stateAtStart, ElementsAre(1, 0, 0));
-    EXPECT_EQ(anna.gamesPlayed, 3);
+    // Resuming (the game as it stands): the start notice and the first state
+    // both reach Boris before his timer.
+    anna.lobby.LoadSavedGame = [] { return true; };
+    whileAnnaPlays = borisStartsMeanwhile;
+    bus.As(anna, [&] { anna.lobby.LoadGameClick(); });
+    EXPECT_THAT(stateAtStart, ElementsAre(1, 0, 0, 1));
+    EXPECT_EQ(anna.gamesPlayed, 4);
 }
 
 TEST_F(LobbyCoreTest, ASecondPlayerWithATakenNameLeavesAtOnce) {
