@@ -18,6 +18,7 @@
 #include "net/league_client.h"
 #include "support/app_paths.h"
 #include "ui/form_registry.h"
+#include "ui/net_game_windows.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
 #include "ui/title_form.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
 
     mv::TQtHost host;
     const mv::ScopedHost hostScope(host);
+    const mv::TNetGameWindowsScope networkGameWindows;
     try {
         const mv::TFormsLifetime forms;
         mv::TitleForm()->show();

@@ -10,6 +10,8 @@
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
 #include "net/league_client.h"
+#include "netgame/network_game_loop.h"
+#include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "support/format.h"
 #include "support/language_file.h"
@@ -18,7 +20,9 @@
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/map_painting.h"
+#include "ui/multi_player_form.h"
 #include "ui/program_info.h"
+#include "ui/qt_host.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
@@ -127,7 +131,7 @@ void TConnect::CreateControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { Lobby.TimerTick(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     mnuOffUser = new QMenu(this);
     mnuOffUser->setObjectName("mnuOffUser");
 }
@@ -213,13 +217,17 @@ void TConnect::ConnectSession() {
     NetPlay1.OnAddPlayer = [this](QObject*, TNetPlayPlayer* player) {
         Lobby.PlayerAdded({player->ID, player->Name, player->RemotePlayer});
     };
-    NetPlay1.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* player) { Lobby.PlayerDeleted(player->ID, player->Name); };
+    NetPlay1.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* player) {
+        Lobby.PlayerDeleted(player->ID, player->Name);
+        PlayerLeftSession(player->ID, player->Name);
+    };
     NetPlay1.OnSessionLost = [this](QObject*) { Lobby.SessionLost(); };
     NetPlay1.OnClose = [this](QObject*) { Lobby.SessionClosed(); };
     NetPlay1.OnMessage = NetPlayMessageToProtocol;
     Lobby.CloseSession = [this] { NetPlay1.Close(); };
     Lobby.DestroyPlayer = [this](uint32_t id) { NetPlay1.DestroyPlayer(id); };
     Lobby.League = &league_;
+    Lobby.RunNetworkGame = [] { mv::RunNetworkGame(); };
     Chat().LocalPlayerName = [this] { return NetPlay1.LocalPlayer() ? NetPlay1.LocalPlayer()->Name : std::string(); };
     Chat().SendToAll = [](const std::string& text, uint32_t colour) { SendAllMessage(text, colour); };
 }
@@ -262,8 +270,14 @@ void TConnect::RunLobby(QWidget* from) {
     from->show();
 }
 
+void TConnect::Timer1Timer() {
+    // A block handled while one of the game's message boxes is open must not start a second game.
+    if (NetGameRunning == 0) Lobby.TimerTick();
+}
+
 void TConnect::showEvent(QShowEvent* event) {
     TModalForm::showEvent(event);
+    if (TMultiPlayer* waiting = MultiPlayer()) waiting->Timer1->setInterval(1);
     Timer1->start();
 }
 
@@ -369,6 +383,23 @@ void TConnect::HideLobby() {
 }
 
 void TConnect::ShowLobby() { show(); }
+
+void TConnect::ShowSendingNotice(bool shown) {
+    QWidget* notice = Form(FormId::DopInfo);
+    if (!notice) return;
+    if (!shown) {
+        notice->hide();
+        return;
+    }
+    notice->show();
+    notice->raise();
+    notice->repaint();
+}
+
+void TConnect::ServerNotFound() {
+    ShowMessageBox(GetText(7030, "Error. Server not found."));
+    if (TMultiPlayer* waiting = MultiPlayer(); waiting && waiting->InModalLoop()) waiting->SetModalResult(mrOk);
+}
 
 void TConnect::Log(const std::string& line) { std::cerr << "network: " << line << '\n'; }
 

@@ -78,6 +78,8 @@ public:
     void RunLobby(QWidget* from);
     // The drop-player menu at a point of this window.
     void PopupDropMenu(const QPoint& globalPos);
+    // The 1 ms tick: starts the game once everybody is ready.
+    void Timer1Timer();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +107,8 @@ private:
     void CloseLobby() override;
     void HideLobby() override;
     void ShowLobby() override;
+    void ShowSendingNotice(bool shown) override;
+    void ServerNotFound() override;
     void Log(const std::string& line) override;
 
     TNetPlayLink link_{NetPlay1};

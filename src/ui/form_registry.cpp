@@ -7,6 +7,7 @@
 #include "ui/internet_game_info.h"
 #include "ui/internet_games_form.h"
 #include "ui/main_form.h"
+#include "ui/multi_player_form.h"
 #include "ui/preference_form.h"
 #include "ui/qt_translations.h"
 #include "ui/record_table_form.h"
@@ -60,6 +61,7 @@ void CreateForms(const std::string& settingsFile) {
         InstallForm(FormId::Connect, std::make_unique<TConnect>());
         InstallForm(FormId::Preference, std::make_unique<TPreference>());
         InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
+        InstallForm(FormId::MultiPlayer, std::make_unique<TMultiPlayer>());
         InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
         InstallForm(FormId::InternetGames, std::make_unique<TInternetGames>());
         InstallForm(FormId::InternetCreateGame, std::make_unique<TInternetCreateGame>());

@@ -253,10 +253,15 @@ void THelpViewer::SelectInContents(const QString& path) {
 
 namespace {
 
-std::unique_ptr<THelpViewer> viewer;
+// Not a static owner: a window destroyed by the exit handlers, after Qt's own
+// statics, crashes; an application object never destroyed keeps it to the end.
+THelpViewer* viewer = nullptr;
 
 // The window goes with the application object, before Qt's own widgets do.
-void DestroyHelpViewer() { viewer.reset(); }
+void DestroyHelpViewer() {
+    delete viewer;
+    viewer = nullptr;
+}
 
 void Present(THelpViewer& window) {
     window.show();
@@ -268,10 +273,10 @@ void Present(THelpViewer& window) {
 
 THelpViewer* HelpViewer() {
     if (!viewer) {
-        viewer = std::make_unique<THelpViewer>();
+        viewer = new THelpViewer();
         qAddPostRoutine(DestroyHelpViewer);
     }
-    return viewer.get();
+    return viewer;
 }
 
 void ShowHelpContext(int context) {

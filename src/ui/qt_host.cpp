@@ -138,18 +138,24 @@ double TQtHost::MoveClock() {
     return std::chrono::duration_cast<Days>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-MoveResult TQtHost::PlayHumanMove(int, int) {
+MoveResult PlayMoveInMainWindow() {
     TMain* main = MainForm();
     if (!main) return MoveResult::Leave;
+    const int result = main->PlayMove();
+    AlignFormsTo(main);
+    if (result == mrOk) return MoveResult::EndMove;
+    return result == mrCancel ? MoveResult::Pass : MoveResult::Leave;
+}
+
+MoveResult TQtHost::PlayHumanMove(int, int) {
+    if (!MainForm()) return MoveResult::Leave;
     // The wait screen gives the main window its place and hides behind it until the move ends.
     QWidget* waitScreen = Form(FormId::Start);
     const bool waiting = waitScreen && waitScreen->isVisible();
     if (waiting) MoveFormsTo(waitScreen);
-    const int result = main->PlayMove();
-    AlignFormsTo(main);
+    const MoveResult result = PlayMoveInMainWindow();
     if (waiting) waitScreen->show();
-    if (result == mrOk) return MoveResult::EndMove;
-    return result == mrCancel ? MoveResult::Pass : MoveResult::Leave;
+    return result;
 }
 
 void TQtHost::ShowLoseScreen(int state) { mv::ShowLoseScreen(state); }

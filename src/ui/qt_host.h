@@ -40,5 +40,8 @@ public:
 void ShowMessageBox(const std::string& text);
 // The same box with Yes and No; true for Yes.
 bool AskYesNo(const std::string& text);
+// The main window for one move of CurrentState, modal; the windows take its
+// place afterwards.
+MoveResult PlayMoveInMainWindow();
 
 }  // namespace mv

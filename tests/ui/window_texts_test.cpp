@@ -24,7 +24,10 @@
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/graph_form.h"
+#include "ui/connect_form.h"
+#include "ui/help_viewer.h"
 #include "ui/main_form.h"
+#include "ui/multi_player_form.h"
 #include "ui/net_play_form.h"
 #include "ui/preference_form.h"
 #include "ui/qt_translations.h"
@@ -143,7 +146,8 @@ TEST_P(WindowTextsTest, EveryOtherWindow) {
     BattleDefender = static_cast<uint8_t>(human_);
     for (int id = 0; id < kFormCount; ++id) {
         const auto form = static_cast<FormId>(id);
-        if (form == FormId::Main || form == FormId::Proc || !Form(form)) continue;
+        // The main window's tabs, the lose and win pages and the waiting screen's pages have their own tests.
+        if (form == FormId::Main || form == FormId::Proc || form == FormId::MultiPlayer || !Form(form)) continue;
         EXPECT_EQ(FaultsOf(*Form(form)), "") << Form(form)->objectName().toStdString();
     }
 }
@@ -174,6 +178,42 @@ TEST_P(WindowTextsTest, TheConnectionWizardsPages) {
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(wizard, GetParam() == kEnglish)), "") << "page " << page;
     }
+}
+
+// The waiting screen's two waits with the players and the seconds, and both
+// pages of the lobby.
+TEST_P(WindowTextsTest, TheNetworkWindowsPages) {
+    TMultiPlayer& waiting = *MultiPlayer();
+    TWaitingList list;
+    for (int s = 1; s <= StateCount; ++s) mGos[s].HumanPlayer = static_cast<uint32_t>(s);
+    list.Fill();
+    for (const TWaitingEntry& entry : list.Entries()) waiting.MvCheckListBox1->Items().Add(QString::fromStdString(entry.Name));
+    for (const WaitPage page : {WaitPage::ClientWait, WaitPage::ServerWait}) {
+        waiting.Notebook1->setCurrentIndex(static_cast<int>(page));
+        waiting.show();
+        waiting.TimerSecTimer();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Describe(FindTextFaults(waiting, GetParam() == kEnglish)), "") << "page " << int(page);
+        waiting.hide();
+    }
+    TConnect& lobby = *Connect();
+    lobby.show();
+    lobby.Label3->setText("3");
+    for (QWidget* page : {static_cast<QWidget*>(lobby.Server), static_cast<QWidget*>(lobby.Client)}) {
+        lobby.Notebook1->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Describe(FindTextFaults(lobby, GetParam() == kEnglish)), "") << page->objectName().toStdString();
+    }
+    lobby.hide();
+}
+
+TEST_P(WindowTextsTest, TheHelpWindow) {
+    ShowHelpContext(10);
+    HelpViewer()->SearchEdit->setText("qqzzxx");  // the status line tells that nothing was found
+    HelpViewer()->RunSearch();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Describe(FindTextFaults(*HelpViewer(), GetParam() == kEnglish)), "");
+    CloseHelp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsTest, ::testing::Values(kRussian, kEnglish),
