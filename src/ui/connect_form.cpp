@@ -21,6 +21,7 @@
 #include "ui/game_flags.h"
 #include "ui/map_painting.h"
 #include "ui/multi_player_form.h"
+#include "ui/named_controls.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
 #include "ui/start_form.h"
@@ -35,13 +36,6 @@ constexpr TColor kLightBlue = 0xFF8080;
 constexpr QSize kPreviewSize{302, 302};
 
 QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
 #include "ui/map_painting.h"
+#include "ui/named_controls.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
@@ -26,21 +27,6 @@ constexpr int kLaterInterval = 1000;  // after that, once a second is enough
 constexpr QSize kMapSize{202, 202};
 
 QString Text(int id) { return QString::fromStdString(GetText(id, "")); }
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
-}
-
-TMvSpeedButton* MakeAbortButton(QWidget* parent, const char* name, QRect place) {
-    auto* button = new TMvSpeedButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->SetLayout(TButtonLayout::blGlyphLeft);
-    return button;
-}
 
 }  // namespace
 
@@ -84,7 +70,7 @@ void TMultiPlayer::CreateClientPage() {
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setFont(PixelFont(20, true));
     // A client is never left waiting for a server that will not come without a way out.
-    SpeedButton2 = MakeAbortButton(ClientWait, "SpeedButton2", {240, 420, 160, 36});
+    SpeedButton2 = MakeButton(ClientWait, "SpeedButton2", {240, 420, 160, 36});
     SpeedButton2->OnClick = [this](QObject*) { BitBtn1Click(); };
 }
 
@@ -117,7 +103,7 @@ void TMultiPlayer::CreateServerPage() {
     Edit1->setGeometry(8, 438, 452, 24);
     Chat().AddPane(RichEditInWaitEOT, 22);
     Chat().InstallEntry(Edit1);
-    SpeedButton1 = MakeAbortButton(ServerWait, "SpeedButton1", {468, 432, 164, 36});
+    SpeedButton1 = MakeButton(ServerWait, "SpeedButton1", {468, 432, 164, 36});
     SpeedButton1->OnClick = [this](QObject*) { BitBtn1Click(); };
     ShowMap = new TMvSpeedButton(ServerWait);
     ShowMap->setObjectName("ShowMap");

@@ -10,6 +10,7 @@
 #include "ui/control_look.h"
 #include "ui/language_picture.h"
 #include "ui/map_painting.h"
+#include "ui/named_controls.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
 
@@ -54,14 +55,6 @@ TMvLabel* MakeLabel(QWidget* parent, const char* name, QRect place, int pixels) 
     label->setFont(PixelFont(pixels, true));
     SetTextColour(label, clBlack);
     return label;
-}
-
-TMvSpeedButton* MakeButton(QWidget* parent, const char* name, QRect place) {
-    auto* button = new TMvSpeedButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->SetLayout(TButtonLayout::blGlyphLeft);
-    return button;
 }
 
 }  // namespace
