@@ -41,7 +41,6 @@ namespace mv {
 namespace {
 
 constexpr const char* kDoneLine = "netpeer: done";
-constexpr int kCloseGraceMs = 5200;  // longer than the session gives a closing link
 constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
@@ -156,10 +155,6 @@ public:
         // The session's host goes last, so nobody has to take the session over at the end.
         if (net_.IsHost()) WaitUntil([&] { return lost_ || net_.Players().Count() <= 1; });
         net_.Close();
-        // A closed link's socket lives on until its last bytes have gone out.
-        QEventLoop flushing;
-        QTimer::singleShot(kCloseGraceMs, &flushing, &QEventLoop::quit);
-        flushing.exec();
         return host_.findings == 0 ? 0 : 5;
     }
 
@@ -245,7 +240,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     // The game runs inside the event loop, so what the session closes at the end
-    // is deleted when the loop ends.
+    // is deleted when the loop ends; a socket still sending goes with `app`.
     int code = 4;
     QTimer::singleShot(0, &app, [&] {
         try {
