@@ -134,6 +134,8 @@ public:
         GameType = options_.host ? kNetServer : kNetClient;
         league_.SessionOpened(options_.name);
         league_.LobbyShown();
+        // A joiner is ready at once: a lobby window hosting the game starts it when everybody is.
+        if (!options_.host) SendStartNewGame(true);
         if (options_.host) {
             WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
             if (lost_) return 3;
