@@ -179,14 +179,14 @@ TEST_F(LanGameTest, TheWindowsHostAGameAPeerJoinsAndBothEndInTheSameYear) {
     EXPECT_FALSE(lobby.NetPlay1.Opened());
     for (const std::string& message : host.messages) EXPECT_EQ(message.rfind("check:", 0), std::string::npos) << message;
 
-    if (!peer_.waitForFinished(kLimitMs)) {
+    if (peer_.state() != QProcess::NotRunning && !peer_.waitForFinished(kLimitMs)) {
         ADD_FAILURE() << "the peer is stuck";
         peer_.kill();
         peer_.waitForFinished(5000);
     }
     EXPECT_EQ(peer_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(peer_.exitCode(), 0);
     const std::string out = peer_.readAllStandardOutput().toStdString();
+    EXPECT_EQ(peer_.exitCode(), 0) << out;
     EXPECT_EQ(out.substr(0, out.find('\n')), localLine);
     EXPECT_EQ(localLine.rfind("year 120 hash ", 0), 0u) << localLine;
 }
