@@ -5,9 +5,7 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "../engine/game_fixture.h"
 #include "support/app_paths.h"
@@ -237,10 +235,7 @@ class HelpKeyTest : public HelpTest {
 protected:
     void SetUp() override {
         HelpTest::SetUp();
-        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(folder_.Write("marvolt.INI", content.str())));
+        InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(CopyProgramSettings(folder_)));
         mv::testing::StartSeededGame(5, 50, 3, 1);
         for (int s = 1; s <= StateCount; ++s)
             if (mGos[s].HumanPlayer == 1) CurrentState = static_cast<uint8_t>(s);

@@ -11,8 +11,6 @@
 #include <QUdpSocket>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/game_data.h"
 #include "engine/game_host.h"
@@ -65,10 +63,7 @@ class LanGameTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string settings = folder_.Write("marvolt.INI", content.str());
+        const std::string settings = CopyProgramSettings(folder_);
         std::filesystem::current_path(folder_.Path());
         ResetGameData();
         ASSERT_EQ(LoadTactics(ProgramFile("dim.dat")), TacticsFileError::None);

@@ -20,4 +20,8 @@ using testing::TempFolder;
 // fragments, each a 2 x 1 cell strip of its own colour row.
 std::string IconsSection(int count);
 
+// A copy of the program's own settings file in `folder`, for windows that write
+// to it; its path.
+std::string CopyProgramSettings(const TempFolder& folder);
+
 }  // namespace mv::test

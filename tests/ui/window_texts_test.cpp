@@ -7,8 +7,6 @@
 #include <QFontInfo>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "../engine/game_fixture.h"
@@ -52,10 +50,7 @@ class WindowTextsTest : public UiTest, public ::testing::WithParamInterface<int>
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        std::ifstream in(ProgramFolder() + "/marvolt.INI", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string settings = folder_.Write("marvolt.INI", content.str());
+        const std::string settings = CopyProgramSettings(folder_);
         // The hall of fame's file lies in the current folder.
         std::filesystem::current_path(folder_.Path());
         CreateForms(settings);
