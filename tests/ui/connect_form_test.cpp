@@ -3,6 +3,9 @@
 // modal loop.
 #include "ui/connect_form.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "engine/game_data.h"
@@ -12,8 +15,14 @@
 #include "engine/tactics.h"
 #include "net/in_process_network.h"
 #include "net/session_connection.h"
+#include "protocol/net_game_values.h"
+#include "protocol/peer_link.h"
+#include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
 #include "ui/chat.h"
+#include "ui/dop_info.h"
+#include "ui/form_registry.h"
+#include "ui/multi_player_form.h"
 #include "ui_test_app.h"
 
 namespace mv::test {
@@ -77,6 +86,74 @@ TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) 
     int owned = 0;
     for (int s = 1; s <= StateCount; ++s) owned += mGos[s].HumanPlayer != 0 ? 1 : 0;
     EXPECT_EQ(owned, 1);
+}
+
+// Presses `button` in the next message box as soon as it is open.
+void AnswerNextMessageBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(button)->click();
+        else
+            AnswerNextMessageBox(button);
+    });
+}
+
+// A resumed game starts without the lobby's timer; a block that marks every
+// player ready while the game's windows are up must not start it once more.
+TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    lobby->Lobby.Shown();
+    lobby->Lobby.LoadSavedGame = [] {
+        MapSize = 50;
+        StateCount = 4;
+        NewMap();
+        mGos[2].Alive = 1;
+        mGos[2].HumanPlayer = 7;  // as saved
+        mGos[2].PlayerName.assignUtf8("Анна");
+        return true;
+    };
+    int games = 0;
+    lobby->Lobby.RunNetworkGame = [&] {
+        ++games;
+        lobby->Lobby.CheckAllPlayers();  // as a resume block from another player would
+        lobby->Timer1Timer();
+    };
+    EXPECT_TRUE(lobby->Lobby.LoadGameClick());
+    EXPECT_EQ(games, 1);
+}
+
+// The sending notice stands while a state goes out; a client with no server
+// to send its move to is told so and stops waiting.
+TEST_F(ConnectFormTest, TheSendingNoticeAndAMissingServer) {
+    InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
+    InstallForm(FormId::MultiPlayer, std::make_unique<TMultiPlayer>());
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    ProtocolWindows().ShowSendingNotice(true);
+    EXPECT_TRUE(Form(FormId::DopInfo)->isVisible());
+    ProtocolWindows().ShowSendingNotice(false);
+    EXPECT_FALSE(Form(FormId::DopInfo)->isVisible());
+
+    MapSize = 50;
+    StateCount = 4;
+    NewMap();
+    for (int s = 1; s <= 2; ++s) {
+        mGos[s].Alive = 1;
+        mGos[s].HumanPlayer = s == 1 ? PeerLink().LocalPlayerID() : 99;  // 99 has not ended the move
+        mGos[s].PlayerName.assignUtf8(s == 1 ? "Анна" : "Борис");
+    }
+    CurrentState = 1;
+    GameType = kNetClient;
+    ServerPlayerID = 0;
+    TWaitingList list;
+    list.Fill();
+    QTimer::singleShot(0, [] {
+        AnswerNextMessageBox(QMessageBox::Ok);
+        SendClientInf();
+    });
+    EXPECT_EQ(MultiPlayer()->WaitOn(WaitPage::ServerWait, list), mrOk);
+    EXPECT_EQ(ServerNotFound, 1);
+    DestroyForms();
+    ResetNetGameValues();
 }
 
 }  // namespace
