@@ -3,8 +3,6 @@
 // modal loop.
 #include "ui/connect_form.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -86,16 +84,6 @@ TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) 
     int owned = 0;
     for (int s = 1; s <= StateCount; ++s) owned += mGos[s].HumanPlayer != 0 ? 1 : 0;
     EXPECT_EQ(owned, 1);
-}
-
-// Presses `button` in the next message box as soon as it is open.
-void AnswerNextMessageBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(button)->click();
-        else
-            AnswerNextMessageBox(button);
-    });
 }
 
 // A resumed game starts without the lobby's timer; a block that marks every

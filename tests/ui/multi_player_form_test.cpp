@@ -1,8 +1,6 @@
 // The waiting screen's own rules over a seeded game whose three first states
 // belong to players 101 (this peer), 102 and 103: its pages, the seconds, the
 // list's marks, closing when the wait is over, and the abort on both pages.
-#include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -30,16 +28,6 @@ public:
     uint32_t LocalPlayerID() const override { return 101; }
     std::vector<TPeerInfo> Players() const override { return {{101, "Анна"}, {102, "Борис", true}, {103, "Вера", true}}; }
 };
-
-// Presses `button` in the next message box as soon as it is open.
-void AnswerNextMessageBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(button)->click();
-        else
-            AnswerNextMessageBox(button);
-    });
-}
 
 class MultiPlayerTest : public UiTest {
 protected:

@@ -53,16 +53,6 @@ QCheckBox* Box(TPreference& form, const char* name) {
     return box;
 }
 
-// Answers the next message box with `answer` and keeps its text.
-void AnswerNextMessageBox(QMessageBox::StandardButton answer, QString* text) {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        *text = box->text();
-        box->button(answer)->click();
-    });
-}
-
 // Tells whether a pop-up hint request reaches the control.
 class HintProbe : public QWidget {
 public:

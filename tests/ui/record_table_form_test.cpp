@@ -1,6 +1,5 @@
 #include "ui/record_table_form.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
@@ -34,16 +33,6 @@ public:
 private:
     std::filesystem::path previous_;
 };
-
-// Presses `button` in the next message box as soon as it is open.
-void AnswerNextMessageBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(button)->click();
-        else
-            AnswerNextMessageBox(button);
-    });
-}
 
 QString CellText(TRecordTable& table, int row, const char* column) {
     QLabel* cell = table.RowPanels[std::size_t(row)]->findChild<QLabel*>(column);

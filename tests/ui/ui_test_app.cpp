@@ -1,5 +1,9 @@
 #include "ui_test_app.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +22,17 @@ std::string CopyProgramSettings(const TempFolder& folder) {
     std::stringstream content;
     content << in.rdbuf();
     return folder.Write("marvolt.INI", content.str());
+}
+
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text) {
+    QTimer::singleShot(0, [button, text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (text) *text = box->text();
+            box->button(button)->click();
+        } else {
+            AnswerNextMessageBox(button, text);
+        }
+    });
 }
 
 }  // namespace mv::test

@@ -2,6 +2,9 @@
 // The window tests' base and their settings files.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QString>
+
 #include <string>
 
 #include "qt_app/test_application.h"
@@ -23,5 +26,9 @@ std::string IconsSection(int count);
 // A copy of the program's own settings file in `folder`, for windows that write
 // to it; its path.
 std::string CopyProgramSettings(const TempFolder& folder);
+
+// Presses `button` in the next message box as soon as it is open, keeping its
+// text in `text` when given.
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr);
 
 }  // namespace mv::test
