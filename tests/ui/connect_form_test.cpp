@@ -1,22 +1,31 @@
 // The lobby window over an in-process session: its controls follow the
-// lobby's rules, and it hides for a game and comes back without leaving its
-// modal loop.
+// lobby's rules, it hides for a game and comes back without leaving its
+// modal loop, and in a league game the league hears of it.
 #include "ui/connect_form.h"
 
+#include <gmock/gmock.h>
+
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/tactics.h"
+#include "league_test_server.h"
+#include "net/league_client.h"
 #include "net/in_process_network.h"
 #include "net/session_connection.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
+#include "support/league_address.h"
+#include "support/league_values.h"
 #include "ui/chat.h"
 #include "ui/dop_info.h"
 #include "ui/form_registry.h"
@@ -142,6 +151,54 @@ TEST_F(ConnectFormTest, TheSendingNoticeAndAMissingServer) {
     EXPECT_EQ(ServerNotFound, 1);
     DestroyForms();
     ResetNetGameValues();
+}
+
+TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAgain) {
+    LeagueTestServer league;
+    InternetGame = 1;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    LocalIPAddress = "10.0.0.5";
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    std::vector<QString> asked;
+    bool played = false;
+    // The retry question comes from inside the lobby's loop; the player leaves once the lobby is back.
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked.push_back(box->text());
+            box->button(QMessageBox::Yes)->click();
+        } else if (played && lobby->isVisible()) {
+            played = false;
+            lobby->SpeedButton1->Click();
+        }
+    });
+    player.start(1);
+
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
+    lobby->Lobby.Shown();
+    lobby->Lobby.RunNetworkGame = [&] { played = true; };
+    QTimer::singleShot(0, lobby.get(), [&] {
+        lobby->CreateMap->Click();
+        lobby->StartCheck->SetStateOn(true);
+    });
+    lobby->ShowModal();
+    WaitForAsyncPosts();
+
+    const std::string update = "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;0;Russian";
+    const std::string destroy = "gamedestroy;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
+    const std::vector<std::string> sent = league.Commands();
+    // The lobby shown before and after the game; the background requests may overtake each other.
+    const auto report = ::testing::StartsWith("gameend;");
+    EXPECT_THAT(sent, ::testing::UnorderedElementsAre("gameuserupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;Anna;0",
+                                                      update, report, report, update, destroy));
+    const auto first = std::find_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("gameend;"); });
+    ASSERT_NE(first, sent.end());
+    EXPECT_EQ(*std::next(first), *first);  // the report waits for its answer: sent again at once, the same
+    EXPECT_GT(std::find(sent.begin(), sent.end(), destroy), std::next(first));
+    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить ?"));
+    LeagueURL.clear();
+    LocalIPAddress.clear();
 }
 
 }  // namespace
