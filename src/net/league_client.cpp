@@ -54,6 +54,10 @@ void WaitForAsyncPosts() {
     postsEnded.wait(lock, [] { return runningPosts == 0; });
 }
 
+void PostGameUpdate(int year) {
+    PostAsync(LeagueURL, GameUpdateRequest(NetGameGUID, LocalIPAddress, year, LeagueLanguage()));
+}
+
 TQueryHttpThread::TQueryHttpThread(std::string url, std::string text) : URL(std::move(url)), Text(std::move(text)) {}
 
 TQueryHttpThread::~TQueryHttpThread() { StopAndWait(); }

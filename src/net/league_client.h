@@ -25,6 +25,9 @@ std::string LeagueLanguage();
 void PostAsync(std::string url, std::string text);
 // Waits for every request PostAsync started: the program lets none outlive it.
 void WaitForAsyncPosts();
+// The league game's server tells where its game is joined and how far it is
+// ("gameupdate"), in the background.
+void PostGameUpdate(int year);
 
 // One request on its own thread, freeing itself when done.
 class TQueryHttpThread : public TThreadEC {

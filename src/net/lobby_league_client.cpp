@@ -17,11 +17,6 @@ namespace {
 bool InLeague() { return InternetGame != 0; }
 bool LeagueServer() { return InLeague() && GameType == kNetServer; }
 
-// Where the game is joined and how far it is: the league lists both.
-void AnnounceGame(int year) {
-    PostAsync(LeagueURL, GameUpdateRequest(NetGameGUID, LocalIPAddress, year, LeagueLanguage()));
-}
-
 }  // namespace
 
 void TLobbyLeagueClient::SessionOpened(const std::string& localName) {
@@ -29,11 +24,11 @@ void TLobbyLeagueClient::SessionOpened(const std::string& localName) {
 }
 
 void TLobbyLeagueClient::LobbyShown() {
-    if (LeagueServer()) AnnounceGame(0);
+    if (LeagueServer()) PostGameUpdate(0);
 }
 
 void TLobbyLeagueClient::ServerRoleArrived() {
-    if (LeagueServer()) AnnounceGame(NetGameRunning != 0 ? Year : 0);
+    if (LeagueServer()) PostGameUpdate(NetGameRunning != 0 ? Year : 0);
 }
 
 void TLobbyLeagueClient::PlayerLeft(uint32_t id, const std::string& name) {

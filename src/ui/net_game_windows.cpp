@@ -5,9 +5,6 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "support/language_file.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
-#include "support/league_values.h"
 #include "ui/form_registry.h"
 #include "ui/graph_form.h"
 #include "ui/main_form.h"
@@ -66,7 +63,7 @@ void TNetGameMainNetwork::FillPlayerList(TMvCheckListBox& list) {
 }
 
 void TNetGameMainNetwork::PostGameUpdate() {
-    PostAsync(LeagueURL, GameUpdateRequest(NetGameGUID, LocalIPAddress, Year, LeagueLanguage()));
+    mv::PostGameUpdate(Year);
 }
 
 TNetGameWindowsScope::TNetGameWindowsScope() {
