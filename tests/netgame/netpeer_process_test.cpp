@@ -240,5 +240,31 @@ TEST_F(NetPeerTest, ALeagueGameFromTheHallToItsReport) {
     EXPECT_TRUE(league.Games().empty());
 }
 
+// The server that leaves a league game hands it over; the peer that serves at
+// the end reports it, with the leaver marked as having left, and ends it.
+TEST_F(NetPeerTest, TheServerAtTheEndOfALeagueGameReportsIt) {
+    LeagueTestServer league;
+    const TGUID game = NewGUID();
+    const std::string gameText = GUIDToStr(game);
+    league.AddGame({"Duel", game, "127.0.0.1", 0, "Russian", {"Anna"}});
+    const QStringList leagueArgs{"--league", QString::fromStdString(league.Url()), "--game",
+                                 QString::fromStdString(gameText), "--address", "127.0.0.1"};
+    const QString at = Host(QStringList{"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years",
+                                        "6", "--leave-at", "116", "--name", "Anna"} +
+                            leagueArgs);
+    Join(at, "Boris", leagueArgs);
+    Join(at, "Vera", leagueArgs);
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    const std::vector<std::string> sent = league.Commands();
+    const std::vector<std::string> reports = league.GameEndReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], ::testing::MatchesRegex("gameend;[0-9A-F-]{36}(;(Anna;1|Boris;[02]|Vera;[02]);[0-9]+;[A-Za-z,]*){3}"));
+    for (const char* name : {";Anna;1;", ";Boris;", ";Vera;"}) EXPECT_THAT(reports[0], ::testing::HasSubstr(name));
+    const std::string destroy = "gamedestroy;" + gameText;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), destroy), 1);
+    EXPECT_GT(std::find(sent.begin(), sent.end(), destroy), std::find(sent.begin(), sent.end(), reports[0]));
+}
+
 }  // namespace
 }  // namespace mv::test
