@@ -134,8 +134,9 @@ public:
         GameType = options_.host ? kNetServer : kNetClient;
         league_.SessionOpened(options_.name);
         league_.LobbyShown();
-        // A joiner is ready at once: a lobby window hosting the game starts it when everybody is.
-        if (!options_.host) SendStartNewGame(true);
+        // Every peer is ready at once, and says so again to each newcomer: a lobby
+        // window in the session starts the game when everybody is.
+        SendStartNewGame(true);
         if (options_.host) {
             WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
             if (lost_) return 3;
@@ -186,6 +187,7 @@ private:
         if (!options_.leagueURL.empty()) net_.SetNameRule(PlayerNameRule::League);
         if (!options_.host) net_.TCPIPSetting = TNetPlayTCPIPSetting{true, options_.address, options_.port};
         net_.OnMessage = NetPlayMessageToProtocol;
+        net_.OnAddPlayer = [](QObject*, TNetPlayPlayer*) { SendStartNewGame(true); };
         net_.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* p) {
             league_.PlayerLeft(p->ID, p->Name);
             PlayerLeftSession(p->ID, p->Name);

@@ -1,16 +1,19 @@
 // The program's windows play a whole LAN game on loopback against a test peer
-// in its own process: the lobby hosts the session and starts the game once the
-// peer and the local player are ready, every own move is ended with the main
-// window's Next, the waiting screen waits for the peer, and both sides end in
-// the same year with the same game. A stuck game is ended after a generous
-// limit and fails the test.
+// in its own process, once hosting it and once joining the peer's: the lobby
+// starts the game once the peer and the local player are ready, every own move
+// is ended with the main window's Next, the waiting screens wait for the peer,
+// and both sides end in the same year with the same game. A stuck game is ended
+// after a generous limit and fails the test.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/game_data.h"
 #include "engine/game_host.h"
@@ -69,6 +72,15 @@ protected:
         ASSERT_EQ(LoadTactics(ProgramFile("dim.dat")), TacticsFileError::None);
         for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
         CreateForms(settings);
+        lobby_ = Connect();
+        lobby_->NetPlay1.SetGUID(kPeerSessionGuid);
+        lobby_->Lobby.RunNetworkGame = [this] {
+            ++games_;
+            RunNetworkGame();
+            localLine_ = FinalLine();
+            // The test peer leaves the session once every other player says this.
+            SendAllMessage("netpeer: done", 0);
+        };
     }
     void TearDown() override {
         if (peer_.state() != QProcess::NotRunning) {
@@ -85,105 +97,142 @@ protected:
         std::filesystem::current_path(ProgramFolder());
     }
 
+    void StartPeer(const QStringList& args) {
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer", args);
+        ASSERT_TRUE(peer_.waitForStarted(kLimitMs));
+    }
+
+    // The session over loopback TCP on `port`, hosted or joined by the player "Анна".
+    void OpenSession(bool host, uint16_t port) {
+        TcpOptions tcp;
+        tcp.listenAddress = QHostAddress::LocalHost;
+        tcp.port = port;
+        lobby_->NetPlay1.SetProviderCatalog({TcpIpProvider(tcp)});
+        if (!host) lobby_->NetPlay1.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", port};
+        // The peer names its port before its session is up: a joiner asks again until it answers.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                // A failed open closes the connection; choosing the provider makes a new one.
+                lobby_->NetPlay1.SetProviderName("TCP/IP");
+                lobby_->NetPlay1.OpenSession(host, "Марволт", "Анна");
+                return;
+            } catch (const std::exception& e) {
+                if (host || attempt == 30) FAIL() << e.what();
+            }
+        }
+    }
+
+    // The lobby runs as the title screen runs it, with the player's hands: in
+    // the lobby `inLobby` once it is up and the peer is in, Next in every own
+    // move, and the exit once the game is over (and the peer has left a session
+    // hosted here). A game still running after the limit counts as a lost
+    // session, which ends every wait and move.
+    void Play(const std::function<void()>& inLobby) {
+        bool prepared = false;
+        QTimer hands;
+        QObject::connect(&hands, &QTimer::timeout, [&] {
+            TMain& main = *MainForm();
+            if (main.InModalLoop() && main.ModalResult() == mrNone) {
+                ++moves_;
+                main.BitBtn1->Click();
+            }
+            if (!lobby_->isVisible() || !lobby_->InModalLoop()) return;
+            if (games_ == 0 && !prepared && lobby_->Lobby.Entries().size() == 2) {
+                prepared = true;
+                inLobby();
+            }
+            // The session's host leaves last, so nobody has to take the session over.
+            const bool peerGone = lobby_->Lobby.Entries().size() == 1 || !lobby_->NetPlay1.IsHost();
+            if ((games_ > 0 && peerGone) || timedOut_) lobby_->SpeedButton1->Click();
+        });
+        hands.start(20);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the game did not end in time";
+            timedOut_ = true;
+            peer_.kill();
+            GameStopFlag = kSessionLost;
+        });
+        limit.start(kLimitMs);
+        lobby_->Lobby.Shown();
+        lobby_->ShowModal();
+    }
+
+    // The peer's first printed line, once it has ended.
+    std::string PeerLine() {
+        if (peer_.state() != QProcess::NotRunning && !peer_.waitForFinished(kLimitMs)) {
+            ADD_FAILURE() << "the peer is stuck";
+            peer_.kill();
+            peer_.waitForFinished(5000);
+        }
+        const std::string out = peer_.readAllStandardOutput().toStdString();
+        EXPECT_EQ(peer_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(peer_.exitCode(), 0) << out;
+        return out.substr(0, out.find('\n'));
+    }
+
+    // Both sides played the same three years to the last.
+    void ExpectTheSameGameToItsEnd(const QuietHost& host) {
+        ASSERT_FALSE(timedOut_);
+        EXPECT_EQ(games_, 1);
+        EXPECT_EQ(moves_, 3);
+        EXPECT_EQ(Year, kMaxYears);
+        EXPECT_FALSE(lobby_->NetPlay1.Opened());
+        for (const std::string& message : host.messages)
+            EXPECT_EQ(message.rfind("check:", 0), std::string::npos) << message;
+        EXPECT_EQ(PeerLine(), localLine_);
+        EXPECT_EQ(localLine_.rfind("year 120 hash ", 0), 0u) << localLine_;
+    }
+
     TempFolder folder_;
     QProcess peer_;
+    TConnect* lobby_ = nullptr;
+    int games_ = 0;
+    int moves_ = 0;
+    bool timedOut_ = false;
+    std::string localLine_;
 };
 
 TEST_F(LanGameTest, TheWindowsHostAGameAPeerJoinsAndBothEndInTheSameYear) {
     QuietHost host;
     const ScopedHost hostScope(host);
     const TNetGameWindowsScope windows;
-    TConnect& lobby = *Connect();
-
     const uint16_t port = FreeLoopbackPort();
     ASSERT_NE(port, 0);
-    TcpOptions tcp;
-    tcp.listenAddress = QHostAddress::LocalHost;
-    tcp.port = port;
-    lobby.NetPlay1.SetProviderCatalog({TcpIpProvider(tcp)});
-    lobby.NetPlay1.SetProviderName("TCP/IP");
-    lobby.NetPlay1.SetGUID(kPeerSessionGuid);
-    lobby.NetPlay1.OpenSession(true, "Марволт", "Анна");
-    ASSERT_TRUE(lobby.NetPlay1.Opened());
+    OpenSession(true, port);
+    ASSERT_TRUE(lobby_->NetPlay1.Opened());
     // A small seeded map three years before the last, as the peer would host it.
-    lobby.Lobby.MakeMap = [] {
+    lobby_->Lobby.MakeMap = [] {
         RandSeed = 2024;
         MapSize = 50;
         NewMap();
         Year = static_cast<uint8_t>(kMaxYears - 3);
     };
-    int games = 0;
-    std::string localLine;
-    lobby.Lobby.RunNetworkGame = [&] {
-        ++games;
-        RunNetworkGame();
-        localLine = FinalLine();
-        // The test peer leaves the session once every other player says this.
-        SendAllMessage("netpeer: done", 0);
-    };
-
-    peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer_.start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer",
-                {"--join", QString("127.0.0.1:%1").arg(port), "--name", "Борис"});
-    ASSERT_TRUE(peer_.waitForStarted(kLimitMs));
-
-    // The player's hands: a map once the lobby is up, ready once the peer is
-    // in, Next in every own move, and the exit once the game is over.
-    int moves = 0;
-    bool mapMade = false;
-    bool timedOut = false;
-    QTimer hands;
-    QObject::connect(&hands, &QTimer::timeout, [&] {
-        TMain& main = *MainForm();
-        if (main.InModalLoop() && main.ModalResult() == mrNone) {
-            ++moves;
-            main.BitBtn1->Click();
-        }
-        if (!lobby.isVisible() || !lobby.InModalLoop()) return;
-        if (!mapMade) {
-            mapMade = true;
-            lobby.MvSlider1->SetValue(6);
-            lobby.CreateMap->Click();
-        }
-        if (games == 0 && lobby.Lobby.Entries().size() == 2 && !lobby.StartCheck->StateOn())
-            lobby.StartCheck->SetStateOn(true);
-        // The exit once the peer has left: the session stays with its host to the end.
-        if ((games > 0 && lobby.Lobby.Entries().size() == 1) || timedOut) lobby.SpeedButton1->Click();
+    StartPeer({"--join", QString("127.0.0.1:%1").arg(port), "--name", "Борис"});
+    Play([&] {
+        lobby_->MvSlider1->SetValue(6);
+        lobby_->CreateMap->Click();
+        lobby_->StartCheck->SetStateOn(true);
     });
-    hands.start(20);
-    // A stuck game: the session counts as lost, which ends every wait and move.
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the game did not end in time";
-        timedOut = true;
-        peer_.kill();
-        GameStopFlag = kSessionLost;
-    });
-    limit.start(kLimitMs);
+    ExpectTheSameGameToItsEnd(host);
+}
 
-    lobby.Lobby.Shown();
-    lobby.ShowModal();
-    hands.stop();
-    limit.stop();
-
-    ASSERT_FALSE(timedOut);
-    EXPECT_EQ(games, 1);
-    EXPECT_EQ(moves, 3);
-    EXPECT_EQ(Year, kMaxYears);
-    EXPECT_FALSE(lobby.NetPlay1.Opened());
-    for (const std::string& message : host.messages) EXPECT_EQ(message.rfind("check:", 0), std::string::npos) << message;
-
-    if (peer_.state() != QProcess::NotRunning && !peer_.waitForFinished(kLimitMs)) {
-        ADD_FAILURE() << "the peer is stuck";
-        peer_.kill();
-        peer_.waitForFinished(5000);
-    }
-    EXPECT_EQ(peer_.exitStatus(), QProcess::NormalExit);
-    const std::string out = peer_.readAllStandardOutput().toStdString();
-    EXPECT_EQ(peer_.exitCode(), 0) << out;
-    EXPECT_EQ(out.substr(0, out.find('\n')), localLine);
-    EXPECT_EQ(localLine.rfind("year 120 hash ", 0), 0u) << localLine;
+TEST_F(LanGameTest, TheWindowsJoinAPeersGameAndBothEndInTheSameYear) {
+    QuietHost host;
+    const ScopedHost hostScope(host);
+    const TNetGameWindowsScope windows;
+    StartPeer({"--host", "0", "--states", "6", "--map", "50", "--players", "2", "--seed", "99", "--years", "3"});
+    // The peer names its port on its first line.
+    std::string first;
+    while (first.find('\n') == std::string::npos && peer_.waitForReadyRead(kLimitMs))
+        first += peer_.readLine().toStdString();
+    ASSERT_EQ(first.rfind("port ", 0), 0u) << first;
+    OpenSession(false, static_cast<uint16_t>(std::stoi(first.substr(5))));
+    ASSERT_TRUE(lobby_->NetPlay1.Opened());
+    Play([&] { lobby_->StartCheck->SetStateOn(true); });
+    ExpectTheSameGameToItsEnd(host);
 }
 
 }  // namespace
