@@ -13,6 +13,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "support/language_file.h"
 
 namespace mv {
@@ -21,8 +22,6 @@ namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 
-bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1; }
-
 // The highest state the local player owns; 0 when none.
 int OwnState() {
     const uint32_t self = PeerLink().LocalPlayerID();
@@ -30,20 +29,6 @@ int OwnState() {
     for (int s = 1; s <= StateCount; ++s)
         if (self != 0 && mGos[s].HumanPlayer == self) own = s;
     return own;
-}
-
-bool OwnsLivingState() {
-    const uint32_t self = PeerLink().LocalPlayerID();
-    for (int s = 1; s <= StateCount; ++s)
-        if (self != 0 && mGos[s].HumanPlayer == self && mGos[s].Alive == 1) return true;
-    return false;
-}
-
-// The owner of the lowest living owned state other than `except`; 0 when none.
-uint32_t NextServer(int except) {
-    for (int s = 1; s <= StateCount; ++s)
-        if (s != except && OwnedAndAlive(s)) return mGos[s].HumanPlayer;
-    return 0;
 }
 
 void ShowOwnLoseScreen() {
@@ -93,12 +78,12 @@ void ServerLeaves() {
     if (CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question))) {
         SendFull(NextServer(CurrentState));
         GameType = kNetClient;
-        SendExit();
+        LeaveNetworkGame();
     } else if (CountActivePlayers() > 1) {
         SendCloseGame();
         GameStopFlag = kClosedByServer;
     } else {
-        SendExit();
+        LeaveNetworkGame();
     }
 }
 
@@ -113,7 +98,7 @@ bool PlayTurn(bool firstTurn) {
     if (GameStopFlag != kGameRunning) return false;
     if (const int own = OwnState(); own != 0) CurrentState = static_cast<uint8_t>(own);
     // A peer without a living state of its own never plays: no lose screen for it.
-    if (firstTurn && !OwnsLivingState()) return false;
+    if (firstTurn && !OwnsLivingState(PeerLink().LocalPlayerID())) return false;
 
     if (GameType == kNetServer) {
         if (NetTurnCounter == 0)
@@ -156,7 +141,7 @@ bool PlayTurn(bool firstTurn) {
         if (GameType == kNetServer)
             ServerLeaves();
         else
-            SendExit();
+            LeaveNetworkGame();
         return false;
     }
     if (IsGameOver()) {

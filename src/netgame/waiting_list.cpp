@@ -5,6 +5,7 @@
 #include "engine/game_data.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "support/win1251.h"
 
 namespace mv {
@@ -50,7 +51,7 @@ void AbortWaiting() {
     if (GameType == kNetServer)
         SendCloseGame();
     else
-        SendExit();
+        LeaveNetworkGame();
     GameStopFlag = kAbortedWaiting;
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "support/language_file.h"
 #include "support/win1251.h"
 
@@ -83,7 +84,11 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         case dx_Game_SendFull: {
             const auto full = std::make_unique<TFullStateBlock>();
             DecodeFullState(block, *full);
-            ApplyFullState(*full, PeerLink().LocalPlayerID());
+            const uint32_t self = PeerLink().LocalPlayerID();
+            // Asked before the block gives this peer its state back.
+            const bool handedToAnOutsider = full->ServerPlayer == self && self != 0 && !PlaysInNetworkGame();
+            ApplyFullState(*full, self);
+            if (handedToAnOutsider) PassServerRoleOn(sender.ID);
             break;
         }
         case dx_Game_SendHalf: {

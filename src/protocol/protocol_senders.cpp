@@ -28,6 +28,8 @@ void SendSimple(uint32_t to, uint32_t kind, uint32_t value) { Send(to, EncodeSim
 
 std::vector<uint8_t> Packed(const std::vector<uint8_t>& block) { return CompressBuffer(block.data(), block.size()); }
 
+void SendMapAs(uint32_t kind) { Send(0, Packed(EncodeMap(CaptureMap(kind)))); }
+
 bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1; }
 
 // The notice stays up while a game state is built and sent, whatever happens.
@@ -49,10 +51,7 @@ void SendStartNewGame(bool ready) { SendToAllAndSelf(EncodeSimple(TSimpleBlock{d
 
 void SendTurnDelay(int minutes) { SendSimple(0, dx_Connect_TurnDelay, static_cast<uint32_t>(minutes)); }
 
-void SendMap() {
-    const uint32_t kind = NetGameRunning == 1 ? dx_Game_SendMapForWaiting : dx_Connect_SendMap;
-    Send(0, Packed(EncodeMap(CaptureMap(kind))));
-}
+void SendMap() { SendMapAs(NetGameRunning == 1 ? dx_Game_SendMapForWaiting : dx_Connect_SendMap); }
 
 void SendAllLoadGame() {
     const uint32_t self = PeerLink().LocalPlayerID();
@@ -90,7 +89,9 @@ void SendHalf() {
             Send(mGos[s].HumanPlayer, Packed(EncodeHalfState(*half)));
         }
     }
-    SendMap();
+    // Always the waiting players' map: a peer that gives out the final state
+    // from the lobby must not reset everybody's lobby.
+    SendMapAs(dx_Game_SendMapForWaiting);
     SendInfoForWaiting();
 }
 

@@ -21,8 +21,8 @@ void SendServerRight();
 // The whole game: with id 0 to the owner of every living state but CurrentState;
 // else to that player only, who becomes the server on applying it.
 void SendFull(uint32_t playerID);
-// To each owner of a state but CurrentState, that state's extract; then the map
-// and the waiting players' year text.
+// To each owner of a state but CurrentState, that state's extract; then the
+// waiting players' map (kind 16) and year text.
 void SendHalf();
 // This peer's own state to the server.
 void SendClientInf();

@@ -8,10 +8,12 @@
 #include "netgame/net_game_ui.h"
 #include "netgame/network_game_loop.h"
 #include "netgame/waiting_list.h"
+#include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
+#include "support/buffer_compression.h"
 
 namespace mv::test {
 namespace {
@@ -22,29 +24,40 @@ using ::testing::IsEmpty;
 class SoloLink : public IPeerLink {
 public:
     std::vector<uint32_t> sentKinds;
+    // Game states as sent: the addressee and the unpacked block.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sentStates;
+    std::vector<TPeerInfo> players{{101, "Anna", false}, {102, "Boris", true}};
     uint32_t localId = 101;
     void SendMessage(uint32_t to, const void* data, std::size_t size) override {
         const auto* bytes = static_cast<const uint8_t*>(data);
         sentKinds.push_back(BlockKind({bytes, size}));
+        if (sentKinds.back() == kPackedBlockMark) {
+            std::vector<uint8_t> block = DecompressBuffer(data, size, nullptr);
+            if (BlockKind(block) == dx_Game_SendFull || BlockKind(block) == dx_Game_SendHalf)
+                sentStates.emplace_back(to, std::move(block));
+        }
         if (to == localId) ReceiveNetBlock(localId, data, size);
     }
     uint32_t LocalPlayerID() const override { return localId; }
-    std::vector<TPeerInfo> Players() const override { return {{101, "Anna", false}, {102, "Boris", true}}; }
+    std::vector<TPeerInfo> Players() const override { return players; }
 };
 
 class ScriptUi : public INetGameUi {
 public:
     std::vector<std::string> calls;
     std::function<void()> duringMove;
+    std::function<void()> duringWait;  // while waiting for the others
+    MoveResult moveResult = MoveResult::Pass;
     void BeginNetworkGame() override { calls.push_back("begin"); }
     void Wait(WaitPage page, TWaitingList& list) override {
         calls.push_back("wait " + std::to_string(static_cast<int>(page)));
+        if (page == WaitPage::ServerWait && duringWait) duringWait();
         if (!list.Tick(page)) GameStopFlag = kAbortedWaiting;
     }
     MoveResult PlayOwnMove(int state) override {
         calls.push_back("move " + std::to_string(state));
         if (duringMove) duringMove();
-        return MoveResult::Pass;
+        return moveResult;
     }
     bool Confirm(const std::string&) override { return false; }
 };
@@ -143,6 +156,71 @@ TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
     EXPECT_EQ(GameStopFlag, kClosedByServer);
     EXPECT_EQ(mGos[2].HumanPlayer, 0u);
     EXPECT_EQ(mGos[2].PlayerName.utf8(), "");
+}
+
+// Anna leaves in the year whose computation takes Boris's state, the server's:
+// before her exit reaches him he names her the next server. The block comes
+// while she waits for the others, is held back, and reaches her only after her
+// loop has ended, as the lobby opens the gate again. She must not keep the role: it goes on to Vera,
+// or with nobody else left Boris's final state goes out, so no client waits.
+TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
+    struct Case {
+        bool veraPlays;
+        uint8_t kind;  // what Anna sends on after her exit
+        uint32_t to;
+    };
+    for (const Case& c : {Case{true, dx_Game_SendFull, 103}, Case{false, dx_Game_SendHalf, 102}}) {
+        SCOPED_TRACE(c.veraPlays);
+        SetUp();
+        link.sentKinds.clear();
+        link.sentStates.clear();
+        link.players.resize(2);
+        if (c.veraPlays) {
+            link.players.push_back({103, "Vera", true});
+            mGos[3].HumanPlayer = 103;
+            mGos[3].PlayerName.assignUtf8("Vera");
+        }
+        GameType = kNetClient;
+        ServerPlayerID = 102;
+        NetTurnCounter = 1;
+        AcceptFullInf = 1;  // this year's state has come
+
+        // Boris's year: his state has fallen, Anna still plays state 1.
+        auto handOver = std::make_unique<TFullStateBlock>();
+        mGos[2].Alive = 0;
+        ++Year;
+        CaptureFullState(101, *handOver);
+        --Year;
+        mGos[2].Alive = 1;
+        const std::vector<uint8_t> block = EncodeFullState(*handOver);
+        const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+
+        ui.moveResult = MoveResult::Leave;
+        ui.duringMove = [&] {
+            ReceiveNetBlock(102, mark.data(), mark.size());
+            if (c.veraPlays) ReceiveNetBlock(103, mark.data(), mark.size());
+        };
+        ui.duringWait = [&] { ReceiveNetBlock(102, block.data(), block.size()); };
+        NetGameRunning = 1;  // set around the loop as the lobby does
+        RunNetworkGame();
+        SetAcceptedMessages(AllMessageKinds);
+        NetGameRunning = 0;
+
+        EXPECT_EQ(GameType, kNetClient);
+        ASSERT_EQ(link.sentStates.size(), 1u);
+        const auto& [to, sent] = link.sentStates[0];
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(BlockKind(sent), c.kind);
+        EXPECT_EQ(ServerPlayerID, c.veraPlays ? 103u : 0u);
+        if (c.kind == dx_Game_SendFull) {
+            TFullStateBlock passed;
+            DecodeFullState(sent, passed);
+            EXPECT_EQ(passed.ServerPlayer, 103u);
+            EXPECT_EQ(passed.Gos[1].HumanPlayer, 0u);  // the computer plays Anna's state
+            EXPECT_EQ(passed.Gos[3].HumanPlayer, 103u);
+        }
+        TearDown();
+    }
 }
 
 }  // namespace

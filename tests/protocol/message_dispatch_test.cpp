@@ -106,6 +106,43 @@ TEST_F(MessageDispatchTest, SimpleBlocksChangeWhatTheyName) {
     EXPECT_EQ(windows.events.back(), "server");
 }
 
+// Anna leaves the game and hands the server's role to Boris. Playing, he takes
+// it up; back in the lobby he passes it on to Vera, with his own state and
+// Anna's the computer's, so that Vera does not wait for either of them.
+TEST_F(MessageDispatchTest, AServerRoleReachingAPeerInTheLobbyGoesOnToTheNextPlayer) {
+    for (const uint8_t running : {1, 0}) {
+        SCOPED_TRACE(running);
+        StartGame();
+        auto handOver = std::make_unique<TFullStateBlock>();
+        CaptureFullState(102, *handOver);
+        const std::vector<uint8_t> block = EncodeFullState(*handOver);
+        link.localId = 102;
+        link.sent.clear();
+        GameType = kNetClient;
+        CurrentState = 2;
+        NetGameRunning = running;
+
+        Receive(101, block);
+        if (running) {
+            EXPECT_EQ(GameType, kNetServer);
+            EXPECT_EQ(AcceptFullInf, 1);
+            EXPECT_THAT(link.sent, IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(GameType, kNetClient);
+        EXPECT_EQ(AcceptFullInf, 0);
+        EXPECT_EQ(ServerPlayerID, 103u);
+        ASSERT_THAT(Addressees(link.sent), ElementsAre(103u));
+        TFullStateBlock passed;
+        DecodeFullState(DecompressBuffer(link.sent[0].data.data(), link.sent[0].data.size(), nullptr), passed);
+        EXPECT_EQ(passed.ServerPlayer, 103u);
+        EXPECT_EQ(passed.Gos[1].HumanPlayer, 0u);
+        EXPECT_EQ(passed.Gos[1].PlayerName.utf8(), "");
+        EXPECT_EQ(passed.Gos[2].HumanPlayer, 0u);
+        EXPECT_EQ(passed.Gos[3].HumanPlayer, 103u);
+    }
+}
+
 TEST_F(MessageDispatchTest, TheServerStartsLoadingWhenEveryoneIsReady) {
     StartGame();
     windows.allReady = true;
@@ -150,7 +187,7 @@ TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {
     // One extract per owned state, the map to all, the year text to those without a living state.
     SendHalf();
     EXPECT_THAT(Addressees(link.sent), ElementsAre(102u, 103u, 0u, 103u, 104u));
-    EXPECT_THAT(Kinds(link.sent), ElementsAre(11u, 11u, 3u, 17u, 17u));
+    EXPECT_THAT(Kinds(link.sent), ElementsAre(11u, 11u, 16u, 17u, 17u));
     EXPECT_EQ(DecodeWaitingText(link.sent.back().data), Utf8ToWin1251("Год : 2\r\nБитвы :\r\nБитва"));
     link.sent.clear();
 
