@@ -176,11 +176,10 @@ private:
         TcpOptions tcp;
         tcp.listenAddress = QHostAddress::LocalHost;
         tcp.port = options_.port;
-        if (options_.host && tcp.port == 0) {
-            tcp.port = FreeLoopbackPort();
-            std::printf("port %u\n", unsigned{tcp.port});
-            std::fflush(stdout);
-        }
+        // A joiner asks one named host and stops at its answer; a loaded machine may answer late.
+        tcp.enumerationMs = 30000;
+        const bool namePort = options_.host && tcp.port == 0;
+        if (namePort) tcp.port = FreeLoopbackPort();
         net_.SetProviderCatalog({TcpIpProvider(tcp)});
         net_.SetGUID("{6D617276-6F6C-7400-0000-6E6574706565}");
         net_.SetMaxPlayers(20);
@@ -207,6 +206,11 @@ private:
         } catch (const std::exception& e) {
             std::fprintf(stderr, "netpeer: %s\n", e.what());
             return false;
+        }
+        // Named only now that the session answers there: a joiner may ask at once.
+        if (namePort) {
+            std::printf("port %u\n", unsigned{tcp.port});
+            std::fflush(stdout);
         }
         return true;
     }

@@ -108,18 +108,14 @@ protected:
         TcpOptions tcp;
         tcp.listenAddress = QHostAddress::LocalHost;
         tcp.port = port;
+        tcp.enumerationMs = kLimitMs;  // ends at the peer's answer
         lobby_->NetPlay1.SetProviderCatalog({TcpIpProvider(tcp)});
         if (!host) lobby_->NetPlay1.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", port};
-        // The peer names its port before its session is up: a joiner asks again until it answers.
-        for (int attempt = 1;; ++attempt) {
-            try {
-                // A failed open closes the connection; choosing the provider makes a new one.
-                lobby_->NetPlay1.SetProviderName("TCP/IP");
-                lobby_->NetPlay1.OpenSession(host, "Марволт", "Анна");
-                return;
-            } catch (const std::exception& e) {
-                if (host || attempt == 30) FAIL() << e.what();
-            }
+        try {
+            lobby_->NetPlay1.SetProviderName("TCP/IP");
+            lobby_->NetPlay1.OpenSession(host, "Марволт", "Анна");
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
         }
     }
 
