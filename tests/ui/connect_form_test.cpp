@@ -178,6 +178,9 @@ TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAga
     lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
     lobby->Lobby.Shown();
     lobby->Lobby.RunNetworkGame = [&] { played = true; };
+    // The session's and the lobby's requests go out in the background: they are
+    // in before the game, so none can come between the report and its retry.
+    ASSERT_TRUE(league.WaitForRequests(2));
     QTimer::singleShot(0, lobby.get(), [&] {
         lobby->CreateMap->Click();
         lobby->StartCheck->SetStateOn(true);
