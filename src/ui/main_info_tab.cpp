@@ -6,6 +6,7 @@
 #include "engine/messages.h"
 #include "ui/control_look.h"
 #include "ui/main_form.h"
+#include "ui/named_controls.h"
 #include "ui/rich_edit_lines.h"
 #include "widgets/colors.h"
 #include "widgets/control_align.h"
@@ -18,9 +19,7 @@ constexpr int kVisibleBattleRows = 5;
 constexpr int kScrollBarRoom = 15;
 
 QLabel* AddHeading(QWidget* page, const char* name, int left, int top) {
-    auto* label = new QLabel(page);
-    label->setObjectName(name);
-    label->setGeometry(left, top, 300, 17);
+    QLabel* label = MakeLabel(page, name, {left, top, 300, 17});
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -36,11 +35,7 @@ QTextEdit* AddTextView(QWidget* owner, const char* name, QRect bounds) {
 }
 
 TMvSpeedButton* AddTabButton(QWidget* page, const char* name, int left) {
-    auto* button = new TMvSpeedButton(page);
-    button->setObjectName(name);
-    button->setGeometry(left, 394, 130, 28);
-    button->SetLayout(TButtonLayout::blGlyphLeft);
-    return button;
+    return MakeButton(page, name, {left, 394, 130, 28});
 }
 
 }  // namespace
