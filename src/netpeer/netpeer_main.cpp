@@ -7,6 +7,7 @@
 // session while another still needs its blocks. In a league game it tells the
 // league what the lobby window would. A peer whose engine checks found broken
 // game data ends with code 5 after its line.
+#include <QAbstractSocket>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
@@ -158,6 +159,15 @@ public:
         // The session's host goes last, so nobody has to take the session over at the end.
         if (net_.IsHost()) WaitUntil([&] { return lost_ || net_.Players().Count() <= 1; });
         net_.Close();
+        // A closed link's socket stays with the application until what was
+        // written has gone out: the last peer to end may not have waited for
+        // anything since it sent its final blocks.
+        WaitUntil([] {
+            for (const QAbstractSocket* socket :
+                 QCoreApplication::instance()->findChildren<QAbstractSocket*>(Qt::FindDirectChildrenOnly))
+                if (socket->state() != QAbstractSocket::UnconnectedState) return false;
+            return true;
+        });
         return host_.findings == 0 ? 0 : 5;
     }
 

@@ -151,6 +151,20 @@ TEST_F(NetPeerTest, TheServersStateFallsAndTheGameGoesOnOrEnds) {
     }
 }
 
+// A client leaves in the year whose computation takes the host's state, so the
+// host may name him the next server before his exit reaches it. The role does
+// not stay with him: Vera computes the last year and every peer ends.
+TEST_F(NetPeerTest, TheServersRoleNeverStaysWithAClientWhoLeft) {
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3", "--fall-at", "118"},
+              {"--leave-at", "118"});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(2), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(0), FinalLine(2));
+    EXPECT_EQ(RoleLine(0), "client fallen");
+    EXPECT_EQ(RoleLine(1), "client alive");
+    EXPECT_EQ(RoleLine(2), "server alive");
+}
+
 TEST_F(NetPeerTest, AServerAloneEndsTheGameWhenItsStateFalls) {
     Host({"--states", "4", "--map", "50", "--players", "1", "--seed", "5", "--years", "4", "--fall-at", "117"});
     Finish();
