@@ -72,7 +72,7 @@ void WaitForTheOthers() {
 }
 
 // The server leaves a game others go on with: it hands the role to the next
-// player, or closes the game for everybody.
+// player, or closes the game for everybody; alone, it still sends the year.
 void ServerLeaves() {
     const char* const question = "Будут ли другие игроки продолжать игру без Вас ?";
     if (CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question))) {
@@ -83,6 +83,9 @@ void ServerLeaves() {
         SendCloseGame();
         GameStopFlag = kClosedByServer;
     } else {
+        // Nobody takes the game over, but a player whose state fell in this
+        // year waits for it: he gets the final state, as after a server's fall.
+        SendHalf();
         LeaveNetworkGame();
     }
 }

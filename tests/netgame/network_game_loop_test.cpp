@@ -8,6 +8,7 @@
 #include "netgame/net_game_ui.h"
 #include "netgame/network_game_loop.h"
 #include "netgame/waiting_list.h"
+#include "netpeer/netpeer_game.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
 #include "protocol/message_gate.h"
@@ -221,6 +222,31 @@ TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
         }
         TearDown();
     }
+}
+
+// The server's player leaves in the year that takes Boris's state, the last
+// other one that was played: nobody can take the game over, but Boris, who
+// waits for that year, still gets it and sees his state fall.
+TEST_F(NetworkGameLoopTest, AServerLeavingAloneStillSendsTheYearItComputed) {
+    GameType = kNetServer;
+    ServerPlayerID = 101;
+    NetTurnCounter = 1;
+    ui.moveResult = MoveResult::Leave;
+    ui.duringMove = [&] {
+        link.sentStates.clear();
+        ASSERT_TRUE(ConquerState(2));
+    };
+    RunNetworkGame();
+
+    ASSERT_EQ(link.sentStates.size(), 1u);
+    const auto& [to, sent] = link.sentStates[0];
+    EXPECT_EQ(to, 102u);
+    ASSERT_EQ(BlockKind(sent), dx_Game_SendHalf);
+    auto half = std::make_unique<THalfStateBlock>();
+    DecodeHalfState(sent, StateCount, *half);
+    EXPECT_EQ(half->Year, Year);  // the year just computed
+    EXPECT_EQ(half->Entries[2].Alive, 0);
+    EXPECT_EQ(link.sentKinds.back(), dx_Game_Exit);
 }
 
 }  // namespace
