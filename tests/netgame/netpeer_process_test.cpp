@@ -4,6 +4,9 @@
 // after a generous limit is killed and the test fails.
 #include <gmock/gmock.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "league_test_server.h"
+#include "support/child_process.h"
 #include "net/league_client.h"
 #include "support/league_address.h"
 #include "support/league_commands.h"
@@ -51,6 +55,7 @@ protected:
         peers.push_back(std::make_unique<Peer>());
         Peer& peer = *peers.back();
         peer.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithThisProcess(*peer.process);
         peer.process->start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer", args);
         EXPECT_TRUE(peer.process->waitForStarted(kLimitMs));
         return peer;
@@ -278,6 +283,31 @@ TEST_F(NetPeerTest, TheServerAtTheEndOfALeagueGameReportsIt) {
     const std::string destroy = "gamedestroy;" + gameText;
     EXPECT_EQ(std::count(sent.begin(), sent.end(), destroy), 1);
     EXPECT_GT(std::find(sent.begin(), sent.end(), destroy), std::find(sent.begin(), sent.end(), reports[0]));
+}
+
+// A host with a player still to come, left behind by a test process that ends
+// without its teardown (a crash, the runner's time limit).
+void StartAHostAndEnd() {
+    App();
+    QProcess host;
+    EndWithThisProcess(host);
+    host.start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer",
+               {"--host", "0", "--states", "2", "--map", "50", "--players", "2", "--seed", "1"});
+    if (!host.waitForReadyRead(kLimitMs)) std::_Exit(1);  // its port: the session is open
+    std::_Exit(0);  // no teardown, no destructor to end it
+}
+
+// The host inherits one end of a pipe; the other end hears the end of the
+// pipe only once every copy has gone, the host's too.
+TEST(NetPeerProcessDeathTest, APeerEndsWithTheTestThatStartedIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_EXIT(StartAHostAndEnd(), ::testing::ExitedWithCode(0), "");
+    close(ends[1]);
+    pollfd end{ends[0], POLLIN, 0};
+    EXPECT_EQ(poll(&end, 1, kLimitMs), 1) << "the peer outlived the test";
+    close(ends[0]);
 }
 
 }  // namespace

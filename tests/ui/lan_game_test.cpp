@@ -27,6 +27,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
+#include "support/child_process.h"
 #include "support/language_file.h"
 #include "ui/connect_form.h"
 #include "ui/form_registry.h"
@@ -99,6 +100,7 @@ protected:
 
     void StartPeer(const QStringList& args) {
         peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithThisProcess(peer_);
         peer_.start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer", args);
         ASSERT_TRUE(peer_.waitForStarted(kLimitMs));
     }
