@@ -76,7 +76,7 @@ void WaitForTheOthers() {
 void ServerLeaves() {
     const char* const question = "Будут ли другие игроки продолжать игру без Вас ?";
     if (CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question))) {
-        SendFull(NextServer(CurrentState));
+        HandServerRoleTo(NextServer(CurrentState));
         GameType = kNetClient;
         LeaveNetworkGame();
     } else if (CountActivePlayers() > 1) {
@@ -130,7 +130,7 @@ bool PlayTurn(bool firstTurn) {
         ComputeYear();
         if (mGos[CurrentState].Alive != 1) {
             if (Year < kMaxYears && CountActivePlayers() > 0) {
-                SendFull(NextServer(0));
+                HandServerRoleTo(NextServer(0));
                 GameType = kNetClient;
             } else {
                 SendHalf();
@@ -172,6 +172,7 @@ void RunNetworkGame() {
     for (int s = 1; s <= StateCount; ++s)
         if (mGos[s].HumanPlayer != 0) mGos[s].TurnEndMark = 0;
     NextTurnEndMark = {};
+    ForgetHandOver();
     if (GameType != kNetServer && GameType != kNetClient) return;
     NetGameUi().BeginNetworkGame();
     for (bool first = true; PlayTurn(first); first = false) {
@@ -184,6 +185,7 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
         GameStopFlag = kClosedByServer;
         ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
     }
+    NamedServerLeftSession(id);
 }
 
 }  // namespace mv

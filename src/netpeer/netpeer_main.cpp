@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
+    "                       [--crash-named-at YEAR]\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
@@ -83,12 +84,11 @@ public:
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
         WaitUntil([&] { return list.Tick(page); });
+        // Named the server, gone before it has sent anything as one.
+        if (page == WaitPage::ClientWait && GameType == kNetServer && Year == options_.crashNamedAt) Crash();
     }
     MoveResult PlayOwnMove(int) override {
-        if (Year == options_.crashAt) {
-            std::fflush(nullptr);
-            std::_Exit(70);
-        }
+        if (Year == options_.crashAt) Crash();
         if (Year == options_.leaveAt || Year == options_.closeAt) return MoveResult::Leave;
         return MoveResult::Pass;
     }
@@ -96,6 +96,11 @@ public:
     bool Confirm(const std::string&) override { return options_.closeAt == 0; }
 
 private:
+    [[noreturn]] static void Crash() {
+        std::fflush(nullptr);
+        std::_Exit(70);
+    }
+
     const NetPeerOptions& options_;
 };
 

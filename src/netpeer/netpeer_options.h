@@ -25,6 +25,7 @@ struct NetPeerOptions {
     int leaveAt = 0;  // the year whose move this peer leaves the game in
     int closeAt = 0;  // the server closes the game for everybody instead
     int crashAt = 0;  // the process ends at once, as if it had crashed
+    int crashNamedAt = 0;  // the same, as soon as the server's role reaches it in this year
     int fallAt = 0;   // the server's own state is conquered while this year is computed
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.
     std::string leagueURL;

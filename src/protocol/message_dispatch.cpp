@@ -85,6 +85,11 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             const auto full = std::make_unique<TFullStateBlock>();
             DecodeFullState(block, *full);
             const uint32_t self = PeerLink().LocalPlayerID();
+            // The role can reach its addressee twice: passed on by a player who
+            // left, and again by the peer that named him when he left the session
+            // too. The server it made holds that year already, or a newer one.
+            if (full->ServerPlayer == self && GameType == kNetServer && NetGameRunning != 0)
+                throw EBadBlock("a second hand-over of the server's role");
             // Asked before the block gives this peer its state back.
             const bool handedToAnOutsider = full->ServerPlayer == self && self != 0 && !PlaysInNetworkGame();
             ApplyFullState(*full, self);

@@ -6,6 +6,7 @@
 #include "protocol/block_bytes.h"
 #include "protocol/message_dispatch.h"
 #include "protocol/peer_link.h"
+#include "protocol/server_handover.h"
 #include "support/buffer_compression.h"
 
 namespace mv {
@@ -19,6 +20,13 @@ constexpr char kStrongMethod[4] = {'!', 'H', 'Z', 'L'};
 
 void LogDropped(uint32_t senderID, const std::string& why) {
     ProtocolWindows().Log("dropped from player " + std::to_string(senderID) + ": " + why);
+}
+
+// Noted on arrival, not when the gate lets it through: a block held back here
+// has still reached the other peers.
+void Receive(uint32_t senderID, const uint8_t* data, std::size_t size) {
+    if (size >= 4) NoteBlockFromServer(senderID, BlockReader({data, size}).U32(0));
+    EnqueueMessage(data, size, senderID);
 }
 
 }  // namespace
@@ -70,10 +78,10 @@ void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size) {
             LogDropped(senderID, why);
             return;
         }
-        EnqueueMessage(block.data(), block.size(), senderID);
+        Receive(senderID, block.data(), block.size());
         FreeBuffer(block);
     } else {
-        EnqueueMessage(data, size, senderID);
+        Receive(senderID, bytes.data(), size);
     }
     DrainWithCurrentSet();
 }

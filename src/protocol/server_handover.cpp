@@ -2,6 +2,7 @@
 
 #include "engine/game_data.h"
 #include "engine/lobby_rules.h"
+#include "protocol/message_kinds.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
@@ -11,6 +12,20 @@ namespace mv {
 namespace {
 
 bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1; }
+
+// Named the server by this peer and not yet seen serving; 0 when none.
+uint32_t namedServer = 0;
+
+// This peer no longer plays but holds the year: the next player serves it,
+// or with nobody left every client gets it as the final state.
+void HandOnTheHeldYear() {
+    GameType = kNetClient;
+    ServerPlayerID = NextServer(0);
+    if (ServerPlayerID != 0)
+        HandServerRoleTo(ServerPlayerID);
+    else
+        SendHalf();
+}
 
 }  // namespace
 
@@ -38,13 +53,29 @@ void PassServerRoleOn(uint32_t from) {
     // A server hands over with a living state only when its player leaves; his
     // exit follows the block and may reach the next server after ours.
     if (OwnsLivingState(from)) ReleaseStatesOf(from);
-    GameType = kNetClient;
     AcceptFullInf = 0;  // the block starts no turn here
-    ServerPlayerID = NextServer(0);
-    if (ServerPlayerID != 0)
-        SendFull(ServerPlayerID);
-    else
-        SendHalf();
+    HandOnTheHeldYear();
 }
+
+void HandServerRoleTo(uint32_t id) {
+    SendFull(id);
+    namedServer = id;
+}
+
+void NoteBlockFromServer(uint32_t sender, uint32_t kind) {
+    const bool serversBlock = kind == dx_Game_SendFull || kind == dx_Game_SendHalf ||
+                              kind == dx_Game_SendMapForWaiting || kind == dx_Game_SendInfoForWaiting;
+    if (serversBlock && sender != PeerLink().LocalPlayerID()) namedServer = 0;
+}
+
+void NamedServerLeftSession(uint32_t id) {
+    if (id == 0 || id != namedServer) return;
+    namedServer = 0;
+    // His states are the computer's already; this peer left the loop for good
+    // when it handed over, so it passes the role on rather than taking it back.
+    HandOnTheHeldYear();
+}
+
+void ForgetHandOver() { namedServer = 0; }
 
 }  // namespace mv

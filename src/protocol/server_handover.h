@@ -16,6 +16,23 @@ bool OwnsLivingState(uint32_t id);
 // handed to it is taken up at the top of its next turn.
 bool PlaysInNetworkGame();
 
+// Hands the server's role to player `id` with the year this peer holds, and
+// remembers him until he is seen serving: should he leave the session before,
+// the role would go with him and every client would wait for ever.
+void HandServerRoleTo(uint32_t id);
+
+// A game state, extract, waiting map or year text came from `sender`: some
+// other peer serves, so a role this peer handed over has been taken up (or
+// passed on by its addressee) and needs no more watching.
+void NoteBlockFromServer(uint32_t sender, uint32_t kind);
+
+// Player `id` left the session. When he was named the server by this peer and
+// was not yet seen serving, the role goes on from the year this peer holds.
+void NamedServerLeftSession(uint32_t id);
+
+// A new game starts: a hand-over of an earlier one is no longer watched.
+void ForgetHandOver();
+
 // The player leaves the game: the others hear of it, and his states are the
 // computer's here too, so a role handed to him afterwards is passed on.
 void LeaveNetworkGame();

@@ -170,6 +170,24 @@ TEST_F(NetPeerTest, TheServersRoleNeverStaysWithAClientWhoLeft) {
     EXPECT_EQ(RoleLine(2), "server alive");
 }
 
+// The host's state falls and it names the next player, whose process dies as
+// the role reaches him, before he has sent anything as the server. The other
+// client still takes the host for his server: the host names him in turn, and
+// when he dies as well, the host is left with nobody to wait for. (Both die, so
+// it does not matter which of them the draw gave the lower state.)
+TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3",
+                             "--fall-at", "118"});
+    Join(at, "Boris", {"--crash-named-at", "119"});
+    Join(at, "Vera", {"--crash-named-at", "119"});
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_EQ(peers[1]->exitCode, 70);
+    EXPECT_EQ(peers[2]->exitCode, 70);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 119 hash "));
+    EXPECT_EQ(RoleLine(0), "client fallen");
+}
+
 TEST_F(NetPeerTest, AServerAloneEndsTheGameWhenItsStateFalls) {
     Host({"--states", "4", "--map", "50", "--players", "1", "--seed", "5", "--years", "4", "--fall-at", "117"});
     Finish();

@@ -49,6 +49,7 @@ public:
     std::function<void()> duringMove;
     std::function<void()> duringWait;  // while waiting for the others
     MoveResult moveResult = MoveResult::Pass;
+    bool confirm = false;  // the answer to every question
     void BeginNetworkGame() override { calls.push_back("begin"); }
     void Wait(WaitPage page, TWaitingList& list) override {
         calls.push_back("wait " + std::to_string(static_cast<int>(page)));
@@ -60,8 +61,23 @@ public:
         if (duringMove) duringMove();
         return moveResult;
     }
-    bool Confirm(const std::string&) override { return false; }
+    bool Confirm(const std::string&) override { return confirm; }
 };
+
+// The one game state a peer sent on: with kind 10 it makes its addressee Vera
+// the server, with state `left` (whose player has gone) the computer's.
+void ExpectSentOnOnce(const SoloLink& link, uint32_t to, uint32_t kind, int left) {
+    ASSERT_EQ(link.sentStates.size(), 1u);
+    const auto& [sentTo, sent] = link.sentStates[0];
+    EXPECT_EQ(sentTo, to);
+    ASSERT_EQ(BlockKind(sent), kind);
+    if (kind != dx_Game_SendFull) return;
+    TFullStateBlock passed;
+    DecodeFullState(sent, passed);
+    EXPECT_EQ(passed.ServerPlayer, 103u);
+    EXPECT_EQ(passed.Gos[left].HumanPlayer, 0u);
+    EXPECT_EQ(passed.Gos[3].HumanPlayer, 103u);
+}
 
 class NetworkGameLoopTest : public ::testing::Test {
 protected:
@@ -208,18 +224,8 @@ TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
         NetGameRunning = 0;
 
         EXPECT_EQ(GameType, kNetClient);
-        ASSERT_EQ(link.sentStates.size(), 1u);
-        const auto& [to, sent] = link.sentStates[0];
-        EXPECT_EQ(to, c.to);
-        EXPECT_EQ(BlockKind(sent), c.kind);
+        ExpectSentOnOnce(link, c.to, c.kind, 1);
         EXPECT_EQ(ServerPlayerID, c.veraPlays ? 103u : 0u);
-        if (c.kind == dx_Game_SendFull) {
-            TFullStateBlock passed;
-            DecodeFullState(sent, passed);
-            EXPECT_EQ(passed.ServerPlayer, 103u);
-            EXPECT_EQ(passed.Gos[1].HumanPlayer, 0u);  // the computer plays Anna's state
-            EXPECT_EQ(passed.Gos[3].HumanPlayer, 103u);
-        }
         TearDown();
     }
 }
@@ -247,6 +253,73 @@ TEST_F(NetworkGameLoopTest, AServerLeavingAloneStillSendsTheYearItComputed) {
     EXPECT_EQ(half->Year, Year);  // the year just computed
     EXPECT_EQ(half->Entries[2].Alive, 0);
     EXPECT_EQ(link.sentKinds.back(), dx_Game_Exit);
+}
+
+// Anna serves and hands the role to Boris, as her state falls or as she leaves
+// with the others going on; Boris then leaves the session before he has sent
+// anything as the server. Vera would wait for ever for a year from Anna, the
+// server she knows: Anna passes the role on to her, or gives her the final
+// state when hers fell too. Once Boris has been seen serving, Anna does nothing.
+TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedOnAgain) {
+    struct Case {
+        const char* name;
+        bool annaLeaves;  // else her state falls
+        bool veraFalls;
+        bool borisServed;
+        uint32_t kind;  // what Anna sends on when Boris leaves; 0 nothing
+    };
+    const Case cases[] = {
+        {"state falls", false, false, false, dx_Game_SendFull},
+        {"player leaves", true, false, false, dx_Game_SendFull},
+        {"nobody left", false, true, false, dx_Game_SendHalf},
+        {"role taken up", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        link.sentStates.clear();
+        link.players = {{101, "Anna", false}, {102, "Boris", true}, {103, "Vera", true}};
+        mGos[3].HumanPlayer = 103;
+        mGos[3].PlayerName.assignUtf8("Vera");
+        GameType = kNetServer;
+        ServerPlayerID = 101;
+        NetTurnCounter = 1;
+        ui.confirm = true;
+        ui.moveResult = c.annaLeaves ? MoveResult::Leave : MoveResult::Pass;
+        const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+        ui.duringMove = [&] {
+            if (!c.annaLeaves) ASSERT_TRUE(ConquerState(1));
+            if (c.veraFalls) ASSERT_TRUE(ConquerState(3));
+            ReceiveNetBlock(102, mark.data(), mark.size());
+            ReceiveNetBlock(103, mark.data(), mark.size());
+        };
+        NetGameRunning = 1;
+        RunNetworkGame();
+        SetAcceptedMessages(AllMessageKinds);
+        NetGameRunning = 0;
+        ASSERT_FALSE(link.sentStates.empty());
+        EXPECT_EQ(link.sentStates.back().first, 102u);
+        EXPECT_EQ(BlockKind(link.sentStates.back().second), dx_Game_SendFull);
+        link.sentStates.clear();
+
+        if (c.borisServed) {
+            const std::vector<uint8_t> map = EncodeMap(CaptureMap(dx_Game_SendMapForWaiting));
+            ReceiveNetBlock(102, map.data(), map.size());
+        }
+        link.players.erase(link.players.begin() + 1);
+        PlayerLeftSession(102, "Boris");
+
+        if (c.kind == 0) {
+            EXPECT_THAT(link.sentStates, IsEmpty());
+        } else {
+            ExpectSentOnOnce(link, 103, c.kind, 2);
+        }
+        // Boris is gone for good: his leaving twice hands nothing over twice.
+        link.sentStates.clear();
+        PlayerLeftSession(102, "Boris");
+        EXPECT_THAT(link.sentStates, IsEmpty());
+        TearDown();
+    }
 }
 
 }  // namespace

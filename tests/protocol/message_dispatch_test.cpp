@@ -12,6 +12,7 @@ namespace mv::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 void Receive(uint32_t from, const std::vector<uint8_t>& block) { ReceiveNetBlock(from, block.data(), block.size()); }
@@ -127,6 +128,12 @@ TEST_F(MessageDispatchTest, AServerRoleReachingAPeerInTheLobbyGoesOnToTheNextPla
             EXPECT_EQ(GameType, kNetServer);
             EXPECT_EQ(AcceptFullInf, 1);
             EXPECT_THAT(link.sent, IsEmpty());
+            // The same year again, as a peer whose addressee left resends it,
+            // leaves the year he serves alone.
+            ++Year;
+            Receive(101, block);
+            EXPECT_EQ(Year, handOver->Year + 1);
+            EXPECT_THAT(windows.logs, ElementsAre(HasSubstr("second hand-over")));
             continue;
         }
         EXPECT_EQ(GameType, kNetClient);
