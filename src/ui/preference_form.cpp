@@ -10,6 +10,7 @@
 #include "support/league_address.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/named_controls.h"
 #include "ui/program_info.h"
 #include "ui/title_form.h"
 #include "ui/window_placement.h"
@@ -101,14 +102,6 @@ TPreference::TPreference(QWidget* parent) : TModalForm(parent), hintSwitch_(new 
     LoadFromFile();
 }
 
-TMvSpeedButton* TPreference::AddButton(QWidget* parent, const char* name, const QRect& place) {
-    auto* button = new TMvSpeedButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->SetLayout(TButtonLayout::blGlyphLeft);
-    return button;
-}
-
 QCheckBox* TPreference::AddCheckBox(const char* name, int top) {
     auto* box = new QCheckBox(this);
     box->setObjectName(name);
@@ -165,11 +158,11 @@ void TPreference::CreateControls() {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(8, 54, 181, 21);
-    ButtonAdd = AddButton(Panel1, "ButtonAdd", QRect(195, 52, 90, 25));
-    ButtonDelete = AddButton(Panel1, "ButtonDelete", QRect(291, 52, 90, 25));
+    ButtonAdd = MakeButton(Panel1, "ButtonAdd", QRect(195, 52, 90, 25));
+    ButtonDelete = MakeButton(Panel1, "ButtonDelete", QRect(291, 52, 90, 25));
 
-    SpeedButton2 = AddButton(this, "SpeedButton2", QRect(168, 392, 119, 25));
-    SpeedButton1 = AddButton(this, "SpeedButton1", QRect(292, 392, 119, 25));
+    SpeedButton2 = MakeButton(this, "SpeedButton2", QRect(168, 392, 119, 25));
+    SpeedButton1 = MakeButton(this, "SpeedButton1", QRect(292, 392, 119, 25));
 }
 
 void TPreference::ConnectHandlers() {

@@ -73,7 +73,6 @@ protected:
 private:
     void CreateControls();
     QCheckBox* AddCheckBox(const char* name, int top);
-    TMvSpeedButton* AddButton(QWidget* parent, const char* name, const QRect& place);
     void ConnectHandlers();
     void LoadFromFile();
     void LoadServers();
