@@ -1,6 +1,8 @@
 #include <fluidsynth.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -173,6 +175,11 @@ TEST_F(TitleMusicTest, ClosingTheTitleScreenSilencesTheMusicFirst) {
         EXPECT_FALSE(title.Music->MusicOn);
         EXPECT_EQ(log.open, 0);
     }
+    // Closing the title screen asks the application to quit, and every later
+    // modal loop in this process would return at once: one run of the
+    // application's loop spends the request.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     FreeLanguage();
     IconList.reset();
     ResetGameData();
