@@ -1,5 +1,6 @@
 #include "net/player_names.h"
 
+#include "support/field_values.h"
 #include "support/league_encoding.h"
 #include "support/win1251.h"
 
@@ -11,7 +12,9 @@ bool IsAcceptablePlayerName(const std::string& utf8, PlayerNameRule rule) {
     if (Win1251ToUtf8(bytes) != utf8) return false;  // a character the records cannot hold
     for (unsigned char c : bytes)
         if (c < 0x20 || c == 0x7F) return false;
-    return rule == PlayerNameRule::Game || IsValidName(utf8);
+    // The league's rule forgives blanks at the ends, but the name goes into
+    // its requests as it stands, so a league game takes it only trimmed.
+    return rule == PlayerNameRule::Game || (IsValidName(utf8) && TrimEC(utf8) == utf8);
 }
 
 }  // namespace mv

@@ -13,7 +13,8 @@ constexpr size_t kMaxPlayerNameCharacters = 13;
 enum class PlayerNameRule { Game, League };
 
 // 1..13 characters, every one of them in Windows-1251 and none a control
-// character; in league games also a valid league name (IsValidName).
+// character; in league games also a valid league name (IsValidName) without
+// blanks at its ends.
 // Admitted names are told apart by SameNameIgnoringCase, the game's own rule.
 bool IsAcceptablePlayerName(const std::string& utf8, PlayerNameRule rule = PlayerNameRule::Game);
 

@@ -90,7 +90,7 @@ TEST_F(LoopbackTest, LeagueSessionsAdmitOnlyLeagueNames) {
         auto host = Host("Anna", rule);
         std::vector<std::unique_ptr<TestPeer>> joined;
         std::vector<std::string> admitted{"Anna"};
-        const std::pair<std::string, bool> names[] = {{"Борис", false}, {"a;b", false}, {"Boris_1", true}};
+        const std::pair<std::string, bool> names[] = {{"Борис", false}, {"a;b", false}, {" Vera", false}, {"Boris_1", true}};
         for (const auto& [name, leagueName] : names) {
             std::string error;
             try {
