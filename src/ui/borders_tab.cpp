@@ -17,6 +17,7 @@
 #include "support/language_file.h"
 #include "ui/main_form.h"
 #include "ui/map_painting.h"
+#include "ui/named_controls.h"
 #include "ui/program_info.h"
 #include "widgets/colors.h"
 #include "widgets/picture_fragments.h"
@@ -142,10 +143,7 @@ void TBordersTab::CreateMarvolts(QWidget* page) {
     MvLabel5 = new TMvLabel(page);
     MvLabel5->setObjectName("MvLabel5");
     MvLabel5->setGeometry(456, 332, 80, 17);
-    SpeedButton6 = new TMvSpeedButton(page);
-    SpeedButton6->setObjectName("SpeedButton6");
-    SpeedButton6->setGeometry(540, 310, 88, 40);
-    SpeedButton6->SetLayout(TButtonLayout::blGlyphLeft);
+    SpeedButton6 = MakeButton(page, "SpeedButton6", {540, 310, 88, 40});
     SpeedButton6->OnClick = [this](QObject*) { SpeedButton6Click(); };
 }
 

@@ -5,6 +5,7 @@
 #include "engine/game_data.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "ui/named_controls.h"
 #include "ui/qt_host.h"
 #include "widgets/picture_fragments.h"
 
@@ -51,10 +52,7 @@ TCommandersTab::TCommandersTab(QWidget* page, QLineEdit* editName) : QObject(pag
     QFont bold = Label13->font();
     bold.setBold(true);
     Label13->setFont(bold);
-    SpeedButton5 = new TMvSpeedButton(page);
-    SpeedButton5->setObjectName("SpeedButton5");
-    SpeedButton5->setGeometry(300, 314, 120, 28);
-    SpeedButton5->SetLayout(TButtonLayout::blGlyphLeft);
+    SpeedButton5 = MakeButton(page, "SpeedButton5", {300, 314, 120, 28});
     SpeedButton5->OnClick = [this](QObject*) { SpeedButton5Click(); };
 }
 

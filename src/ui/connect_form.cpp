@@ -116,10 +116,7 @@ void TConnect::CreateControls() {
     CreateServerPage();
     CreateClientPage();
 
-    SpeedButton1 = new TMvSpeedButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setGeometry(332, 441, 302, 36);
-    SpeedButton1->SetLayout(TButtonLayout::blGlyphLeft);
+    SpeedButton1 = MakeButton(this, "SpeedButton1", {332, 441, 302, 36});
     SpeedButton1->OnClick = [this](QObject*) { close(); };
 
     Timer1 = new QTimer(this);
@@ -135,10 +132,7 @@ void TConnect::CreateServerPage() {
     Server->setObjectName("Server");
     Notebook1->addWidget(Server);
     Label4 = MakeLabel(Server, "Label4", {0, 0, 300, 17});
-    CreateMap = new TMvSpeedButton(Server);
-    CreateMap->setObjectName("CreateMap");
-    CreateMap->setGeometry(0, 18, 148, 36);
-    CreateMap->SetLayout(TButtonLayout::blGlyphLeft);
+    CreateMap = MakeButton(Server, "CreateMap", {0, 18, 148, 36});
     CreateMap->OnClick = [this](QObject*) {
         AutoPass = false;
         Lobby.settings.stateCount = MvSlider1->Value();
@@ -148,10 +142,7 @@ void TConnect::CreateServerPage() {
         Lobby.CreateMap();
         MapCaption->setText(Text(7006, "КАРТА"));
     };
-    LoadGame = new TMvSpeedButton(Server);
-    LoadGame->setObjectName("LoadGame");
-    LoadGame->setGeometry(152, 18, 148, 36);
-    LoadGame->SetLayout(TButtonLayout::blGlyphLeft);
+    LoadGame = MakeButton(Server, "LoadGame", {152, 18, 148, 36});
     LoadGame->OnClick = [this](QObject*) {
         AutoPass = false;
         Lobby.LoadGameClick();

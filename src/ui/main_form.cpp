@@ -19,6 +19,7 @@
 #include "ui/game_flags.h"
 #include "ui/help_viewer.h"
 #include "ui/main_network.h"
+#include "ui/named_controls.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/start_form.h"
@@ -147,10 +148,7 @@ void TMain::CreateOtherTabs() {
     CreateEconomyAndScienceTabs();
     ArmyInfo = AddRefreshButton(TabSheet3, "ArmyInfo");
     ShowMap = AddRefreshButton(TabSheet3, "ShowMap");
-    ShowGraph = new TMvSpeedButton(TabSheet3);
-    ShowGraph->setObjectName("ShowGraph");
-    ShowGraph->setGeometry(540, 354, 88, 40);
-    ShowGraph->SetLayout(TButtonLayout::blGlyphLeft);
+    ShowGraph = MakeButton(TabSheet3, "ShowGraph", {540, 354, 88, 40});
     RichEdit4 = new QTextEdit(TabSheet3);
     RichEdit4->setObjectName("RichEdit4");
     RichEdit4->setReadOnly(true);
