@@ -6,6 +6,7 @@
 #include "engine/consistency_check.h"
 #include "engine/map_grid.h"
 #include "engine/map_squares.h"
+#include "engine/move_reach.h"
 #include "engine/record_checks.h"
 #include "protocol/net_game_values.h"
 #include "support/win1251.h"
@@ -197,9 +198,14 @@ void ApplyClientState(const TClientStateBlock& b, uint32_t sender) {
     RequireCommanders(b.Commanders, StateCount);
     auto commanders = std::make_unique<TMarvoltArray>(mMarvolt);
     PutCommanders(*commanders, s, b.Commanders);
-    Require(StateKeepsFatalInvariants(s, b.Gos, *commanders), "client state: soldiers or commanders do not add up");
+    // The mark, life, land and the rest no move changes stay the server's; the
+    // end-of-move mark in particular must survive a state sent after it.
+    const TGos moved = KeepFixedFields(mGos[s], b.Gos);
+    Require(StateKeepsFatalInvariants(s, moved, *commanders), "client state: soldiers or commanders do not add up");
+    const std::string outOfReach = MoveOutOfReach(s, mGos[s], moved, mMarvolt, *commanders);
+    Require(outOfReach.empty(), "client state: " + outOfReach);
 
-    mGos[s] = b.Gos;
+    mGos[s] = moved;
     mMarvolt = *commanders;
 }
 

@@ -27,8 +27,10 @@ void ApplyMap(const TMapBlock& block);
 void ApplyFullState(const TFullStateBlock& block, uint32_t localPlayer);
 // Into the receiver's own state (CurrentState); `sender` becomes the server.
 void ApplyHalfState(const THalfStateBlock& block, uint32_t sender);
-// Only on the game's server, only for a state the sender owns, and only when the
-// state would pass the consistency check's fatal invariants.
+// Only on the game's server, only for a state the sender owns, only within
+// what one move can reach from the server's copy (whose fields no move changes
+// are kept), and only when the state would pass the consistency check's fatal
+// invariants.
 void ApplyClientState(const TClientStateBlock& block, uint32_t sender);
 
 }  // namespace mv

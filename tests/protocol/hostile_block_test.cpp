@@ -98,6 +98,31 @@ TEST_F(HostileBlockTest, UntouchedBlocksAreTaken) {
     EXPECT_EQ(AcceptHalfInf, 1);
 }
 
+// A move changes neither its own end-of-move mark nor life, land or names: a
+// state sent after its mark, claiming more land and a new name, leaves them
+// as the server has them, and the server stops waiting for nobody.
+TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
+    Become(Role::Server);
+    const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+    ReceiveNetBlock(102, mark.data(), mark.size());
+    ASSERT_EQ(mGos[2].TurnEndMark, kTurnEnded);
+    const TGos before = mGos[2];
+    const std::vector<uint8_t> block = Client([&](auto& b) {
+        Poke(b, kClientGos + offsetof(TGos, TurnEndMark), uint16_t{0});
+        Poke(b, kClientGos + offsetof(TGos, Territory), static_cast<uint16_t>(before.Territory + 500));
+        b[kClientGos + offsetof(TGos, Alive)] = 0;
+        b[kClientGos + offsetof(TGos, Name) + 1] = 'X';
+        b[kClientGos + offsetof(TGos, Autopilot)] = before.Autopilot == 0 ? 1 : 0;
+    });
+    ReceiveNetBlock(102, block.data(), block.size());
+    EXPECT_THAT(windows.logs, IsEmpty());
+    EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
+    EXPECT_EQ(mGos[2].Territory, before.Territory);
+    EXPECT_EQ(mGos[2].Alive, before.Alive);
+    EXPECT_EQ(mGos[2].Name.utf8(), before.Name.utf8());
+    EXPECT_NE(mGos[2].Autopilot, before.Autopilot);  // the move's own choice is taken
+}
+
 TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
     const std::size_t g2 = kFullGos + 880;
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -190,6 +215,16 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
                  b[kClientGos + offsetof(TGos, Front) + 28 + 24] = 2;
              });
          }},
+        {"client state with two thousand million in money", Role::Server, 102,
+         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Money), int32_t{2000000000}); }); }},
+        {"client state with fifty times the peasants", Role::Server, 102,
+         [&] {
+             return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Peasants), mGos[2].Peasants * 50); });
+         }},
+        {"client state with grain from nowhere", Role::Server, 102,
+         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Grain), mGos[2].Grain + 100000); }); }},
+        {"client state with a commander's skill raised", Role::Server, 102,
+         [] { return Client([](auto& b) { b[5 + offsetof(TMarvolt, Skill)] = 100; }); }},
         {"client state with a NaN science", Role::Server, 102,
          [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Science) + 8, nan); }); }},
         {"packed block in the fast container", Role::Client, 101,

@@ -1,0 +1,153 @@
+#include "engine/move_reach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/computer_purchases.h"
+#include "engine/economy_orders.h"
+#include "support/numeric.h"
+
+namespace mv {
+
+namespace {
+
+// The purchase sliders' ranges; a bought commander starts fresh.
+constexpr int kBoughtAgeMin = 15, kBoughtAgeMax = 60;
+constexpr int kBoughtSkillMin = 1, kBoughtSkillMax = 30;
+constexpr int kBoughtMarkMin = 2, kBoughtMarkMax = 5;
+constexpr int kBoughtSpeedMin = 1, kBoughtSpeedMax = 100;
+constexpr int kFreshMorale = 100;
+constexpr int kLifespanMin = 60, kLifespanMax = 99;
+
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// A commander the move kept: only his front and order may differ.
+bool KeptCommander(const TMarvolt& before, const TMarvolt& after) {
+    TMarvolt same = after;
+    same.Front = before.Front;
+    same.Mode = before.Mode;
+    return SameBytes(same, before);
+}
+
+// A slot as dismissal leaves it.
+bool ResetSlot(const TMarvolt& m, int c) {
+    return m.Owner == 0 && m.Index == c && m.Front == 0 && m.Mode == kModeRest && m.Speed == 1 && m.Skill == 0 &&
+           m.Morale == kFreshMorale && InRange(m.Lifespan, kLifespanMin, kLifespanMax);
+}
+
+bool BoughtCommander(const TMarvolt& m, int c) {
+    return m.Index == c && InRange(m.Age, kBoughtAgeMin, kBoughtAgeMax) &&
+           InRange(m.Skill, kBoughtSkillMin, kBoughtSkillMax) && InRange(m.Mark, kBoughtMarkMin, kBoughtMarkMax) &&
+           InRange(m.Speed, kBoughtSpeedMin, kBoughtSpeedMax) && m.Morale == kFreshMorale &&
+           InRange(m.Lifespan, kLifespanMin, kLifespanMax);
+}
+
+// What the move's commanders cost, or a reason they are out of reach.
+std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarvoltArray& after, int64_t& paid) {
+    paid = 0;
+    for (int c = s; c <= kMarvoltSlots - 1; c += kMaxStates) {
+        const TMarvolt& was = before[c];
+        const TMarvolt& is = after[c];
+        if (is.Owner == 0) {
+            if (!SameBytes(is, was) && !ResetSlot(is, c)) return "a commander's free slot changed";
+            continue;
+        }
+        if (is.Owner != s) return "a commander given to another state";
+        if (was.Owner == s && KeptCommander(was, is)) continue;
+        if (!BoughtCommander(is, c)) return "a commander no purchase gives";
+        paid += MarvoltPrice(is.Age, is.Skill, is.Mark, is.Speed);
+    }
+    return {};
+}
+
+int64_t People(const TGos& g) { return int64_t{g.Peasants} + g.Scientists + g.Soldiers; }
+
+// Scientists on the sciences and free ones; every order changes it as much as the scientists.
+int64_t Placed(const TGos& g) {
+    int64_t placed = g.FreeScientists;
+    for (int k = 0; k < kScienceCount; ++k) placed += g.Science[k].Scientists;
+    return placed;
+}
+
+// No order takes a count below zero; one that was already there is the year's, not the move's.
+bool Sunk(int64_t before, int64_t after) { return after < 0 && after < before; }
+
+// The state's holdings in money. Selling n tons brings Round(n x V3) <= n x
+// (V3 + 1/2); buying n tons costs Round(2n x V3) >= n x (V3 + 1/2) once V3 >= 1;
+// sowing n fields takes Trunc(n x V2) >= n x Trunc(V2) tons of seed; training
+// and commanders cost money. So with grain and sown fields at V3 + 1/2 a ton no
+// order raises this sum; rounding only ever lowers it.
+Extended Wealth(const TGos& g, Extended tonValue, int64_t seedPerField) {
+    return g.Money + tonValue * (static_cast<Extended>(g.Grain) + static_cast<Extended>(g.FieldsSown) * seedPerField);
+}
+
+}  // namespace
+
+TGos KeepFixedFields(const TGos& before, const TGos& moved) {
+    TGos g = before;
+    g.Autopilot = moved.Autopilot;
+    g.Money = moved.Money;
+    g.MarvoltCount = moved.MarvoltCount;
+    g.FieldsSown = moved.FieldsSown;
+    g.Grain = moved.Grain;
+    for (int k = 0; k < kScienceCount; ++k) g.Science[k].Scientists = moved.Science[k].Scientists;
+    g.Peasants = moved.Peasants;
+    g.Scientists = moved.Scientists;
+    g.Soldiers = moved.Soldiers;
+    g.FreeSoldiers = moved.FreeSoldiers;
+    g.FreeScientists = moved.FreeScientists;
+    for (int j = 1; j <= kMaxStates; ++j) {
+        g.Front[j].Soldiers = moved.Front[j].Soldiers;
+        g.Front[j].Marvolt = moved.Front[j].Marvolt;
+    }
+    return g;
+}
+
+std::string MoveOutOfReach(int s, const TGos& before, const TGos& after, const TMarvoltArray& commandersBefore,
+                           const TMarvoltArray& commandersAfter) {
+    // Training and dismissal only move people between the three groups, and
+    // between the sciences and the free scientists.
+    if (People(after) != People(before)) return "people came or went";
+    if (Sunk(before.Peasants, after.Peasants) || Sunk(before.Scientists, after.Scientists) ||
+        Sunk(before.Soldiers, after.Soldiers) || Sunk(before.FreeScientists, after.FreeScientists) ||
+        Sunk(before.FreeSoldiers, after.FreeSoldiers))
+        return "a negative count of people";
+    for (int k = 0; k < kScienceCount; ++k)
+        if (Sunk(before.Science[k].Scientists, after.Science[k].Scientists)) return "a negative count of people";
+    if (Placed(after) - Placed(before) != int64_t{after.Scientists} - before.Scientists)
+        return "scientists on the sciences do not add up";
+    // Training stops at the cap; an army already past it may only shrink.
+    if (after.Scientists > std::max(before.Scientists, kTrainingCap)) return "scientists past the training cap";
+    if (after.Soldiers > std::max(before.Soldiers, kTrainingCap)) return "soldiers past the training cap";
+    // Sowing only adds fields, and only on the state's land.
+    if (after.FieldsSown < before.FieldsSown || after.FieldsSown > std::max(before.FieldsSown, before.Territory))
+        return "sown fields out of reach";
+    if (Sunk(before.Money, after.Money) || Sunk(before.Grain, after.Grain)) return "negative money or grain";
+
+    int64_t commanders = 0;
+    if (std::string why = CommandersOutOfReach(s, commandersBefore, commandersAfter, commanders); !why.empty())
+        return why;
+    const Extended v2 = before.Science[kAgrarianLevel].Value;
+    const Extended v3 = before.Science[kFinancialLevel].Value;
+    // The sum holds only for a grain price of 1 or more (a new game starts at 10
+    // and sciences only rise); below it no bound is claimed.
+    if (!(v3 >= 1) || !std::isfinite(v3) || !std::isfinite(v2)) return {};
+    const Extended tonValue = v3 + 0.5L;
+    const int64_t seedPerField = v2 >= 1 ? Trunc(v2) : 0;
+    const Extended had = Wealth(before, tonValue, seedPerField);
+    // Each net newcomer among the scientists and soldiers was trained at its price.
+    const int64_t trained = std::max<int64_t>(0, int64_t{after.Scientists} - before.Scientists) +
+                            std::max<int64_t>(0, int64_t{after.Soldiers} - before.Soldiers);
+    const Extended has = Wealth(after, tonValue, seedPerField) + static_cast<Extended>(commanders) +
+                         static_cast<Extended>(TrainingCost(SaturateToI32(trained)));
+    if (has > had + 1) return "money, grain or sown fields beyond what the orders bring";
+    return {};
+}
+
+}  // namespace mv

@@ -1,0 +1,198 @@
+// The reach of one move: whole seeded games whose humans give random orders
+// through the same routines the main window calls never leave it, and no
+// order's effect is lost when the fields no move changes are put back; states
+// no order gives are out of reach.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "engine/commander_orders.h"
+#include "engine/economy_orders.h"
+#include "engine/game_fixture.h"
+#include "engine/headless_host.h"
+#include "engine/map_squares.h"
+#include "engine/move_reach.h"
+#include "engine/science_orders.h"
+#include "engine/state_helpers.h"
+
+namespace mv {
+namespace {
+
+using testing::StartSeededGame;
+
+// A human who clicks about: each order with an amount the window's sliders allow.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(uint32_t seed) : rng_(seed) {}
+
+    void Move(int s) {
+        const int orders = Pick(0, 12);
+        for (int i = 0; i < orders; ++i) OneOrder(s);
+    }
+
+private:
+    int Pick(int low, int high) { return high <= low ? low : std::uniform_int_distribution<int>(low, high)(rng_); }
+
+    void OneOrder(int s) {
+        TGos& g = mGos[s];
+        const TrainedRole role = Pick(0, 1) == 0 ? TrainedRole::Scientists : TrainedRole::Soldiers;
+        switch (Pick(0, 9)) {
+            case 0: Sow(s, Pick(0, SowableFields(s))); break;
+            case 1: SellGrain(s, Pick(0, g.Grain)); break;
+            case 2: BuyGrain(s, Pick(0, PurchaseMaximum(s))); break;
+            case 3: Train(s, role, Pick(0, TrainingMaximum(s, role))); break;
+            case 4: Dismiss(s, role, Pick(0, role == TrainedRole::Scientists ? g.FreeScientists : g.FreeSoldiers)); break;
+            case 5: AssignScientists(g, Pick(0, kScienceCount - 1), Pick(0, g.FreeScientists)); break;
+            case 6: ReleaseAllScientists(g); break;
+            case 7:
+                BuyCommander(s, {15 + 5 * Pick(0, 9), Pick(1, 30), Pick(2, 5), Pick(1, 100), std::nullopt});
+                break;
+            case 8: {
+                const std::vector<int> slots = CommanderSlotsOf(s);
+                if (slots.empty()) break;
+                const int c = slots[Pick(0, static_cast<int>(slots.size()) - 1)];
+                const int target = Pick(1, StateCount);
+                const bool attack = target != s && mGos[target].Alive && Map->IsNeighbour(s, target) && Pick(0, 1);
+                GiveOrder(c, attack ? kOrderAttackBase + target : Pick(kOrderRest, kOrderDismiss));
+                break;
+            }
+            default: {
+                for (const int c : CommanderSlotsOf(s)) {
+                    const int t = mMarvolt[c].Front;
+                    if (mMarvolt[c].Mode != kModeAttack || t == 0) continue;
+                    const int32_t total = SoldiersAt(s, t) + g.FreeSoldiers;
+                    SplitFrontSoldiers(s, t, total, Pick(0, total));
+                }
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(MoveReach, EveryHonestMoveOfWholeGamesIsWithinReach) {
+    for (const uint32_t seed : {3u, 41u, 2026u}) {
+        SCOPED_TRACE(seed);
+        HeadlessHost host;
+        ScopedHost scope(host);
+        StartSeededGame(seed, 50, 6, 3);
+        RandomPlayer player(seed);
+        int moves = 0;
+        host.giveOrders = [&](int s, int) {
+            const TGos before = mGos[s];
+            const TMarvoltArray commandersBefore = mMarvolt;
+            player.Move(s);
+            ++moves;
+            EXPECT_EQ(MoveOutOfReach(s, before, mGos[s], commandersBefore, mMarvolt), "")
+                << "state " << s << " year " << int(Year);
+            const TGos kept = KeepFixedFields(before, mGos[s]);
+            EXPECT_EQ(std::memcmp(&kept, &mGos[s], sizeof kept), 0) << "an order's effect lost, year " << int(Year);
+        };
+        PlayGame();
+        EXPECT_GT(moves, 60);
+        EXPECT_EQ(host.Count(HostCall::Diagnostic), 0);
+    }
+}
+
+class MoveReachTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartSeededGame(7, 50, 6, 1);
+        s = 1;
+        while (mGos[s].HumanPlayer == 0) ++s;
+        Sow(s, 5);
+        before = mGos[s];
+        commandersBefore = mMarvolt;
+    }
+
+    std::string Reach(const std::function<void(TGos&, TMarvoltArray&)>& change) const {
+        TGos after = before;
+        TMarvoltArray commanders = commandersBefore;
+        change(after, commanders);
+        return MoveOutOfReach(s, before, after, commandersBefore, commanders);
+    }
+
+    int s = 0;
+    TGos before{};
+    TMarvoltArray commandersBefore{};
+};
+
+TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
+    const struct {
+        const char* what;
+        std::function<void(TGos&, TMarvoltArray&)> change;
+    } cases[] = {
+        {"two thousand million in money", [](TGos& g, auto&) { g.Money = 2000000000; }},
+        {"peasants times fifty", [](TGos& g, auto&) { g.Peasants *= 50; }},
+        {"one more peasant", [](TGos& g, auto&) { g.Peasants += 1; }},
+        {"a peasant made a scientist without pay",
+         [](TGos& g, auto&) {
+             g.Peasants -= 1;
+             g.Scientists += 1;
+             g.FreeScientists += 1;
+         }},
+        {"grain from nowhere", [](TGos& g, auto&) { g.Grain += 1000; }},
+        {"all grain sold at twice its price",
+         [](TGos& g, auto&) {
+             g.Money += static_cast<int32_t>(2 * g.Grain * g.Science[kFinancialLevel].Value);
+             g.Grain = 0;
+         }},
+        {"fields sown without seed", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory); }},
+        {"fields sown past the land", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
+        {"sown fields unsown", [](TGos& g, auto&) { g.FieldsSown = 0; }},
+        {"scientists on a science from nowhere", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
+        {"negative money", [](TGos& g, auto&) { g.Money = -1; }},
+        {"a commander's skill raised", [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
+        {"a commander given to state 2", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
+        {"a commander bought without pay",
+         [&](auto&, TMarvoltArray& m) {
+             TMarvolt& c = m[s + 180];
+             c.Owner = static_cast<uint8_t>(s);
+             c.Age = 30;
+             c.Skill = 10;
+             c.Mark = 3;
+             c.Speed = 50;
+             c.Morale = 100;
+             c.Lifespan = 70;
+         }},
+        {"a commander bought past the sliders",
+         [&](TGos& g, TMarvoltArray& m) {
+             TMarvolt& c = m[s + 180];
+             c.Owner = static_cast<uint8_t>(s);
+             c.Age = 15;
+             c.Skill = 99;
+             c.Mark = 5;
+             c.Speed = 100;
+             c.Morale = 100;
+             c.Lifespan = 70;
+             g.Money = 0;
+         }},
+    };
+    ASSERT_EQ(mMarvolt[s + 180].Owner, 0) << "the fixture needs a free slot";
+    EXPECT_EQ(Reach([](auto&, auto&) {}), "");
+    for (const auto& c : cases) EXPECT_NE(Reach(c.change), "") << c.what;
+}
+
+TEST_F(MoveReachTest, FieldsNoMoveChangesAreTheServers) {
+    TGos moved = before;
+    moved.TurnEndMark = 0;
+    moved.Alive = 0;
+    moved.HumanPlayer = 999;
+    moved.Territory = 9999;
+    moved.Name.assignUtf8("Другая");
+    moved.Science[kFinancialLevel].Value = 1e9f;
+    moved.Money = before.Money - 5;
+    const TGos kept = KeepFixedFields(before, moved);
+    EXPECT_EQ(kept.TurnEndMark, before.TurnEndMark);
+    EXPECT_EQ(kept.Alive, before.Alive);
+    EXPECT_EQ(kept.HumanPlayer, before.HumanPlayer);
+    EXPECT_EQ(kept.Territory, before.Territory);
+    EXPECT_EQ(kept.Name.utf8(), before.Name.utf8());
+    EXPECT_EQ(kept.Science[kFinancialLevel].Value, before.Science[kFinancialLevel].Value);
+    EXPECT_EQ(kept.Money, before.Money - 5);
+}
+
+}  // namespace
+}  // namespace mv
