@@ -1,0 +1,2 @@
+// A rule that reaches up into the windows: the floors check must refuse it.
+#include "ui/main_form.h"
