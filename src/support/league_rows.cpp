@@ -1,6 +1,8 @@
 #include "support/league_rows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "support/delimited_fields.h"
@@ -32,6 +34,15 @@ std::optional<std::vector<std::string>> Fields(std::string_view row, int count) 
 
 bool IsDigits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits with at most one inner decimal point and an optional minus in front:
+// what the league writes for a rating. "1e999" or "1.2.3" is no rating.
+bool IsDecimal(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    const size_t point = s.find('.');
+    if (point == std::string_view::npos) return IsDigits(s);
+    return IsDigits(s.substr(0, point)) && IsDigits(s.substr(point + 1));
 }
 
 bool IsDottedIPv4(std::string_view host) {
@@ -79,19 +90,26 @@ std::optional<TInternetGamesUnit> GameRow(std::string_view row) {
     }
     const std::string host = TrimEC((*fields)[2]);
     const std::string year = TrimEC((*fields)[3]);
-    if (!IsJoinableHost(host) || !IsDigits(year)) return std::nullopt;
+    const std::string players = TrimEC((*fields)[5]);
+    if (!IsJoinableHost(host) || !IsDigits(year) || !IsDigits(players)) return std::nullopt;
     game.Name = Win1251ToUtf8((*fields)[0]);
     game.HostIP = host;
     game.Year = DigitsToIntEC(year);
     game.Language = Win1251ToUtf8((*fields)[4]);
-    game.Players = DigitsToIntEC((*fields)[5]);
+    game.Players = DigitsToIntEC(players);
     return game;
 }
 
 std::optional<TInternetUserUnit> UserRow(std::string_view row) {
     const auto fields = Fields(row, 3);
     if (!fields) return std::nullopt;
-    return TInternetUserUnit{DigitsToIntEC((*fields)[0]), Win1251ToUtf8((*fields)[1]), StrToFloatEC((*fields)[2])};
+    const std::string n = TrimEC((*fields)[0]);
+    const std::string rating = TrimEC((*fields)[2]);
+    if (!IsDigits(n) || !IsDecimal(rating)) return std::nullopt;
+    const float value = StrToFloatEC(rating);
+    // A rating past what a float holds is no rating either.
+    if (std::fabs(value) == std::numeric_limits<float>::max()) return std::nullopt;
+    return TInternetUserUnit{DigitsToIntEC(n), Win1251ToUtf8((*fields)[1]), value};
 }
 
 template <typename Unit, typename Parse>

@@ -1,8 +1,8 @@
 #pragma once
 // The league's list answers: rows each ended by "~", fields separated by ";".
 // Text after the last "~" is no row. A row the program cannot trust (too few
-// fields, a bad GUID, a year that is no number, a host that is no address) is
-// skipped; the others are kept.
+// fields, a bad GUID, a year, player count, number or rating that is not
+// plainly written, a host that is no address) is skipped; the others are kept.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -172,7 +172,9 @@ TEST_F(LeagueClientTest, HostileAndLongLists) {
     EXPECT_EQ(games[1].Year, INT32_MAX);
 
     league.Script("gameuserlist", LeagueFault::HostileRows, 1);
-    EXPECT_EQ(LoadGameUserList(kGame).size(), 3u);
+    const auto users = LoadGameUserList(kGame);
+    ASSERT_EQ(users.size(), 1u);  // the other rows lack a field, an end or plainly written numbers
+    EXPECT_EQ(users[0].Name, "Anna");
 
     league.Script("gamelist", LeagueFault::TenThousandRows, 1);
     EXPECT_EQ(ParseGameRows(Query(std::string(kGameListRequest))).size(), 10000u);

@@ -45,6 +45,9 @@ TEST(LeagueRows, UntrustworthyGameRowsAreSkipped) {
         {"a" + guid + "-x.org;1;R;1", false},
         {"a" + guid + std::string(254, 'h') + ";1;R;1", false},
         {"a" + guid + std::string(64, 'h') + ".org;1;R;1", false},
+        {"a" + guid + "10.0.0.1;1;R;-5", false},         // players no count
+        {"a" + guid + "10.0.0.1;1;R;", false},
+        {"a" + guid + "10.0.0.1;1;R; 4 ", true},
         {";;;;;", false},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseGameRows(c.row + "~").size(), c.kept ? 1u : 0u) << c.row;
@@ -59,16 +62,21 @@ TEST(LeagueRows, NumbersSaturateInsteadOfOverflowing) {
 }
 
 TEST(LeagueRows, PlayerRows) {
-    const auto users = ParseUserRows("1;Anna;1500.5~2;Boris~x;Vera;abc~99999999999999999999;Big;1e400~3;Cut;1");
+    const auto users = ParseUserRows("1;Anna;1500.5~2;Boris~3;Vera;-20~99999999999999999999;Big;7~4;Cut;1");
     ASSERT_EQ(users.size(), 3u);
     EXPECT_EQ(users[0].N, 1);
     EXPECT_EQ(users[0].Name, "Anna");
     EXPECT_DOUBLE_EQ(users[0].Rating, 1500.5);
-    EXPECT_EQ(users[1].Name, "Vera");  // lenient numbers: no digits read as 0
-    EXPECT_EQ(users[1].N, 0);
-    EXPECT_EQ(users[1].Rating, 0);
+    EXPECT_EQ(users[1].Name, "Vera");
+    EXPECT_EQ(users[1].Rating, -20);
     EXPECT_EQ(users[2].N, INT32_MAX);
-    EXPECT_TRUE(std::isfinite(users[2].Rating));
+}
+
+TEST(LeagueRows, PlayerRowsWithMalformedNumbersAreSkipped) {
+    for (const char* row : {"x;Vera;1", "-5;Vera;1", ";Vera;1", "1;Vera;abc", "1;Vera;1e999", "1;Vera;1e400",
+                            "1;Vera;1.2.3", "1;Vera;", "1;Vera;-", "1;Vera;." ,"1;Vera;+-1",
+                            "1;Vera;1000000000000000000000000000000000000000000"})
+        EXPECT_TRUE(ParseUserRows(std::string(row) + "~").empty()) << row;
 }
 
 }  // namespace
