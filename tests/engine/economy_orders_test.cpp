@@ -5,25 +5,14 @@
 #include "engine/economy.h"
 #include "engine/game_data.h"
 #include "engine/state_helpers.h"
+#include "engine/plain_state_fixture.h"
 
 namespace mv {
 namespace {
 
-// State 1 with plain science values: 5 per square, 2 % growth, 3 t per field, 10 $ per t.
 class EconomyOrders : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetGameData();
-        StateCount = 1;
-        g.Territory = 100;
-        g.Peasants = 50;
-        g.Money = 1000;
-        g.Grain = 300;
-        g.Science[kPopulationDensity].Value = 5;
-        g.Science[kPopulationGrowth].Value = 2;
-        g.Science[kAgrarianLevel].Value = 3;
-        g.Science[kFinancialLevel].Value = 10;
-    }
+    void SetUp() override { testing::ResetToOnePlainState(); }
     TGos& g = mGos[1];
 };
 

@@ -48,7 +48,7 @@ TEST_F(GameScoreTest, StateScoreReadsTheRunningGameWithYearAtLeastOne) {
     mGos[4].Destroyed = 2;
     for (auto& science : mGos[4].Science) science.Level = 7;
     EXPECT_EQ(ScienceLevelSum(4), 42);
-    EXPECT_EQ(StateScore(4), (22 * 22 * 120 + 42) / 2);
+    EXPECT_EQ(StateScore(4), 29061);  // 22 x 22 x 120 + 42, halved for the one save
 }
 
 TEST_F(GameScoreTest, ChartPointsRepeatYearOneThenEveryPastYearThenTheStateNow) {

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <semaphore>
@@ -95,7 +96,8 @@ TEST(WorkerThread, FreeOnTerminateFreesTheObject) {
     auto thread = std::make_unique<SelfFreeingThread>(freed);
     thread->FreeOnTerminate = true;
     thread.release()->Start();
-    freed.get_future().wait();  // the leak check would catch an object left behind
+    // A thread that never frees itself fails here instead of hanging the run.
+    EXPECT_EQ(freed.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_data.h"
+#include "engine/plain_state_fixture.h"
 #include "ui_test_app.h"
 
 namespace mv::test {
@@ -17,17 +18,8 @@ class EconomyTabTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ResetGameData();
-        StateCount = 1;
+        mv::testing::ResetToOnePlainState();
         CurrentState = 1;
-        g.Territory = 100;
-        g.Peasants = 50;
-        g.Money = 1000;
-        g.Grain = 300;
-        g.Science[kPopulationDensity].Value = 5;
-        g.Science[kPopulationGrowth].Value = 2;
-        g.Science[kAgrarianLevel].Value = 3;
-        g.Science[kFinancialLevel].Value = 10;
         page_ = std::make_unique<QWidget>();
         page_->resize(632, 429);
         tab_ = new TEconomyTab(page_.get());
