@@ -64,12 +64,7 @@ std::vector<uint8_t> PackSavedGame(const std::vector<uint8_t>& body) {
     TgMemoryStream input, output;
     input.AttachReadOnly(body);
     output.Write(header.data(), header.size());
-    Tlzrw1 packer;
-    packer.UseStream = true;
-    packer.CompressMode = TCompressMode::Fast;
-    packer.InputStream = &input;
-    packer.OutputStream = &output;
-    packer.Compress();
+    PackStream(input, output, TCompressMode::Fast);
     return output.Detach();
 }
 
@@ -78,13 +73,8 @@ std::vector<uint8_t> PackSavedGame(const std::vector<uint8_t>& body) {
 bool UnpackBody(FileStream& input, std::vector<uint8_t>& body) {
     if (input.Seek(kSavedGameHeaderBytes, SeekOrigin::Begin) != int64_t{kSavedGameHeaderBytes}) return false;
     TgMemoryStream output;
-    Tlzrw1 unpacker;
-    unpacker.UseStream = true;
-    unpacker.InputStream = &input;
-    unpacker.OutputStream = &output;
-    unpacker.MaxUnpackedSize = SavedGameBody::kMaxBodyBytes;
     try {
-        unpacker.Decompress();
+        UnpackStream(input, output, SavedGameBody::kMaxBodyBytes);
     } catch (const ELzrw1Exception&) {
         return false;
     }

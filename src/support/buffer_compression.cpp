@@ -20,12 +20,7 @@ std::vector<uint8_t> CompressBuffer(const void* data, size_t size) {
     TgMemoryStream output;
     const uint8_t prefix[kPrefixSize] = {};
     output.Write(prefix, kPrefixSize);
-    Tlzrw1 packer;
-    packer.UseStream = true;
-    packer.CompressMode = TCompressMode::Good;
-    packer.InputStream = &input;
-    packer.OutputStream = &output;
-    packer.Compress();
+    PackStream(input, output, TCompressMode::Good);
     std::vector<uint8_t> block = output.Detach();
     PutLe32(block.data(), kPackedBlockMark);
     PutLe32(block.data() + 4, static_cast<uint32_t>(block.size()));
@@ -41,12 +36,7 @@ std::vector<uint8_t> DecompressBuffer(const void* data, size_t size, const ShowM
         TgMemoryStream input;
         input.AttachReadOnly({bytes + kPrefixSize, size - kPrefixSize});
         TgMemoryStream output;
-        Tlzrw1 unpacker;
-        unpacker.UseStream = true;
-        unpacker.InputStream = &input;
-        unpacker.OutputStream = &output;
-        unpacker.MaxUnpackedSize = kLargestNetworkBlock;
-        unpacker.Decompress();
+        UnpackStream(input, output, kLargestNetworkBlock);
         return output.Detach();
     } catch (const ELzrw1Exception& error) {
         if (showMessage) showMessage(std::string("ELzrw1Exception: ") + error.what());

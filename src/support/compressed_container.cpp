@@ -301,4 +301,22 @@ TCompressMode Tlzrw1::Advise() {
     return packed * 100 >= int64_t{Threshold} * sampled ? TCompressMode::Good : TCompressMode::Fast;
 }
 
+void PackStream(Stream& input, Stream& output, TCompressMode mode) {
+    Tlzrw1 packer;
+    packer.UseStream = true;
+    packer.CompressMode = mode;
+    packer.InputStream = &input;
+    packer.OutputStream = &output;
+    packer.Compress();
+}
+
+void UnpackStream(Stream& input, Stream& output, int64_t maxUnpackedSize) {
+    Tlzrw1 unpacker;
+    unpacker.UseStream = true;
+    unpacker.InputStream = &input;
+    unpacker.OutputStream = &output;
+    unpacker.MaxUnpackedSize = maxUnpackedSize;
+    unpacker.Decompress();
+}
+
 }  // namespace mv

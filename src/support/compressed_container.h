@@ -63,4 +63,9 @@ private:
     TLZR lzr_;
 };
 
+// The container between two streams in one call, for the callers that pack and
+// unpack in memory (saved games, network blocks); failures raise ELzrw1Exception.
+void PackStream(Stream& input, Stream& output, TCompressMode mode);
+void UnpackStream(Stream& input, Stream& output, int64_t maxUnpackedSize);
+
 }  // namespace mv
