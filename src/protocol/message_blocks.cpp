@@ -73,6 +73,23 @@ std::vector<TMesRec> GetMessages(const BlockReader& in, std::size_t countAt, std
 
 uint32_t BlockKind(std::span<const uint8_t> block) { return BlockReader(block).U32(0); }
 
+void CheckBlockLength(std::span<const uint8_t> block) {
+    const BlockReader in(block);
+    const auto withMessages = [&](std::size_t countAt, std::size_t fixedSize, const char* what) {
+        ExpectSize(in, fixedSize + std::size_t{in.U16(countAt)} * sizeof(TMesRec), what);
+    };
+    switch (BlockKind(block)) {
+        case dx_Connect_Msg: DecodeChat(block); break;
+        case dx_Connect_SendMap:
+        case dx_Game_SendMapForWaiting: ExpectSize(in, L::Map::kSize, "map"); break;
+        case dx_Game_SendFull: withMessages(L::Full::kMessageCount, L::Full::kFixedSize, "full game state"); break;
+        case dx_Game_SendHalf: withMessages(L::Half::kMessageCount, L::Half::kFixedSize, "half game state"); break;
+        case dx_Game_SendClientInf: ExpectSize(in, L::Client::kSize, "client state"); break;
+        case dx_Game_SendInfoForWaiting: DecodeWaitingText(block); break;
+        default: ExpectSize(in, L::kSimpleSize, "simple block");
+    }
+}
+
 std::vector<uint8_t> EncodeChat(const TChatBlock& block) {
     const std::size_t n = std::min<std::size_t>(block.Text.size(), 65535);
     BlockWriter out(n + L::Chat::kOverhead);

@@ -146,4 +146,8 @@ std::string DecodeWaitingText(std::span<const uint8_t> block);
 // The kind word of a block; EBadBlock when shorter than 4 bytes.
 uint32_t BlockKind(std::span<const uint8_t> block);
 
+// EBadBlock when the block of a known kind is not exactly its kind's length:
+// such a block can never be taken, whatever the game's phase.
+void CheckBlockLength(std::span<const uint8_t> block);
+
 }  // namespace mv

@@ -41,11 +41,8 @@ uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
 std::unique_ptr<TQueuedMessage> DequeueMessage() { return MessageQueue.Dequeue(); }
 
 void DrainMessageQueue(TMessageKindSet set) {
-    while (set.Contains(PeekMessageKind())) {
-        // Dequeued before it is handled, so a nested drain never sees it again.
-        const std::unique_ptr<TQueuedMessage> entry = DequeueMessage();
-        HandleNetMessage(*entry);
-    }
+    // Taken out before it is handled, so a nested drain never sees it again.
+    while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(set)) HandleNetMessage(*entry);
 }
 
 void DrainWithCurrentSet() { DrainMessageQueue(AcceptedMessageKinds); }

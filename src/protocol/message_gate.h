@@ -2,7 +2,8 @@
 // The receive path: a block from the session is unpacked, queued and handed to
 // the dispatcher as soon as the gate accepts its kind. The game's phases are
 // kept apart by the gate alone: the loop installs the set of kinds each phase
-// may see, and everything else waits in the queue in order.
+// may see, and everything else waits in the queue, each sender's blocks in the
+// order he sent them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,9 @@ extern TMessageKindSet AcceptedMessageKinds;
 void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID);
 uint32_t PeekMessageKind();
 std::unique_ptr<TQueuedMessage> DequeueMessage();
-// Handles head entries while their kind is in `set` (copied first, so a handler
-// that installs another set does not change the running drain).
+// Handles queued blocks while some sender's earliest one has its kind in `set`
+// (copied first, so a handler that installs another set does not change the
+// running drain).
 void DrainMessageQueue(TMessageKindSet set);
 void DrainWithCurrentSet();
 void SetAcceptedMessages(const TMessageKindSet& set);

@@ -1,6 +1,9 @@
 #include "protocol/message_queue.h"
 
+#include <algorithm>
+
 #include "protocol/block_bytes.h"
+#include "protocol/message_blocks.h"
 #include "protocol/message_kinds.h"
 
 namespace mv {
@@ -16,6 +19,12 @@ bool TMessageQueue::Enqueue(const void* data, std::size_t size, uint32_t senderI
     const uint32_t kind = BlockReader(block).U32(0);
     if (!IsKnownMessageKind(kind)) {
         whyDropped = "a block of unknown kind " + std::to_string(kind);
+        return false;
+    }
+    try {
+        CheckBlockLength(block);
+    } catch (const EBadBlock& error) {
+        whyDropped = "kind " + std::to_string(kind) + ": " + error.what();
         return false;
     }
     Share& share = shares_[senderID];
@@ -39,9 +48,23 @@ uint32_t TMessageQueue::PeekKind() const {
 }
 
 std::unique_ptr<TQueuedMessage> TMessageQueue::Dequeue() {
-    if (entries_.empty()) return nullptr;
-    std::unique_ptr<TQueuedMessage> entry = std::move(entries_.front());
-    entries_.pop_front();
+    return entries_.empty() ? nullptr : Take(entries_.begin());
+}
+
+std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const TMessageKindSet& set) {
+    std::vector<uint32_t> waiting;  // senders whose earliest block is held back
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        const uint32_t sender = (*it)->SenderID;
+        if (std::find(waiting.begin(), waiting.end(), sender) != waiting.end()) continue;
+        if (set.Contains(BlockReader((*it)->Data).U32(0))) return Take(it);
+        waiting.push_back(sender);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TQueuedMessage> TMessageQueue::Take(std::deque<std::unique_ptr<TQueuedMessage>>::iterator at) {
+    std::unique_ptr<TQueuedMessage> entry = std::move(*at);
+    entries_.erase(at);
     Share& share = shares_[entry->SenderID];
     --share.entries;
     share.bytes -= entry->Data.size();

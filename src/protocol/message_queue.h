@@ -1,9 +1,11 @@
 #pragma once
-// The receive queue: every block a peer sent, unpacked, waits here in arrival
-// order until the gate accepts its kind. Entries leave from the head only, so
-// a block held back holds back everything behind it. A block of a kind no peer
-// sends, or shorter than its kind word, is dropped on arrival; so is a sender's
-// block past its share of the queue, so one flooding peer cannot exhaust memory.
+// The receive queue: every block a peer sent, unpacked, waits here until the
+// gate accepts its kind. Each sender's blocks are taken in the order he sent
+// them, so a block held back holds back the blocks behind it from the same
+// sender only: one player's block of the wrong phase never stalls the others'.
+// A block of a kind no peer sends, or not of its kind's length, can never be
+// taken and is dropped on arrival; so is a sender's block past its share of
+// the queue, so one flooding peer cannot exhaust memory.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "protocol/message_kinds.h"
 
 namespace mv {
 
@@ -32,6 +36,9 @@ public:
     // The head's kind word; 255 when empty.
     uint32_t PeekKind() const;
     std::unique_ptr<TQueuedMessage> Dequeue();
+    // The earliest block that is its sender's earliest and whose kind `set`
+    // accepts; nullptr when there is none.
+    std::unique_ptr<TQueuedMessage> TakeNext(const TMessageKindSet& set);
     void Clear();
 
     std::size_t Count() const { return entries_.size(); }
@@ -42,6 +49,8 @@ private:
         std::size_t entries = 0;
         std::size_t bytes = 0;
     };
+    std::unique_ptr<TQueuedMessage> Take(std::deque<std::unique_ptr<TQueuedMessage>>::iterator at);
+
     std::deque<std::unique_ptr<TQueuedMessage>> entries_;
     std::map<uint32_t, Share> shares_;
     std::size_t bytes_ = 0;

@@ -123,6 +123,53 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
     EXPECT_NE(mGos[2].Autopilot, before.Autopilot);  // the move's own choice is taken
 }
 
+// A block of the wrong phase holds back only its own sender's later blocks, and
+// one that can never be taken is dropped as it comes: the honest block behind
+// it is applied all the same (the client's state from its server at the top
+// of its turn, the server's end-of-move mark from a client during its move).
+TEST_F(HostileBlockTest, ABlockOfTheWrongPhaseStallsNobodyElse) {
+    const auto packed = [](std::vector<uint8_t> raw) { return CompressBuffer(raw.data(), raw.size()); };
+    const struct {
+        const char* what;
+        Role role;
+        int times;
+        bool dropped;  // on arrival
+        std::vector<uint8_t> block;
+    } cases[] = {
+        {"a kind 11 of its kind word alone", Role::Server, 50, true, {11, 0, 0, 0}},
+        {"a packed kind 11 of its kind word alone", Role::Server, 1, true, packed({11, 0, 0, 0})},
+        {"a kind 10 of a simple block's length", Role::Server, 1, true, EncodeSimple({dx_Game_SendFull, 1})},
+        {"a kind 12 of its kind word alone", Role::Client, 1, true, {12, 0, 0, 0}},
+        {"a packed kind 12 of a simple block's length", Role::Client, 1, true,
+         packed(EncodeSimple({dx_Game_SendClientInf, 1}))},
+        {"a kind 13 one byte long", Role::Client, 1, true, {13, 0, 0, 0, 1}},
+        {"a flood of end-of-move marks", Role::Client, 200, false, EncodeSimple({dx_Game_EndOfTurn, 1})},
+        {"a client state at the top of the turn", Role::Client, 1, false, Client([](auto&) {})},
+        {"a state extract during the server's move", Role::Server, 1, false, Half([](auto&) {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        windows.logs.clear();
+        Become(c.role);
+        const bool client = c.role == Role::Client;
+        SetAcceptedMessages(client ? TurnStartMessageKinds : OwnTurnMessageKinds);
+        for (int i = 0; i < c.times; ++i) ReceiveNetBlock(103, c.block.data(), c.block.size());
+        EXPECT_EQ(MessageQueue.Empty(), c.dropped);
+        EXPECT_EQ(windows.logs.empty(), !c.dropped);
+        if (client) {
+            const std::vector<uint8_t> extract = Half([](auto&) {});
+            ReceiveNetBlock(101, extract.data(), extract.size());
+            EXPECT_EQ(AcceptHalfInf, 1);
+        } else {
+            const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+            ReceiveNetBlock(102, mark.data(), mark.size());
+            EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
+        }
+        ClearMessageQueue();
+    }
+}
+
 TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
     const std::size_t g2 = kFullGos + 880;
     const float nan = std::numeric_limits<float>::quiet_NaN();

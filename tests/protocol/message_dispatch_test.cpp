@@ -48,16 +48,18 @@ TEST_F(MessageDispatchTest, AHeldBackStateAndTheChatBehindItWaitForTheTurnsTop) 
     SetAcceptedMessages(OwnTurnMessageKinds);
 
     Receive(101, extract);
+    Receive(101, EncodeChat({4, "later"}));
     Receive(103, EncodeChat({5, "hi"}));
     EXPECT_EQ(AcceptHalfInf, 0);
-    EXPECT_THAT(windows.events, IsEmpty());
+    // Another player's line is not held back by the server's.
+    EXPECT_THAT(windows.events, ElementsAre("chat Vera: hi #5"));
     EXPECT_EQ(PeekMessageKind(), dx_Game_SendHalf);
 
-    // The chat line is applied after the state, in arrival order.
+    // The server's chat line is applied after its state, in the order sent.
     SetAcceptedMessages(TurnStartMessageKinds);
     EXPECT_EQ(AcceptHalfInf, 1);
     EXPECT_EQ(ServerPlayerID, 101u);
-    EXPECT_THAT(windows.events, ElementsAre("chat Vera: hi #5"));
+    EXPECT_THAT(windows.events, ElementsAre("chat Vera: hi #5", "chat Anna: later #4"));
     EXPECT_EQ(PeekMessageKind(), kNoMessageKind);
     DrainWithCurrentSet();  // nothing left, nothing happens
     EXPECT_THAT(windows.logs, IsEmpty());
