@@ -21,10 +21,17 @@ constexpr WindowContext kWindowContexts[] = {
     {FormId::SelectPlayer, HelpContext::kPlayerScreen},
     {FormId::Graph, HelpContext::kCharts},
     {FormId::RecordTable, HelpContext::kHallOfFame},
+    {FormId::SelectMan, HelpContext::kPlayerScreen},
     {FormId::Preference, HelpContext::kPreferences},
     {FormId::Connect, HelpContext::kLobby},
-    {FormId::Main, HelpContext::kMainWindow},
+    {FormId::MultiPlayer, HelpContext::kWaitingScreen},
+    {FormId::Proc, HelpContext::kResult},
+    {FormId::InternetGames, HelpContext::kLeague},
+    {FormId::InternetCreateGame, HelpContext::kLeague},
+    {FormId::InternetGameInfo, HelpContext::kLeague},
 };
+
+constexpr const char* kContextProperty = "helpContext";
 
 class THelpKey : public QObject {
 public:
@@ -38,7 +45,7 @@ protected:
         const auto* widget = qobject_cast<QWidget*>(watched);
         // The help window itself answers F1 with nothing new.
         if (!widget || qobject_cast<const THelpViewer*>(widget->window())) return false;
-        const int context = HelpContextOf(widget->window());
+        const int context = HelpContextOf(widget);
         if (context != 0) ShowHelpContext(context);
         else ShowHelpContents();
         return true;
@@ -47,11 +54,16 @@ protected:
 
 }  // namespace
 
-int HelpContextOf(const QWidget* window) {
+void SetHelpContext(QWidget* widget, int context) { widget->setProperty(kContextProperty, context); }
+
+int HelpContextOf(const QWidget* widget) {
     // A message box or dialog of a window answers with the window's page.
-    for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const int own = w->property(kContextProperty).toInt();
+        if (own != 0) return own;
         for (const WindowContext& entry : kWindowContexts)
             if (Form(entry.form) == w) return entry.context;
+    }
     return 0;
 }
 

@@ -1,9 +1,13 @@
 #include "ui/help_viewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -31,21 +35,36 @@ THelpBrowser::THelpBrowser(const THelpBook& book, QWidget* parent) : QTextBrowse
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
-    // Our own pages arrive as full file names, pictures as the page writes them.
-    const QString contents = book_.Folder() + "/" + THelpBook::kContentsFile;
-    const THelpTarget target =
-        name.isLocalFile()
-            ? book_.Resolve(contents, QDir(book_.Folder()).relativeFilePath(name.toLocalFile()))
-            : book_.Resolve(source().isLocalFile() ? source().toLocalFile() : contents, name.toString());
+    const THelpTarget target = ResolveFromBrowser(book_, source(), name);
     if (target.kind != THelpTarget::Kind::Page) return {};
+    // A link to a picture shows the picture as a page of its own.
+    const bool pictureAsPage = (type == QTextDocument::HtmlResource || type == QTextDocument::UnknownResource) &&
+                               QImageReader(target.path).canRead();
+    if (pictureAsPage) {
+        QUrl picture;
+        picture.setPath(QFileInfo(target.path).fileName());
+        return QString("<p><img src=\"%1\"></p>").arg(picture.toString(QUrl::FullyEncoded).toHtmlEscaped());
+    }
     return QTextBrowser::loadResource(type, QUrl::fromLocalFile(target.path));
+}
+
+THelpTarget ResolveFromBrowser(const THelpBook& book, const QUrl& shown, const QUrl& name) {
+    const QString contents = book.Folder() + "/" + THelpBook::kContentsFile;
+    // The browser makes a clicked link absolute against the page shown: take
+    // it back to a name inside the folder, so that it is checked like any other.
+    if (name.isLocalFile()) {
+        QUrl relative;
+        relative.setPath(QDir(book.Folder()).relativeFilePath(name.toLocalFile()));
+        relative.setFragment(name.fragment());
+        return book.Resolve(contents, relative.toString());
+    }
+    return book.Resolve(shown.isLocalFile() ? shown.toLocalFile() : contents, name.toString());
 }
 
 THelpViewer::THelpViewer() {
     setObjectName("HelpViewer");
     setWindowFlags(Qt::Window);
-    // Above the game's modal windows, and usable while they wait.
-    setWindowModality(Qt::ApplicationModal);
+    // Read beside the game: not modal, so it blocks no window of the game.
     resize(860, 620);
 
     BackButton = new QToolButton(this);
@@ -131,8 +150,32 @@ THelpViewer::THelpViewer() {
     ForwardButton->setEnabled(false);
 }
 
+void THelpViewer::JoinModalWindow() {
+    // A game window shown modally blocks every window but its own children:
+    // the help becomes a child of the one on top, so it stays usable beside it.
+    QWindow* modal = QGuiApplication::modalWindow();
+    QWindow* own = windowHandle();
+    // A dialog opened over the help itself keeps it blocked: a child never becomes its parent's parent.
+    if (!modal || !own || modal == own || own->transientParent() == modal ||
+        own->isAncestorOf(modal, QWindow::IncludeTransients))
+        return;
+    own->setTransientParent(modal);
+}
+
+bool THelpViewer::event(QEvent* event) {
+    // Blocked by a game window just shown modally: stay usable beside it.
+    if (event->type() == QEvent::WindowBlocked) JoinModalWindow();
+    return QWidget::event(event);
+}
+
+void THelpViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
+    else QWidget::keyPressEvent(event);
+}
+
 void THelpViewer::ApplyLanguage() {
-    setWindowTitle(Text(8000, "Марволт — справка"));
+    // The system adds the program's name to every caption.
+    setWindowTitle(Text(8000, "Справка"));
     BackButton->setText(Text(8001, "Назад"));
     ForwardButton->setText(Text(8002, "Вперёд"));
     ContentsButton->setText(Text(8003, "Содержание"));
@@ -202,8 +245,7 @@ void THelpViewer::ShowPath(const QString& path, const QString& fragment) {
 }
 
 void THelpViewer::FollowLink(const QUrl& link) {
-    const QString from = CurrentPath().isEmpty() ? book_.Folder() + "/" : CurrentPath();
-    const THelpTarget target = book_.Resolve(from, link.toString());
+    const THelpTarget target = ResolveFromBrowser(book_, showingNotice_ ? QUrl() : Browser->source(), link);
     switch (target.kind) {
         case THelpTarget::Kind::Outside:
             StatusLabel->setText(Text(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
@@ -265,6 +307,7 @@ void DestroyHelpViewer() {
 
 void Present(THelpViewer& window) {
     window.show();
+    window.JoinModalWindow();
     window.raise();
     window.activateWindow();
 }

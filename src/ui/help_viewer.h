@@ -28,6 +28,10 @@ private:
     const THelpBook& book_;
 };
 
+// Where a name the browser hands over leads: a clicked link (made absolute
+// against the page `shown`) or a picture as its page writes it.
+THelpTarget ResolveFromBrowser(const THelpBook& book, const QUrl& shown, const QUrl& name);
+
 class THelpViewer : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +59,15 @@ public:
     void FollowLink(const QUrl& link);
     void RunSearch();
 
+    // Stays usable beside the game window shown modally at the time.
+    void JoinModalWindow();
+
     // The page shown (empty while a message is shown).
     QString CurrentPath() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyLanguage();

@@ -17,6 +17,7 @@
 #include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
+#include "ui/help_key.h"
 #include "ui/help_viewer.h"
 #include "ui/main_network.h"
 #include "ui/named_controls.h"
@@ -37,8 +38,9 @@ constexpr int kPageHeight = 457;
 constexpr int kStatusHeight = 23;
 constexpr QSize kBackgroundSize(632, 429);
 
-// Help contexts of the tabs, by page index.
-constexpr int kPageHelp[] = {10, 11, 12, 13, 14, 16};
+// Help contexts of the tabs, by page index; F1 and the help button open the open tab's page.
+constexpr int kPageHelp[] = {HelpContext::kPlayerScreen, HelpContext::kEconomy, HelpContext::kScience,
+                             HelpContext::kBorders,      HelpContext::kCommanders, HelpContext::kChat};
 
 QWidget* AddPage(QTabWidget* pages, const char* name) {
     auto* page = new QWidget;
@@ -217,6 +219,7 @@ void TMain::CreateMoveButtons() {
     BitBtn3->OnKeyPress = [this](QObject* sender, const QString& key) { BitBtn3KeyPress(sender, key); };
     // The help button opens the open tab's page.
     BitBtn4->HelpContext = kPageHelp[kInfoPage];
+    SetHelpContext(this, kPageHelp[kInfoPage]);
     BitBtn4->OnClick = [this](QObject*) { ShowHelpContext(BitBtn4->HelpContext); };
     ExtraExit->hide();
 }
@@ -334,7 +337,10 @@ void TMain::PageControl1Change() {
             break;
         default: break;
     }
-    if (page >= 0 && page <= kChatPage) BitBtn4->HelpContext = kPageHelp[page];
+    if (page >= 0 && page <= kChatPage) {
+        BitBtn4->HelpContext = kPageHelp[page];
+        SetHelpContext(this, kPageHelp[page]);
+    }
 }
 
 bool TMain::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {

@@ -19,6 +19,7 @@
 #include "support/silent_abort.h"
 #include "ui/bevel_control.h"
 #include "ui/control_look.h"
+#include "ui/help_key.h"
 #include "ui/window_placement.h"
 
 namespace mv {
@@ -92,6 +93,7 @@ std::string CleanSessionName(const std::string& name) {
 
 TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     setObjectName("NetPlayForm");
+    SetHelpContext(this, HelpContext::kWizard);
     setFixedSize(500, 282);
     setFont(PixelFont(12, false, "MS Sans Serif"));
 

@@ -16,6 +16,7 @@
 #include "ui/file_filter.h"
 #include "ui/form_registry.h"
 #include "ui/graph_form.h"
+#include "ui/help_key.h"
 #include "ui/main_form.h"
 #include "ui/program_info.h"
 #include "ui/record_table_form.h"
@@ -168,6 +169,7 @@ std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) 
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("mvt");
+    SetHelpContext(&dialog, HelpContext::kLoadGame);
     const QStringList filters = NameFilters(GetTextRaw(1174, ""));
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
 
 #include <filesystem>
 #include <set>
@@ -15,6 +18,7 @@
 #include "ui/help_key.h"
 #include "ui/help_viewer.h"
 #include "ui/main_form.h"
+#include "ui/net_play_form.h"
 #include "ui/preference_form.h"
 #include "ui/program_info.h"
 #include "ui/record_table_form.h"
@@ -30,7 +34,7 @@ namespace mv::test {
 namespace {
 
 // Every context number a window or a tab of the main window opens.
-constexpr int kWindowContexts[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20, 26, 29};
+constexpr int kWindowContexts[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26};
 
 QString ProgramHelp(const char* language) { return QString::fromStdString(ProgramFolder()) + "/help/" + language; }
 
@@ -230,6 +234,117 @@ TEST_F(HelpTest, ContentsLinksBackForwardAndSearchFindTheirWay) {
     EXPECT_EQ(viewer.SearchResults->count(), 0);
 }
 
+// Every link of a page as the browser shows it: the anchor's text position and its href.
+std::vector<std::pair<int, QString>> LinksOf(const QTextDocument& document) {
+    std::vector<std::pair<int, QString>> links;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
+                links.emplace_back(it.fragment().position(), it.fragment().charFormat().anchorHref());
+    return links;
+}
+
+std::vector<QString> PicturesOf(const QTextDocument& document) {
+    std::vector<QString> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures.push_back(it.fragment().charFormat().toImageFormat().name());
+    return pictures;
+}
+
+// Whether the picture a page shows loads as the browser paints it.
+bool PictureLoads(QTextBrowser& browser, const QString& name) {
+    const QVariant data = browser.document()->resource(QTextDocument::ImageResource, QUrl(name));
+    return !data.value<QImage>().isNull() || !QImage::fromData(data.toByteArray()).isNull();
+}
+
+// Clicks the text at `position` with the mouse, as the player does: through the
+// window, so that a window blocked by a modal one does not see it.
+void ClickAt(QTextBrowser& browser, int position) {
+    QTextCursor cursor(browser.document());
+    cursor.setPosition(position);
+    browser.setTextCursor(cursor);
+    browser.ensureCursorVisible();
+    const QPoint point = browser.cursorRect(cursor).center() + QPoint(2, 0);
+    QWidget* window = browser.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, browser.viewport()->mapTo(window, point));
+}
+
+TEST_F(HelpTest, EveryLinkClickedOnEveryPageOpensItsTargetAndEveryPictureLoads) {
+    for (const char* language : {"ru", "en"}) {
+        SetHelpFile(ProgramHelp(language).toStdString());
+        ShowHelpContents();
+        THelpViewer& viewer = *HelpViewer();
+        const THelpBook& book = viewer.Book();
+        for (std::size_t topic = 0; topic < book.Topics().size(); ++topic) {
+            viewer.ShowTopic(topic);
+            const QString page = ShownPage();
+            for (const QString& picture : PicturesOf(*viewer.Browser->document()))
+                EXPECT_TRUE(PictureLoads(*viewer.Browser, picture)) << page.toStdString() << " " << picture.toStdString();
+            for (const auto& [position, href] : LinksOf(*viewer.Browser->document())) {
+                SCOPED_TRACE(page.toStdString() + " -> " + href.toStdString());
+                viewer.ShowTopic(topic);
+                ClickAt(*viewer.Browser, position);
+                const THelpTarget target = book.Resolve(book.PathOf(topic), href);
+                ASSERT_EQ(target.kind, THelpTarget::Kind::Page);
+                EXPECT_EQ(ShownPage().toStdString(), QDir(book.Folder()).relativeFilePath(target.path).toStdString());
+                EXPECT_EQ(viewer.Browser->source().fragment().toStdString(), target.fragment.toStdString());
+                EXPECT_TRUE(viewer.StatusLabel->text().isEmpty()) << viewer.StatusLabel->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(HelpTest, ALinkToAPictureShowsThePicture) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "help" / "shots");
+    temp.Write("help/contents.txt", "a.html 1\n");
+    temp.Write("help/a.html", "<title>A</title><p><a href=\"shots/p.png\">the picture</a></p>");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((temp.Path() / "help" / "shots" / "p.png").string())));
+    SetHelpFile((temp.Path() / "help").string());
+    ShowHelpContents();
+    THelpViewer& viewer = *HelpViewer();
+    const auto links = LinksOf(*viewer.Browser->document());
+    ASSERT_EQ(links.size(), 1u);
+    ClickAt(*viewer.Browser, links.front().first);
+    EXPECT_EQ(ShownPage().toStdString(), "shots/p.png");
+    const std::vector<QString> pictures = PicturesOf(*viewer.Browser->document());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(PictureLoads(*viewer.Browser, pictures.front()));
+    EXPECT_TRUE(viewer.StatusLabel->text().isEmpty());
+}
+
+TEST_F(HelpTest, TheWindowStaysUsableBesideAModalGameWindowAndEscCloses) {
+    SetHelpFile(ProgramHelp("en").toStdString());
+    ShowHelpContents();
+    THelpViewer& viewer = *HelpViewer();
+    EXPECT_FALSE(viewer.isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The system adds the program's name to the caption; the caption must not say it again.
+    EXPECT_FALSE(viewer.windowTitle().isEmpty());
+    EXPECT_FALSE(viewer.windowTitle().contains(QString::fromStdString(GetText(1000, "Марволт")), Qt::CaseInsensitive));
+
+    // A game window waiting modally leaves the help's links working.
+    const auto links = LinksOf(*viewer.Browser->document());
+    ASSERT_FALSE(links.empty());
+    QDialog gameWindow;
+    QString reached;
+    QTimer::singleShot(0, &gameWindow, [&] {
+        ClickAt(*viewer.Browser, links.front().first);
+        reached = ShownPage();
+        gameWindow.accept();
+    });
+    gameWindow.exec();
+    EXPECT_NE(reached, viewer.Book().Topics().front().file);
+    EXPECT_FALSE(reached.isEmpty());
+
+    QTest::keyClick(viewer.Browser, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+}
+
 // The windows of the program, each with its own help.
 class HelpKeyTest : public HelpTest {
 protected:
@@ -265,13 +380,13 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(HelpKeyTest, F1InEachWindowOpensItsOwnPage) {
+TEST_F(HelpKeyTest, F1OpensThePageOfTheWindowOrTabThatHasTheFocus) {
     const struct {
         FormId form;
         int context;
     } windows[] = {
         {FormId::TitleForm, 7},  {FormId::Start, 8},       {FormId::SelectGos, 9},   {FormId::SelectPlayer, 10},
-        {FormId::Graph, 16},     {FormId::RecordTable, 17}, {FormId::Preference, 18}, {FormId::Main, 29},
+        {FormId::Graph, 16},     {FormId::RecordTable, 17}, {FormId::Preference, 18}, {FormId::Main, 10},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(static_cast<int>(w.form));
@@ -280,15 +395,36 @@ TEST_F(HelpKeyTest, F1InEachWindowOpensItsOwnPage) {
         EXPECT_TRUE(HelpViewer()->isVisible());
         EXPECT_EQ(ShownPage(), PageOf(w.context));
     }
-    // A control deep inside a window, a dialog of a window, the lobby, and a window without a page of its own.
-    QTest::keyClick(MainForm()->BitBtn1, Qt::Key_F1);
-    EXPECT_EQ(ShownPage(), PageOf(29));
+    // In the main window, the open tab's page, from a control on the tab or one below it.
+    TMain& main = *MainForm();
+    const int tabContexts[] = {10, 11, 12, 13, 14, 15};
+    for (int page = 0; page < 6; ++page) {
+        main.PageControl1->setCurrentIndex(page);
+        QTest::keyClick(main.PageControl1->widget(page), Qt::Key_F1);
+        EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
+        QTest::keyClick(main.BitBtn1, Qt::Key_F1);
+        EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
+    }
+    // A dialog of a window, the lobby, the waiting screen, the result window, the league's
+    // windows, the connection wizard, and a window without a page of its own.
     QDialog question(Form(FormId::Preference));
     QTest::keyClick(&question, Qt::Key_F1);
     EXPECT_EQ(ShownPage(), PageOf(18));
-    InstallForm(FormId::Connect, std::make_unique<QWidget>());
-    QTest::keyClick(Form(FormId::Connect), Qt::Key_F1);
-    EXPECT_EQ(ShownPage(), PageOf(20));
+    const struct {
+        FormId form;
+        int context;
+    } others[] = {
+        {FormId::Connect, 20},       {FormId::MultiPlayer, 21},        {FormId::Proc, 23},
+        {FormId::InternetGames, 22}, {FormId::InternetCreateGame, 22}, {FormId::InternetGameInfo, 22},
+    };
+    for (const auto& w : others) {
+        InstallForm(w.form, std::make_unique<QWidget>());
+        QTest::keyClick(Form(w.form), Qt::Key_F1);
+        EXPECT_EQ(ShownPage(), PageOf(w.context)) << static_cast<int>(w.form);
+    }
+    TNetPlayForm wizard;
+    QTest::keyClick(&wizard, Qt::Key_F1);
+    EXPECT_EQ(ShownPage(), PageOf(19));
     QWidget stray;
     QTest::keyClick(&stray, Qt::Key_F1);
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
@@ -304,7 +440,7 @@ TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     EXPECT_EQ(ShownPage(), PageOf(8));
 
     TMain& main = *MainForm();
-    const int tabContexts[] = {10, 11, 12, 13, 14, 16};
+    const int tabContexts[] = {10, 11, 12, 13, 14, 15};
     for (int page = 0; page < 6; ++page) {
         main.PageControl1->setCurrentIndex(page);
         main.PageControl1Change();
