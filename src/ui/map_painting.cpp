@@ -152,7 +152,6 @@ private:
         }
     }
 
-    // The map always names the states in the current language, not by their records.
     void PaintNames() {
         QFont font = canvas_.font();
         font.setBold(true);
@@ -169,7 +168,7 @@ private:
 
     void PaintName(int k) {
         if (map_.RegionSize(k) == 0) return;
-        const QString name = QString::fromStdString(GetText(1110 + k, "Ошибка"));
+        const QString name = QString::fromStdString(MapStateName(k));
         const QFontMetrics metrics(canvas_.font());
         const TPoint at =
             MapNamePlace(rect_, scale_, map_.RegionLabelRun(k), metrics.horizontalAdvance(name), metrics.height());
@@ -198,6 +197,11 @@ void Paint(QPainter& canvas, const TRect& rect, int focus, Style style) {
 }
 
 }  // namespace
+
+std::string MapStateName(int k) {
+    if (k >= 1 && k <= StateCount && k <= kMaxStates && !mGos[k].Name.utf8().empty()) return mGos[k].Name.utf8();
+    return GetText(1110 + k, "Ошибка");
+}
 
 Extended MapScale(const TCustomSquares& map, const TRect& rect) {
     if (map.Width == 0 || map.Height == 0) return 0;

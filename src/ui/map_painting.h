@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <string>
 
 #include "engine/map_squares.h"
 #include "support/numeric.h"
@@ -40,6 +41,11 @@ Extended MapScale(const TCustomSquares& map, const TRect& rect);
 // The square painted under a pixel of the canvas, or none (the frame, or
 // beyond the map's last row or column).
 std::optional<TBytePoint> MapSquareAt(const TCustomSquares& map, const TRect& rect, TPoint pixel);
+
+// The name the map writes for state k: the one its record holds, as every
+// other window shows it (a Russian host's game keeps its Russian names for an
+// English player); the language's own text while the game has not named it.
+std::string MapStateName(int k);
 
 // Where a name `width` x `height` pixels is written for a state's label run on
 // a map drawn at `scale` pixels per square: centred on the run and on the top

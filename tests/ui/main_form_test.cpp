@@ -5,6 +5,7 @@
 #include "support/language_file.h"
 #include "main_form_fixture.h"
 #include "ui/main_network.h"
+#include "ui/map_painting.h"
 
 namespace mv::test {
 namespace {
@@ -16,6 +17,20 @@ int NeighbourOf(int state) {
     for (int s = 1; s <= StateCount; ++s)
         if (s != state && Map->IsNeighbour(state, s)) return s;
     return 0;
+}
+
+// The states were named in another language than the player's (an English
+// player in a Russian host's game). The map names a state as the status bar and
+// the state lists do.
+TEST_F(MainFormTest, EveryPlaceNamesAStateAsItsRecordDoes) {
+    mGos[human_].Name.assignUtf8("Veligrad");
+    main_->FormActivate();
+    EXPECT_EQ(PanelText(*main_, kStatusState).toStdString(), "Veligrad");
+    EXPECT_EQ(MapStateName(human_), "Veligrad");
+    // A state the game has not named yet (a new map's preview) has the language's name.
+    mGos[human_].Name.assignUtf8("");
+    EXPECT_EQ(MapStateName(human_), GetText(1110 + human_, ""));
+    EXPECT_EQ(MapStateName(StateCount + 1), GetText(1111 + StateCount, ""));
 }
 
 TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
