@@ -111,7 +111,8 @@ public:
     // Removes a remote player from the session; every peer sees it leave.
     void DestroyPlayer(uint32_t id);
     // The player that takes the session over if its host left now (0: none
-    // can); the game passes its server role to the same player.
+    // can). The game's server role is handed on by its own rule and may go to
+    // another player.
     uint32_t SuccessorID() const;
 
     TNetPlayPlayers& Players() { return players_; }

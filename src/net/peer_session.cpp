@@ -473,8 +473,9 @@ void PeerSession::HostGone() {
 }
 
 // Everybody left behind holds the same records, so everybody tries the same
-// players in the same order: the last to join first, as the game passes its
-// server role on, among those whose contact the host could reach.
+// players in the same order: the last to join first, among those whose contact
+// the host could reach. This is the session's host only; the game's server
+// role goes its own way, to the owner of the lowest living human state.
 std::vector<uint32_t> PeerSession::Successors(uint32_t leaving) const {
     std::vector<uint32_t> ids;
     for (auto it = members_.rbegin(); it != members_.rend(); ++it)

@@ -155,7 +155,7 @@ TEST_F(InProcessTest, WhenTheHostLeavesTheLastToJoinTakesOver) {
     boris->Take();
     vera->Take();
 
-    // The same player the game passes its server role to.
+    // The last to join with a contact; the game's server role may go elsewhere.
     EXPECT_EQ(host->net.SuccessorID(), vera->Id());
     EXPECT_EQ(boris->net.SuccessorID(), vera->Id());
     host->net.Close();
