@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's test command: installs what is missing, builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then runs
-# each fuzz target for a short bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, runs the
+# network game tests again in a Release build, then runs each fuzz target for a
+# short bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,6 +17,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_BENCH=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+
+# The network and window game tests once more in the build players run: a race
+# the sanitizers' slowness hides shows at full speed.
+cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVOLT_BENCH=OFF
+cmake --build build/release-tests -j "$jobs" --target test_net test_netgame test_ui \
+  tactics_data icon_sheet title_picture player_picture new_game_pictures wizard_picture title_music
+ctest --test-dir build/release-tests --output-on-failure -j "$jobs" --timeout 600 \
+  -R '^(NetPeer|LanGame|NetworkGameLoop|LobbyCore|ConnectForm)'
 
 # Fuzzers are built with clang (libFuzzer) in a build of their own.
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -169,8 +169,14 @@ void RunNetworkGame() {
     } running;
 
     GameStopFlag = kGameRunning;
-    for (int s = 1; s <= StateCount; ++s)
-        if (mGos[s].HumanPlayer != 0) mGos[s].TurnEndMark = 0;
+    // A client whose first state came in before this loop started has the
+    // marks that followed it (a fast server may have ended its move already):
+    // the state block set every mark anew, so none of them is an old game's.
+    const bool firstStateIn = GameType == kNetClient && AcceptFullInf != 0;
+    if (!firstStateIn)
+        for (int s = 1; s <= StateCount; ++s)
+            if (mGos[s].HumanPlayer != 0) mGos[s].TurnEndMark = 0;
+    // Nobody ends a second move before this client has played its first.
     NextTurnEndMark = {};
     ForgetHandOver();
     if (GameType != kNetServer && GameType != kNetClient) return;

@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
-    "                       [--crash-named-at YEAR]\n"
+    "                       [--crash-named-at YEAR] [--late-start 1]\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
@@ -149,6 +149,7 @@ public:
             StartHostedGame(options_, link_.Players());
             EnterLeague();  // the new game's data start outside any league
         }
+        if (options_.lateStart) WaitUntil([&] { return lost_ || ServerHasEndedItsFirstMove(); });
         NetTurnCounter = 0;
         NetGameRunning = 1;
         RunNetworkGame();
@@ -230,6 +231,13 @@ private:
         return true;
     }
 
+    static bool ServerHasEndedItsFirstMove() {
+        if (AcceptFullInf == 0 || ServerPlayerID == 0) return false;
+        for (int s = 1; s <= StateCount; ++s)
+            if (mGos[s].HumanPlayer == ServerPlayerID) return mGos[s].TurnEndMark == kTurnEnded;
+        return false;
+    }
+
     bool EveryoneElseDone() const {
         for (const TPeerInfo& p : link_.Players())
             if (p.RemotePlayer && !windows_.done.count(p.Name)) return false;
@@ -252,6 +260,10 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(mv::kUsage, stdout);
+        return 0;
+    }
     std::string error;
     const auto options = mv::ParseNetPeerOptions(args, error);
     if (!options) {

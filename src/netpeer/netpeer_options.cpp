@@ -99,6 +99,9 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         }
         o.name = values["--name"];
         values.erase("--name");
+        int late = 0;
+        if (!take("--late-start", 0, 1, late, false)) return std::nullopt;
+        o.lateStart = late != 0;
     } else {
         error = "--host or --join is missing";
         return std::nullopt;

@@ -3,6 +3,7 @@
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
+//                   [--late-start 1]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] (the host then needs --name too).
 // PORT 0 on the host picks a free port and prints it first ("port N").
@@ -27,6 +28,9 @@ struct NetPeerOptions {
     int crashAt = 0;  // the process ends at once, as if it had crashed
     int crashNamedAt = 0;  // the same, as soon as the server's role reaches it in this year
     int fallAt = 0;   // the server's own state is conquered while this year is computed
+    // A joiner starts its game only once the server's first state and end of
+    // move are in, as a slow client's lobby would.
+    bool lateStart = false;
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.
     std::string leagueURL;
     TGUID game{};

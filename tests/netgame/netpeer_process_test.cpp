@@ -123,6 +123,25 @@ TEST_F(NetPeerTest, ThreePeersPlaySeveralYearsAndAgree) {
     EXPECT_EQ(FinalLine(2), FinalLine(0));
 }
 
+// Boris's game loop starts only after the server's first state and its end of
+// move have reached him: he still sees that the server has moved, and the
+// game is played to its end.
+TEST_F(NetPeerTest, AClientWhoseLoopStartsAfterTheServersFirstMoveStillPlays) {
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "8080", "--years", "3"},
+              {"--late-start", "1"});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(1), FinalLine(0));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+}
+
+TEST_F(NetPeerTest, HelpPrintsTheUsage) {
+    Peer& peer = Start({"--help"});
+    Finish();
+    EXPECT_EQ(peer.exitCode, 0);
+    EXPECT_THAT(peer.out, ::testing::StartsWith("usage: marvolt-netpeer --host PORT"));
+}
+
 TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {
     PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
                "--leave-at", "116"});

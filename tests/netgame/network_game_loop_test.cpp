@@ -138,6 +138,37 @@ TEST_F(NetworkGameLoopTest, AnEndOfMoveMarkForNextYearSurvivesTheClearing) {
     EXPECT_EQ(mGos[2].TurnEndMark, 0);
 }
 
+// The lobby applies what comes before its own timer starts the loop: a fast
+// server's first state and then its end-of-move mark. The loop keeps that mark,
+// so Anna's wait for the others ends; a mark from before the state block is an
+// older game's and is not counted.
+TEST_F(NetworkGameLoopTest, AServersMarkThatCameBeforeTheLoopStartedIsKept) {
+    for (const bool markAfterState : {true, false}) {
+        SCOPED_TRACE(markAfterState);
+        SetUp();
+        auto first = std::make_unique<TFullStateBlock>();
+        CaptureFullState(102, *first);
+        const std::vector<uint8_t> state = EncodeFullState(*first);
+        const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+        GameType = kNetClient;
+        SetAcceptedMessages(AllMessageKinds);
+        if (!markAfterState) ReceiveNetBlock(102, mark.data(), mark.size());
+        ReceiveNetBlock(102, state.data(), state.size());
+        if (markAfterState) ReceiveNetBlock(102, mark.data(), mark.size());
+
+        NetGameRunning = 1;
+        RunNetworkGame();
+        NetGameRunning = 0;
+        // After a wait that ended, the next year's state is waited for (and never comes here).
+        if (markAfterState)
+            EXPECT_THAT(ui.calls, ElementsAre("begin", "wait 0", "move 1", "wait 1", "wait 0"));
+        else
+            EXPECT_THAT(ui.calls, ElementsAre("begin", "wait 0", "move 1", "wait 1"));
+        ui.calls.clear();
+        TearDown();
+    }
+}
+
 TEST_F(NetworkGameLoopTest, APeerWithoutALivingStateLeavesAtOnceWithoutTheLoseScreen) {
     GameType = kNetServer;
     mGos[1].Alive = 0;
