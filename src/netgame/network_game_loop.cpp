@@ -164,8 +164,12 @@ void RunNetworkGame() {
         return;
     }
     loopRunning = true;
+    // The next game's first state may come from another server.
     struct Running {
-        ~Running() { loopRunning = false; }
+        ~Running() {
+            loopRunning = false;
+            ServerPlayerID = 0;
+        }
     } running;
 
     GameStopFlag = kGameRunning;

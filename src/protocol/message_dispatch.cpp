@@ -1,5 +1,6 @@
 #include "protocol/message_dispatch.h"
 
+#include <functional>
 #include <memory>
 
 #include "engine/game_data.h"
@@ -31,6 +32,7 @@ void ApplyTurnDelay(const TSimpleBlock& block) {
 
 void ApplyServerRight() {
     GameType = kNetServer;
+    ServerPlayerID = PeerLink().LocalPlayerID();
     ProtocolWindows().BecomeServer();
 }
 
@@ -60,7 +62,39 @@ void ApplyCloseAll(const TPeerInfo& sender) {
     ProtocolWindows().ShowChatMessage(sender.Name, GetText(3131, ""), kRed);
 }
 
+// The lobby's settings and hand-over, the game states, the close and what the
+// waiting players see come from the game's server alone.
+bool IsServersKind(uint32_t kind) {
+    switch (kind) {
+        case dx_Connect_TurnDelay:
+        case dx_Connect_SendMap:
+        case dx_Connect_LoadGame:
+        case dx_Connect_ServerRight:
+        case dx_Game_SendFull:
+        case dx_Game_SendHalf:
+        case dx_Game_CloseAll:
+        case dx_Game_SendMapForWaiting:
+        case dx_Game_SendInfoForWaiting: return true;
+        default: return false;
+    }
+}
+
+void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
+    if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
+    const uint32_t server = KnownServer();
+    // A game state may also come from the one the role passed to; it is asked where it is read.
+    if (kind == dx_Game_SendFull || kind == dx_Game_SendHalf) return;
+    if (IsServersKind(kind) && server != 0 && sender.ID != server) throw EBadBlock("only the game's server sends it");
+}
+
+void RequireGameState(const TPeerInfo& sender, const std::function<bool(int)>& livesInBlock) {
+    const uint32_t server = KnownServer();
+    if (server == 0 || sender.ID == server || TakenOverBy(sender.ID, livesInBlock)) return;
+    throw EBadBlock("a game state from a player who does not serve the game");
+}
+
 void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
+    RequireServersSender(sender, BlockKind(block));
     switch (BlockKind(block)) {
         case dx_Connect_Msg: {
             const TChatBlock chat = DecodeChat(block);
@@ -85,11 +119,15 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             const auto full = std::make_unique<TFullStateBlock>();
             DecodeFullState(block, *full);
             const uint32_t self = PeerLink().LocalPlayerID();
+            // A server names itself, or the addressee it hands the role to.
+            if (full->ServerPlayer != sender.ID && full->ServerPlayer != self)
+                throw EBadBlock("a full state naming another player the server");
             // The role can reach its addressee twice: passed on by a player who
             // left, and again by the peer that named him when he left the session
             // too. The server it made holds that year already, or a newer one.
             if (full->ServerPlayer == self && GameType == kNetServer && NetGameRunning != 0)
                 throw EBadBlock("a second hand-over of the server's role");
+            RequireGameState(sender, [&](int s) { return full->Gos[s].Alive == 1; });
             // Asked before the block gives this peer its state back.
             const bool handedToAnOutsider = full->ServerPlayer == self && self != 0 && !PlaysInNetworkGame();
             ApplyFullState(*full, self);
@@ -99,6 +137,7 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         case dx_Game_SendHalf: {
             const auto half = std::make_unique<THalfStateBlock>();
             DecodeHalfState(block, StateCount, *half);
+            RequireGameState(sender, [&](int s) { return half->Entries[s].Alive == 1; });
             ApplyHalfState(*half, sender.ID);
             break;
         }

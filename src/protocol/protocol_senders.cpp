@@ -75,6 +75,7 @@ void SendFull(uint32_t playerID) {
         Send(playerID, block);
         return;
     }
+    ServerPlayerID = PeerLink().LocalPlayerID();
     for (int s = 1; s <= StateCount; ++s)
         if (OwnedAndAlive(s) && s != CurrentState) Send(mGos[s].HumanPlayer, block);
 }

@@ -41,6 +41,27 @@ bool OwnsLivingState(uint32_t id) {
     return false;
 }
 
+uint32_t KnownServer() {
+    if (GameType == kNetServer) return PeerLink().LocalPlayerID();
+    if (ServerPlayerID == 0 || !FindPeer(PeerLink().Players(), ServerPlayerID)) return 0;
+    return ServerPlayerID;
+}
+
+bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock) {
+    const uint32_t server = KnownServer();
+    const auto plays = [&](uint32_t id) {
+        for (int s = 1; s <= StateCount; ++s)
+            if (id != 0 && mGos[s].HumanPlayer == id && livesInBlock(s)) return true;
+        return false;
+    };
+    if (plays(server)) return false;
+    if (!plays(sender)) return true;
+    for (int s = 1; s <= StateCount; ++s)
+        if (mGos[s].HumanPlayer != 0 && mGos[s].HumanPlayer != server && livesInBlock(s))
+            return mGos[s].HumanPlayer == sender;
+    return false;
+}
+
 bool PlaysInNetworkGame() { return NetGameRunning != 0 && OwnsLivingState(PeerLink().LocalPlayerID()); }
 
 void LeaveNetworkGame() {
@@ -60,6 +81,7 @@ void PassServerRoleOn(uint32_t from) {
 void HandServerRoleTo(uint32_t id) {
     SendFull(id);
     namedServer = id;
+    ServerPlayerID = id;
 }
 
 void NoteBlockFromServer(uint32_t sender, uint32_t kind) {

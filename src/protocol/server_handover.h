@@ -3,6 +3,7 @@
 // falls or leaves names, and what a peer that no longer plays does with a role
 // handed to it, so that nobody waits for a state that will never come.
 #include <cstdint>
+#include <functional>
 
 namespace mv {
 
@@ -11,6 +12,19 @@ uint32_t NextServer(int except);
 
 // Player `id` owns a living state.
 bool OwnsLivingState(uint32_t id);
+
+// The player whose game blocks this peer takes: itself while it serves, else
+// the one that last sent it a game state or was handed the role by it; 0 while
+// none is known (before a game's first state, or once he has left the session).
+uint32_t KnownServer();
+
+// Whether a game state from `sender`, who is not the known server, comes from
+// the role having moved on without this peer being told: the known server no
+// longer plays (he left the game, or his states fell in the year the block
+// carries, as `livesInBlock` says of each state), and the sender is the one the
+// role passes to next or a peer that no longer plays and passes it on or gives
+// out the final year.
+bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock);
 
 // This peer is inside the game loop with a living state of its own, so a role
 // handed to it is taken up at the top of its next turn.

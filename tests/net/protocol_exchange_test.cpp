@@ -121,7 +121,6 @@ TEST_F(ProtocolExchangeTest, TheSmallKindsArriveWithTheirEffects) {
     Exchange(*anna, *boris, [] { SendStartNewGame(true); }, none);
     Exchange(*anna, *boris, [] { SendTurnDelay(4); }, none);
     Exchange(*anna, *boris, [] { SendAllLoadGame(); }, none);
-    Exchange(*anna, *boris, [] { SendServerRight(); }, none);
     Exchange(*boris, *anna, [] { SendEndOfTurn(); }, none);
     EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
     Exchange(*anna, *boris, [] {
@@ -129,11 +128,13 @@ TEST_F(ProtocolExchangeTest, TheSmallKindsArriveWithTheirEffects) {
         SendInfoForWaiting();
     }, none);
     Exchange(*anna, *boris, [] { SendCloseGame(); }, none);
+    // Last: once Anna has handed Boris the role, what only a server sends is no longer hers to send.
+    Exchange(*anna, *boris, [] { SendServerRight(); }, none);
     Exchange(*boris, *anna, [] { SendExit(); }, none);
     const std::string yearText = "Год : 2\r\n" + (BattleList.empty() ? "" : "Битвы :\r\n" + BattleList);
     EXPECT_THAT(windows.events,
                 ElementsAre("chat Anna: Привет #255", "chat Anna: Привет #255", "ready Anna 1", "ready Anna 1", "delay 4",
-                            "all checked", "server", "text " + yearText, "chat Anna:  #255", "chat Boris:  #255"));
+                            "all checked", "text " + yearText, "chat Anna:  #255", "server", "chat Boris:  #255"));
     EXPECT_THAT(windows.logs, ::testing::IsEmpty());
     EXPECT_EQ(TurnDelay, 4);
     EXPECT_EQ(GameType, kNetServer);

@@ -123,6 +123,47 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
     EXPECT_NE(mGos[2].Autopilot, before.Autopilot);  // the move's own choice is taken
 }
 
+// The server's role moves on without every client being told: Vera takes her
+// state from Boris once Anna, who served, has fallen in the year his block
+// carries or left the game, and from a peer that no longer plays when it
+// gives out the final year; not while Anna still plays.
+TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
+    const auto anna = [](bool fallen) {
+        return [fallen](std::vector<uint8_t>& b) { b[BlockLayout::Half::Entry(1) + BlockLayout::Half::kEntryAlive] = fallen ? 0 : 1; };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        bool annaFallen;
+        bool taken;
+    } cases[] = {
+        {"from the next player, Anna fallen", [] {}, true, true},
+        {"from the next player, Anna playing", [] {}, false, false},
+        {"from the next player, Anna gone from the game", [] { mGos[1].HumanPlayer = 0; }, false, true},
+        {"from Boris who left the game, Anna fallen", [] { mGos[2].HumanPlayer = 0; }, true, true},
+        {"from Boris who left the game, Anna playing", [] { mGos[2].HumanPlayer = 0; }, false, false},
+        {"from the player after the next, Anna fallen", [] { std::swap(mGos[2].HumanPlayer, mGos[3].HumanPlayer); },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        windows.logs.clear();
+        AcceptHalfInf = 0;
+        link.localId = 103;
+        GameType = kNetClient;
+        CurrentState = 3;
+        auto extract = std::make_unique<THalfStateBlock>();
+        CaptureHalfState(3, *extract);
+        std::vector<uint8_t> block = EncodeHalfState(*extract);
+        anna(c.annaFallen)(block);
+        c.before();
+        ReceiveNetBlock(102, block.data(), block.size());
+        EXPECT_EQ(AcceptHalfInf, c.taken ? 1 : 0);
+        EXPECT_EQ(windows.logs.empty(), c.taken);
+    }
+}
+
 // A block of the wrong phase holds back only its own sender's later blocks, and
 // one that can never be taken is dropped as it comes: the honest block behind
 // it is applied all the same (the client's state from its server at the top
@@ -274,6 +315,31 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
          [] { return Client([](auto& b) { b[5 + offsetof(TMarvolt, Skill)] = 100; }); }},
         {"client state with a NaN science", Role::Server, 102,
          [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Science) + 8, nan); }); }},
+        {"close of the game from a player", Role::Client, 103, [] { return EncodeSimple({dx_Game_CloseAll, 1}); }},
+        {"server role from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
+        {"server role from a player to the server", Role::Server, 102,
+         [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
+        {"move time from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_TurnDelay, 9}); }},
+        {"start of loading from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_LoadGame, 1}); }},
+        {"full state from a player naming the server", Role::Client, 103, [&] { return Full([](auto&) {}); }},
+        {"full state from a player naming himself", Role::Client, 103,
+         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{103}); }); }},
+        {"full state from a player handing the receiver the role", Role::Client, 103,
+         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{102}); }); }},
+        {"full state naming a client the server", Role::Client, 101,
+         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{103}); }); }},
+        {"full state to the server", Role::Server, 102,
+         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{102}); }); }},
+        {"state extract from a player", Role::Client, 103, [&] { return Half([](auto&) {}); }},
+        {"waiting map from a player", Role::Client, 103,
+         [] { return MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }); }},
+        {"waiting text from a player", Role::Client, 103, [] { return EncodeWaitingText("Год : 9"); }},
+        {"lobby map from a player", Role::Client, 103, [] { return MapBlock([](auto&) {}); }},
+        {"lobby map from the server while the game runs", Role::Client, 101,
+         [] {
+             NetGameRunning = 1;
+             return MapBlock([](auto&) {});
+         }},
         {"packed block in the fast container", Role::Client, 101,
          [&] {
              auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
@@ -306,6 +372,7 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         SCOPED_TRACE(c.what);
         StartGame();
         link.localId = 101;
+        NetGameRunning = 0;
         windows.logs.clear();
         Become(c.role);
         const std::vector<uint8_t> block = c.block();

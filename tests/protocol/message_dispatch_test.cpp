@@ -92,9 +92,9 @@ TEST_F(MessageDispatchTest, SimpleBlocksChangeWhatTheyName) {
     Receive(101, Simple(dx_Connect_LoadGame));
     Receive(102, Simple(dx_Game_EndOfTurn));
     Receive(103, Simple(dx_Game_Exit));
-    Receive(102, Simple(dx_Game_CloseAll));
+    Receive(101, Simple(dx_Game_CloseAll));
     EXPECT_THAT(windows.events, ElementsAre("ready Boris 1", "delay 5", "all checked", "chat Vera:  #255",
-                                            "chat Boris:  #255"));
+                                            "chat Anna:  #255"));
     EXPECT_EQ(TurnDelay, 5);
     EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
     EXPECT_EQ(mGos[1].TurnEndMark, 0);
