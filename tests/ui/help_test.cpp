@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include <filesystem>
@@ -48,6 +49,39 @@ QString FileText(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromUtf8(file.readAll());
+}
+
+// A name as the help quotes it and as a window shows it: blanks evened out, no
+// closing colon or full stop.
+QString QuotedName(QString text) {
+    text = text.simplified();
+    while (text.endsWith(':') || (text.endsWith('.') && !text.endsWith("..."))) text.chop(1);
+    return text.trimmed();
+}
+
+// The texts of a language's section of the settings file as the windows show
+// them: no accelerator marks, line breaks as blanks, a value put in as "…".
+std::set<QString> WindowTexts(const QString& section) {
+    QFile file(QString::fromStdString(ProgramFolder()) + "/marvolt.INI");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression entry(R"(^(\d+)=(.*)$)");
+    static const QRegularExpression value(R"(%-?\d*[sd])");
+    std::set<QString> texts;
+    bool inside = false;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith('[')) inside = line.trimmed() == "[" + section + "]";
+        const QRegularExpressionMatch m = entry.match(line.trimmed());
+        if (!inside || !m.hasMatch()) continue;
+        QString text = m.captured(2);
+        text.remove('&').replace('|', ' ').replace(value, "…");
+        texts.insert(QuotedName(text));
+        // A check box's first sentence names it; the rest explains it.
+        const qsizetype stop = text.indexOf(". ");
+        if (stop > 0) texts.insert(QuotedName(text.left(stop)));
+    }
+    // Captions the same in every language, set by the windows themselves.
+    for (const char* symbol : {"MAX", ">", "Max", "Min", "3D", "OK"}) texts.insert(symbol);
+    return texts;
 }
 
 class HelpTest : public UiTest {
@@ -112,6 +146,27 @@ TEST_F(HelpTest, EveryLinkAndPictureOfEveryPageResolvesInsideTheFolderAndEveryPa
         }
         for (const QFileInfo& page : QDir(book.Folder()).entryInfoList({"*.html"}, QDir::Files))
             EXPECT_TRUE(listed.count(page.absoluteFilePath())) << page.absoluteFilePath().toStdString();
+    }
+}
+
+TEST_F(HelpTest, EveryNameTheHelpQuotesFromAWindowIsAmongTheLanguagesTexts) {
+    // The help sets the names of buttons, tabs, boxes and windows in bold, and nothing else.
+    static const QRegularExpression quoted("<b>(.*?)</b>", QRegularExpression::DotMatchesEverythingOption);
+    const struct {
+        const char* folder;
+        const char* section;
+    } languages[] = {{"ru", "Russian"}, {"en", "English"}};
+    for (const auto& language : languages) {
+        const std::set<QString> texts = WindowTexts(language.section);
+        ASSERT_GT(texts.size(), 500u);
+        const THelpBook book = LoadedBook(ProgramHelp(language.folder));
+        QStringList unknown;
+        for (std::size_t i = 0; i < book.Topics().size(); ++i)
+            for (const QRegularExpressionMatch& m : quoted.globalMatch(FileText(book.PathOf(i)))) {
+                const QString name = QuotedName(QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText());
+                if (!texts.count(name)) unknown << book.Topics()[i].file + ": " + name;
+            }
+        EXPECT_TRUE(unknown.isEmpty()) << language.folder << "\n" << unknown.join('\n').toStdString();
     }
 }
 
@@ -436,6 +491,7 @@ TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
     title.SpeedButton5->Click();
     EXPECT_EQ(ShownPage(), PageOf(26));
+    EXPECT_TRUE(ShownText().contains(kGameVersion)) << "the about page names the version";
     static_cast<TStart*>(Form(FormId::Start))->SpeedButton4->Click();
     EXPECT_EQ(ShownPage(), PageOf(8));
 
