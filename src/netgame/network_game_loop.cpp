@@ -1,5 +1,6 @@
 #include "netgame/network_game_loop.h"
 
+#include "engine/autosave.h"
 #include "engine/consistency_check.h"
 #include "engine/fronts.h"
 #include "engine/game_data.h"
@@ -14,6 +15,7 @@
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
+#include "support/format.h"
 #include "support/language_file.h"
 
 namespace mv {
@@ -104,6 +106,9 @@ bool PlayTurn(bool firstTurn) {
     if (firstTurn && !OwnsLivingState(PeerLink().LocalPlayerID())) return false;
 
     if (GameType == kNetServer) {
+        // Kept before anybody has the year: when this process dies, its player
+        // hosts again and resumes the game from here.
+        Autosave();
         if (NetTurnCounter == 0)
             SendFull(0);
         else
@@ -194,6 +199,8 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
     if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning) {
         GameStopFlag = kClosedByServer;
         ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
+        // The server keeps the year's autosave: the game is not lost with its process.
+        ProtocolWindows().ShowChatMessage(name, Format(GetText(7026, ""), {name}), kRed);
     }
     NamedServerLeftSession(id);
 }

@@ -12,6 +12,7 @@
 #include "engine/messages.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
+#include "engine/saved_game.h"
 
 namespace mv {
 
@@ -46,6 +47,23 @@ void StartHostedGame(const NetPeerOptions& o, const std::vector<TPeerInfo>& play
     for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
     DrawStates(lobbyPlayers, StateDrawRules{});
     if (o.years > 0) Year = static_cast<uint8_t>(kMaxYears - o.years);
+}
+
+bool ResumeHostedGame(const std::string& file, const std::vector<TPeerInfo>& players, std::string& error) {
+    ResetGameData();
+    for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
+    GameType = kNetServer;
+    if (LoadGameFile(file) != LoadResult::Loaded) {
+        error = "the saved game " + file + " cannot be loaded";
+        return false;
+    }
+    std::vector<LobbyPlayer> lobbyPlayers;
+    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
+    if (!MatchSavedGamePlayers(lobbyPlayers, PeerLink().LocalPlayerID()).localHasState) {
+        error = "the host has no state in " + file;
+        return false;
+    }
+    return true;
 }
 
 bool ConquerState(int s) {

@@ -16,6 +16,11 @@ namespace mv {
 // years before the last, so it ends by a draw at the latest then.
 void StartHostedGame(const NetPeerOptions& options, const std::vector<TPeerInfo>& players);
 
+// Loads a saved network game and gives each player, in session order, the
+// living state that carries his name. False with `error` when the file is
+// refused or the host has no state in it.
+bool ResumeHostedGame(const std::string& file, const std::vector<TPeerInfo>& players, std::string& error);
+
 // State s falls as it would to its neighbours' victories: each living
 // neighbour in turn takes all the land it can reach, until s is destroyed.
 // False when no neighbour can take any more.

@@ -45,6 +45,7 @@ constexpr const char* kDoneLine = "netpeer: done";
 constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
+    "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
@@ -146,7 +147,16 @@ public:
         if (options_.host) {
             WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
             if (lost_) return 3;
-            StartHostedGame(options_, link_.Players());
+            if (!options_.resume.empty()) {
+                std::string error;
+                if (!ResumeHostedGame(options_.resume, link_.Players(), error)) {
+                    std::fprintf(stderr, "netpeer: %s\n", error.c_str());
+                    return 3;
+                }
+                SendAllLoadGame();
+            } else {
+                StartHostedGame(options_, link_.Players());
+            }
             EnterLeague();  // the new game's data start outside any league
         }
         if (options_.lateStart) WaitUntil([&] { return lost_ || ServerHasEndedItsFirstMove(); });

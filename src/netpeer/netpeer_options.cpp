@@ -71,12 +71,18 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
     };
     if (values.count("--host")) {
         o.host = true;
-        if (!take("--host", 0, 65535, port, true) || !take("--states", 2, 20, o.states, true) ||
-            !take("--map", 50, 100, o.mapSize, true) || !take("--players", 1, 20, o.players, true) ||
-            !take("--seed", 0, 2147483647, seed, true) || !take("--years", 0, 119, o.years, false) ||
+        // A resumed game brings its own map and states.
+        const bool fresh = !values.count("--resume");
+        if (!fresh) {
+            o.resume = values["--resume"];
+            values.erase("--resume");
+        }
+        if (!take("--host", 0, 65535, port, true) || !take("--states", 2, 20, o.states, fresh) ||
+            !take("--map", 50, 100, o.mapSize, fresh) || !take("--players", 1, 20, o.players, true) ||
+            !take("--seed", 0, 2147483647, seed, fresh) || !take("--years", 0, 119, o.years, false) ||
             !take("--close-at", 1, 120, o.closeAt, false) || !take("--fall-at", 1, 119, o.fallAt, false))
             return std::nullopt;
-        if (o.players > o.states) {
+        if (fresh && o.players > o.states) {
             error = "more players than states";
             return std::nullopt;
         }

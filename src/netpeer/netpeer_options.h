@@ -2,6 +2,7 @@
 // The test peer's command line:
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
+//   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
 //                   [--late-start 1]
 // Either plays a league game with --league URL --game GUID --address IP
@@ -28,6 +29,7 @@ struct NetPeerOptions {
     int crashAt = 0;  // the process ends at once, as if it had crashed
     int crashNamedAt = 0;  // the same, as soon as the server's role reaches it in this year
     int fallAt = 0;   // the server's own state is conquered while this year is computed
+    std::string resume;  // a saved network game the host goes on with, its players found by name
     // A joiner starts its game only once the server's first state and end of
     // move are in, as a slow client's lobby would.
     bool lateStart = false;

@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,35 @@ TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
     EXPECT_EQ(peers[0]->exitCode, 70);
     EXPECT_EQ(peers[1]->exitCode, 0);
     EXPECT_EQ(peers[2]->exitCode, 0);
+}
+
+// The host's process dies in a middle year. Its player hosts again on the
+// autosave it wrote before it sent that year; the others join under their
+// names, and the game goes on to its end alike on every peer. (Names of their
+// own: the autosave is named after the players, and tests run side by side.)
+TEST_F(NetPeerTest, AGameWhoseServerDiedGoesOnFromItsAutosave) {
+    const std::string autosave =
+        QCoreApplication::applicationDirPath().toStdString() + "/save/autosave_Dana_Gleb_Olga.mvt";
+    std::filesystem::remove(autosave);
+    const QString first = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "6174", "--years", "5",
+                                "--name", "Olga", "--crash-at", "117"});
+    Join(first, "Gleb");
+    Join(first, "Dana");
+    Finish();
+    ASSERT_EQ(peers[0]->exitCode, 70);
+    ASSERT_TRUE(std::filesystem::exists(autosave));
+
+    peers.clear();
+    const QString again = Host({"--players", "3", "--resume", QString::fromStdString(autosave), "--name", "Olga"});
+    Join(again, "Dana");
+    Join(again, "Gleb");
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(1), FinalLine(0));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+    EXPECT_EQ(RoleLine(0), "server alive");
+    std::filesystem::remove(autosave);
 }
 
 // The hall's steps through the league client, then the game between two

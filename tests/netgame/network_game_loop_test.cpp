@@ -3,8 +3,12 @@
 // started from inside the first.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "engine/autosave.h"
 #include "engine/game_fixture.h"
 #include "engine/headless_host.h"
+#include "engine/saved_game.h"
 #include "netgame/net_game_ui.h"
 #include "netgame/network_game_loop.h"
 #include "netgame/waiting_list.h"
@@ -14,12 +18,16 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
+#include "support/app_paths.h"
 #include "support/buffer_compression.h"
+#include "support/language_file.h"
 
 namespace mv::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class SoloLink : public IPeerLink {
@@ -29,13 +37,16 @@ public:
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sentStates;
     std::vector<TPeerInfo> players{{101, "Anna", false}, {102, "Boris", true}};
     uint32_t localId = 101;
+    std::function<void()> beforeState;  // as each game state goes out
     void SendMessage(uint32_t to, const void* data, std::size_t size) override {
         const auto* bytes = static_cast<const uint8_t*>(data);
         sentKinds.push_back(BlockKind({bytes, size}));
         if (sentKinds.back() == kPackedBlockMark) {
             std::vector<uint8_t> block = DecompressBuffer(data, size, nullptr);
-            if (BlockKind(block) == dx_Game_SendFull || BlockKind(block) == dx_Game_SendHalf)
+            if (BlockKind(block) == dx_Game_SendFull || BlockKind(block) == dx_Game_SendHalf) {
+                if (beforeState) beforeState();
                 sentStates.emplace_back(to, std::move(block));
+            }
         }
         if (to == localId) ReceiveNetBlock(localId, data, size);
     }
@@ -62,6 +73,13 @@ public:
         return moveResult;
     }
     bool Confirm(const std::string&) override { return confirm; }
+};
+
+// The chat lines a peer is shown.
+class ChatLines : public IProtocolWindows {
+public:
+    std::vector<std::string> lines;
+    void ShowChatMessage(const std::string&, const std::string& text, uint32_t) override { lines.push_back(text); }
 };
 
 // The one game state a peer sent on: with kind 10 it makes its addressee Vera
@@ -194,16 +212,48 @@ TEST_F(NetworkGameLoopTest, BlocksHandledDuringTheServersMessagesNeverStartASeco
     EXPECT_EQ(GameStopFlag, kAbortedWaiting);
 }
 
+// The client is told that the server's player can resume the game from his autosave.
 TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
+    CreateLanguage(ProgramFolder() + "/marvolt.INI");
+    ChatLines chat;
+    SetProtocolWindows(&chat);
     GameType = kNetClient;
     ServerPlayerID = 102;
     ui.duringMove = [] { PlayerLeftSession(102, "Boris"); };
     mGos[1].HumanPlayer = 101;
     AcceptFullInf = 1;  // the state has come
     RunNetworkGame();
+    SetProtocolWindows(nullptr);
+    FreeLanguage();
     EXPECT_EQ(GameStopFlag, kClosedByServer);
     EXPECT_EQ(mGos[2].HumanPlayer, 0u);
     EXPECT_EQ(mGos[2].PlayerName.utf8(), "");
+    ASSERT_EQ(chat.lines.size(), 2u);
+    EXPECT_THAT(chat.lines[1], AllOf(HasSubstr("Boris"), HasSubstr("«Загрузить игру»")));
+}
+
+// Every year the server writes its autosave before the year goes out, so a
+// server whose process dies leaves the year every client was given.
+TEST_F(NetworkGameLoopTest, TheServerKeepsItsAutosaveBeforeItSendsTheYear) {
+    GameType = kNetServer;
+    const std::optional<std::string> file = AutosaveFile();
+    ASSERT_TRUE(file);
+    std::filesystem::remove(*file);
+    std::vector<bool> saved;
+    link.beforeState = [&] { saved.push_back(std::filesystem::exists(*file)); };
+    ui.duringMove = [&] {
+        if (NetTurnCounter == 0) {
+            MarkTurnEnded(2);  // Boris ends the first year only
+            std::filesystem::remove(*file);
+        }
+    };
+    const int firstYear = Year;
+    RunNetworkGame();
+    EXPECT_THAT(saved, ElementsAre(true, true));  // the first year's full state, the second's extract
+    Year = 1;
+    ASSERT_EQ(LoadGameFile(*file), LoadResult::Loaded);
+    EXPECT_EQ(Year, firstYear + 1);
+    std::filesystem::remove(*file);
 }
 
 // Anna leaves in the year whose computation takes Boris's state, the server's:
