@@ -25,7 +25,8 @@ int64_t FrontSoldiers(const TGos& g) {
 
 // Front j of state s is examined when it is open or home and names a commander;
 // the front that commander stands on, when it is not j.
-std::optional<int> MisplacedCommander(const TGos& g, int s, int j, const TMarvoltArray& commanders) {
+std::optional<int> MisplacedCommander(const TGos& g, int s, int j,
+                                      const TMarvoltArray& commanders) {
     const TFront& front = g.Front[j];
     if ((front.Border == 0 && j != s) || front.Marvolt == 0) return std::nullopt;
     // A slot number past the last one names a commander who stands nowhere.
@@ -43,9 +44,10 @@ public:
         CheckPeople();
         CheckCommanders();
         if (broken_) {
-            Host().ShowMessage(GetText(3121,
-                                       "Блок предупреждения ошибок закрывает программу. Просьба при повторении "
-                                       "ошибки связаться с разработчиком"));
+            Host().ShowMessage(
+                GetText(3121,
+                        "Блок предупреждения ошибок закрывает программу. Просьба при повторении "
+                        "ошибки связаться с разработчиком"));
             Host().StopProgram();
         }
     }
@@ -71,15 +73,17 @@ private:
             for (int j = 1; j <= states_; ++j) {
                 for (int k = 1; k <= kinds_; ++k) {
                     if (g.Front[j].Soldiers[k] < 0) {
-                        Finding("У гос-ва " + Name(s) + " количество солдат на границе с " + Name(j) + "отрицательное");
+                        Finding("У гос-ва " + Name(s) + " количество солдат на границе с " +
+                                Name(j) + "отрицательное");
                     }
                 }
             }
             const int64_t total = FrontSoldiers(g);
             const int64_t counted = g.FreeSoldiers + total;
             if (g.Soldiers != counted) {
-                Finding(Label() + " " + Name(s) + " количество солдат не сходится" + std::to_string(g.Soldiers) +
-                        " " + std::to_string(counted) + " " + std::to_string(total));
+                Finding(Label() + " " + Name(s) + " количество солдат не сходится" +
+                        std::to_string(g.Soldiers) + " " + std::to_string(counted) + " " +
+                        std::to_string(total));
                 broken_ = true;
                 return;
             }
@@ -88,7 +92,8 @@ private:
 
     void CheckPeople() {
         for (int s = 1; s <= states_; ++s) {
-            if (mGos[s].Peasants < 0) Finding("У гос-ва " + Name(s) + " количество крестьян отрицательное");
+            if (mGos[s].Peasants < 0)
+                Finding("У гос-ва " + Name(s) + " количество крестьян отрицательное");
             if (mGos[s].FreeScientists < 0) {
                 Finding("У гос-ва " + Name(s) + " количество свободных ученых отрицательное");
             }
@@ -103,8 +108,8 @@ private:
                 const std::optional<int> standsAt = MisplacedCommander(mGos[s], s, j, mMarvolt);
                 if (!standsAt) continue;
                 Finding(Label() + " " + "У гос-ва " + Name(s) + " на границе с" + Name(j) +
-                        " марволт стоит, а у марволта инф. о границе не хватает !" + " фронт номер " +
-                        std::to_string(*standsAt));
+                        " марволт стоит, а у марволта инф. о границе не хватает !" +
+                        " фронт номер " + std::to_string(*standsAt));
                 broken_ = true;
             }
         }
@@ -115,10 +120,35 @@ private:
     bool broken_ = false;
 };
 
+// Whether the checker would find nothing at all, in one walk over each state's
+// fronts: the check runs several times per state and year, and nearly always
+// finds nothing; the checker then walks again only to word its findings.
+bool NothingToFind() {
+    const int states = CheckedStates();
+    const int kinds = CheckedKinds();
+    for (int s = 1; s <= states; ++s) {
+        const TGos& g = mGos[s];
+        if (g.Peasants < 0 || g.FreeScientists < 0) return false;
+        int64_t total = 0;
+        int32_t lowest = 0;
+        for (int j = 1; j <= states; ++j) {
+            const TFront& front = g.Front[j];
+            for (int k = 1; k <= kinds; ++k) {
+                total += front.Soldiers[k];
+                lowest = std::min(lowest, front.Soldiers[k]);
+            }
+            if (MisplacedCommander(g, s, j, mMarvolt)) return false;
+        }
+        if (lowest < 0 || g.Soldiers != g.FreeSoldiers + total) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void CheckGameData(const std::function<std::string()>& makeLabel) {
     if (GameType == kNetClient) return;  // the server computes a client's data
+    if (NothingToFind()) return;
     Checker(makeLabel).Run();
 }
 

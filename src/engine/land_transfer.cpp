@@ -8,12 +8,6 @@
 
 namespace mv {
 
-namespace {
-// A layer is collected in this order of neighbours, not the map's usual one;
-// it decides which squares go first.
-constexpr TDirection kCollectOrder[] = {kLeft, kUp, kDown, kRight};
-}  // namespace
-
 void TCustomSquares::Transfer(int Giver, int Receiver, int32_t Amount) {
     if (Amount <= 0 || !IsNeighbour(Giver, Receiver)) return;
     const auto giver = static_cast<uint8_t>(Giver);
@@ -49,22 +43,40 @@ void TCustomSquares::Transfer(int Giver, int Receiver, int32_t Amount) {
 
 // Fills the buckets with the giver's unmarked squares next to the front from
 // frontStart on, each by its number of same-owner neighbours; false when none.
+// The neighbours are looked at left, up, down, right, not in the map's usual
+// order: it decides which squares go first.
 bool TCustomSquares::CollectTransferLayer(std::size_t frontStart, uint8_t Giver) {
-    for (TBytePointArray& bucket : TransferScratch.Buckets) bucket.clear();
+    auto& buckets = TransferScratch.Buckets;
+    for (TBytePointArray& bucket : buckets) bucket.clear();
     const TBytePointArray& front = TransferScratch.Front;
     bool collected = false;
-    for (std::size_t i = frontStart; i < front.size(); ++i)
-        for (TDirection d : kCollectOrder) {
-            if (!HasNeighbour(front[i], d)) continue;
-            const TBytePoint q = Neighbour(front[i], d);
-            TSquareRec& sq = Squares[IndexOf(q)];
-            if (sq.Region != Giver || sq.Mark != 0) continue;
-            // Next to a receiver square, a giver square has at most three like neighbours.
-            if (sq.SameCount > 3) throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
-            sq.Mark = 1;
-            TransferScratch.Buckets[sq.SameCount].push_back(q);
-            collected = true;
-        }
+    const auto collect = [&](std::size_t at, TBytePoint q) {
+        TSquareRec& sq = Squares[at];
+        if (sq.Region != Giver || sq.Mark != 0) return;
+        // Next to a receiver square, a giver square has at most three like neighbours.
+        if (sq.SameCount > 3)
+            throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
+        sq.Mark = 1;
+        buckets[sq.SameCount].push_back(q);
+        collected = true;
+    };
+    const bool wraps = Cyclic == 1;
+    const uint8_t lastX = Width - 1;
+    // The neighbours in kCollectOrder, written out: this loop is most of a transfer's time.
+    for (std::size_t i = frontStart; i < front.size(); ++i) {
+        const TBytePoint p = front[i];
+        const std::size_t at = IndexOf(p);
+        if (p.X > 0)
+            collect(at - 1, BytePoint(p.X - 1, p.Y));
+        else if (wraps)
+            collect(at + lastX, BytePoint(lastX, p.Y));
+        if (p.Y > 0) collect(at - Width, BytePoint(p.X, p.Y - 1));
+        if (p.Y + 1 < Height) collect(at + Width, BytePoint(p.X, p.Y + 1));
+        if (p.X < lastX)
+            collect(at + 1, BytePoint(p.X + 1, p.Y));
+        else if (wraps)
+            collect(at - lastX, BytePoint(0, p.Y));
+    }
     return collected;
 }
 
@@ -78,7 +90,7 @@ int32_t TCustomSquares::TakeTransferLayer(uint8_t Receiver, int32_t Amount) {
     for (int b = 0; b < bucketCount; ++b)
         for (const TBytePoint p : buckets[b]) {
             if (Amount <= 0) return Amount;
-            SetSquare(p, Receiver);
+            PutSquare(p, Receiver);
             --Amount;
             TransferScratch.Front.push_back(p);
         }
@@ -89,7 +101,8 @@ void TCustomSquares::FinishTransfer(uint8_t Giver, uint8_t Receiver, std::size_t
     const TBytePointArray& front = TransferScratch.Front;
     TRegionRec& to = Regions[Receiver - 1];
     to.Squares.resize(to.Count);
-    to.Squares.insert(to.Squares.end(), front.begin() + static_cast<std::ptrdiff_t>(seedCount), front.end());
+    to.Squares.insert(to.Squares.end(), front.begin() + static_cast<std::ptrdiff_t>(seedCount),
+                      front.end());
     to.Count = static_cast<uint16_t>(to.Squares.size());
 
     TRegionRec& from = Regions[Giver - 1];

@@ -123,7 +123,7 @@ void TCustomSquares::PlaceSeeds() {
         if (seeded == n) return;
         for (int k = 1; k <= seeded; ++k) {
             TRegionRec& r = Regions[k - 1];
-            SetSquare(r.Squares[0], 0);
+            PutSquare(r.Squares[0], 0);
             r.Count = 0;
             r.Squares.clear();
         }
@@ -140,7 +140,7 @@ int TCustomSquares::SeedingPass(int32_t firstMargin, int32_t rangeX, int32_t ran
         const int y = 2 * Random(rangeY) + firstMargin - 1;
         if (SeedFits(x, y, k)) {
             const TBytePoint seed = BytePoint(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-            SetSquare(seed, static_cast<uint8_t>(k));
+            PutSquare(seed, static_cast<uint8_t>(k));
             TRegionRec& r = Regions[k - 1];
             r.Count = 1;
             r.Squares.assign(1, seed);
@@ -177,7 +177,7 @@ void TCustomSquares::GrowRegions() {
             for (std::size_t i = MakeData.Cursor[k - 1]; i < r.Count; ++i) {
                 TBytePoint open;
                 if (FindFreeNeighbour(r.Squares[i], open)) {
-                    SetSquare(open, static_cast<uint8_t>(k));
+                    PutSquare(open, static_cast<uint8_t>(k));
                     r.Squares.push_back(open);
                     ++r.Count;
                     MakeData.Done[k - 1] = false;

@@ -15,7 +15,8 @@ TCustomSquares::TCustomSquares(uint8_t Width, uint8_t Height, uint8_t Cyclic, ui
     if (Width < 1 || Width > kMaxMapSide || Height < 1 || Height > kMaxMapSide)
         throw std::invalid_argument("map sides must be 1.." + std::to_string(kMaxMapSide));
     // A one-column wrapping map would make a square its own neighbour.
-    if (Cyclic == 1 && Width < 2) throw std::invalid_argument("a wrapping map needs a width of 2 or more");
+    if (Cyclic == 1 && Width < 2)
+        throw std::invalid_argument("a wrapping map needs a width of 2 or more");
     Squares.resize(std::size_t{Width} * Height);
     ResetSquares();
     Regions.resize(RegionCount);
@@ -27,36 +28,49 @@ uint8_t TCustomSquares::GetSquare(TBytePoint p) const {
 }
 
 void TCustomSquares::SetSquare(TBytePoint p, uint8_t Value) {
-    const std::size_t i = CheckedIndex(p);
+    CheckedIndex(p);
     CheckRegionValue(Value);
+    PutSquare(p, Value);
+}
+
+void TCustomSquares::PutSquare(TBytePoint p, uint8_t Value) {
+    const std::size_t i = IndexOf(p);
     const uint8_t old = Squares[i].Region;
     if (Value == old) return;
     Squares[i].Region = Value;
-    Squares[i].SameCount = static_cast<uint8_t>(CountSameNeighbours(p, Value));
     const std::size_t outer = RegionCount;
-    for (TDirection d : {kLeft, kUp, kRight, kDown}) {
-        const std::ptrdiff_t q = NeighbourIndex(p, d);
+    uint16_t* const oldBorders = old != 0 ? Regions[old - 1].Borders.data() : nullptr;
+    uint16_t* const newBorders = Value != 0 ? Regions[Value - 1].Borders.data() : nullptr;
+    const std::ptrdiff_t around[4] = {NeighbourIndex(p, kLeft), NeighbourIndex(p, kUp),
+                                      NeighbourIndex(p, kRight), NeighbourIndex(p, kDown)};
+    int same = 0;
+    for (const std::ptrdiff_t q : around) {
         if (q < 0) {
-            if (old != 0) --Regions[old - 1].Borders[outer];
-            if (Value != 0) ++Regions[Value - 1].Borders[outer];
+            if (oldBorders) --oldBorders[outer];
+            if (newBorders) ++newBorders[outer];
             continue;
         }
         TSquareRec& next = Squares[q];
         const uint8_t u = next.Region;
-        if (u == Value)
+        if (u == Value) {
             ++next.SameCount;
-        else if (u == old)
+            ++same;
+        } else if (u == old) {
             --next.SameCount;
-        if (u == 0) continue;
-        if (old != 0) {
-            --Regions[old - 1].Borders[u - 1];
-            --Regions[u - 1].Borders[old - 1];
         }
-        if (Value != 0) {
-            ++Regions[Value - 1].Borders[u - 1];
-            ++Regions[u - 1].Borders[Value - 1];
+        if (u == 0) continue;
+        uint16_t* const theirs = Regions[u - 1].Borders.data();
+        if (oldBorders) {
+            --oldBorders[u - 1];
+            --theirs[old - 1];
+        }
+        if (newBorders) {
+            ++newBorders[u - 1];
+            ++theirs[Value - 1];
         }
     }
+    // No square is its own neighbour, so the count is of neighbours this change left alone.
+    Squares[i].SameCount = static_cast<uint8_t>(same);
     if (OnSquareChanged) OnSquareChanged(*this, p);
 }
 
@@ -114,7 +128,8 @@ TRegionRec& TCustomSquares::RegionAt(int k) {
 
 const TRegionRec& TCustomSquares::RegionAt(int k) const {
     if (k < 1 || k > RegionCount)
-        throw std::out_of_range("region " + std::to_string(k) + " outside 1.." + std::to_string(RegionCount));
+        throw std::out_of_range("region " + std::to_string(k) + " outside 1.." +
+                                std::to_string(RegionCount));
     return Regions[k - 1];
 }
 
@@ -124,63 +139,10 @@ bool TCustomSquares::IsNeighbour(int a, int b) const {
     return a != b && ra.Borders[b - 1] != 0;
 }
 
-TBytePoint TCustomSquares::Left(TBytePoint p) const {
-    if (!HasLeft(p)) return p;
-    return BytePoint(p.X > 0 ? p.X - 1 : Width - 1, p.Y);
-}
-
-TBytePoint TCustomSquares::Right(TBytePoint p) const {
-    if (!HasRight(p)) return p;
-    return BytePoint(p.X + 1 < Width ? p.X + 1 : 0, p.Y);
-}
-
-bool TCustomSquares::HasNeighbour(TBytePoint p, TDirection d) const {
-    switch (d) {
-        case kLeft: return HasLeft(p);
-        case kUp: return HasUp(p);
-        case kRight: return HasRight(p);
-        case kDown: return HasDown(p);
-    }
-    return false;
-}
-
-TBytePoint TCustomSquares::Neighbour(TBytePoint p, TDirection d) const {
-    switch (d) {
-        case kLeft: return Left(p);
-        case kUp: return Up(p);
-        case kRight: return Right(p);
-        case kDown: return Down(p);
-    }
-    return p;
-}
-
-// Worked out on the flat index directly: every SetSquare asks eight times.
-std::ptrdiff_t TCustomSquares::NeighbourIndex(TBytePoint p, TDirection d) const {
-    const auto i = static_cast<std::ptrdiff_t>(IndexOf(p));
-    const bool wraps = Cyclic == 1;
-    switch (d) {
-        case kLeft: return p.X > 0 ? i - 1 : wraps ? i + Width - 1 : -1;
-        case kUp: return p.Y > 0 ? i - Width : -1;
-        case kRight: return p.X + 1 < Width ? i + 1 : wraps ? i - (Width - 1) : -1;
-        case kDown: return p.Y + 1 < Height ? i + Width : -1;
-    }
-    return -1;
-}
-
 bool TCustomSquares::IsBorder(TBytePoint p, TDirection d) const {
     const std::size_t i = CheckedIndex(p);
     const std::ptrdiff_t q = NeighbourIndex(p, d);
     return q >= 0 && Squares[q].Region != Squares[i].Region;
-}
-
-int TCustomSquares::CountSameNeighbours(TBytePoint p, uint8_t Value) const {
-    CheckedIndex(p);
-    int n = 0;
-    for (TDirection d : {kLeft, kUp, kRight, kDown}) {
-        const std::ptrdiff_t q = NeighbourIndex(p, d);
-        if (q >= 0 && Squares[q].Region == Value) ++n;
-    }
-    return n;
 }
 
 TByteRect TCustomSquares::RegionBounds(int k) const {
@@ -200,7 +162,8 @@ TByteRect TCustomSquares::RegionBounds(int k) const {
 TLabelRun TCustomSquares::RegionLabelRun(int k) const {
     const TByteRect bounds = RegionBounds(k);
     TLabelRun best{bounds.Left, bounds.Top, 0};
-    // The first square of each row comes from the region's list, so no row is scanned from its start.
+    // The first square of each row comes from the region's list, so no row is scanned from its
+    // start.
     constexpr uint8_t kNone = 255;
     std::array<uint8_t, kMaxMapSide> firstX;
     firstX.fill(kNone);
@@ -245,16 +208,15 @@ void TCustomSquares::RememberOwners() {
     for (TSquareRec& sq : Squares) sq.Home = sq.Region;
 }
 
-std::size_t TCustomSquares::CheckedIndex(TBytePoint p) const {
-    if (!Contains(p))
-        throw std::out_of_range("square (" + std::to_string(p.X) + ", " + std::to_string(p.Y) +
-                                ") outside the map");
-    return IndexOf(p);
+void TCustomSquares::ThrowOutside(TBytePoint p) {
+    throw std::out_of_range("square (" + std::to_string(p.X) + ", " + std::to_string(p.Y) +
+                            ") outside the map");
 }
 
 void TCustomSquares::CheckRegionValue(uint8_t Value) const {
     if (Value > RegionCount)
-        throw std::out_of_range("owner " + std::to_string(Value) + " outside 0.." + std::to_string(RegionCount));
+        throw std::out_of_range("owner " + std::to_string(Value) + " outside 0.." +
+                                std::to_string(RegionCount));
 }
 
 }  // namespace mv

@@ -103,18 +103,53 @@ public:
     bool HasRight(TBytePoint p) const { return p.X + 1 < Width || Cyclic == 1; }
     bool HasUp(TBytePoint p) const { return p.Y > 0; }
     bool HasDown(TBytePoint p) const { return p.Y + 1 < Height; }
-    TBytePoint Left(TBytePoint p) const;
-    TBytePoint Right(TBytePoint p) const;
+    // The neighbour helpers are inline: map generation and conquests ask millions of times.
+    TBytePoint Left(TBytePoint p) const {
+        if (!HasLeft(p)) return p;
+        return BytePoint(p.X > 0 ? p.X - 1 : Width - 1, p.Y);
+    }
+    TBytePoint Right(TBytePoint p) const {
+        if (!HasRight(p)) return p;
+        return BytePoint(p.X + 1 < Width ? p.X + 1 : 0, p.Y);
+    }
     TBytePoint Up(TBytePoint p) const { return HasUp(p) ? BytePoint(p.X, p.Y - 1) : p; }
     TBytePoint Down(TBytePoint p) const { return HasDown(p) ? BytePoint(p.X, p.Y + 1) : p; }
-    bool HasNeighbour(TBytePoint p, TDirection d) const;
-    TBytePoint Neighbour(TBytePoint p, TDirection d) const;  // p itself when there is none
+    bool HasNeighbour(TBytePoint p, TDirection d) const {
+        switch (d) {
+            case kLeft:
+                return HasLeft(p);
+            case kUp:
+                return HasUp(p);
+            case kRight:
+                return HasRight(p);
+            case kDown:
+                return HasDown(p);
+        }
+        return false;
+    }
+    // p itself when there is none.
+    TBytePoint Neighbour(TBytePoint p, TDirection d) const {
+        switch (d) {
+            case kLeft:
+                return Left(p);
+            case kUp:
+                return Up(p);
+            case kRight:
+                return Right(p);
+            case kDown:
+                return Down(p);
+        }
+        return p;
+    }
 
     bool IsBorderLeft(TBytePoint p) const { return IsBorder(p, kLeft); }
     bool IsBorderUp(TBytePoint p) const { return IsBorder(p, kUp); }
     bool IsBorderRight(TBytePoint p) const { return IsBorder(p, kRight); }
     bool IsBorderDown(TBytePoint p) const { return IsBorder(p, kDown); }
-    int CountSameNeighbours(TBytePoint p, uint8_t Value) const;
+    int CountSameNeighbours(TBytePoint p, uint8_t Value) const {
+        CheckedIndex(p);
+        return CountSameAround(p, Value);
+    }
 
     uint8_t GetHome(TBytePoint p) const { return Squares[CheckedIndex(p)].Home; }
     void SetHome(TBytePoint p, uint8_t v) { Squares[CheckedIndex(p)].Home = v; }
@@ -173,13 +208,54 @@ private:
         TBytePointArray Buckets[4];
     };
 
-    std::size_t CheckedIndex(TBytePoint p) const;
+    std::size_t CheckedIndex(TBytePoint p) const {
+        if (!Contains(p)) ThrowOutside(p);
+        return IndexOf(p);
+    }
+    [[noreturn]] static void ThrowOutside(TBytePoint p);
     void CheckRegionValue(uint8_t Value) const;
     // Flat index of the neighbour in direction d, or -1 at the map's edge.
-    std::ptrdiff_t NeighbourIndex(TBytePoint p, TDirection d) const;
+    std::ptrdiff_t NeighbourIndex(TBytePoint p, TDirection d) const {
+        const auto i = static_cast<std::ptrdiff_t>(IndexOf(p));
+        const bool wraps = Cyclic == 1;
+        switch (d) {
+            case kLeft:
+                return p.X > 0 ? i - 1 : wraps ? i + Width - 1 : -1;
+            case kUp:
+                return p.Y > 0 ? i - Width : -1;
+            case kRight:
+                return p.X + 1 < Width ? i + 1 : wraps ? i - (Width - 1) : -1;
+            case kDown:
+                return p.Y + 1 < Height ? i + Width : -1;
+        }
+        return -1;
+    }
+    // CountSameNeighbours for a square known to be on the map.
+    int CountSameAround(TBytePoint p, uint8_t Value) const {
+        int n = 0;
+        for (TDirection d : {kLeft, kUp, kRight, kDown}) {
+            const std::ptrdiff_t q = NeighbourIndex(p, d);
+            if (q >= 0 && Squares[q].Region == Value) ++n;
+        }
+        return n;
+    }
+    // SetSquare for a square on the map and an owner in range, as the generator
+    // and the land transfer always have: no checks and no virtual call.
+    void PutSquare(TBytePoint p, uint8_t Value);
     bool IsBorder(TBytePoint p, TDirection d) const;
     void ResetSquareRecords(bool keepHome);
-    bool TouchesRegion(TBytePoint p, uint8_t region) const { return CountSameNeighbours(p, region) > 0; }
+    bool TouchesRegion(TBytePoint p, uint8_t region) const {
+        const std::size_t at = IndexOf(p);
+        const bool wraps = Cyclic == 1;
+        if (p.X > 0 ? Squares[at - 1].Region == region
+                    : wraps && Squares[at + Width - 1].Region == region)
+            return true;
+        if (p.Y > 0 && Squares[at - Width].Region == region) return true;
+        if (p.X + 1 < Width ? Squares[at + 1].Region == region
+                            : wraps && Squares[at - (Width - 1)].Region == region)
+            return true;
+        return p.Y + 1 < Height && Squares[at + Width].Region == region;
+    }
     bool CollectTransferLayer(std::size_t frontStart, uint8_t Giver);
     int32_t TakeTransferLayer(uint8_t Receiver, int32_t Amount);
     void FinishTransfer(uint8_t Giver, uint8_t Receiver, std::size_t seedCount);

@@ -1,11 +1,12 @@
 #include "support/exact_power.h"
 
+#include <mpfr.h>
+
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include <mpfr.h>
 
 #include "support/numeric.h"
 
@@ -58,7 +59,8 @@ long double ExponentOf(double x, double e) {
     const long double s = (static_cast<long double>(m) - 1) / (static_cast<long double>(m) + 1);
     const long double z = s * s;
     long double series = kOddReciprocals.back();
-    for (std::size_t i = kOddReciprocals.size() - 1; i-- > 0;) series = series * z + kOddReciprocals[i];
+    for (std::size_t i = kOddReciprocals.size() - 1; i-- > 0;)
+        series = series * z + kOddReciprocals[i];
     const long double lnM = (2 * s) * series;
     const long double lnX = k * kLn2High + (k * kLn2Low + lnM);
     return static_cast<long double>(e) * lnX;
@@ -68,7 +70,8 @@ long double ExpOf(long double t) {
     const int64_t j = std::llrint(t * kInverseLn2);
     const long double r = (t - j * kLn2High) - j * kLn2Low;
     long double sum = kFactorialReciprocals.back();
-    for (std::size_t n = kFactorialReciprocals.size() - 1; n-- > 0;) sum = sum * r + kFactorialReciprocals[n];
+    for (std::size_t n = kFactorialReciprocals.size() - 1; n-- > 0;)
+        sum = sum * r + kFactorialReciprocals[n];
     return std::ldexp(sum, static_cast<int>(j));
 }
 
@@ -99,8 +102,25 @@ int64_t WholePower(double x, double e) {
     const auto base = static_cast<uint64_t>(x);
     uint64_t power = 1;
     for (int i = 0; i < static_cast<int>(e); ++i)
-        if (__builtin_mul_overflow(power, base, &power) || power > static_cast<uint64_t>(kLimit)) return kLimit;
+        if (__builtin_mul_overflow(power, base, &power) || power > static_cast<uint64_t>(kLimit))
+            return kLimit;
     return static_cast<int64_t>(power);
+}
+
+// x^e for the rest: an estimate where it decides, MPFR where it does not.
+int64_t PowerOfFraction(double x, double e) {
+    using namespace power_detail;
+    const long double t = ExponentOf(x, e);
+    if (t > 44) return kLimit;  // beyond ln 2^63 = 43.67 whatever its last bits
+    const long double estimate = ExpOf(t);
+    // The exact power lies within one bound of the estimate; twice that covers
+    // the rounding of the two ends as well.
+    const long double spread = estimate * (2 * kApproximationBound);
+    const long double low = estimate - spread;
+    const long double high = estimate + spread;
+    if (low >= detail::kTwoTo63) return kLimit;
+    if (high < detail::kTwoTo63 && Trunc(low) == Trunc(high)) return Trunc(low);
+    return FloorPowerCorrectlyRounded(x, e);
 }
 
 }  // namespace
@@ -114,17 +134,19 @@ int64_t PowerTrunc(double x, double e) {
     // Whole powers of whole numbers land on a whole number, where no estimate can decide.
     if (x == std::trunc(x) && e == std::trunc(e)) return WholePower(x, e);
 
-    const long double t = ExponentOf(x, e);
-    if (t > 44) return kLimit;  // beyond ln 2^63 = 43.67 whatever its last bits
-    const long double estimate = ExpOf(t);
-    // The exact power lies within one bound of the estimate; twice that covers
-    // the rounding of the two ends as well.
-    const long double spread = estimate * (2 * kApproximationBound);
-    const long double low = estimate - spread;
-    const long double high = estimate + spread;
-    if (low >= detail::kTwoTo63) return kLimit;
-    if (high < detail::kTwoTo63 && Trunc(low) == Trunc(high)) return Trunc(low);
-    return FloorPowerCorrectlyRounded(x, e);
+    // The game asks the same powers again and again (each state's salaries several
+    // times a year), so recent answers are kept; a power never changes.
+    struct Remembered {
+        double x = 0, e = 0;  // x = 0 never gets this far, so an empty slot matches nothing
+        int64_t power = 0;
+    };
+    thread_local std::array<Remembered, 256> remembered{};
+    const uint64_t key =
+        std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(e);
+    Remembered& slot = remembered[(key ^ key >> 29) * 0xBF58476D1CE4E5B9ull >> 56];
+    if (slot.x == x && slot.e == e) return slot.power;
+    slot = {x, e, PowerOfFraction(x, e)};
+    return slot.power;
 }
 
 }  // namespace mv

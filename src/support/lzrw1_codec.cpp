@@ -66,7 +66,8 @@ size_t RunItemLength(const uint8_t* source, size_t x, size_t size) {
 
 // The match length (0 for none) of the three bytes at `position`, looked up in
 // the hash table, which then points at `position`.
-size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t size, size_t& matchPosition) {
+size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t size,
+                 size_t& matchPosition) {
     // Fewer than three bytes left can only be literals; the hash would read past the end.
     if (position + kMinMatch > size) return 0;
     const uint8_t* at = source + position;
@@ -79,6 +80,27 @@ size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t
     if (length < kMinMatch) return 0;
     matchPosition = previous;
     return length;
+}
+
+// Repeats `length` (3..18) bytes from `distance` back at `to`, where `room`
+// bytes may be written. The copy may overlap what it produces, so no piece is
+// longer than the distance and each reads only bytes already in place.
+void CopyMatch(uint8_t* to, size_t distance, size_t length, size_t room) {
+    const uint8_t* from = to - distance;
+    if (distance >= 16 && room >= 32) {
+        // Fixed moves cover every length; what lies past it is overwritten later.
+        std::memcpy(to, from, 16);
+        std::memcpy(to + 16, from + 16, 16);
+    } else if (distance >= 8 && room >= 24) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + 16, from + 16, 8);
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        for (size_t k = 0; k < length; k += distance)
+            std::memcpy(to + k, from + k, std::min(distance, length - k));
+    }
 }
 
 }  // namespace
@@ -121,7 +143,8 @@ uint16_t TLZR::Compression(const uint8_t* source, size_t size, uint8_t* output) 
             x += run;
             control = control << 1 | 1;
         } else if ((matchLength = FindMatch(table, source, x, size, matchPosition)) != 0) {
-            Put16(output + y, static_cast<unsigned>((x - matchPosition) << 4 | (matchLength - kMinMatch)));
+            Put16(output + y,
+                  static_cast<unsigned>((x - matchPosition) << 4 | (matchLength - kMinMatch)));
             y += 2;
             x += matchLength;
             control = control << 1 | 1;
@@ -140,7 +163,8 @@ uint16_t TLZR::Compression(const uint8_t* source, size_t size, uint8_t* output) 
     return static_cast<uint16_t>(y);
 }
 
-std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size, uint8_t* output) const {
+std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size,
+                                          uint8_t* output) const {
     if (size <= 1) return 0;
     if (block[0] == kLzrFlagStored) {
         if (size - 1 > kLzrBlockSize) return std::nullopt;
@@ -148,25 +172,39 @@ std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size, uin
         return size - 1;
     }
     if (block[0] != kLzrFlagCompressed || size < 3) return std::nullopt;
-    unsigned control = Get16(block + 1);
+    // The control word's unread bits at the top of its 16.
+    uint16_t control = static_cast<uint16_t>(Get16(block + 1));
     int bitsLeft = kItemsPerGroup;
     size_t in = 3;
     size_t out = 0;
     while (in < size) {
         if (bitsLeft == 0) {
             if (size - in < 2) return std::nullopt;
-            control = Get16(block + in);
+            control = static_cast<uint16_t>(Get16(block + in));
             in += 2;
             bitsLeft = kItemsPerGroup;
         }
-        const bool literal = (control & 0x8000) == 0;
-        control <<= 1;
-        --bitsLeft;
-        if (literal) {
-            if (in >= size || out >= kLzrBlockSize) return std::nullopt;
-            output[out++] = block[in++];
+        if ((control & 0x8000) == 0) {
+            // The literals up to the next copy or run go in one piece; the block may end among
+            // them.
+            const int wanted = std::min(std::countl_zero(control), bitsLeft);
+            const size_t n = std::min(static_cast<size_t>(wanted), size - in);
+            // A control word closing the block announces an item that is not there.
+            if (n == 0 || n > kLzrBlockSize - out) return std::nullopt;
+            if (n <= 16 && size - in >= 16 && kLzrBlockSize - out >= 16) {
+                std::memcpy(output + out, block + in,
+                            16);  // a fixed size is one move; the excess is overwritten later
+            } else {
+                std::memcpy(output + out, block + in, n);
+            }
+            in += n;
+            out += n;
+            control = static_cast<uint16_t>(control << wanted);
+            bitsLeft -= wanted;
             continue;
         }
+        control = static_cast<uint16_t>(control << 1);
+        --bitsLeft;
         if (size - in < 2) return std::nullopt;
         const unsigned value = Get16(block + in);
         in += 2;
@@ -174,13 +212,7 @@ std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size, uin
         if (distance != 0) {
             const size_t length = (value & 15) + kMinMatch;
             if (distance > out || length > kLzrBlockSize - out) return std::nullopt;
-            // The copy may overlap what it produces, so it goes byte by byte when close.
-            const uint8_t* from = output + out - distance;
-            if (distance >= length) {
-                std::memcpy(output + out, from, length);
-            } else {
-                for (size_t i = 0; i < length; ++i) output[out + i] = from[i];
-            }
+            CopyMatch(output + out, distance, length, kLzrBlockSize - out);
             out += length;
         } else {
             if (size - in < 2) return std::nullopt;

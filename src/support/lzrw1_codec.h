@@ -9,9 +9,9 @@
 
 namespace mv {
 
-constexpr size_t kLzrBlockSize = 32768;                  // the largest source of one block
-constexpr size_t kLzrLargestBlock = kLzrBlockSize + 1;   // a full source stored behind its flag
-constexpr size_t kLzrOutputSlack = 16;                   // Compression's output holds size + this
+constexpr size_t kLzrBlockSize = 32768;                 // the largest source of one block
+constexpr size_t kLzrLargestBlock = kLzrBlockSize + 1;  // a full source stored behind its flag
+constexpr size_t kLzrOutputSlack = 16;                  // Compression's output holds size + this
 
 constexpr uint8_t kLzrFlagCompressed = 0x40;
 constexpr uint8_t kLzrFlagStored = 0x80;
@@ -27,7 +27,8 @@ public:
     // the source.
     uint16_t Compression(const uint8_t* source, size_t size, uint8_t* output);
 
-    // Restores a block into `output` (32768 bytes); returns the number of bytes
+    // Restores a block into `output` (32768 bytes, which it may use whole: bytes
+    // past the restored ones are left undefined); returns the number of bytes
     // restored, or nothing for a damaged block: an unknown flag, an item or control
     // word running past the block, a copy reaching before the output's start, or
     // more than 32768 bytes.
