@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +15,7 @@ using namespace lzhuf;
 
 namespace {
 
-constexpr int kNil = kRingSize;                      // an absent tree node
+constexpr int kNil = kRingSize;                        // an absent tree node
 constexpr int kRingStart = kRingSize - kLongestMatch;  // first write position; spaces before it
 constexpr size_t kStagingSize = 4096;
 
@@ -78,8 +79,24 @@ private:
 // which finds the longest (then the nearest) earlier match of the string at r.
 // The ring has kLongestMatch - 1 extra bytes mirroring its start, so a string
 // never wraps while it is compared.
+// How many of the first kLongestMatch bytes of a and b agree, knowing that the
+// first `known` do; compares eight bytes at a time, so it may read up to seven
+// bytes past the kLongestMatch.
+int CommonPrefix(const uint8_t* a, const uint8_t* b, int known) {
+    for (int i = known; i < kLongestMatch; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return std::min(i + std::countr_zero(x ^ y) / 8, kLongestMatch);
+    }
+    return kLongestMatch;
+}
+
+static_assert(std::endian::native == std::endian::little, "the first differing byte is the lowest");
+
 struct MatchTree {
-    std::array<uint8_t, kRingSize + kLongestMatch - 1> text{};
+    // Eight bytes past the mirror are never written, for CommonPrefix's last reads.
+    std::array<uint8_t, kRingSize + kLongestMatch - 1 + 8> text{};
     std::array<uint16_t, kRingSize + 1> lson{};
     std::array<uint16_t, kRingSize + 257> rson{};  // kRingSize + 1 + b: the root for first byte b
     std::array<uint16_t, kRingSize + 1> dad{};
@@ -97,6 +114,11 @@ struct MatchTree {
         int p = kRingSize + 1 + key[0];
         rson[r] = lson[r] = kNil;
         matchLength = 0;
+        // The prefixes shared with the nearest smaller and larger strings passed:
+        // every string further down agrees with the key at least as far as the
+        // shorter of the two, so the comparison starts there.
+        int belowShared = 1;
+        int aboveShared = 1;
         for (;;) {
             uint16_t* child = cmp >= 0 ? rson.data() : lson.data();
             if (child[p] == kNil) {
@@ -105,11 +127,9 @@ struct MatchTree {
                 return;
             }
             p = child[p];
-            int i = 1;
-            for (; i < kLongestMatch; ++i) {
-                cmp = key[i] - text[p + i];
-                if (cmp != 0) break;
-            }
+            const int i = CommonPrefix(key, &text[p], std::min(belowShared, aboveShared));
+            cmp = i < kLongestMatch ? key[i] - text[p + i] : 0;
+            (cmp > 0 ? belowShared : aboveShared) = i;
             if (i > kThreshold) {
                 const unsigned position = static_cast<unsigned>((r - p) & (kRingSize - 1)) - 1;
                 if (i > matchLength) {
@@ -202,14 +222,16 @@ private:
             ++length;
             k = huffman_.prnt[k];
         } while (k != kRoot);
-        for (; length > 16; length -= 16, code <<= 16) PutCode(16, static_cast<unsigned>(code >> 48));
+        for (; length > 16; length -= 16, code <<= 16)
+            PutCode(16, static_cast<unsigned>(code >> 48));
         PutCode(length, static_cast<unsigned>(code >> 48));
         huffman_.Update(symbol);
     }
 
     void EncodePosition(unsigned position) {
         const unsigned prefix = position >> 6;
-        PutCode(kPositionCode.encodeLength[prefix], static_cast<unsigned>(kPositionCode.encodeCode[prefix]) << 8);
+        PutCode(kPositionCode.encodeLength[prefix],
+                static_cast<unsigned>(kPositionCode.encodeCode[prefix]) << 8);
         PutCode(6, (position & 0x3F) << 10);
     }
 
@@ -234,7 +256,8 @@ int64_t Packer::Run() {
     int r = kRingStart;
     std::fill(text.begin(), text.begin() + r, ' ');
     int len = 0;
-    for (int c; len < kLongestMatch && (c = source_.Next()) >= 0; ++len) text[r + len] = static_cast<uint8_t>(c);
+    for (int c; len < kLongestMatch && (c = source_.Next()) >= 0; ++len)
+        text[r + len] = static_cast<uint8_t>(c);
     int64_t bytesRead = len;
     for (int i = 1; i <= kLongestMatch; ++i) tree_.InsertNode(r - i);
     tree_.InsertNode(r);
@@ -333,14 +356,18 @@ private:
         uint8_t* const ring = ring_.data();
         const int distance = (to - from) & (kRingSize - 1);
         if (distance == 1) {
-            std::memset(ring + to, ring[from], static_cast<size_t>(std::min(length, kRingSize - to)));
-            std::memset(ring, ring[from], static_cast<size_t>(std::max(0, to + length - kRingSize)));
+            std::memset(ring + to, ring[from],
+                        static_cast<size_t>(std::min(length, kRingSize - to)));
+            std::memset(ring, ring[from],
+                        static_cast<size_t>(std::max(0, to + length - kRingSize)));
         } else if (distance != 0 && from + length <= kRingSize && to + length <= kRingSize) {
             // Pieces of at most `distance` bytes read only bytes already in place.
             for (int k = 0; k < length; k += distance)
-                std::memmove(ring + to + k, ring + from + k, static_cast<size_t>(std::min(distance, length - k)));
+                std::memmove(ring + to + k, ring + from + k,
+                             static_cast<size_t>(std::min(distance, length - k)));
         } else {
-            for (int k = 0; k < length; ++k) ring[(to + k) & (kRingSize - 1)] = ring[(from + k) & (kRingSize - 1)];
+            for (int k = 0; k < length; ++k)
+                ring[(to + k) & (kRingSize - 1)] = ring[(from + k) & (kRingSize - 1)];
         }
         const int first = std::min(length, kRingSize - to);
         sink_.Put(ring + to, static_cast<size_t>(first));
@@ -376,7 +403,8 @@ int64_t Unpacker::Run(int64_t unpackedSize) {
         if (CutShort()) break;
         const int from = (r_ - static_cast<int>(position) - 1) & (kRingSize - 1);
         // Never past the size given, even when a damaged code asks for more.
-        const int length = static_cast<int>(std::min<int64_t>(c - 255 + kThreshold, unpackedSize - count));
+        const int length =
+            static_cast<int>(std::min<int64_t>(c - 255 + kThreshold, unpackedSize - count));
         EmitCopy(from, length);
         count += length;
     }
