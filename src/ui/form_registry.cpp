@@ -28,9 +28,10 @@ std::unique_ptr<QWidget>& Slot(FormId id) { return forms[static_cast<std::size_t
 
 // In the order their texts are set again after a language change.
 constexpr FormId kLocalisedForms[] = {
-    FormId::TitleForm, FormId::Start,      FormId::SelectPlayer, FormId::SelectGos,   FormId::Main,
-    FormId::SelectMan, FormId::Proc,       FormId::Graph,        FormId::Preference,  FormId::RecordTable,
-    FormId::MultiPlayer, FormId::Connect,  FormId::DopInfo,
+    FormId::TitleForm,  FormId::Start,       FormId::SelectPlayer, FormId::SelectGos,
+    FormId::Main,       FormId::SelectMan,   FormId::Proc,         FormId::Graph,
+    FormId::Preference, FormId::RecordTable, FormId::MultiPlayer,  FormId::Connect,
+    FormId::DopInfo,
 };
 
 }  // namespace
@@ -41,16 +42,21 @@ TTitleForm* TitleForm() { return qobject_cast<TTitleForm*>(Form(FormId::TitleFor
 TGraph* Graph() { return qobject_cast<TGraph*>(Form(FormId::Graph)); }
 TRecordTable* RecordTable() { return qobject_cast<TRecordTable*>(Form(FormId::RecordTable)); }
 TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
-TInternetGames* InternetGames() { return qobject_cast<TInternetGames*>(Form(FormId::InternetGames)); }
+TInternetGames* InternetGames() {
+    return qobject_cast<TInternetGames*>(Form(FormId::InternetGames));
+}
 TInternetCreateGame* InternetCreateGame() {
     return qobject_cast<TInternetCreateGame*>(Form(FormId::InternetCreateGame));
 }
-TInternetGameInfo* InternetGameInfo() { return qobject_cast<TInternetGameInfo*>(Form(FormId::InternetGameInfo)); }
+TInternetGameInfo* InternetGameInfo() {
+    return qobject_cast<TInternetGameInfo*>(Form(FormId::InternetGameInfo));
+}
 
-void CreateForms(const std::string& settingsFile) {
+void CreateForms(const std::string& settingsFile, const std::function<void()>& titleBuilt) {
     try {
         // The windows after the title screen join here, in their order, as they are built.
         InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(settingsFile));
+        if (titleBuilt) titleBuilt();
         InstallForm(FormId::Start, std::make_unique<TStart>());
         InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
         InstallForm(FormId::SelectGos, std::make_unique<TSelectGos>());
