@@ -1,23 +1,31 @@
-// Takes the help's small pictures of the windows from the program itself,
-// offscreen, in every language, so that they always show the windows as they
-// are: a seeded game played a few years by the computer, then each window.
+// Takes the help's pictures of the windows from the program itself, at the
+// windows' own size, offscreen, in every language, so that they always show
+// the windows as they are: a seeded game played a few years by the computer,
+// then each window, with the state that fought most in the last year moving.
 //
 //   make_help_pictures <program folder> <help folder>
 // writes <help folder>/<language>/shots/<window>.png for "ru" and "en".
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "engine/game_data.h"
+#include "engine/battle_report.h"
 #include "engine/game_host.h"
+#include "engine/hall_of_fame.h"
 #include "engine/game_loop.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
@@ -29,7 +37,12 @@
 #include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/graph_form.h"
+#include "ui/internet_games_form.h"
 #include "ui/main_form.h"
+#include "ui/multi_player_form.h"
+#include "ui/net_play_form.h"
+#include "ui/preference_form.h"
+#include "ui/result_form.h"
 #include "ui/record_table_form.h"
 #include "ui/select_gos.h"
 #include "ui/select_man.h"
@@ -57,16 +70,32 @@ void WriteSettingsCopy(const std::string& programFolder) {
     for (std::string line; std::getline(in, line);)
         out << std::regex_replace(line, fileKey, "$1=" + programFolder + "/$2$3") << '\n';
     std::ofstream(ProgramFolder() + "/" + GetDefaultIniName(), std::ios::binary) << out.str();
+    // The wizard finds its picture beside the program it belongs to.
+    QFile::remove(QString::fromStdString(ProgramFolder() + "/wizard.bmp"));
+    QFile::copy(QString::fromStdString(programFolder + "/wizard.bmp"), QString::fromStdString(ProgramFolder() + "/wizard.bmp"));
+}
+
+void Write(QWidget* window, const QString& file) {
+    QApplication::processEvents();
+    if (!window->grab().toImage().save(file)) throw std::runtime_error("cannot write " + file.toStdString());
 }
 
 void Save(QWidget* window, const QString& file) {
     window->show();
-    QApplication::processEvents();
-    const QImage shot = window->grab().toImage().scaled(window->size() / 2, Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation);
+    Write(window, file);
     window->hide();
-    if (!shot.save(file)) throw std::runtime_error("cannot write " + file.toStdString());
 }
+
+// A modal window taken while it runs, then closed.
+void SaveModal(TModalForm* window, const QString& file, const std::function<void()>& run) {
+    QTimer::singleShot(0, window, [window, file] {
+        Write(window, file);
+        window->SetModalResult(mrCancel);
+    });
+    run();
+}
+
+int BattlesOf(int s) { return static_cast<int>(BuildBattleUnits(MesList, static_cast<uint8_t>(s), GetText(3305, "")).size()); }
 
 // A game of eight states on a 50 x 50 map in the current language, the human's
 // state played by the computer for a while; the same game in every language.
@@ -88,12 +117,18 @@ void PlayGameForPictures(HeadlessHost& host) {
         BattleList.clear();
         PlayWorldYear();
     }
-    // The largest living state is the one whose move the pictures show.
-    int mover = 1;
+    // The living state with the most fights last year (the largest of them) is
+    // the one whose move the pictures show, so that its battles have something to show.
+    int mover = 0;
+    const auto better = [](int s, int than) {
+        if (than == 0) return true;
+        const int a = BattlesOf(s), b = BattlesOf(than);
+        return a != b ? a > b : Map->RegionSize(s) > Map->RegionSize(than);
+    };
     for (int s = 1; s <= StateCount; ++s) {
         mGos[s].Autopilot = 0;
         mGos[s].HumanPlayer = 0;
-        if (mGos[s].Alive && Map->RegionSize(s) > Map->RegionSize(mover)) mover = s;
+        if (mGos[s].Alive && better(s, mover)) mover = s;
     }
     mGos[mover].HumanPlayer = 1;
     mGos[mover].PlayerName.assignUtf8(GetText(1180, "Святослав"));
@@ -132,13 +167,60 @@ void TakePictures(const QString& folder) {
     main.FormDeactivate();
     MoveInProgress = 0;
 
+    BattleDefender = CurrentState;
+    auto* result = static_cast<TProc*>(Form(FormId::Proc));
+    result->Notebook1->setCurrentIndex(TProc::kWinPage);
+    result->FormActivate();
+    Save(result, file("result"));
+
     Graph()->PrepareActivation();
     Graph()->RadioGroup1->SetItemIndex(kPopulationChart);
     Graph()->Rebuild();
     Save(Graph(), file("charts"));
-    RecordTable()->PrepareActivation();
+    // The built-in records in the page's language, and this game as the last one.
+    RecordEntries = BuiltInRecordEntries();
+    RecordEntries[kLastGameEntry] = LastGameEntry();
+    RecordTable()->SpeedButton5->Click();
     Save(RecordTable(), file("hall_of_fame"));
-    Save(Form(FormId::Preference), file("preferences"));
+
+    // The preferences as a player sees them: his language, the chat log by its own name.
+    TPreference* preferences = Preference();
+    preferences->ComboBox1->setCurrentIndex(Language->CurrentIndex());
+    preferences->FilenameEdit1->SetFileName("marvchat.txt");
+    Save(preferences, file("preferences"));
+
+    // The connection wizard joining a game it found.
+    TNetPlayForm wizard;
+    wizard.PrepareShow();
+    wizard.ProviderList->addItem("TCP/IP");
+    wizard.Notebook->setCurrentIndex(TNetPlayForm::SessionJoin);
+    wizard.NextButton->setText(QString::fromStdString(GetText(6113, "")));
+    wizard.JoinGameSessionList->addItem(QString::fromStdString(GetText(6111, "Марволт")));
+    wizard.JoinGameSessionList->setCurrentRow(0);
+    for (int k = 1; k <= 2; ++k) wizard.JoinGamePlayerList->addItem(QString::fromStdString(GetText(1180 + k, "")));
+    wizard.JoinGamePlayerName->setText(QString::fromStdString(mGos[CurrentState].PlayerName.utf8()));
+    Save(&wizard, file("wizard"));
+
+    // The waiting screen of a network game's server, three players still moving.
+    int named = 0;
+    for (int s = 1; s <= StateCount && named < 3; ++s) {
+        if (!mGos[s].Alive) continue;
+        mGos[s].HumanPlayer = 1;
+        if (s != CurrentState) mGos[s].PlayerName.assignUtf8(GetText(1181 + named, ""));
+        ++named;
+    }
+    TWaitingList waiting;
+    waiting.Fill();
+    TMultiPlayer* waitScreen = MultiPlayer();
+    SaveModal(waitScreen, file("waiting"), [&] { waitScreen->WaitOn(WaitPage::ServerWait, waiting); });
+    for (int s = 1; s <= StateCount; ++s) mGos[s].HumanPlayer = s == CurrentState ? 1 : 0;
+
+    // The league's game hall with the player's name, asking no league for its games.
+    auto* hall = InternetGames();
+    hall->LocalAddresses = [] { return std::vector<std::string>{}; };
+    hall->EditName->setText("Boris");
+    Save(hall, file("game_hall"));
+
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/messages.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
+#include "support/field_values.h"
 #include "support/format.h"
 #include "support/language_file.h"
 
@@ -31,9 +32,16 @@ void MergeKinds(TGos& g) {
 namespace {
 
 constexpr uint32_t kGreen = 0x008000;
-constexpr const char* kClosingNotice =
-    "Спасибо за игру в Марволт!\rНа нашем сайте: новые версии игры, зал славы лучших игроков "
-    "и турниры Интернет-лиги.";
+// The thanks at a game's end, and the game's site when the settings name one.
+std::string ClosingNotice() {
+    std::string notice = GetText(3106, "Спасибо за игру в Марволт!");
+    const std::string site = TrimEC(Language ? Language->ReadString("Urls", "Site", "") : "");
+    if (!site.empty())
+        notice += "\r" + Format(GetText(3109, "Новые версии игры, зал славы лучших игроков и турниры "
+                                              "Интернет-лиги — на сайте игры: %s"),
+                                {site});
+    return notice;
+}
 
 // One human's move in state s; false when the player leaves the game.
 bool PlayHumanMove(int s, int human) {
@@ -135,7 +143,7 @@ bool IsGameOver() {
     }
     if (over) {
         Host().ShowCharts();
-        Host().ShowMessage(GetText(3106, kClosingNotice));
+        Host().ShowMessage(ClosingNotice());
     }
     return over;
 }

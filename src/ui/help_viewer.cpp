@@ -65,7 +65,8 @@ THelpViewer::THelpViewer() {
     setObjectName("HelpViewer");
     setWindowFlags(Qt::Window);
     // Read beside the game: not modal, so it blocks no window of the game.
-    resize(860, 620);
+    // Wide enough for a window's picture at its own size beside the contents.
+    resize(1020, 720);
 
     BackButton = new QToolButton(this);
     BackButton->setObjectName("BackButton");
@@ -99,7 +100,7 @@ THelpViewer::THelpViewer() {
     Browser = new THelpBrowser(book_, splitter);
     Browser->setObjectName("Browser");
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 630});
+    splitter->setSizes({230, 790});
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName("StatusLabel");

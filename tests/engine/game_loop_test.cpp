@@ -9,6 +9,8 @@
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "engine/game_fixture.h"
+#include "support/language_file.h"
+#include "support/temp_folder.h"
 
 namespace mv {
 namespace {
@@ -107,6 +109,28 @@ TEST_F(GameLoopTest, EndOfGameTexts) {
         if (c.conquered) {
             EXPECT_NE(messages[0].find(mGos[1].Name.utf8()), std::string::npos);
         }
+    }
+}
+
+TEST_F(GameLoopTest, TheClosingNoticeNamesTheGamesSiteOnlyWhenTheSettingsGiveOne) {
+    const struct {
+        const char* site;
+        const char* notice;
+    } cases[] = {
+        {"", "Thanks"},
+        {"   ", "Thanks"},
+        {"https://marvolt.example.org/", "Thanks\rSite: https://marvolt.example.org/"},
+    };
+    for (const auto& c : cases) {
+        testing::TempFolder folder;
+        CreateLanguage(folder.Write("m.INI", std::string("[Languages]\nCount=1\nDefault=0\n0=Test\n[Urls]\nSite=") +
+                                                 c.site + "\n[Test]\n3106=Thanks\n3109=Site: %s\n"));
+        StartSeededGame(3, 50, 2, 1);
+        Year = 120;
+        host.events.clear();
+        EXPECT_TRUE(IsGameOver());
+        EXPECT_EQ(host.Texts(HostCall::Message).back(), c.notice) << c.site;
+        FreeLanguage();
     }
 }
 
