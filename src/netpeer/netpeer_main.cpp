@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "engine/game_data.h"
@@ -48,6 +49,7 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
+    "                       [--hostile phase|server|state|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
@@ -80,16 +82,20 @@ private:
 
 class PeerUi : public INetGameUi {
 public:
-    explicit PeerUi(const NetPeerOptions& options) : options_(options) {}
+    explicit PeerUi(const NetPeerOptions& options) : options_(options) {
+        if (options_.hostile) hostile_ = std::make_unique<HostilePlayer>(*options_.hostile);
+    }
 
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
+        if (hostile_ && page == WaitPage::ServerWait) hostile_->MoveEnded();
         WaitUntil([&] { return list.Tick(page); });
         // Named the server, gone before it has sent anything as one.
         if (page == WaitPage::ClientWait && GameType == kNetServer && Year == options_.crashNamedAt) Crash();
     }
     MoveResult PlayOwnMove(int) override {
         if (Year == options_.crashAt) Crash();
+        if (hostile_) hostile_->OwnMove();
         if (Year == options_.leaveAt || Year == options_.closeAt) return MoveResult::Leave;
         return MoveResult::Pass;
     }
@@ -103,6 +109,7 @@ private:
     }
 
     const NetPeerOptions& options_;
+    std::unique_ptr<HostilePlayer> hostile_;
 };
 
 // The winner's chat line reaches the other peers as it would from the windows.

@@ -108,6 +108,14 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         int late = 0;
         if (!take("--late-start", 0, 1, late, false)) return std::nullopt;
         o.lateStart = late != 0;
+        if (values.count("--hostile")) {
+            o.hostile = ParseHostileKind(values["--hostile"]);
+            if (!o.hostile) {
+                error = "--hostile must be phase, server, state or all";
+                return std::nullopt;
+            }
+            values.erase("--hostile");
+        }
     } else {
         error = "--host or --join is missing";
         return std::nullopt;

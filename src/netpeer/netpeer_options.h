@@ -4,7 +4,7 @@
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
 //   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
-//                   [--late-start 1]
+//                   [--late-start 1] [--hostile phase|server|state|all]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] (the host then needs --name too).
 // PORT 0 on the host picks a free port and prints it first ("port N").
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "netpeer/netpeer_hostile.h"
 #include "support/guid.h"
 
 namespace mv {
@@ -33,6 +34,8 @@ struct NetPeerOptions {
     // A joiner starts its game only once the server's first state and end of
     // move are in, as a slow client's lobby would.
     bool lateStart = false;
+    // A test-only player that also sends blocks meant to harm the others' game.
+    std::optional<HostileKind> hostile;
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.
     std::string leagueURL;
     TGUID game{};

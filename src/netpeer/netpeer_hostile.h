@@ -1,0 +1,45 @@
+#pragma once
+// A test-only hostile player (marvolt-netpeer --hostile KIND): it joins and
+// plays its state like any test peer, and from its second move on also sends
+// the blocks a player could send to hang, end, change or split the others'
+// game. The honest peers must finish the game alike all the same.
+//   phase   blocks of the wrong phase or length, packed or not, a kind 11 of
+//           its kind word alone every 20 ms, floods of end-of-move marks;
+//   server  what only the server sends: the close, the server role, the move
+//           time, loading, a forged full state and state extracts, a hand-over
+//           to another player, maps and the year text;
+//   state   its own state with money and people no move reaches, and sent
+//           again after its end-of-move mark without the mark;
+//   all     all of them.
+// Before its second move every client has taken the server's first state, so
+// each one knows whom the game's blocks come from.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mv {
+
+enum class HostileKind { Phase, Server, State, All };
+
+std::optional<HostileKind> ParseHostileKind(const std::string& text);
+
+class HostilePlayer {
+public:
+    explicit HostilePlayer(HostileKind kind);
+    ~HostilePlayer();
+
+    // The player's own move is shown.
+    void OwnMove();
+    // The player has ended the move and waits for the others.
+    void MoveEnded();
+
+private:
+    bool Does(HostileKind kind) const { return kind_ == HostileKind::All || kind_ == kind; }
+
+    HostileKind kind_;
+    bool started_ = false;
+    struct Flood;
+    std::unique_ptr<Flood> flood_;
+};
+
+}  // namespace mv
