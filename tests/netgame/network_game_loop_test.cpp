@@ -187,6 +187,36 @@ TEST_F(NetworkGameLoopTest, AServersMarkThatCameBeforeTheLoopStartedIsKept) {
     }
 }
 
+// Each own move, the first year's and the next, opens with the soldiers of
+// every kind counted as the first kind, front by front.
+TEST_F(NetworkGameLoopTest, EveryOwnMoveOpensWithTheSoldiersMergedIntoTheFirstKind) {
+    ASSERT_GE(KindCount, 2);
+    GameType = kNetClient;
+    ServerPlayerID = 102;
+    AcceptFullInf = 1;
+    auto& soldiers = mGos[1].Front[2].Soldiers;
+    const auto station = [&](int32_t first, int32_t other) {
+        soldiers[1] = first;
+        for (int kind = 2; kind <= KindCount; ++kind) soldiers[kind] = other;
+    };
+    station(10, 5);
+    std::vector<std::pair<int32_t, int32_t>> seen;  // the first kind, the others together
+    ui.duringMove = [&] {
+        int32_t others = 0;
+        for (int kind = 2; kind <= KindCount; ++kind) others += soldiers[kind];
+        seen.emplace_back(soldiers[1], others);
+        station(0, 3);
+    };
+    ui.duringWait = [&] {
+        if (seen.size() != 1) return;  // the second year's wait ends the game here
+        MarkTurnEnded(2);
+        AcceptHalfInf = 1;  // the next year's state has come
+    };
+    RunNetworkGame();
+    const int32_t kinds = KindCount - 1;
+    EXPECT_THAT(seen, ElementsAre(std::pair{10 + 5 * kinds, 0}, std::pair{3 * kinds, 0}));
+}
+
 TEST_F(NetworkGameLoopTest, APeerWithoutALivingStateLeavesAtOnceWithoutTheLoseScreen) {
     GameType = kNetServer;
     mGos[1].Alive = 0;

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -25,6 +27,7 @@
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
 #include "support/league_address.h"
+#include "support/language_file.h"
 #include "support/league_values.h"
 #include "ui/chat.h"
 #include "ui/dop_info.h"
@@ -93,6 +96,50 @@ TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) 
     int owned = 0;
     for (int s = 1; s <= StateCount; ++s) owned += mGos[s].HumanPlayer != 0 ? 1 : 0;
     EXPECT_EQ(owned, 1);
+}
+
+// A right-button release on the lobby over its player list (its edges
+// included) pops up the server's drop menu; its item drops the player from
+// the session. Elsewhere, or with the left button, nothing pops up.
+TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
+    TempFolder folder;
+    CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    TNetPlay boris;
+    boris.SetProviderCatalog({InProcessProvider(network)});
+    boris.SetProviderName("In-process");
+    boris.SetGUID(kSessionApplicationGuid);
+    boris.OpenSession(false, "Марволт", "Борис");
+    network.Settle();
+    lobby->Lobby.Shown();
+    ASSERT_EQ(lobby->MvCheckListBox1->Items().Count(), 2);
+
+    const QRect list = lobby->MvCheckListBox1->geometry();
+    const struct {
+        QPoint at;
+        Qt::MouseButton button;
+        bool menu;
+    } cases[] = {
+        {list.center(), Qt::LeftButton, false},
+        {list.bottomRight() + QPoint(2, 2), Qt::RightButton, false},
+        {list.bottomRight() + QPoint(1, 1), Qt::RightButton, true},
+        {list.center(), Qt::RightButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x());
+        QTest::mouseRelease(lobby.get(), c.button, {}, c.at);
+        EXPECT_EQ(lobby->mnuOffUser->isVisible(), c.menu);
+        if (!c.menu) continue;
+        const QList<QAction*> items = lobby->mnuOffUser->actions();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0]->text().toStdString(), "Отключить Борис");
+        lobby->mnuOffUser->hide();
+    }
+    lobby->mnuOffUser->actions()[0]->trigger();
+    network.Settle();
+    EXPECT_EQ(lobby->MvCheckListBox1->Items().Count(), 1);
+    EXPECT_FALSE(boris.Opened());
+    FreeLanguage();
 }
 
 // A resumed game starts without the lobby's timer; a block that marks every

@@ -1,7 +1,11 @@
 // The waiting screen's own rules over a seeded game whose three first states
 // belong to players 101 (this peer), 102 and 103: its pages, the seconds, the
 // list's marks, closing when the wait is over, and the abort on both pages.
+#include <gmock/gmock.h>
+
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <cstring>
@@ -10,6 +14,7 @@
 #include "protocol/message_kinds.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
+#include "ui/chat.h"
 #include "ui/multi_player_form.h"
 #include "ui_test_app.h"
 
@@ -159,6 +164,37 @@ TEST_F(MultiPlayerTest, TheAbortOnBothPagesLeavesTheGameAfterAYes) {
         EXPECT_EQ(GameStopFlag, kAbortedWaiting);
         EXPECT_EQ(link.kinds, std::vector<uint32_t>{c.sentKind});
     }
+}
+
+// The waiting screen has a chat pane of its own beside the lobby's and the
+// main window's: it shows every line, others' bold, scrolls once more than 22
+// lines stand in it, and its entry sends a line to all.
+TEST_F(MultiPlayerTest, TheWaitingScreensChatPaneShowsAndSendsLines) {
+    TChat& chat = Chat();
+    chat.LocalPlayerName = [] { return std::string("Анна"); };
+    std::vector<std::string> sent;
+    chat.SendToAll = [&](const std::string& text, uint32_t) { sent.push_back(text); };
+    QTextEdit& pane = *window->RichEditInWaitEOT;
+    chat.ShowChatMessage("Борис", "жду", 0);
+    chat.ShowChatMessage("анна", "иду", 0);
+    EXPECT_EQ(pane.toPlainText().toStdString(), "<Борис> жду\n<анна> иду");
+    QTextCursor first(pane.document()->firstBlock());
+    first.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+    QTextCursor second(pane.document()->lastBlock());
+    second.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_EQ(second.charFormat().fontWeight(), QFont::Normal);
+    for (int i = 3; i <= 22; ++i) chat.ShowChatMessage("Борис", std::to_string(i), 0);
+    EXPECT_EQ(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    chat.ShowChatMessage("Борис", "23", 0);
+    EXPECT_EQ(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    window->Edit1->setText(" готов ");
+    emit window->Edit1->returnPressed();
+    EXPECT_THAT(sent, ::testing::ElementsAre("готов"));
+    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    chat.LocalPlayerName = nullptr;
+    chat.SendToAll = nullptr;
 }
 
 }  // namespace
