@@ -170,11 +170,11 @@ std::string BattleStatusLine(int a, int d) {
     // The chart fields always carry three kinds, whatever the tactics file says.
     auto chartFields = [](int s, int o) {
         std::string fields;
-        for (int k = 1; k <= 3; ++k) fields += "~" + std::to_string(mGos[s].Front[o].Soldiers[k]);
-        return fields + "~" + std::to_string(mGos[s].BattleMorale);
+        for (int k = 1; k <= 3; ++k) fields.append("~").append(std::to_string(mGos[s].Front[o].Soldiers[k]));
+        return fields.append("~").append(std::to_string(mGos[s].BattleMorale));
     };
     const std::string moraleLabel = GetText(3317, "");
-    return "\n" + armyList(a, d) + moraleLabel + std::to_string(mGos[a].BattleMorale) + "%\n" +
+    return std::string("\n").append(armyList(a, d)) + moraleLabel + std::to_string(mGos[a].BattleMorale) + "%\n" +
            armyList(d, a) + moraleLabel + std::to_string(mGos[d].BattleMorale) + "%\n" +
            chartFields(a, d) + chartFields(d, a);
 }

@@ -38,8 +38,8 @@ std::string GameEndRequest(const TStateArray& states, int stateCount, const TGUI
         const char* outcome = state.PlayerName.size() == 0 ? "1" : (state.Alive && alive == 1 ? "2" : "0");
         // A damaged record could count more human victims than destroyed states.
         const int computersDestroyed = std::max(0, state.DestroyedByPlayer - state.HumanVictimCount);
-        text += ";" + state.StartPlayerName.utf8() + ";" + outcome + ";" + std::to_string(computersDestroyed) + ";" +
-                Victims(states, state, stateCount);
+        text.append(";").append(state.StartPlayerName.utf8());
+        text += std::string(";") + outcome + ";" + std::to_string(computersDestroyed) + ";" + Victims(states, state, stateCount);
     }
     return text;
 }

@@ -7,7 +7,7 @@ namespace mv {
 
 namespace {
 
-std::string At(TBytePoint p) { return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")"; }
+std::string At(TBytePoint p) { return std::string("(").append(std::to_string(p.X)) + ", " + std::to_string(p.Y) + ")"; }
 
 std::string CheckSquares(const TCustomSquares& map, std::vector<std::vector<uint32_t>>& borders) {
     const int outer = map.RegionCount;

@@ -93,7 +93,7 @@ void TCustomNetPlay::SetGUID(std::string_view text) {
     } catch (const std::runtime_error&) {
         throw ENetPlayError(WindowsErrorText(kInvalidClassString));
     }
-    guidText_ = "{" + GUIDToStr(guid_) + "}";
+    guidText_ = std::string("{").append(GUIDToStr(guid_)).append("}");
 }
 
 void TCustomNetPlay::SetProviderCatalog(std::vector<NetPlayProvider> catalog) {

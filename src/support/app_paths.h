@@ -16,7 +16,9 @@ std::string ProgramFolder();
 // extension replaced by (or, without one, extended with) ".INI".
 std::string GetDefaultIniName();
 
-// The same rule on a given executable path, for callers that know it.
+// The same rule on a given executable path, for callers that know it. The
+// folder ends at the last "/" only: the path comes from the system, never
+// from a player, so a "\\" in it is part of a name.
 std::string DefaultIniNameFor(std::string_view executablePath);
 
 // A file name taken from the settings file: "\" reads as "/", and a relative

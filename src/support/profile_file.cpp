@@ -272,8 +272,8 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
             return true;
         }
         const std::size_t at = AppendPoint(ini);
-        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                         {NewLine(ini, "[" + ini.FromUtf8(section) + "]"), entry});
+        const std::string name = ini.FromUtf8(section);
+        ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), {NewLine(ini, "[" + name + "]"), entry});
         return true;
     });
 }

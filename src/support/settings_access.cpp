@@ -15,7 +15,8 @@ void IniWriteString(TIniFile* ini, std::string_view section, std::string_view ke
     if (!ini) return;
     const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
-    ini->WriteString(section, key, quoted ? "\"" + std::string(value) + "\"" : std::string(value));
+    const std::string text(value);
+    ini->WriteString(section, key, quoted ? "\"" + text + "\"" : text);
 }
 
 void IniWriteInteger(TIniFile* ini, std::string_view section, std::string_view key, int32_t value) {

@@ -24,8 +24,8 @@ void TMoveClock::Advance() {
 std::string ClockText(int seconds) {
     const int minutes = seconds / 60;  // toward zero, as are the seconds below
     const int rest = seconds - 60 * minutes;
-    std::string twoDigits = std::to_string(std::abs(rest));
-    if (twoDigits.size() < 2) twoDigits.insert(0, "0");
+    const std::string digits = std::to_string(std::abs(rest));
+    const std::string twoDigits = digits.size() < 2 ? "0" + digits : digits;
     return std::to_string(minutes) + ":" + (rest < 0 ? "-" : "") + twoDigits;
 }
 

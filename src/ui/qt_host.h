@@ -3,8 +3,9 @@
 // program's stop, the saved-game dialog, and every other request handed to
 // the window that serves it.
 //
-// Windows the program does not have yet get the least a request needs: no
-// network chat. Without its window a territory choice refuses the map.
+// A request whose window is missing (tests make only the windows they need)
+// gets the least it needs: without its window a territory choice refuses the
+// map, a move without the main window leaves the game.
 #include "engine/game_host.h"
 
 namespace mv {

@@ -16,6 +16,7 @@
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/saved_game.h"
+#include "protocol/message_gate.h"
 #include "support/app_paths.h"
 #include "support/format.h"
 #include "support/language_file.h"
@@ -101,7 +102,6 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     CreateControls();
 
     Randomize();
-    // The network receive queue joins here, before the language, with network play.
     if (iniFileName.empty()) CreateLanguage();
     else CreateLanguage(iniFileName);
     ApplyQtTranslations();
@@ -322,6 +322,7 @@ void TTitleForm::closeEvent(QCloseEvent* event) {
 }
 
 void TTitleForm::FreeServices() {
+    ClearMessageQueue();
     MesList.Clear();
     IconList.reset();
     FreeLanguage();

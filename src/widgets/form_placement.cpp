@@ -32,7 +32,7 @@ std::string Name(const QObject* object) { return object->objectName().toStdStrin
 std::string ScreenSuffix(const QWidget* form) {
     const QScreen* screen = form->screen();
     const QSize size = screen ? screen->size() : QSize();
-    return "(" + std::to_string(size.width()) + "x" + std::to_string(size.height()) + ")";
+    return std::string("(").append(std::to_string(size.width())) + "x" + std::to_string(size.height()) + ")";
 }
 
 int PixelsPerInch(const QWidget* form) {
@@ -42,7 +42,7 @@ int PixelsPerInch(const QWidget* form) {
 
 std::string Numbers(std::initializer_list<int> values) {
     std::string text;
-    for (const int v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+    for (const int v : values) text.append(text.empty() ? "" : ",").append(std::to_string(v));
     return text;
 }
 

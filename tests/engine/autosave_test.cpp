@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         testing::StartSeededGame(7, 50, 3, 1);
         // Names of this process only: tests run side by side in one saves folder.
-        player_ = "t" + std::to_string(::getpid());
+        player_ = std::string("t").append(std::to_string(::getpid()));
         for (int s = 1; s <= StateCount; ++s)
             if (mGos[s].HumanPlayer != 0) mGos[s].PlayerName.assign(player_);
     }

@@ -28,7 +28,7 @@ TEST(GameData, ResetClearsRecordsAndValues) {
     mMarvolt[201].Owner = 3;
     History[20][120].Soldiers = 9;
     Year = 17;
-    BattleList = "x";
+    BattleList = std::string("x");  // assigning the literal itself draws a false -Wrestrict from GCC 12
     ResetGameData();
     EXPECT_EQ(mGos[20].Money, 0);
     EXPECT_EQ(mMarvolt[201].Owner, 0);

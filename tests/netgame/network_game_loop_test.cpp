@@ -399,8 +399,12 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
         ui.moveResult = c.annaLeaves ? MoveResult::Leave : MoveResult::Pass;
         const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
         ui.duringMove = [&] {
-            if (!c.annaLeaves) ASSERT_TRUE(ConquerState(1));
-            if (c.veraFalls) ASSERT_TRUE(ConquerState(3));
+            if (!c.annaLeaves) {
+                ASSERT_TRUE(ConquerState(1));
+            }
+            if (c.veraFalls) {
+                ASSERT_TRUE(ConquerState(3));
+            }
             ReceiveNetBlock(102, mark.data(), mark.size());
             ReceiveNetBlock(103, mark.data(), mark.size());
         };

@@ -28,6 +28,7 @@ struct Header {
 // A packed DIB written field by field, as another program would write it.
 Bytes Packed(const Header& h, const Bytes& tableAndMasks, const Bytes& bits) {
     Bytes out(40);
+    out.reserve(out.size() + tableAndMasks.size() + bits.size());
     PutLe32(&out[0], h.size);
     PutLe32(&out[4], static_cast<uint32_t>(h.width));
     PutLe32(&out[8], static_cast<uint32_t>(h.height));
@@ -45,7 +46,8 @@ Bytes Packed(const Header& h, const Bytes& tableAndMasks, const Bytes& bits) {
 // Grey levels 0, 1, 2, ... as the colour table, so a pixel's colour tells its index.
 Bytes GreyTable(int entries) {
     Bytes table;
-    for (int i = 0; i < entries; ++i) table.insert(table.end(), {uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    for (int i = 0; i < entries; ++i)
+        for (const uint8_t byte : {uint8_t(i), uint8_t(i), uint8_t(i), uint8_t(0)}) table.push_back(byte);
     return table;
 }
 

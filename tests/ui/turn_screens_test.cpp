@@ -144,7 +144,7 @@ TEST_F(TurnScreensTest, ThePlayerScreenCallsTheHumanByNumber) {
     // The background is the program's own "Image6" picture.
     EXPECT_FALSE(screen->Image1->Empty());
     EXPECT_EQ(screen->MvLabel2->Caption().left(11).toStdString(), "Игрок номер");
-    CurrentPlayerName = "2";
+    CurrentPlayerName = std::string("2");  // assigning the literal itself draws a false -Wrestrict from GCC 12
     QTimer::singleShot(0, screen, [screen] { screen->MvSpeedButton1->Click(); });
     TQtHost().ShowPlayerScreen(2);
     EXPECT_EQ(screen->MvLabel1->Caption(), "2");

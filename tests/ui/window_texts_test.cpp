@@ -131,7 +131,9 @@ TEST_P(WindowTextsTest, EveryOtherWindow) {
     StartForm()->ApplyDifficulty();
     StartForm()->ShowWaitYear(Year);
     const std::string playerName = CurrentPlayerName;
-    CurrentPlayerName = "2";  // the player screen names a human by number
+    // The player screen names a human by number (a string made first: GCC 12
+    // warns falsely, -Wrestrict, on assigning the literal itself).
+    CurrentPlayerName = std::string("2");
     qobject_cast<TSelectPlayer*>(Form(FormId::SelectPlayer))->PrepareShow();
     CurrentPlayerName = playerName;
     qobject_cast<TSelectGos*>(Form(FormId::SelectGos))->PrepareChoice(1);

@@ -37,7 +37,7 @@ TRect InkBox(const QImage& image, std::initializer_list<TColor> colors) {
 }
 
 std::string Show(const TRect& r) {
-    return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+    return std::string("(").append(std::to_string(r.Left)) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
            std::to_string(r.Bottom) + ")";
 }
 

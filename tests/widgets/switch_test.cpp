@@ -196,7 +196,7 @@ TEST_F(Switch, ToggleKey) {
     Key(Qt::Key_Return);
     EXPECT_EQ(events_, std::vector<std::string>{"on"});
 
-    switch_->ToggleKey = Qt::Key_T | Qt::ControlModifier;
+    switch_->ToggleKey = (Qt::Key_T | Qt::ControlModifier).toCombined();
     Key(Qt::Key_Space);
     Key(Qt::Key_T);
     Key(Qt::Key_T, Qt::ControlModifier);
