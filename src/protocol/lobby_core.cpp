@@ -75,7 +75,10 @@ void TLobbyCore::Shown() {
     AcceptHalfInf = 0;
     SetReadyLook(false, ReadyLook::ButtonFace);
     view_.MapChanged(false);
-    settings.stateCount = 20;
+    // The last game's year and battles are no news in the lobby.
+    view_.ShowWaitingText("");
+    // The server page keeps what was chosen before: the states of the last map,
+    // and the move time in effect (also when the server role has just arrived).
     view_.ShowPage(GameType != kNetClient);
     if (GameType != kNetClient) SetTurnDelay(settings.turnDelay);
     timerOn_ = true;

@@ -6,6 +6,7 @@
 // protocol's window side for the lobby's blocks and hands the rest (chat, the
 // waiting screen's parts) to its view.
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,7 +132,11 @@ public:
     void SetPlayerReady(const std::string& name, bool ready) override;
     bool AllPlayersReady() override;
     void CheckAllPlayers() override;
-    void ShowTurnDelay(int minutes) override { view_.ShowTurnDelay(minutes); }
+    // A client keeps the server's move time, to go on with it should the role come here.
+    void ShowTurnDelay(int minutes) override {
+        settings.turnDelay = std::clamp(minutes, 0, 10);
+        view_.ShowTurnDelay(minutes);
+    }
     void LobbyMapReceived() override;
     void ShowWaitingMap() override { view_.MapChanged(true); }
     void BecomeServer() override;

@@ -25,10 +25,15 @@ void TBattleView::MakeBattleUnits(uint8_t state) {
     units_ = BuildBattleUnits(MesList, state, GetText(kBattleHeaderText, ""));
 }
 
+QString TBattleView::BattleCellText(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= units_.size()) return {};
+    return " " + QString::fromStdString(units_[static_cast<std::size_t>(row)].Caption);
+}
+
 void TBattleView::DrawBattleCell(QPainter& canvas, int row, const TRect& rect) const {
     if (row < 0 || static_cast<std::size_t>(row) >= units_.size()) return;
-    const QString text = " " + QString::fromStdString(units_[static_cast<std::size_t>(row)].Caption);
-    WriteText(canvas, rect, 0, 0, text, TAlignment::taLeftJustify, false, false);
+    // A line too long for the column goes on in the row's next line.
+    WriteText(canvas, rect, 0, 0, BattleCellText(row), TAlignment::taLeftJustify, true, false);
 }
 
 void TBattleView::SelectBattle(int row) {

@@ -24,6 +24,8 @@ public:
     void ClearBattleUnits() { units_.clear(); }
     // The fights of `state` in the year's messages, headed by text 3305.
     void MakeBattleUnits(uint8_t state);
+    // A row's text in the battle list (empty past the battles).
+    QString BattleCellText(int row) const;
 
     // A list row: a blank and the fight's caption from the cell's top left;
     // rows past the list stay empty.

@@ -78,6 +78,7 @@ void TConnect::CreateControls() {
     StartCheck = new TMvSwitch(this);
     StartCheck->setObjectName("StartCheck");
     StartCheck->setGeometry(216, 40, 108, 60);
+    StartCheck->SetTextPosition(TTextPos::tpAbove);
     StartCheck->OnOn = [this](QObject*) {
         SetTextColour(StartCheck, clRed);
         if (!syncingSwitch_) Lobby.SetReady(true);
@@ -153,18 +154,18 @@ void TConnect::CreateServerPage() {
     SpinEdit1->setGeometry(152, 58, 50, 22);
     SpinEdit1->SetMinValue(0);
     SpinEdit1->SetMaxValue(10);
-    SpinEdit1->SetValue(3);
-    SpinEdit1->setReadOnly(true);  // stepped with its buttons only
-    SpinEdit1->OnChange = [this](QObject*) { Lobby.SetTurnDelay(static_cast<int>(SpinEdit1->Value())); };
+    SpinEdit1->SetValue(Lobby.settings.turnDelay);
+    SpinEdit1->setMaxLength(2);
+    SpinEdit1->OnChange = [this](QObject*) { Lobby.SetTurnDelay(SpinEdit1->AsInteger()); };
     Label6 = MakeLabel(Server, "Label6", {0, 86, 110, 17});
     MvSlider1 = new TMvSlider(Server);
     MvSlider1->setObjectName("MvSlider1");
     MvSlider1->setGeometry(112, 82, 150, 24);
     MvSlider1->SetMinValue(2);
     MvSlider1->SetMaxValue(20);
-    MvSlider1->SetValue(20);
+    MvSlider1->SetValue(Lobby.settings.stateCount);
     CntGosCaption = MakeLabel(Server, "CntGosCaption", {268, 86, 32, 17});
-    CntGosCaption->setText("20");
+    CntGosCaption->setText(QString::number(MvSlider1->Value()));
     MvSlider1->OnChange = [this](QObject*) { CntGosCaption->setText(QString::number(MvSlider1->Value())); };
     CheckBox1 = new QCheckBox(Server);
     CheckBox1->setObjectName("CheckBox1");
@@ -191,6 +192,8 @@ void TConnect::CreateClientPage() {
     RichEdit4->setReadOnly(true);
     RichEdit4->setAcceptRichText(false);
     RichEdit4->setGeometry(0, 40, 300, 86);
+    // Nothing to show before the server has said it.
+    for (QWidget* empty : std::initializer_list<QWidget*>{Label2, Label3, RichEdit4}) empty->hide();
 }
 
 void TConnect::ConnectSession() {
@@ -312,8 +315,8 @@ void TConnect::PlayersChanged() {
 void TConnect::ShowPage(bool serverPage) {
     Notebook1->setCurrentWidget(serverPage ? Server : Client);
     if (serverPage) {
-        MvSlider1->SetValue(20);
-        CntGosCaption->setText("20");
+        MvSlider1->SetValue(Lobby.settings.stateCount);
+        SpinEdit1->SetValue(Lobby.settings.turnDelay);
     }
 }
 
@@ -342,11 +345,15 @@ void TConnect::MapChanged(bool shown) {
     Image1->repaint();
 }
 
-void TConnect::ShowTurnDelay(int minutes) { Label3->setText(QString::number(minutes)); }
+void TConnect::ShowTurnDelay(int minutes) {
+    Label3->setText(QString::number(minutes));
+    Label2->show();
+    Label3->show();
+}
 
 void TConnect::ShowWaitingText(const std::string& text) {
-    RichEdit4->clear();
-    if (!text.empty()) RichEdit4->setPlainText(QString::fromStdString(text));
+    RichEdit4->setPlainText(QString::fromStdString(text));
+    RichEdit4->setVisible(!text.empty());
 }
 
 void TConnect::ShowMessage(const std::string& text) {

@@ -207,6 +207,7 @@ void TEconomyTab::Refresh() {
     SetSlider(kTrainSoldiers, TrainingMaximum(s, TrainedRole::Soldiers));
     SetSlider(kDismissScientists, g.FreeScientists);
     SetSlider(kDismissSoldiers, g.FreeSoldiers);
+    if (OnRefreshed) OnRefreshed();
 }
 
 void TEconomyTab::SetSlider(Order order, int32_t maximum) {

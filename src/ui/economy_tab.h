@@ -33,6 +33,8 @@ public:
 
     // The move may end: something was sown, or nothing can be.
     std::function<void()> OnNextAllowed;
+    // The tab shows the record anew, after every order: money and the rest may have moved.
+    std::function<void()> OnRefreshed;
     // Scientists were trained or dismissed: the science tab is due for a recount.
     std::function<void()> OnScientistsChanged;
     // Yes or No; a message box unless replaced (tests answer without one).

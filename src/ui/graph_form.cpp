@@ -104,6 +104,10 @@ void TGraph::CreateControls() {
     SpinEdit1->SetValue(13);
     SpinEdit1->OnChange = [this](QObject* sender) { SpinEdit1Change(sender); };
     Chart1->SetChart3DPercent(13);
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(588, 392, 48, 21);
+    Label2->setBuddy(SpinEdit1);
 
     SpinEdit2 = new TMvSpinEdit(this);
     SpinEdit2->setObjectName("SpinEdit2");
@@ -129,6 +133,7 @@ void TGraph::ApplyLanguage() {
     setWindowTitle(Text(5000, "Графики достижений цивилизаций"));
     SpeedButton33->SetCaption(Text(5001, "Закрыть"));
     RadioGroup1->setTitle(Text(5003, "Выберите параметр"));
+    Label2->setText(Text(5072, "глубина"));
     QStringList criteria;
     for (int i = 0; i < kChartCriterionCount; ++i) criteria << Text(5050 + i, "Критерий");
     RadioGroup1->SetItems(criteria);

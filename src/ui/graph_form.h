@@ -39,7 +39,8 @@ public:
     std::array<QLineSeries*, kMaxStates> Series;  // Series1..Series20: series i is state i + 1
     QLabel* Label1;
     QCheckBox* CheckBox1;
-    TMvSpinEdit* SpinEdit1;
+    TMvSpinEdit* SpinEdit1;  // the 3D view's depth, in per cent
+    QLabel* Label2;          // its caption
     TMvSpinEdit* SpinEdit2;  // hidden: the years the horizontal axis shows
     TRadioGroup* RadioGroup1;
     TMvSpeedButton* SpeedButton1;

@@ -10,6 +10,7 @@ void TMain::CreateEconomyAndScienceTabs() {
     EconomyTab->stackUnder(SecretPanel2);
     EconomyTab->OnNextAllowed = [this] { BitBtn1->setEnabled(true); };
     EconomyTab->OnScientistsChanged = [] { ScienceTabStale = 1; };
+    EconomyTab->OnRefreshed = [this] { ShowStatusResources(); };
     EconomyTab->AskQuestion = [this](const std::string& question) { return AskQuestion(question); };
     EconomyInfo->OnClick = [this](QObject*) { EconomyTab->Refresh(); };
 

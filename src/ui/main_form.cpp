@@ -166,6 +166,7 @@ void TMain::CreateOtherTabs() {
     CommandersTab = new TCommandersTab(TabSheet4, EditName);
     BuyMarvolt->OnClick = [this](QObject*) { CommandersTab->Refresh(); };
     CommandersTab->OnBought = [this] {
+        ShowStatusResources();
         BordersTab->FillMarvoltList();
         PageControl1->setCurrentIndex(kBordersPage);
     };

@@ -2,6 +2,8 @@
 // in short, and the list of the mover's battles over the rounds of the one
 // selected.
 
+#include <QFontMetrics>
+
 #include "engine/game_data.h"
 #include "engine/messages.h"
 #include "ui/control_look.h"
@@ -111,7 +113,20 @@ void TMain::ShowBattleList() {
         MvDrawGrid1->SetRowCount(1);
     } else {
         MvDrawGrid1->SetRowCount(units);
-        MvDrawGrid1->resize(MvDrawGrid1->width(), kBattleRowHeight * std::min(units, kVisibleBattleRows));
+        // A caption wider than the column takes as many lines as it needs, so
+        // the whole line shows; the grid is as high as its first five rows.
+        const QFontMetrics metrics(MvDrawGrid1->font());
+        const int column = MvDrawGrid1->ColWidths(0);
+        int height = 0;
+        for (int row = 0; row < units; ++row) {
+            const QString text = BattleUnits->BattleCellText(row);
+            const int textHeight = metrics.boundingRect(QRect(0, 0, column - 3, 10000), Qt::TextWordWrap, text).height();
+            const int lines = std::max(1, qRound(double(textHeight) / metrics.lineSpacing()));
+            const int rowHeight = lines == 1 ? kBattleRowHeight - 1 : lines * metrics.lineSpacing() + 3;
+            MvDrawGrid1->SetRowHeights(row, rowHeight);
+            if (row < kVisibleBattleRows) height += rowHeight + 1;
+        }
+        MvDrawGrid1->resize(MvDrawGrid1->width(), height);
         MvDrawGrid1->SetRow(0);
         BattleUnits->SelectBattle(0);  // also when row 0 was already the current one
     }

@@ -67,6 +67,13 @@ QPushButton* AddButton(QWidget* form, const char* name, const QRect& place) {
 
 bool Selected(const QListWidget* list) { return list->currentRow() >= 0 && !list->selectedItems().isEmpty(); }
 
+// TCP/IP is the provider a player means; a list of one needs no choosing either.
+int PreselectedProvider(const QListWidget& list) {
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->text().toLower().contains("tcp/ip")) return row;
+    return list.count() == 1 ? 0 : -1;
+}
+
 std::optional<std::string> AskHostAddressDialog(QWidget* parent) {
     bool ok = false;
     const QString address = QInputDialog::getText(parent, Text(6114, "Адрес компьютера"),
@@ -201,6 +208,9 @@ void TNetPlayForm::PrepareShow() {
     ProviderList->clear();
     if (NetPlay)
         for (const std::string& name : NetPlay->Providers()) ProviderList->addItem(QString::fromStdString(name));
+    if (const int row = PreselectedProvider(*ProviderList); row >= 0) ProviderList->setCurrentRow(row);
+    for (QLineEdit* edit : {NewGamePlayerName, JoinGamePlayerName})
+        if (edit->text().isEmpty()) edit->setText(QString::fromStdString(LastPlayerName));
 
     TDIB picture;
     try {
@@ -320,6 +330,7 @@ void TNetPlayForm::OpenSession(bool create) {
         throw ENetPlayError(Format("Session %s cannot be opened", {name}));
     }
     PlayerName = TextOf(playerEdit);
+    LastPlayerName = PlayerName;
     ProviderName = SelectedProvider().name;
     SessionName = name;
     Tag = 1;

@@ -65,6 +65,9 @@ public:
     TGUID ProviderGUID{};
     std::unique_ptr<SessionConnection> DPlay;
     std::string PlayerName;
+    // The name the player last opened a session with, for the rest of the run:
+    // the wizard is made anew for every session, and it offers the name again.
+    inline static std::string LastPlayerName;
     std::string ProviderName;
     std::string SessionName;
     int Tag = 0;

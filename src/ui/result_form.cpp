@@ -71,8 +71,12 @@ void ShowResultScreen(int state, TProc::Page page) {
     auto* proc = qobject_cast<TProc*>(Form(FormId::Proc));
     if (IsState(state)) CurrentPlayerName = mGos[state].PlayerName.utf8();
     AlignFormsTo(Form(FormId::Main));
-    Host().ShowYourMoveScreen();
-    AlignFormsTo(Form(FormId::SelectMan));
+    // The winner is called to the screen by name; a fallen player is never told
+    // it is his move, his lose page names him.
+    if (page == TProc::kWinPage) {
+        Host().ShowYourMoveScreen();
+        AlignFormsTo(Form(FormId::SelectMan));
+    }
     BattleDefender = static_cast<uint8_t>(IsState(state) ? state : 0);
     if (!proc) return;
     proc->Notebook1->setCurrentIndex(page);

@@ -48,7 +48,17 @@ bool IsSmallScreen(QSize screen) { return screen == QSize(640, 480); }
 
 void ApplySmallScreenRule(QWidget* form, QSize screen) {
     if (!IsSmallScreen(screen)) return;
-    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    // Qt gives a window that asks for a title bar's buttons its frame back, so
+    // every title-bar hint goes with the frame.
+    constexpr Qt::WindowFlags kTitleBarHints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                               Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
+                                               Qt::WindowCloseButtonHint | Qt::WindowShadeButtonHint;
+    const Qt::WindowFlags frameless = (form->windowFlags() & ~kTitleBarHints) | Qt::FramelessWindowHint;
+    if (form->windowFlags() != frameless) {
+        const bool shown = form->isVisible();
+        form->setWindowFlags(frameless);
+        if (shown) form->show();
+    }
     form->move(0, 0);
 }
 

@@ -2,7 +2,9 @@
 // so a player who switches language never meets a blank or foreign caption.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -79,6 +81,33 @@ TEST(LanguageSections, EveryLanguageHoldsTheSameTextsWithTheSamePlaceholders) {
             }
         }
         EXPECT_EQ(IntroLineIds(other), introLines) << "the scrolling help blocks of [" << sections[i] << "]";
+    }
+}
+
+// Every text id the program's source asks for by number, in a call such as
+// GetText(3122, ...) or a window's Text(7004, ...); an id with an offset added
+// is a base, not a text.
+std::set<std::string> IdsAskedForInTheSource() {
+    static const std::regex call("\\b\\w*Text\\w*\\(\\s*([0-9]{3,5})\\b(?!\\s*\\+)");
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MARVOLT_SOURCE_DIR "/src")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h") continue;
+        std::ifstream in(entry.path());
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it)
+            ids.insert((*it)[1].str());
+    }
+    return ids;
+}
+
+TEST(LanguageSections, EveryTextTheProgramAsksForIsInEveryLanguage) {
+    const TIniFile file(kLanguageFile);
+    const std::set<std::string> asked = IdsAskedForInTheSource();
+    ASSERT_GT(asked.size(), 100u) << "the source scan finds the program's texts";
+    for (const std::string& section : LanguageSections(file)) {
+        const auto values = Values(file, section);
+        for (const std::string& id : asked) EXPECT_TRUE(values.count(id)) << id << " is missing from [" << section << "]";
     }
 }
 

@@ -144,6 +144,19 @@ TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
 
 // A resumed game starts without the lobby's timer; a block that marks every
 // player ready while the game's windows are up must not start it once more.
+TEST_F(ConnectFormTest, TheReadySwitchShowsItsCaptionAboveTheLever) {
+    TMvSwitch& ready = *lobby->StartCheck;
+    ready.SetCaption("");
+    const QImage bare = ready.grab().toImage();
+    ready.SetCaption("Готов");
+    const QImage captioned = ready.grab().toImage();
+    const int lever = 48;
+    const QRect above(0, 0, ready.width(), ready.height() - lever);
+    EXPECT_NE(bare.copy(above), captioned.copy(above)) << "the caption is not drawn";
+    const QRect foot(0, ready.height() - lever, ready.width(), lever);
+    EXPECT_EQ(bare.copy(foot), captioned.copy(foot)) << "the caption covers the lever";
+}
+
 TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
     lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
     lobby->Lobby.Shown();

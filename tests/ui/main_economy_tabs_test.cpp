@@ -1,6 +1,9 @@
 #include <QSlider>
 
 #include "main_form_fixture.h"
+#include "ui/commanders_tab.h"
+#include "ui/economy_tab.h"
+#include "ui/status_bar.h"
 
 namespace mv::test {
 namespace {
@@ -28,6 +31,29 @@ TEST_F(MainEconomyTabsTest, SowingAllowsNextAndTrainingMakesTheScienceTabStale) 
     main_->PageControl1->setCurrentIndex(kSciencePage);
     EXPECT_EQ(ScienceTabStale, 0);
     EXPECT_EQ(main_->ScienceTab->Label84->text().toInt(), freeBefore + 1);
+}
+
+// The status line's money follows every order at once, not at the clock's next tick.
+TEST_F(MainEconomyTabsTest, TheStatusMoneyFollowsEveryOrderAtOnce) {
+    main_->FormActivate();
+    main_->PageControl1->setCurrentIndex(kEconomyPage);
+    mGos[human_].Money = 100000;
+    mGos[human_].Grain = 5000;
+    main_->EconomyInfo->Click();
+    answers_ = {true};  // yes, sell before sowing
+    auto statusMoney = [&] { return main_->StatusBar1->Panel(kStatusMoney).Text.toStdString(); };
+    for (const TEconomyTab::Order order :
+         {TEconomyTab::kSell, TEconomyTab::kTrainScientists, TEconomyTab::kTrainSoldiers, TEconomyTab::kBuy}) {
+        const int32_t before = mGos[human_].Money;
+        main_->EconomyTab->Panel(order).TrackBar->setValue(20);
+        main_->EconomyTab->Panel(order).Button->Click();
+        EXPECT_NE(mGos[human_].Money, before) << "order " << order;
+        EXPECT_EQ(statusMoney(), std::to_string(mGos[human_].Money) + " $") << "order " << order;
+    }
+    const int32_t before = mGos[human_].Money;
+    main_->CommandersTab->SpeedButton5->Click();
+    EXPECT_LT(mGos[human_].Money, before) << "a commander is bought";
+    EXPECT_EQ(statusMoney(), std::to_string(mGos[human_].Money) + " $") << "after buying a commander";
 }
 
 }  // namespace

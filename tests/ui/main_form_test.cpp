@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTextBlock>
 
@@ -123,6 +124,28 @@ TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
     }
     main_->MvDrawGrid1->SetRow(3);
     EXPECT_EQ(main_->RichEdit2->toPlainText().toStdString(), "Раунд боя 3");
+}
+
+TEST_F(MainFormTest, ABattleLineTooLongForTheListGoesOnInATallerRow) {
+    const std::string header = GetText(3305, "");
+    const std::string longCaption = "Елань (Ярослав) - Залесье (Vlad) 0:1 войска 109/0 - Елань (Ярослав) 12:7";
+    const char* captions[] = {"Бой 0", longCaption.c_str()};
+    MesList.Clear();
+    for (int n = 0; n < 2; ++n) {
+        AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black, header);
+        AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black,
+                   std::string(captions[n]) + "~" + std::to_string(n));
+    }
+    main_->FormActivate();
+    TMvDrawGrid& grid = *main_->MvDrawGrid1;
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.RowHeights(0), 18) << "a short line keeps one line";
+    const QFontMetrics metrics(grid.font());
+    const QString text = main_->BattleUnits->BattleCellText(1);
+    ASSERT_GT(metrics.horizontalAdvance(text), grid.ColWidths(0)) << "the fixture's line must not fit on one line";
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, grid.ColWidths(0) - 3, 10000), Qt::TextWordWrap, text);
+    EXPECT_GE(grid.RowHeights(1), wrapped.height()) << "the whole line shows";
+    EXPECT_EQ(grid.height(), grid.RowHeights(0) + grid.RowHeights(1) + 2);
 }
 
 TEST_F(MainFormTest, OutsideAMoveNothingIsPreparedAndTheClockTouchesNoState) {

@@ -42,8 +42,12 @@ protected:
     void SetUp() override {
         test::UiTest::SetUp();
         FreeLanguage();
+        TNetPlayForm::LastPlayerName.clear();
     }
-    void TearDown() override { FreeLanguage(); }
+    void TearDown() override {
+        FreeLanguage();
+        TNetPlayForm::LastPlayerName.clear();
+    }
 
     std::unique_ptr<TNetPlay> Component(std::vector<NetPlayProvider> providers) {
         auto net = std::make_unique<TNetPlay>();
@@ -80,6 +84,8 @@ TEST_F(NetPlayFormTest, NextIsEnabledByEachPagesOwnRule) {
     EXPECT_EQ(form.DibPaintBox1->PictureRect(), QRect(0, 0, 138, 208));
     ASSERT_EQ(form.ActivePage(), TNetPlayForm::SelectProvider);
     EXPECT_FALSE(form.BackButton->isEnabled());
+    EXPECT_TRUE(form.NextButton->isEnabled()) << "the only provider is chosen at once";
+    form.ProviderList->clearSelection();
     EXPECT_FALSE(form.NextButton->isEnabled()) << "no provider chosen";
     form.ProviderList->setCurrentRow(0);
     EXPECT_TRUE(form.NextButton->isEnabled());
@@ -126,6 +132,54 @@ TEST_F(NetPlayFormTest, NextIsEnabledByEachPagesOwnRule) {
     EXPECT_EQ(form.DPlay, nullptr) << "the connection goes with the page";
     form.BackButtonClick();
     EXPECT_EQ(form.ActivePage(), TNetPlayForm::SelectProvider);
+}
+
+TEST_F(NetPlayFormTest, TcpIpOrTheOnlyProviderIsChosenBeforeThePlayerLooks) {
+    const auto named = [](const char* name) {
+        NetPlayProvider provider;
+        provider.name = name;
+        return provider;
+    };
+    const struct {
+        std::vector<const char*> providers;
+        int chosen;
+    } cases[] = {
+        {{"Internet TCP/IP Connection For DirectPlay"}, 0},
+        {{"Modem", "Serial", "Internet TCP/IP"}, 2},
+        {{"In-process"}, 0},
+        {{"Modem", "Serial"}, -1},
+    };
+    for (const auto& c : cases) {
+        std::vector<NetPlayProvider> providers;
+        for (const char* name : c.providers) providers.push_back(named(name));
+        auto net = Component(providers);
+        TNetPlayForm form;
+        form.NetPlay = net.get();
+        form.PrepareShow();
+        EXPECT_EQ(form.ProviderList->currentRow(), c.chosen) << c.providers.size() << " providers";
+        EXPECT_EQ(form.NextButton->isEnabled(), c.chosen >= 0) << c.providers.size() << " providers";
+    }
+}
+
+TEST_F(NetPlayFormTest, TheNextWizardOffersTheNameTheLastSessionWasOpenedWith) {
+    auto net = Component({InProcessProvider(network)});
+    {
+        TNetPlayForm first;
+        first.NetPlay = net.get();
+        first.PrepareShow();
+        EXPECT_EQ(first.NewGamePlayerName->text(), "");
+        first.NextButtonClick();
+        first.NextButtonClick();
+        first.NewGameSessionName->setText("Марволт");
+        first.NewGamePlayerName->setText("Борис");
+        first.NextButtonClick();
+        ASSERT_EQ(first.Tag, 1);
+    }
+    TNetPlayForm second;
+    second.NetPlay = net.get();
+    second.PrepareShow();
+    EXPECT_EQ(second.NewGamePlayerName->text().toStdString(), "Борис");
+    EXPECT_EQ(second.JoinGamePlayerName->text().toStdString(), "Борис");
 }
 
 TEST_F(NetPlayFormTest, WithoutItsTextsEveryCaptionAndTheProposedNameAreEmpty) {

@@ -66,11 +66,23 @@ protected:
     ScopedCurrentFolder inFolder{folder.Path()};
 };
 
+// The window is called by one name: its heading is its caption in capitals.
+TEST_F(RecordTableTest, TheHeadingNamesTheWindowAsItsCaptionDoesInEveryLanguage) {
+    CreateLanguage(CopyProgramSettings(folder));  // choosing a language writes to the file
+    TRecordTable table;
+    for (int language = 0; language < static_cast<int>(Language->Sections().size()); ++language) {
+        Language->SetLanguage(language);
+        table.ApplyLanguage();
+        EXPECT_FALSE(table.windowTitle().isEmpty()) << language;
+        EXPECT_EQ(table.MvLabel1->Caption(), table.windowTitle().toUpper()) << language;
+    }
+}
+
 TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     TRecordTable table;
     EXPECT_EQ(table.size(), QSize(640, 480));
     EXPECT_EQ(table.windowTitle().toStdString(), GetText(6000, ""));
-    EXPECT_EQ(table.MvLabel1->Caption().toStdString(), "ЗАЛ БОЕВОЙ СЛАВЫ");
+    EXPECT_EQ(table.MvLabel1->Caption().toStdString(), "ЗАЛ СЛАВЫ");
     EXPECT_EQ(table.MvLabel1->geometry(), QRect(8, 10, 453, 44));
     EXPECT_EQ(table.Panel8->geometry(), QRect(32, 72, 581, 37));
     const int tops[] = {109, 145, 181, 217, 253, 289, 325, 394};

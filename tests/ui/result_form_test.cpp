@@ -83,8 +83,8 @@ TEST_F(ResultScreen, TheLosePageShowsTheDefeatedStatesBattleLinesOnly) {
         const QTextBlock navyLine = proc.LastBattle->document()->findBlockByNumber(1);
         EXPECT_EQ(navyLine.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 0x80));
     });
-    // The your-move screen came first, for the defeated player.
-    EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), std::vector<std::string>{"Пётр"});
+    // A player with no state left is not told it is his move first.
+    EXPECT_TRUE(host.Texts(HostCall::YourMoveScreen).empty());
     EXPECT_EQ(CurrentPlayerName, "Пётр");
     EXPECT_EQ(BattleDefender, 2);
 }
@@ -98,7 +98,8 @@ TEST_F(ResultScreen, TheWinPageIsBlueAndLeavesNoOldLinesBehind) {
         EXPECT_EQ(proc.Label9->text().toStdString(), "Ольга");
         EXPECT_TRUE(proc.LastBattle->toPlainText().isEmpty());
     });
-    EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), (std::vector<std::string>{"Пётр", "Ольга"}));
+    // The winner is called to the screen first; the loser was not.
+    EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), (std::vector<std::string>{"Ольга"}));
     EXPECT_EQ(BattleDefender, 3);
 }
 

@@ -1,7 +1,13 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
+#include <filesystem>
+
+#include "support/app_paths.h"
 #include "support/language_file.h"
+#include "widgets/picture_fragments.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"
 #include "ui_test_app.h"
@@ -95,6 +101,68 @@ TEST_F(UiTest, SmallScreenRuleAppliesToExactly640By480) {
         ApplySmallScreenRule(&form, c.screen);
         EXPECT_EQ(form.windowFlags().testFlag(Qt::FramelessWindowHint), c.small) << c.screen.width();
         EXPECT_EQ(form.pos(), c.small ? QPoint(0, 0) : QPoint(100, 50)) << c.screen.width();
+    }
+}
+
+// The program's own windows, with the title-bar hints each one asks for.
+class RealWindowsTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        const std::string settings = CopyProgramSettings(folder_);
+        std::filesystem::current_path(folder_.Path());
+        CreateForms(settings);
+    }
+    void TearDown() override {
+        DestroyForms();
+        FreeLanguage();
+        IconList.reset();
+        AlignFormsTo(nullptr);
+        std::filesystem::current_path(ProgramFolder());
+    }
+    TempFolder folder_;
+};
+
+TEST_F(RealWindowsTest, OnA640By480ScreenEveryFullSizeWindowIsFramelessInTheCorner) {
+    for (const FormId id : kFullSizeForms) {
+        QWidget* form = Form(id);
+        ASSERT_NE(form, nullptr);
+        const std::string name = form->objectName().toStdString();
+        form->move(100, 50);
+        ApplySmallScreenRule(form, {640, 480});
+        EXPECT_TRUE(form->windowFlags().testFlag(Qt::FramelessWindowHint)) << name;
+        EXPECT_EQ(form->pos(), QPoint(0, 0)) << name;
+        form->show();  // the frame must not come back when it is shown
+        EXPECT_TRUE(form->windowHandle()->flags().testFlag(Qt::FramelessWindowHint)) << name;
+        form->hide();
+    }
+}
+
+// The end of a network game: the lose page, the charts, the lobby, the main
+// window and the title, each shown where the last one was after that one has
+// closed. A window manager takes a hidden window's frame away, so a place read
+// from a closed window must still be the place it had on the screen.
+TEST_F(RealWindowsTest, WindowsShownOneAfterAnotherKeepOnePlace) {
+    QWidget* previous = Form(FormId::TitleForm);
+    previous->move(200, 150);
+    previous->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(previous));
+    QTest::qWait(100);
+    const QPoint place = previous->pos();
+    for (const FormId id : {FormId::Proc, FormId::Graph, FormId::Connect, FormId::Main, FormId::TitleForm, FormId::RecordTable,
+                            FormId::TitleForm}) {
+        QWidget* next = Form(id);
+        const std::string name = next->objectName().toStdString();
+        AlignFormsTo(previous);
+        next->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(next)) << name;
+        previous->hide();
+        QTest::qWait(100);
+        EXPECT_EQ(next->pos(), place) << name;
+        EXPECT_EQ(next->frameGeometry().topLeft(), place) << name;
+        next->hide();
+        QTest::qWait(100);
+        previous = next;
     }
 }
 
