@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   liblz4-dev zlib1g-dev
   libmpfr-dev
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev libasound2-dev timgm6mb-soundfont
   locales
 )
 

@@ -102,6 +102,9 @@ public:
         program_ = program;
         Add(tick, 0, {static_cast<uint8_t>(0xC0 | channel_), static_cast<uint8_t>(program)});
     }
+    void Controller(int64_t tick, int controller, int value) {
+        Add(tick, 0, {static_cast<uint8_t>(0xB0 | channel_), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+    }
     std::vector<uint8_t> Chunk() const;
 
 private:
@@ -184,6 +187,7 @@ struct Piece {
     const char* title;
     int beatsPerMinute;
     int unitsPerBar;  // 16: four quarters, 12: three
+    int volume;       // every channel's, so that the pieces play equally loud
     int bassProgram;
     std::vector<Part> parts;
 };
@@ -199,6 +203,9 @@ public:
         bass_.Program(0, piece_.bassProgram);
         timpani_.Program(0, kTimpani);
         harp_.Program(0, kHarp);
+        constexpr int kChannelVolume = 7;
+        for (Track* track : {&lead_, &echo_, &pad_, &harp_, &bass_, &timpani_, &drums_})
+            track->Controller(0, kChannelVolume, piece_.volume);
         int64_t tick = 0;
         for (const Part& part : piece_.parts) tick = Play(part, tick);
         Ending(tick, ParseHarmony(piece_.parts.back().section->harmony).back());
@@ -339,16 +346,16 @@ const Section kCouncilMiddle = {
 
 std::vector<Piece> Pieces() {
     return {
-        {"Поход", 104, 16, kContrabass,
+        {"Поход", 104, 16, 80, kContrabass,
          {{&kMarchCall, kFrenchHorn, kStrings, 0, 90, Beat::None, false},
           {&kMarchTune, kBrass, kStrings, 0, 95, Beat::March, true},
           {&kMarchSong, kStrings, kFrenchHorn, 0, 85, Beat::March, false},
           {&kMarchTune, kTrumpet, kBrass, 0, 105, Beat::March, true}}},
-        {"Степь", 66, 12, kCello,
+        {"Степь", 66, 12, 93, kCello,
          {{&kSteppeSong, kFlute, kSlowStrings, 0, 80, Beat::Soft, false},
           {&kSteppeTurn, kOboe, kSlowStrings, 0, 82, Beat::Soft, false},
           {&kSteppeSong, kStrings, kSlowStrings, 0, 88, Beat::Soft, true}}},
-        {"Совет", 84, 16, kContrabass,
+        {"Совет", 84, 16, 122, kContrabass,
          {{&kCouncilHymn, kFrenchHorn, kChoir, 0, 88, Beat::None, false},
           {&kCouncilMiddle, kOboe, kSlowStrings, 0, 82, Beat::Soft, false},
           {&kCouncilHymn, kBrass, kChoir, 0, 100, Beat::March, true}}},

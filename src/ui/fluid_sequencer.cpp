@@ -2,6 +2,7 @@
 // the system's audio output with a General MIDI sound font. Each track gets a
 // synthesizer, a player, an audio driver and a thread that waits for its end;
 // closing a track stops and frees all four before it returns.
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -14,12 +15,15 @@
 namespace mv {
 namespace {
 
-// FluidSynth's own messages would go to the terminal; a missing sound card is
-// no news for a player.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// FluidSynth's own messages, and those of the sound library under it, would
+// go to the terminal; a missing sound card is no news for a player.
 void QuietFluidSynth() {
     static const bool quiet = [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, nullptr, nullptr);
+        snd_lib_error_set_handler(IgnoreAlsaError);
         return true;
     }();
     (void)quiet;
@@ -65,6 +69,7 @@ public:
         auto track = std::make_unique<Track>();
         track->settings = new_fluid_settings();
         if (!track->settings) return 0;
+        fluid_settings_setnum(track->settings, "synth.gain", kMusicGain);
         track->synth = new_fluid_synth(track->settings);
         if (!track->synth || fluid_synth_sfload(track->synth, soundFont_.c_str(), 1) == FLUID_FAILED) return 0;
         track->player = new_fluid_player(track->synth);

@@ -24,6 +24,11 @@ public:
     virtual void Close(int deviceId) = 0;
 };
 
+// The synthesizer's gain: FluidSynth's own (0.2) plays a General MIDI font
+// far below other programs' sound; this leaves the loudest piece room below
+// full scale.
+inline constexpr double kMusicGain = 0.5;
+
 // Called once per track that plays out, on the sequencer's own thread.
 using TrackEndHandler = std::function<void(int deviceId)>;
 

@@ -200,84 +200,83 @@ TEST(MidiSequencer, DamagedTracksAndAMissingSoundFontOpenNothing) {
     EXPECT_EQ(ends, 0);
 }
 
-// --- The program's own music, rendered for real ----------------------------
-
-struct WaveFile {
-    double seconds = 0;
-    double rms = 0;  // of the samples scaled to -1..1
-};
-
-WaveFile ReadWave16(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WaveFile wave;
-    int channels = 0, rate = 0;
-    auto u32 = [&](std::size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    auto u16 = [&](std::size_t at) {
-        uint16_t v;
-        std::memcpy(&v, bytes.data() + at, 2);
-        return v;
-    };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return wave;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const uint32_t size = u32(at + 4);
-        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
-            channels = u16(at + 10);
-            rate = static_cast<int>(u32(at + 12));
-        }
-        if (std::memcmp(bytes.data() + at, "data", 4) == 0 && channels > 0 && rate > 0) {
-            const std::size_t samples = std::min<std::size_t>(size, bytes.size() - at - 8) / 2;
-            double sum = 0;
-            for (std::size_t i = 0; i < samples; ++i) {
-                const double s = static_cast<int16_t>(u16(at + 8 + 2 * i)) / 32768.0;
-                sum += s * s;
-            }
-            wave.seconds = static_cast<double>(samples) / channels / rate;
-            wave.rms = samples ? std::sqrt(sum / static_cast<double>(samples)) : 0;
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wave;
+// A machine without sound: the program stays quiet on the terminal (its sound
+// library would print a page of complaints by itself).
+TEST(TitleMusicDevice, WithoutASoundDeviceTheSequencerSaysNothing) {
+    ::testing::internal::CaptureStderr();
+    auto sequencer = MakeMidiSequencer(FindSoundFont(nullptr), [](int) {});
+    const bool device = sequencer->HasOutputDevice();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (device) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(said, "");
 }
 
-TEST(TitleMusicRender, TheFirstPieceRendersToMusicOfItsLength) {
-    const std::string soundFont = FindSoundFont(nullptr);
-    if (!std::filesystem::is_regular_file(soundFont)) GTEST_SKIP() << "no General MIDI sound font at " << soundFont;
-    const std::string midi = ProgramFolder() + "/march.mid";
-    const std::string wav = ProgramFolder() + "/march_rendered.wav";
-    const double expected = ReadMidiFile(midi).seconds;
+// --- The program's own music, rendered for real ----------------------------
 
-    // FluidSynth's file renderer, as fast as it can, with the player timed by samples.
+struct Rendering {
+    double seconds = 0;
+    double rmsDb = 0;   // of the samples scaled to -1..1, in dB below full scale
+    double peakDb = 0;
+};
+
+// Renders a piece in memory as the program plays it (its gain, its sound
+// font), the player timed by samples: fast, and nothing is written.
+Rendering Render(const std::string& soundFont, const std::string& midi) {
+    constexpr int kBlock = 1024;
     fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setstr(settings, "audio.file.name", wav.c_str());
-    fluid_settings_setstr(settings, "audio.file.type", "wav");
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+    double rate = 0;
+    fluid_settings_getnum(settings, "synth.sample-rate", &rate);
     fluid_synth_t* synth = new_fluid_synth(settings);
-    ASSERT_NE(fluid_synth_sfload(synth, soundFont.c_str(), 1), FLUID_FAILED);
     fluid_player_t* player = new_fluid_player(synth);
-    ASSERT_EQ(fluid_player_add(player, midi.c_str()), FLUID_OK);
-    fluid_player_play(player);
-    fluid_file_renderer_t* renderer = new_fluid_file_renderer(synth);
-    ASSERT_NE(renderer, nullptr);
-    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING)
-        if (fluid_file_renderer_process_block(renderer) != FLUID_OK) break;
-    delete_fluid_file_renderer(renderer);
+    Rendering result;
+    if (fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED && fluid_player_add(player, midi.c_str()) == FLUID_OK &&
+        fluid_player_play(player) == FLUID_OK) {
+        std::vector<float> left(kBlock), right(kBlock);
+        double sum = 0, peak = 0;
+        std::size_t frames = 0;
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+            fluid_synth_write_float(synth, kBlock, left.data(), 0, 1, right.data(), 0, 1);
+            for (int i = 0; i < kBlock; ++i)
+                for (const double v : {left[std::size_t(i)], right[std::size_t(i)]}) {
+                    sum += v * v;
+                    peak = std::max(peak, std::fabs(v));
+                }
+            frames += kBlock;
+        }
+        result.seconds = static_cast<double>(frames) / rate;
+        result.rmsDb = frames ? 10 * std::log10(sum / (2.0 * static_cast<double>(frames)) + 1e-20) : -400;
+        result.peakDb = 20 * std::log10(peak + 1e-20);
+    }
     delete_fluid_player(player);
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
+    return result;
+}
 
-    const WaveFile wave = ReadWave16(wav);
-    EXPECT_GT(expected, 45.0);  // a piece, not a jingle
-    // The player lets the last notes ring out for a moment after the last event.
-    EXPECT_GE(wave.seconds, expected - 0.1);
-    EXPECT_LE(wave.seconds, expected + 3.0);
-    EXPECT_GT(wave.rms, 0.01);  // far above silence
+TEST(TitleMusicRender, ThePiecesPlayTheirWholeLengthEquallyLoudWithoutClipping) {
+    const std::string soundFont = FindSoundFont(nullptr);
+    if (!std::filesystem::is_regular_file(soundFont)) GTEST_SKIP() << "no General MIDI sound font at " << soundFont;
+    std::map<std::string, Rendering> pieces;
+    double meanDb = 0;
+    for (const char* name : {"march.mid", "steppe.mid", "council.mid"}) {
+        const std::string midi = ProgramFolder() + "/" + name;
+        const double expected = ReadMidiFile(midi).seconds;
+        const Rendering piece = Render(soundFont, midi);
+        EXPECT_GT(expected, 45.0) << name << ": a piece, not a jingle";
+        // The player lets the last notes ring out after the last event: a few
+        // seconds for the harp's and the strings' long release.
+        EXPECT_GE(piece.seconds, expected - 0.1) << name;
+        EXPECT_LE(piece.seconds, expected + 8.0) << name;
+        EXPECT_LT(piece.peakDb, -0.5) << name << " clips";
+        pieces[name] = piece;
+        meanDb += piece.rmsDb / 3;
+    }
+    // Loud enough beside other programs, and no piece jumps out of the play list.
+    EXPECT_GT(meanDb, -26.0);
+    for (const auto& [name, piece] : pieces) EXPECT_NEAR(piece.rmsDb, meanDb, 2.0) << name;
 }
 
 }  // namespace
