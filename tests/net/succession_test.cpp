@@ -60,7 +60,9 @@ TEST_F(InProcessTest, ABadContactIsPassedOver) {
             return std::find(got.begin(), got.end(), "from Boris: still here") != got.end();
         })) << c.what;
         EXPECT_THAT(boris->Take(), Not(Contains("lost"))) << c.what;
-        if (!c.joinsFirst) EXPECT_THAT(boris->warnings, Contains(HasSubstr("does not take over"))) << c.what;
+        if (!c.joinsFirst) {
+            EXPECT_THAT(boris->warnings, Contains(HasSubstr("does not take over"))) << c.what;
+        }
     }
 }
 
