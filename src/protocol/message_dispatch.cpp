@@ -84,7 +84,12 @@ void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     const uint32_t server = KnownServer();
     // A game state may also come from the one the role passed to; it is asked where it is read.
     if (kind == dx_Game_SendFull || kind == dx_Game_SendHalf) return;
-    if (IsServersKind(kind) && server != 0 && sender.ID != server) throw EBadBlock("only the game's server sends it");
+    if (!IsServersKind(kind) || server == 0 || sender.ID == server) return;
+    // What the waiting players see also comes from whom the role moved to; a
+    // peer that left the game gets no state block to learn of him from.
+    const bool forTheWaiting = kind == dx_Game_SendMapForWaiting || kind == dx_Game_SendInfoForWaiting;
+    if (forTheWaiting && TakenOverBy(sender.ID, [](int s) { return mGos[s].Alive == 1; })) return;
+    throw EBadBlock("only the game's server sends it");
 }
 
 void RequireGameState(const TPeerInfo& sender, const std::function<bool(int)>& livesInBlock) {

@@ -147,17 +147,22 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
 // blocks of the wrong phase or of no kind's length, what only the server sends,
 // forged game states and hand-overs, and its own state beyond its move's reach
 // or without its end-of-move mark. The two honest peers play to the last year
-// and end alike.
+// and end alike, whether the hostile player stays to the end or is gone from
+// the session in the middle of the game.
 TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
-    Join(at, "Boris");
-    Join(at, "Vera", {"--hostile", "all"});
-    Finish();
-    EXPECT_EQ(peers[0]->exitCode, 0);
-    EXPECT_EQ(peers[1]->exitCode, 0);
-    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
-    EXPECT_EQ(FinalLine(1), FinalLine(0));
-    EXPECT_EQ(RoleLine(0), "server alive");
+    for (const QStringList& hostile : {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"}}) {
+        SCOPED_TRACE(hostile.join(' ').toStdString());
+        peers.clear();
+        const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
+        Join(at, "Boris");
+        Join(at, "Vera", hostile);
+        Finish();
+        EXPECT_EQ(peers[0]->exitCode, 0);
+        EXPECT_EQ(peers[1]->exitCode, 0);
+        EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+        EXPECT_EQ(FinalLine(1), FinalLine(0));
+        EXPECT_EQ(RoleLine(0), "server alive");
+    }
 }
 
 TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {

@@ -164,6 +164,26 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
     }
 }
 
+// Anna left the game and handed the role to Boris, who left it too and passed
+// it on to Vera: Anna's waiting screen takes Vera's year text, but not while
+// Boris still plays.
+TEST_F(HostileBlockTest, TheWaitingPlayersTakeTheYearFromWhomTheRoleMovedTo) {
+    for (const bool borisLeft : {true, false}) {
+        SCOPED_TRACE(borisLeft);
+        StartGame();
+        windows.events.clear();
+        windows.logs.clear();
+        GameType = kNetClient;
+        ServerPlayerID = 102;
+        mGos[1].HumanPlayer = 0;
+        if (borisLeft) mGos[2].HumanPlayer = 0;
+        const std::vector<uint8_t> text = EncodeWaitingText("Год : 9");
+        ReceiveNetBlock(103, text.data(), text.size());
+        EXPECT_EQ(windows.events.size(), borisLeft ? 1u : 0u);
+        EXPECT_EQ(windows.logs.empty(), borisLeft);
+    }
+}
+
 // A block of the wrong phase holds back only its own sender's later blocks, and
 // one that can never be taken is dropped as it comes: the honest block behind
 // it is applied all the same (the client's state from its server at the top
