@@ -6,6 +6,7 @@
 
 #include "engine/computer_purchases.h"
 #include "engine/economy_orders.h"
+#include "engine/map_squares.h"
 #include "support/numeric.h"
 
 namespace mv {
@@ -48,6 +49,18 @@ bool BoughtCommander(const TMarvolt& m, int c) {
            InRange(m.Lifespan, kLifespanMin, kLifespanMax);
 }
 
+// An order the commanders' menu offers: an attack only on a living neighbour,
+// a defence only at home, and no front for one who rests or trains.
+bool OfferedOrder(int s, const TMarvolt& m) {
+    switch (m.Mode) {
+        case kModeAttack:
+            return m.Front >= 1 && m.Front <= StateCount && m.Front != s && mGos[m.Front].Alive != 0 && Map &&
+                   Map->IsNeighbour(s, m.Front);
+        case kModeDefend: return m.Front == s;
+        default: return m.Front == 0;
+    }
+}
+
 // What the move's commanders cost, or a reason they are out of reach.
 std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarvoltArray& after, int64_t& paid) {
     paid = 0;
@@ -59,8 +72,11 @@ std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarv
             continue;
         }
         if (is.Owner != s) return "a commander given to another state";
-        if (was.Owner == s && KeptCommander(was, is)) continue;
-        if (!BoughtCommander(is, c)) return "a commander no purchase gives";
+        const bool kept = was.Owner == s && KeptCommander(was, is);
+        if (!kept && !BoughtCommander(is, c)) return "a commander no purchase gives";
+        const bool ordered = !kept || is.Mode != was.Mode || is.Front != was.Front;
+        if (ordered && !OfferedOrder(s, is)) return "a commander's order no menu gives";
+        if (kept) continue;
         paid += MarvoltPrice(is.Age, is.Skill, is.Mark, is.Speed);
     }
     return {};

@@ -103,8 +103,20 @@ protected:
         s = 1;
         while (mGos[s].HumanPlayer == 0) ++s;
         Sow(s, 5);
+        TMarvolt& m = mMarvolt[s];  // a resting commander of the state's own
+        m.Owner = static_cast<uint8_t>(s);
+        m.Mode = kModeRest;
+        m.Front = 0;
         before = mGos[s];
         commandersBefore = mMarvolt;
+    }
+
+    // A living state that does not border the mover.
+    int FarState() const {
+        for (int t = 1; t <= StateCount; ++t)
+            if (t != s && mGos[t].Alive && !Map->IsNeighbour(s, t)) return t;
+        ADD_FAILURE() << "the fixture needs a state far away";
+        return 0;
     }
 
     std::string Reach(const std::function<void(TGos&, TMarvoltArray&)>& change) const {
@@ -146,6 +158,16 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
         {"negative money", [](TGos& g, auto&) { g.Money = -1; }},
         {"a commander's skill raised", [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
         {"a commander given to state 2", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
+        {"an attack on a state that is no neighbour",
+         [&](auto&, TMarvoltArray& m) {
+             m[s].Mode = kModeAttack;
+             m[s].Front = static_cast<uint8_t>(FarState());
+         }},
+        {"a defence away from home",
+         [&](auto&, TMarvoltArray& m) {
+             m[s].Mode = kModeDefend;
+             m[s].Front = static_cast<uint8_t>(FarState());
+         }},
         {"a commander bought without pay",
          [&](auto&, TMarvoltArray& m) {
              TMarvolt& c = m[s + 180];
@@ -171,6 +193,7 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
          }},
     };
     ASSERT_EQ(mMarvolt[s + 180].Owner, 0) << "the fixture needs a free slot";
+    ASSERT_EQ(mMarvolt[s].Owner, s) << "the fixture needs a commander";
     EXPECT_EQ(Reach([](auto&, auto&) {}), "");
     for (const auto& c : cases) EXPECT_NE(Reach(c.change), "") << c.what;
 }
