@@ -81,9 +81,9 @@ bool IsServersKind(uint32_t kind) {
 
 void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
-    const uint32_t server = KnownServer();
     // A game state may also come from the one the role passed to; it is asked where it is read.
     if (kind == dx_Game_SendFull || kind == dx_Game_SendHalf) return;
+    const uint32_t server = KnownServer();
     if (!IsServersKind(kind) || server == 0 || sender.ID == server) return;
     // What the waiting players see also comes from whom the role moved to; a
     // peer that left the game gets no state block to learn of him from.
