@@ -37,6 +37,10 @@
 #include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/graph_form.h"
+#include "net/in_process_network.h"
+#include "net/session_connection.h"
+#include "ui/chat.h"
+#include "ui/connect_form.h"
 #include "ui/internet_games_form.h"
 #include "ui/main_form.h"
 #include "ui/multi_player_form.h"
@@ -214,6 +218,21 @@ void TakePictures(const QString& folder) {
     TMultiPlayer* waitScreen = MultiPlayer();
     SaveModal(waitScreen, file("waiting"), [&] { waitScreen->WaitOn(WaitPage::ServerWait, waiting); });
     for (int s = 1; s <= StateCount; ++s) mGos[s].HumanPlayer = s == CurrentState ? 1 : 0;
+
+    // The lobby of a game this player hosts, over a session inside this process, the map made.
+    {
+        Chat().ClearPanes();  // no lines of the other language's pictures
+        InProcessNetwork network;
+        auto* lobby = static_cast<TConnect*>(Form(FormId::Connect));
+        lobby->NetPlay1.SetProviderCatalog({InProcessProvider(network)});
+        lobby->NetPlay1.SetProviderName("In-process");
+        lobby->NetPlay1.OpenSession(true, GetText(6111, "Марволт"), mGos[CurrentState].PlayerName.utf8());
+        lobby->Lobby.MakeMap = [] {};  // the game's own map
+        lobby->Lobby.Shown();
+        lobby->CreateMap->Click();
+        Save(lobby, file("lobby"));
+        lobby->NetPlay1.Close();
+    }
 
     // The league's game hall with the player's name, asking no league for its games.
     auto* hall = InternetGames();
