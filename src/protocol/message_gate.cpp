@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_data.h"
 #include "protocol/block_bytes.h"
 #include "protocol/message_dispatch.h"
 #include "protocol/peer_link.h"
@@ -23,9 +24,12 @@ void LogDropped(uint32_t senderID, const std::string& why) {
 }
 
 // Noted on arrival, not when the gate lets it through: a block held back here
-// has still reached the other peers.
+// has still reached the other peers. Only from whom this peer takes the
+// server's blocks: another player's forgery must not end the watch.
 void Receive(uint32_t senderID, const uint8_t* data, std::size_t size) {
-    if (size >= 4) NoteBlockFromServer(senderID, BlockReader({data, size}).U32(0));
+    const bool fromServer = senderID == KnownServer() ||
+                            TakenOverBy(senderID, [](int s) { return mGos[s].Alive == 1; });
+    if (size >= 4 && fromServer) NoteBlockFromServer(senderID, BlockReader({data, size}).U32(0));
     EnqueueMessage(data, size, senderID);
 }
 

@@ -378,12 +378,14 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
         bool veraFalls;
         bool borisServed;
         uint32_t kind;  // what Anna sends on when Boris leaves; 0 nothing
+        bool veraForges = false;  // a waiting map from Vera while Boris still plays
     };
     const Case cases[] = {
         {"state falls", false, false, false, dx_Game_SendFull},
         {"player leaves", true, false, false, dx_Game_SendFull},
         {"nobody left", false, true, false, dx_Game_SendHalf},
         {"role taken up", false, false, true, 0},
+        {"a forged waiting map", false, false, false, dx_Game_SendFull, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,10 +419,9 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
         EXPECT_EQ(BlockKind(link.sentStates.back().second), dx_Game_SendFull);
         link.sentStates.clear();
 
-        if (c.borisServed) {
-            const std::vector<uint8_t> map = EncodeMap(CaptureMap(dx_Game_SendMapForWaiting));
-            ReceiveNetBlock(102, map.data(), map.size());
-        }
+        const std::vector<uint8_t> map = EncodeMap(CaptureMap(dx_Game_SendMapForWaiting));
+        if (c.borisServed) ReceiveNetBlock(102, map.data(), map.size());
+        if (c.veraForges) ReceiveNetBlock(103, map.data(), map.size());
         link.players.erase(link.players.begin() + 1);
         PlayerLeftSession(102, "Boris");
 
