@@ -485,6 +485,26 @@ TEST_F(HelpKeyTest, F1OpensThePageOfTheWindowOrTabThatHasTheFocus) {
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
 }
 
+TEST_F(HelpKeyTest, PicturesShowTheWindowsAtTheirOwnSizeInBothLanguages) {
+    TNetPlayForm wizard;
+    const struct {
+        const char* picture;
+        QWidget* window;
+    } shots[] = {
+        {"title", Form(FormId::TitleForm)},      {"new_game", Form(FormId::Start)},
+        {"territory", Form(FormId::SelectGos)},  {"info", Form(FormId::Main)},
+        {"economy", Form(FormId::Main)},         {"charts", Form(FormId::Graph)},
+        {"hall_of_fame", Form(FormId::RecordTable)}, {"preferences", Form(FormId::Preference)},
+        {"wizard", &wizard},
+    };
+    for (const char* language : {"ru", "en"})
+        for (const auto& shot : shots) {
+            const QImage picture(ProgramHelp(language) + "/shots/" + shot.picture + ".png");
+            EXPECT_EQ(picture.width(), shot.window->width()) << language << " " << shot.picture;
+            EXPECT_EQ(picture.height(), shot.window->height()) << language << " " << shot.picture;
+        }
+}
+
 TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     TTitleForm& title = *TitleForm();
     title.SpeedButton4->Click();
