@@ -265,6 +265,9 @@ TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
 // Every year the server writes its autosave before the year goes out, so a
 // server whose process dies leaves the year every client was given.
 TEST_F(NetworkGameLoopTest, TheServerKeepsItsAutosaveBeforeItSendsTheYear) {
+    // Names of this test's own: the autosave is named after them, and the other servers here write theirs.
+    mGos[1].PlayerName.assignUtf8("Yaroslava");
+    mGos[2].PlayerName.assignUtf8("Zakhar");
     GameType = kNetServer;
     const std::optional<std::string> file = AutosaveFile();
     ASSERT_TRUE(file);
