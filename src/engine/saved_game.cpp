@@ -55,6 +55,39 @@ std::string CutUtf8(std::string text, std::size_t bytes) {
     return text;
 }
 
+const std::string kHeaderVersionLine = "Файл содежит сохраненную игру \"Марволт\", версии ";
+const std::string kVersion = "4.5f";
+
+std::string SavedGameHeaderFor(int year, int difficulty, int states, int humans, bool localGame) {
+    const std::string lines = kHeaderVersionLine + kVersion + "\n\r"
+                              "Год " + std::to_string(year) + "\n\r"
+                              "Уровень сложности " + std::to_string(difficulty) + "\n\r"
+                              "Стран " + std::to_string(states) + " людей " + std::to_string(humans) + "\n\r" +
+                              (localGame ? "Одиночная игра\n\r" : "Сетевая игра\n\r");
+    std::string header = Utf8ToWin1251(lines);
+    header.resize(kSavedGameHeaderBytes, '\r');
+    return header;
+}
+
+// The version a header names, when it is a header of this game at all.
+std::optional<std::string> HeaderVersion(const std::string& header) {
+    const std::string prefix = Utf8ToWin1251(kHeaderVersionLine);
+    if (header.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const auto end = header.find('\n', prefix.size());
+    if (end == std::string::npos) return std::nullopt;
+    return header.substr(prefix.size(), end - prefix.size());
+}
+
+// The header repeats values of the body; a save writes it from the same values,
+// so any other text means the file was changed. Either game-kind line passes:
+// the body's resume point decides the kind.
+bool HeaderMatchesBody(const std::string& header, const TSavedGame& game) {
+    for (const bool local : {true, false})
+        if (header == SavedGameHeaderFor(game.Year, game.DifficultyLevel, game.StateCount, game.HumanCount, local))
+            return true;
+    return false;
+}
+
 // Set while a save runs, so that a save started from inside it does nothing.
 bool SavingGame = false;
 
@@ -101,6 +134,9 @@ LoadResult Refuse(LoadResult why, const std::string& fileName) {
             text = Format(GetText(3230, "Не удалось прочитать файл %s"), {fileName});
             break;
         case LoadResult::Damaged:
+            text = Format(GetText(3240, "Сохранённая игра %s повреждена, загрузить её нельзя."), {fileName});
+            break;
+        case LoadResult::OldVersion:
             text = GetText(3220, "Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет.");
             break;
         case LoadResult::NetworkGame:
@@ -117,13 +153,19 @@ LoadResult Refuse(LoadResult why, const std::string& fileName) {
     return why;
 }
 
-// Everything is checked on the staging copy, the checksum last before the kind of game.
+// Everything is checked on the staging copy, the checksum and the header last
+// before the kind of game. Only a header of another version is an old save.
 LoadResult ReadSavedGame(const std::string& fileName, TSavedGame& game) {
     FileStream input;
     if (!input.OpenRead(fileName)) return LoadResult::Unreadable;
+    std::string header(kSavedGameHeaderBytes, '\0');
+    if (input.Read(header.data(), header.size()) != header.size()) return LoadResult::Damaged;
+    const std::optional<std::string> version = HeaderVersion(header);
+    if (!version) return LoadResult::Damaged;
+    if (*version != kVersion) return LoadResult::OldVersion;
     std::vector<uint8_t> body;
     if (!UnpackBody(input, body) || ParseSavedGameBody(body, game) != SavedGameBodyError::None ||
-        SavedGameChecksum(game) != game.Checksum)
+        SavedGameChecksum(game) != game.Checksum || !HeaderMatchesBody(header, game))
         return LoadResult::Damaged;
     return CheckKindOfGame(game);
 }
@@ -182,14 +224,7 @@ std::string PrepareSavesFolder() {
 }
 
 std::string SavedGameHeader() {
-    const std::string lines = "Файл содежит сохраненную игру \"Марволт\", версии 4.5f\n\r"
-                              "Год " + std::to_string(Year) + "\n\r"
-                              "Уровень сложности " + std::to_string(DifficultyLevel) + "\n\r"
-                              "Стран " + std::to_string(StateCount) + " людей " + std::to_string(HumanCount) + "\n\r" +
-                              (GameType == kLocalGame ? "Одиночная игра\n\r" : "Сетевая игра\n\r");
-    std::string header = Utf8ToWin1251(lines);
-    header.resize(kSavedGameHeaderBytes, '\r');
-    return header;
+    return SavedGameHeaderFor(Year, DifficultyLevel, StateCount, HumanCount, GameType == kLocalGame);
 }
 
 int64_t SaveChecksum() {

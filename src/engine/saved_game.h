@@ -16,7 +16,8 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 enum class LoadResult : uint8_t {
     Loaded,
     Unreadable,      // the file could not be read
-    Damaged,         // not a container, not a body, a value out of range, or a checksum that differs
+    Damaged,         // not a saved game, a header or container that fails, a value out of range, or a checksum that differs
+    OldVersion,      // the header names an older version of the game
     NetworkGame,     // a network save where a local game is wanted, or a local one in a league game
     LocalGame,       // a local save in the lobby
     InternetGame,    // a league save outside a league game

@@ -1,13 +1,29 @@
 #include "support/file_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mv {
 
 FileStream::~FileStream() { Close(); }
 
-bool FileStream::Open(const std::string& path, const char* mode) {
+// A name in a folder the player fills may be a pipe or a device: opening one
+// would wait for a writer, so the name is opened without waiting and kept only
+// when it is a regular file.
+bool FileStream::Open(const std::string& path, bool write) {
     Close();
-    file_ = std::fopen(path.c_str(), mode);
-    return file_ != nullptr;
+    const int flags = write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    const int blocking = ::fcntl(fd, F_GETFL) & ~O_NONBLOCK;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, blocking) != 0 ||
+        !(file_ = ::fdopen(fd, write ? "wb" : "rb"))) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 size_t FileStream::Read(void* buffer, size_t count) {

@@ -14,9 +14,9 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    // False when the file cannot be opened or created.
-    bool OpenRead(const std::string& path) { return Open(path, "rb"); }
-    bool Create(const std::string& path) { return Open(path, "wb"); }
+    // False when the file cannot be opened or created, or is not a regular file.
+    bool OpenRead(const std::string& path) { return Open(path, false); }
+    bool Create(const std::string& path) { return Open(path, true); }
 
     size_t Read(void* buffer, size_t count) override;
     size_t Write(const void* buffer, size_t count) override;
@@ -26,7 +26,7 @@ public:
     bool Close();
 
 private:
-    bool Open(const std::string& path, const char* mode);
+    bool Open(const std::string& path, bool write);
     std::FILE* file_ = nullptr;
 };
 

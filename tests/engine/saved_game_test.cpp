@@ -1,5 +1,7 @@
 #include "engine/saved_game.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -287,6 +289,15 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
     };
     auto cut = [](std::size_t size) { return [size](auto& file, auto&) { file.resize(std::min(size, file.size())); }; };
     const std::size_t grid = SB::kGrid, states = SB::kStates;
+    // The header text of the saved game (year 7, two humans) with one part written otherwise.
+    auto inHeader = [](const std::string& from, const std::string& to) {
+        return [from = Utf8ToWin1251(from), to = Utf8ToWin1251(to)](auto& file, auto&) {
+            std::string header(file.begin(), file.begin() + kSavedGameHeaderBytes);
+            const auto at = header.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            std::copy(to.begin(), to.end(), file.begin() + std::ptrdiff_t(at));
+        };
+    };
     const Case cases[] = {
         {"empty", cut(0)},
         {"cut in the header", cut(100)},
@@ -306,6 +317,10 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
          }},
         {"checksum off by one", [](auto&, auto& body) { body[SB::kChecksum] ^= 1; }},
         {"a byte of Money", [states](auto&, auto& body) { body[states + 880 + offsetof(TGos, Money) + 2] ^= 0x10; }},
+        {"not a saved game", [](auto& file, auto&) { file[0] = 'X'; }},
+        {"another year in the header", inHeader("Год 7", "Год 6")},
+        {"another human count in the header", inHeader("людей 2", "людей 3")},
+        {"a bit of the padding", [](auto& file, auto&) { file[199] ^= 0x40; }},
     };
     test::MakeGameInProgress({});
     ASSERT_TRUE(SaveGame(Path("good.mvt")));
@@ -322,10 +337,42 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
         host_.events.clear();
         EXPECT_EQ(LoadGameFile(Path("bad.mvt")), LoadResult::Damaged) << c.what;
         EXPECT_EQ(host_.Texts(HostCall::Message),
-                  std::vector<std::string>{"Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет."})
+                  std::vector<std::string>{"Сохранённая игра " + Path("bad.mvt") + " повреждена, загрузить её нельзя."})
             << c.what;
         EXPECT_TRUE(GameSnapshot::Take() == running) << c.what;
     }
+}
+
+// Only a header that names another version is an old save; its body is not looked at.
+TEST_F(SavedGameFileTest, OlderVersionIsToldApartFromDamage) {
+    test::MakeGameInProgress({});
+    ASSERT_TRUE(SaveGame(Path("good.mvt")));
+    std::vector<uint8_t> file = ReadFileBytes(Path("good.mvt"));
+    const std::string current = Utf8ToWin1251("версии 4.5f\n"), older = Utf8ToWin1251("версии 4.1\n");
+    std::string header(file.begin(), file.begin() + kSavedGameHeaderBytes);
+    header.replace(header.find(current), current.size(), older);
+    header.resize(kSavedGameHeaderBytes, '\r');
+    std::copy(header.begin(), header.end(), file.begin());
+    WriteFileBytes(Path("old.mvt"), file);
+    const GameSnapshot running = GameSnapshot::Take();
+    EXPECT_EQ(LoadGameFile(Path("old.mvt")), LoadResult::OldVersion);
+    EXPECT_EQ(host_.Texts(HostCall::Message),
+              std::vector<std::string>{"Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет."});
+    EXPECT_TRUE(GameSnapshot::Take() == running);
+}
+
+// A pipe named like a save would wait for a writer forever if it were opened as a file.
+TEST_F(SavedGameFileTest, OnlyRegularFilesAreOpened) {
+    test::MakeGameInProgress({});
+    ASSERT_EQ(::mkfifo(Path("pipe.mvt").c_str(), 0644), 0);
+    fs::create_directories(Path("folder.mvt"));
+    for (const std::string name : {"pipe.mvt", "folder.mvt"}) {
+        host_.events.clear();
+        EXPECT_EQ(LoadGameFile(Path(name)), LoadResult::Unreadable) << name;
+        EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>{"Не удалось прочитать файл " + Path(name)});
+    }
+    FileStream out;
+    EXPECT_FALSE(out.Create(Path("pipe.mvt"))) << "nobody reads the pipe";
 }
 
 TEST_F(SavedGameFileTest, NamesAreNotCoveredByTheChecksum) {
