@@ -9,6 +9,7 @@
 #include "engine/game_host.h"
 #include "engine/score.h"
 #include "support/atomic_file.h"
+#include "support/format.h"
 #include "support/language_file.h"
 #include "support/numeric.h"
 
@@ -25,11 +26,13 @@ bool Plausible(const TRecordEntry& e) {
 }
 
 std::string ReadFailureText(RecordFileStatus status, const std::string& path) {
-    const std::string what = status == RecordFileStatus::Short
-                                 ? " короче " + std::to_string(kRecordFileBytes) + " байт"
-                             : status == RecordFileStatus::Damaged ? " повреждён"
-                                                                   : " не удалось прочитать";
-    return "Файл рекордов " + path + what + ".\rПоказана таблица рекордов по умолчанию.";
+    if (status == RecordFileStatus::Short)
+        return Format(GetText(3248, "Файл рекордов %s короче %d байт.|Показана таблица рекордов по умолчанию."),
+                      {path, int64_t{kRecordFileBytes}});
+    if (status == RecordFileStatus::Damaged)
+        return Format(GetText(3247, "Файл рекордов %s повреждён.|Показана таблица рекордов по умолчанию."), {path});
+    return Format(GetText(3249, "Не удалось прочитать файл рекордов %s.|Показана таблица рекордов по умолчанию."),
+                  {path});
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/app_paths.h"
+#include "support/format.h"
 
 namespace mv {
 
@@ -23,12 +25,35 @@ std::string ExpandLineBreaks(std::string_view text) {
     return out;
 }
 
+std::string InBothLanguages(std::string_view russian, std::string_view english) {
+    return std::string(russian) + "\n\n" + std::string(english);
+}
+
+namespace {
+
+[[noreturn]] void ThrowNoLanguages(const TIniFile& ini) {
+    const std::string& file = ini.FileName();
+    if (!std::filesystem::is_regular_file(file))
+        throw ENoLanguages(InBothLanguages("Не найден файл настроек " + file + ". Переустановите игру.",
+                                           "The settings file " + file + " is missing. Please reinstall the game."));
+    if (!ini.SectionExists(kLanguages))
+        throw ENoLanguages(InBothLanguages(
+            "В файле настроек " + file + " нет раздела [Languages] со списком языков. Переустановите игру.",
+            "The settings file " + file + " has no [Languages] section listing the languages. Please reinstall the game."));
+    throw ENoLanguages(InBothLanguages(
+        "В разделе [Languages] файла настроек " + file + " нет числа языков (Count). Переустановите игру.",
+        "The [Languages] section of the settings file " + file +
+            " gives no number of languages (Count). Please reinstall the game."));
+}
+
+}  // namespace
+
 TLanguageFile::TLanguageFile(std::string fileName) : TIniFile(std::move(fileName)) { LoadLanguages(); }
 
 void TLanguageFile::LoadLanguages() {
     titles_.clear();
     const int32_t count = ReadInteger(kLanguages, "Count", 0);
-    if (count <= 0) throw ENoLanguages();
+    if (count <= 0) ThrowNoLanguages(*this);
     const int32_t current = ReadInteger(kLanguages, "Default", 0);
     for (int32_t i = 0; i < count; ++i) {
         std::string section = ReadString(kLanguages, std::to_string(i), "");
@@ -38,6 +63,21 @@ void TLanguageFile::LoadLanguages() {
             currentSection_ = section;
         }
         sections_.push_back(std::move(section));
+    }
+    FallBackFromMissingSection();
+}
+
+// Without its section a language has no texts and names no data files: another
+// listed language that is there speaks instead, without changing the stored choice.
+void TLanguageFile::FallBackFromMissingSection() {
+    missingSection_.clear();
+    if (currentSection_.empty() || SectionExists(currentSection_)) return;
+    missingSection_ = currentSection_;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].empty() || !SectionExists(sections_[i])) continue;
+        currentIndex_ = static_cast<int32_t>(i);
+        currentSection_ = sections_[i];
+        return;
     }
 }
 
@@ -81,15 +121,42 @@ void TLanguageFile::SetLanguage(int32_t index) {
     WriteInteger(kLanguages, "Default", index);
 }
 
-void CreateLanguage() { CreateLanguage(ProgramFolder() + "/" + GetDefaultIniName()); }
+void CreateLanguage(const TellPlayer& tellPlayer) {
+    CreateLanguage(ProgramFolder() + "/" + GetDefaultIniName(), tellPlayer);
+}
 
-void CreateLanguage(const std::string& fileName) {
+void CreateLanguage(const std::string& fileName, const TellPlayer& tellPlayer) {
     try {
         Language = std::make_unique<TLanguageFile>(fileName);
-    } catch (const ENoLanguages&) {
-        std::fprintf(stderr, "marvolt: %s lists no languages\n", fileName.c_str());
+    } catch (const ENoLanguages& e) {
+        std::fprintf(stderr, "marvolt: %s\n", e.what());
+        if (tellPlayer) tellPlayer(e.what());
         std::exit(kExitNoLanguages);
     }
+}
+
+std::string FileFaultText(const TLanguageFile* language, int32_t id, std::string_view russian,
+                          std::string_view english, const std::vector<FormatArg>& args) {
+    const std::string builtIn = InBothLanguages(russian, english);
+    std::vector<FormatArg> bothParts = args;
+    bothParts.insert(bothParts.end(), args.begin(), args.end());  // surplus ones are ignored
+    return Format(language ? language->GetText(id, builtIn) : ExpandLineBreaks(builtIn), bothParts);
+}
+
+std::string FileFaultText(int32_t id, std::string_view russian, std::string_view english,
+                          const std::vector<FormatArg>& args) {
+    return FileFaultText(Language.get(), id, russian, english, args);
+}
+
+std::string MissingSectionText(const TLanguageFile& language) {
+    if (language.MissingSection().empty()) return "";
+    if (!language.SectionExists(language.CurrentSection()))
+        return FileFaultText(&language, 3242, "В файле настроек %s нет раздела языка [%s]. Показаны встроенные тексты.",
+                             "The settings file %s has no language section [%s]. Built-in texts are shown.",
+                             {language.FileName(), language.MissingSection()});
+    return FileFaultText(&language, 3241, "В файле настроек %s нет раздела языка [%s]. Игра говорит на языке «%s».",
+                         "The settings file %s has no language section [%s]. The game speaks %s instead.",
+                         {language.FileName(), language.MissingSection(), language.Titles()[language.CurrentIndex()]});
 }
 
 void FreeLanguage() { Language.reset(); }

@@ -67,7 +67,7 @@ struct ParsedIni {
         const auto it = s->firstKey.find(Lower(key));
         return it == s->firstKey.end() ? nullptr : &s->entries[it->second];
     }
-    std::string ToUtf8(std::string_view raw) const { return win1251 ? Win1251ToUtf8(raw) : std::string(raw); }
+    std::string ToUtf8(std::string_view raw) const { return win1251 ? Win1251ToUtf8(raw) : ReplaceBadUtf8(raw); }
     std::string FromUtf8(std::string_view text) const { return win1251 ? Utf8ToWin1251(text) : std::string(text); }
 };
 
@@ -79,7 +79,7 @@ std::string StripQuotes(std::string_view v) {
 
 ParsedIni Parse(const std::string& content) {
     ParsedIni ini;
-    ini.win1251 = !IsValidUtf8(content);
+    ini.win1251 = !MostlyUtf8(content);
     std::size_t start = 0;
     while (true) {
         const auto nl = content.find('\n', start);
@@ -150,15 +150,19 @@ std::shared_ptr<const ParsedIni> Current(const std::string& path) {
 }
 
 std::function<void(const std::string&)>& Reporter() {
-    static std::function<void(const std::string&)> reporter = [](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    static std::function<void(const std::string&)> reporter = [](const std::string& file) {
+        std::fprintf(stderr, "marvolt: cannot write the settings file %s\n", file.c_str());
     };
     return reporter;
 }
 
-void ReportFailure(const std::string& path) {
+std::atomic<bool>& FailureReported() {
     static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) Reporter()("Cannot write the settings file " + path);
+    return reported;
+}
+
+void ReportFailure(const std::string& path) {
+    if (!FailureReported().exchange(true)) Reporter()(path);
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -309,6 +313,7 @@ bool TIniFile::EraseSection(std::string_view section) {
 
 void SetWriteFailureReporter(std::function<void(const std::string&)> reporter) {
     Reporter() = std::move(reporter);
+    FailureReported() = false;
 }
 
 }  // namespace mv

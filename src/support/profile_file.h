@@ -7,8 +7,9 @@
 // Every read sees the file as it is now (a parse is reused while the file is
 // unchanged). Every write locks the file against other programs, re-reads it,
 // changes one line, and replaces the file atomically, keeping every other byte.
-// Texts are UTF-8; a file that is not valid UTF-8 is read (and written) as
-// Windows-1251.
+// Texts are UTF-8; a file that is mostly not UTF-8 is read (and written) as
+// Windows-1251. A damaged byte of a UTF-8 file reads as U+FFFD and spoils
+// nothing else; the lines a write does not change keep their bytes.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,8 +51,8 @@ private:
     std::string fileName_;
 };
 
-// Receives the message of the first failed settings write of the run (a read-only
-// folder, a full disk). The default prints one line on standard error.
+// Receives the file name of the first failed settings write (a read-only folder,
+// a full disk) after it is installed. The default prints one line on standard error.
 void SetWriteFailureReporter(std::function<void(const std::string&)> reporter);
 
 }  // namespace mv

@@ -117,6 +117,35 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string ReplaceBadUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, pos, cp);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            ++pos;
+        } else {
+            out.append(text, pos, len);
+            pos += len;
+        }
+    }
+    return out;
+}
+
+bool MostlyUtf8(std::string_view text) {
+    std::size_t sequences = 0, badBytes = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(text, pos, cp);
+        if (len == 0) ++badBytes;
+        else if (len > 1) ++sequences;
+        pos += len == 0 ? 1 : len;
+    }
+    return badBytes == 0 || sequences > badBytes;
+}
+
 // Upper-case Windows-1251 letters to their lower-case forms, wherever the code page puts them.
 uint8_t FoldCase1251(uint8_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return uint8_t(c + 0x20);

@@ -15,6 +15,12 @@ std::string Win1251ToUtf8(std::string_view text);
 std::string Utf8ToWin1251(std::string_view text);
 
 bool IsValidUtf8(std::string_view text);
+// Each byte that belongs to no well-formed UTF-8 sequence becomes U+FFFD.
+std::string ReplaceBadUtf8(std::string_view text);
+// Whether text is better read as UTF-8 than as Windows-1251: its well-formed
+// multi-byte sequences outnumber its bad bytes. Windows-1251 letters seldom
+// pair up into UTF-8 sequences, while a damaged UTF-8 text has few bad bytes.
+bool MostlyUtf8(std::string_view text);
 
 // Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when malformed.
 std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);

@@ -4,14 +4,16 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/language_file.h"
 #include "engine/game_data.h"
+#include "support/language_file.h"
+#include "support/profile_file.h"
 #include "ui/chat.h"
 #include "ui/file_filter.h"
 #include "ui/form_registry.h"
@@ -49,6 +51,22 @@ bool AskYesNo(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), WithLineBreaks(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
+}
+
+void TellWhenSettingsCannotBeKept() {
+    SetWriteFailureReporter([](const std::string& file) {
+        const std::string text =
+            FileFaultText(3244,
+                          "Настройки не сохраняются: файл %s нельзя записать (возможно, папка игры открыта только "
+                          "для чтения). Изменения действуют до выхода из игры.",
+                          "Settings are not kept: the file %s cannot be written (the game's folder may be read-only). "
+                          "Changes last until you leave the game.",
+                          {file});
+        // A write made off the window thread shows its box there.
+        QMetaObject::invokeMethod(qApp, [text] { ShowMessageBox(text); },
+                                  QThread::currentThread() == qApp->thread() ? Qt::DirectConnection
+                                                                             : Qt::QueuedConnection);
+    });
 }
 
 void TQtHost::ShowMessage(const std::string& text) { ShowMessageBox(text); }

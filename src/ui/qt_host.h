@@ -41,6 +41,9 @@ public:
 void ShowMessageBox(const std::string& text);
 // The same box with Yes and No; true for Yes.
 bool AskYesNo(const std::string& text);
+// From now on the first settings write that fails (a read-only program folder)
+// tells the player once, in a box, that changes are not kept.
+void TellWhenSettingsCannotBeKept();
 // The main window for one move of CurrentState, modal; the windows take its
 // place afterwards.
 MoveResult PlayMoveInMainWindow();

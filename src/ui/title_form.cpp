@@ -102,9 +102,13 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     CreateControls();
 
     Randomize();
-    if (iniFileName.empty()) CreateLanguage();
-    else CreateLanguage(iniFileName);
+    // A settings file that cannot serve the program is explained before it ends.
+    const TellPlayer tellPlayer = [](const std::string& text) { ShowMessageBox(text); };
+    if (iniFileName.empty()) CreateLanguage(tellPlayer);
+    else CreateLanguage(iniFileName, tellPlayer);
     ApplyQtTranslations();
+    if (const std::string missing = MissingSectionText(*Language); !missing.empty()) ShowMessageBox(missing);
+    TellWhenSettingsCannotBeKept();
     ApplyLanguage();
     IconList = std::make_unique<TPictureFragmentList>(Language->FileName(), "Icons");
     AssignGlyphs();

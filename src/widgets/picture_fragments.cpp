@@ -2,6 +2,7 @@
 
 #include "support/app_paths.h"
 #include "support/ini_file_ex.h"
+#include "support/language_file.h"
 #include "widgets/qt_rect.h"
 #include "widgets/transparent_draw.h"
 
@@ -20,20 +21,28 @@ void TPictureFragmentList::Load() {
     ini.SetSection(section_);
     const std::string file = ProgramFile(ini.ReadField("Icons", 0));
     if (file.empty() || !sheet_.load(QString::fromStdString(file)))
-        throw EPictureError("cannot read the icon sheet \"" + file + "\" named in [" + section_ + "] of " +
-                            iniFileName_);
+        throw EPictureError(FileFaultText(
+            3245, "Не удалось прочитать картинку значков «%s», названную в разделе [%s] файла %s. Переустановите игру.",
+            "Cannot read the icon sheet “%s” named in the [%s] section of %s. Please reinstall the game.",
+            {file, section_, iniFileName_}));
     sheet_ = sheet_.convertToFormat(QImage::Format_RGB32);
-    const int32_t count = ini.ReadFieldInt("Count", 0);
-    for (int32_t i = 0; i < count; ++i) {
-        auto fragment = std::make_unique<TPictureFragment>();
-        fragment->X = ini.ReadFieldIntByNum(i, 1);
-        fragment->Y = ini.ReadFieldIntByNum(i, 2);
-        fragment->Width = ini.ReadFieldIntByNum(i, 3);
-        fragment->Height = ini.ReadFieldIntByNum(i, 4);
-        if (fragment->Width < 0 || fragment->Height < 0)
-            throw EConvertError("icon " + std::to_string(i) + " has a negative size in [" + section_ + "] of " +
-                                iniFileName_);
-        Add(std::move(fragment));
+    try {
+        const int32_t count = ini.ReadFieldInt("Count", 0);
+        for (int32_t i = 0; i < count; ++i) {
+            auto fragment = std::make_unique<TPictureFragment>();
+            fragment->X = ini.ReadFieldIntByNum(i, 1);
+            fragment->Y = ini.ReadFieldIntByNum(i, 2);
+            fragment->Width = ini.ReadFieldIntByNum(i, 3);
+            fragment->Height = ini.ReadFieldIntByNum(i, 4);
+            if (fragment->Width < 0 || fragment->Height < 0) throw EConvertError("negative size");
+            Add(std::move(fragment));
+        }
+    } catch (const EConvertError&) {
+        // The player gets the file and section to mend, in his language.
+        throw EConvertError(FileFaultText(
+            3246, "Значки в разделе [%s] файла %s описаны неверно. Переустановите игру.",
+            "The icons in the [%s] section of %s are described wrongly. Please reinstall the game.",
+            {section_, iniFileName_}));
     }
 }
 

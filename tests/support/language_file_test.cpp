@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/app_paths.h"
 #include "support/temp_folder.h"
 #include "support/win1251.h"
@@ -76,13 +78,55 @@ TEST(LanguageFile, SetLanguageStoresTheChoiceAndIgnoresBadIndexes) {
     EXPECT_EQ(TIniFile(file).ReadInteger("Languages", "Default", -1), 0);
 }
 
-TEST(LanguageFile, NoLanguagesEndsTheProgramWithCode7) {
-    TempFolder dir;
-    for (const char* content : {"", "[Languages]\nCount=0\n", "[Languages]\nCount=-2\n"}) {
-        const std::string file = dir.Write("m.INI", content);
-        EXPECT_EXIT(CreateLanguage(file), ::testing::ExitedWithCode(kExitNoLanguages), "lists no languages");
+// The player is told which file is at fault and what it lacks, in both languages, before the end.
+TEST(LanguageFile, NoLanguagesIsExplainedThenEndsTheProgramWithCode7) {
+    struct Case { const char* content; const char* what; };
+    const Case cases[] = {
+        {"; nothing\n", "has no \\[Languages\\] section"},
+        {"[Languages]\nCount=0\n", "gives no number of languages"},
+        {"[Languages]\nCount=-2\n0=Russian\n", "gives no number of languages"},
+        {nullptr, "is missing"},
+    };
+    const TellPlayer tell = [](const std::string& text) { std::fprintf(stderr, "told: %s\n", text.c_str()); };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const std::string file = c.content ? dir.Write("m.INI", c.content) : dir.File("m.INI");
+        EXPECT_EXIT(CreateLanguage(file, tell), ::testing::ExitedWithCode(kExitNoLanguages),
+                    std::string("told: .*m\\.INI.*\n\n.*m\\.INI ") + c.what)
+            << c.what;
     }
-    EXPECT_EXIT(CreateLanguage(dir.File("missing.INI")), ::testing::ExitedWithCode(kExitNoLanguages), "");
+}
+
+// Without the chosen language's section the other language speaks, and says so;
+// the stored choice is left for when the section comes back.
+TEST(LanguageFile, MissingSectionOfTheChosenLanguageFallsBackToAnother) {
+    struct Case {
+        const char* what;
+        const char* content;
+        const char* current;
+        const char* missing;
+        const char* told;  // a part of the text that says so, or "" for none
+    };
+    const Case cases[] = {
+        {"chosen one missing", "[Languages]\nCount=2\nDefault=1\n0=Russian\n1=English\n[Russian]\nTitle=Русский\n100=Да\n",
+         "Russian", "English", "нет раздела языка [English]. Игра говорит на языке «Русский»."},
+        {"the other one missing", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n[Russian]\n100=Да\n",
+         "Russian", "", ""},
+        {"none there", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n", "Russian", "Russian",
+         "нет раздела языка [Russian]. Показаны встроенные тексты."},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const std::string file = dir.Write("m.INI", c.content);
+        const TLanguageFile lang(file);
+        EXPECT_EQ(lang.CurrentSection(), c.current) << c.what;
+        EXPECT_EQ(lang.MissingSection(), c.missing) << c.what;
+        const std::string told = MissingSectionText(lang);
+        if (*c.told) EXPECT_NE(told.find(file + " " + c.told), std::string::npos) << told;
+        else EXPECT_EQ(told, "") << c.what;
+        if (lang.SectionExists(c.current)) EXPECT_EQ(lang.GetText(100, ""), "Да") << c.what;
+        EXPECT_EQ(dir.Read("m.INI"), c.content) << "nothing written: " << c.what;
+    }
 }
 
 TEST(LanguageFile, GlobalLookupFallsBackToDefaultsWithoutALanguage) {

@@ -82,6 +82,27 @@ TEST(ProfileFile, Windows1251FileReadsAsUtf8) {
     EXPECT_EQ(ini.ReadString("A", "x", ""), "При");
 }
 
+// One damaged byte spoils only itself: the rest of a UTF-8 file stays UTF-8.
+TEST(ProfileFile, EncodingIsDecidedForTheWholeFileAndBadBytesShowAsReplacements) {
+    struct Case { const char* what; const char* content; const char* key; const char* value; };
+    const Case cases[] = {
+        {"Windows-1251", "[A]\nx=\xCF\xF0\xE8\ny=\xEC\xE8\xF0\n", "y", "мир"},
+        {"a bad byte in another line", "[A]\nx=a\xFF\ny=мир\n", "y", "мир"},
+        {"a bad byte in the line", "[A]\nx=При\xFFвет\ny=мир\n", "x", "При\uFFFDвет"},
+        {"a sequence cut at the line's end", "[A]\nx=Пр\xD0\ny=мир\n", "x", "Пр\uFFFD"},
+        {"a stray continuation byte", "[A]\nx=\x80Да\n", "x", "\uFFFDДа"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const TIniFile ini(dir.Write("a.ini", c.content));
+        EXPECT_EQ(ini.ReadString("A", c.key, ""), c.value) << c.what;
+    }
+    TempFolder dir;
+    TIniFile ini(dir.Write("a.ini", "[A]\nx=Да\xFF\ny=1\n"));
+    ASSERT_TRUE(ini.WriteString("A", "y", "Ёж"));
+    EXPECT_EQ(dir.Read("a.ini"), "[A]\nx=Да\xFF\ny=Ёж\n") << "written as UTF-8, the bad byte kept";
+}
+
 TEST(ProfileFile, DeleteKeyAndEraseSection) {
     TempFolder dir;
     TIniFile ini(dir.Write("a.ini", "[A]\nx=1\ny=2\n[B]\nz=3\n"));
@@ -101,12 +122,12 @@ TEST(ProfileFile, ReadSeesChangesMadeBehindItsBack) {
 
 TEST(ProfileFile, FailedWriteIsReportedOnceAndReturnsFalse) {
     TempFolder dir;
-    int reports = 0;
-    SetWriteFailureReporter([&](const std::string&) { ++reports; });
+    std::vector<std::string> reports;
+    SetWriteFailureReporter([&](const std::string& file) { reports.push_back(file); });
     TIniFile ini(dir.File("no-such-folder/a.ini"));
     EXPECT_FALSE(ini.WriteString("A", "x", "1"));
     EXPECT_FALSE(ini.WriteString("A", "y", "1"));
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports, std::vector<std::string>{dir.File("no-such-folder/a.ini")});
     SetWriteFailureReporter([](const std::string&) {});
 }
 

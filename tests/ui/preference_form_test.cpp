@@ -291,7 +291,8 @@ TEST_F(PreferenceTest, ApplyHidesPicturesSwitchesHintsAndMusic) {
     standIn(FormId::Connect, {"Image2"});
     standIn(FormId::Start, {"Image3", "Image2"});
     standIn(FormId::SelectGos, {"Image2"});
-    auto* title = new TTitleForm(folder_.Write("title.INI", std::string(kLanguageOnly) + IconsSection(35)));
+    auto* title =
+        new TTitleForm(folder_.Write("title.INI", std::string(kLanguageOnly) + "[Test]\n" + IconsSection(35)));
     InstallForm(FormId::TitleForm, std::unique_ptr<TTitleForm>(title));
     auto* form = new TPreference;
     InstallForm(FormId::Preference, std::unique_ptr<TPreference>(form));

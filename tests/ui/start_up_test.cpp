@@ -1,30 +1,45 @@
-#include <QProcess>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 
 #include "support/app_paths.h"
 #include "support/language_file.h"
+#include "ui/title_form.h"
 #include "ui_test_app.h"
 
 namespace mv::test {
 namespace {
 
-// The program found beside its settings file, in a folder of its own.
-TEST_F(UiTest, ProgramEndsWithExitCode7WhenItsSettingsFileListsNoLanguage) {
-    TempFolder folder;
-    const auto program = folder.Path() / "marvolt";
-    std::filesystem::copy_file(ProgramFolder() + "/marvolt", program);
-    for (const char* languages : {"[Languages]\nCount=0\n0=Russian\n", ""}) {
-        folder.Write("marvolt.INI", languages);
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-        run.setProcessEnvironment(environment);
-        run.start(QString::fromStdString(program.string()), {});
-        ASSERT_TRUE(run.waitForFinished(60000)) << languages;
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.exitCode(), kExitNoLanguages) << languages;
+// The title screen is the program's first window: it explains in a box which
+// file lacks what, in both languages, then the program ends with exit code 7.
+TEST_F(UiTest, ProgramExplainsThenEndsWithExitCode7WhenItsSettingsFileListsNoLanguage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case { const char* content; const char* what; };
+    for (const Case& c : {Case{"[Languages]\nCount=0\n0=Russian\n", "gives no number of languages"},
+                          Case{"", "has no \\[Languages\\] section"}}) {
+        TempFolder folder;
+        const std::string ini = folder.Write("marvolt.INI", c.content);
+        EXPECT_EXIT(
+            {
+                QTimer::singleShot(0, [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    std::fprintf(stderr, "box: %s\n", box ? box->text().toStdString().c_str() : "none");
+                    std::exit(0);
+                });
+                TTitleForm title(ini);
+            },
+            ::testing::ExitedWithCode(0), std::string("box: .*marvolt\\.INI.*\n\n.*marvolt\\.INI ") + c.what)
+            << c.what;
+        EXPECT_EXIT(
+            {
+                AnswerNextMessageBox(QMessageBox::Ok);
+                TTitleForm title(ini);
+            },
+            ::testing::ExitedWithCode(kExitNoLanguages), "")
+            << c.what;
     }
 }
 

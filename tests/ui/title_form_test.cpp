@@ -2,12 +2,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "../engine/saved_game_fixture.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
 #include "engine/saved_game.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
+#include "support/profile_file.h"
 #include "support/silent_abort.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
@@ -104,6 +107,33 @@ TEST_F(TitleTest, TextsComeFromTheLanguageWithDefaultsForMissingOnes) {
     EXPECT_TRUE(title.Image1->Empty());
     EXPECT_EQ(title.SpeedButton3->font().family(), "Liberation Mono");
     EXPECT_EQ(title.LabelGameVersion->font().pixelSize(), 19);
+}
+
+TEST_F(TitleTest, MissingLanguageSectionIsToldAndTheOtherLanguageSpeaks) {
+    TempFolder folder;
+    const std::string ini = folder.Write("t.INI", "[Languages]\nCount=2\nDefault=1\n0=Test\n1=Gone\n[Test]\nTitle=Testish\n"
+                                                  "1002=New game\n" + IconsSection(14));
+    QString told;
+    AnswerNextMessageBox(QMessageBox::Ok, &told);
+    TTitleForm title(ini);
+    EXPECT_TRUE(told.contains(QString::fromStdString(ini + " has no language section [Gone]"))) << told.toStdString();
+    EXPECT_TRUE(told.contains("«Testish»")) << told.toStdString();
+    EXPECT_EQ(title.SpeedButton1->Caption(), "New game");
+}
+
+// Root may write anywhere, so the settings file's lock is made a folder to refuse every write.
+TEST_F(TitleTest, SettingsThatCannotBeKeptAreTold) {
+    TempFolder folder;
+    const std::string ini = folder.Write("t.INI", "[Languages]\nCount=2\n0=A\n1=B\n[A]\n[B]\n" + IconsSection(14));
+    TTitleForm title(ini);
+    std::filesystem::create_directories(ini + ".lock");
+    QString told;
+    AnswerNextMessageBox(QMessageBox::Ok, &told);
+    Language->SetLanguage(1);
+    EXPECT_TRUE(told.startsWith(QString::fromStdString("Настройки не сохраняются: файл " + ini + " нельзя записать")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromStdString("Settings are not kept: the file " + ini))) << told.toStdString();
+    SetWriteFailureReporter([](const std::string&) {});
 }
 
 TEST_F(TitleTest, BackgroundPicturesAreLaidOverEachOtherAndMissingOnesSkipped) {

@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "support/app_paths.h"
 #include "support/ini_file_ex.h"
+#include "support/language_file.h"
 #include "support/temp_folder.h"
 #include "widgets/picture_fragments.h"
 
@@ -63,6 +64,32 @@ TEST_F(PictureFragments, FaultyListsFailClearly) {
     std::ofstream(noSheet) << "[Icons]\nIcons=" << (folder_ / "missing.png").string() << "\nCount=0\n";
     EXPECT_THROW(TPictureFragmentList(noSheet.string(), "Icons"), EPictureError);
     EXPECT_THROW(TPictureFragmentList(noSheet.string(), "Other"), EPictureError) << "no picture named";
+}
+
+// The player reads why in his language; without one, in both.
+TEST_F(PictureFragments, FaultsAreToldInTheLanguageOrInBoth) {
+    const auto noSheet = folder_ / "none.INI";
+    std::ofstream(noSheet) << "[Icons]\nIcons=missing.png\nCount=0\n";
+    const std::string badList = WriteIni("Count=1\n0=0,0,two,2\n");
+    const auto whatFails = [&](const std::string& ini) {
+        try {
+            TPictureFragmentList list(ini, "Icons");
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("loaded");
+    };
+    FreeLanguage();
+    const std::string sheet = ProgramFile("missing.png");
+    EXPECT_EQ(whatFails(noSheet.string()),
+              "Не удалось прочитать картинку значков «" + sheet + "», названную в разделе [Icons] файла " +
+                  noSheet.string() + ". Переустановите игру.\n\nCannot read the icon sheet “" + sheet +
+                  "” named in the [Icons] section of " + noSheet.string() + ". Please reinstall the game.");
+    EXPECT_NE(whatFails(badList).find("The icons in the [Icons] section of " + badList), std::string::npos);
+    CreateLanguage(temp_.Write("lang.INI", "[Languages]\nCount=1\n0=T\n[T]\n3245=no sheet %s\n3246=bad [%s]\n"));
+    EXPECT_EQ(whatFails(noSheet.string()), "no sheet " + sheet);
+    EXPECT_EQ(whatFails(badList), "bad [Icons]");
+    FreeLanguage();
 }
 
 TEST_F(PictureFragments, OpaqueTransparentAndIntoABitmap) {
