@@ -87,10 +87,11 @@ size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t
 // longer than the distance and each reads only bytes already in place.
 void CopyMatch(uint8_t* to, size_t distance, size_t length, size_t room) {
     const uint8_t* from = to - distance;
-    if (distance >= 16 && room >= 32) {
+    if (distance >= 16 && room >= 18) {
         // Fixed moves cover every length; what lies past it is overwritten later.
+        // The short second one reads within the first's store when that is near.
         std::memcpy(to, from, 16);
-        std::memcpy(to + 16, from + 16, 16);
+        std::memcpy(to + 16, from + 16, 2);
     } else if (distance >= 8 && room >= 24) {
         std::memcpy(to, from, 8);
         std::memcpy(to + 8, from + 8, 8);
@@ -101,6 +102,18 @@ void CopyMatch(uint8_t* to, size_t distance, size_t length, size_t room) {
         for (size_t k = 0; k < length; k += distance)
             std::memcpy(to + k, from + k, std::min(distance, length - k));
     }
+}
+
+// Writes `count` copies of `byte` at `to`, where `room` bytes may be written:
+// short runs in fixed 16-byte stores, which beat a string instruction's start.
+void FillRun(uint8_t* to, uint8_t byte, size_t count, size_t room) {
+    if (count > 128 || room < count + 15) {
+        std::memset(to, byte, count);
+        return;
+    }
+    uint8_t pattern[16];
+    std::memset(pattern, byte, sizeof pattern);
+    for (size_t k = 0; k < count; k += 16) std::memcpy(to + k, pattern, 16);
 }
 
 }  // namespace
@@ -220,7 +233,7 @@ std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size,
             const uint8_t byte = block[in + 1];
             in += 2;
             if (count > kLzrBlockSize - out) return std::nullopt;
-            std::memset(output + out, byte, count);
+            FillRun(output + out, byte, count, kLzrBlockSize - out);
             out += count;
         }
     }
