@@ -37,9 +37,9 @@ std::string ClosingNotice() {
     std::string notice = GetText(3106, "Спасибо за игру в Марволт!");
     const std::string site = TrimEC(Language ? Language->ReadString("Urls", "Site", "") : "");
     if (!site.empty())
-        notice += "\r" + Format(GetText(3109, "Новые версии игры, зал славы лучших игроков и турниры "
-                                              "Интернет-лиги — на сайте игры: %s"),
-                                {site});
+        notice.append("\r").append(Format(GetText(3109, "Новые версии игры, зал славы лучших игроков и турниры "
+                                                    "Интернет-лиги — на сайте игры: %s"),
+                                           {site}));
     return notice;
 }
 

@@ -118,7 +118,7 @@ protected:
     static TMarvolt& Commander(int slot, int owner, int front, uint8_t mode, int speed) {
         TMarvolt& m = mMarvolt[slot];
         m.Index = static_cast<uint8_t>(slot);
-        m.Name.assignUtf8("M" + std::to_string(slot));
+        m.Name.assignUtf8(std::string("M").append(std::to_string(slot)));
         m.Owner = static_cast<uint8_t>(owner);
         m.Front = static_cast<uint8_t>(front);
         m.Mode = mode;
