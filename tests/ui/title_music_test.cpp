@@ -265,7 +265,9 @@ TEST(TitleMusicRender, ThePiecesPlayTheirWholeLengthEquallyLoudWithoutClipping) 
         const std::string midi = ProgramFolder() + "/" + name;
         const double expected = ReadMidiFile(midi).seconds;
         const Rendering piece = Render(soundFont, midi);
-        EXPECT_GT(expected, 45.0) << name << ": a piece, not a jingle";
+        // A title theme a player keeps on: two to three minutes.
+        EXPECT_GE(expected, 120.0) << name;
+        EXPECT_LE(expected, 180.0) << name;
         // The player lets the last notes ring out after the last event: a few
         // seconds for the harp's and the strings' long release.
         EXPECT_GE(piece.seconds, expected - 0.1) << name;
