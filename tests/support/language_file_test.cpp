@@ -122,9 +122,14 @@ TEST(LanguageFile, MissingSectionOfTheChosenLanguageFallsBackToAnother) {
         EXPECT_EQ(lang.CurrentSection(), c.current) << c.what;
         EXPECT_EQ(lang.MissingSection(), c.missing) << c.what;
         const std::string told = MissingSectionText(lang);
-        if (*c.told) EXPECT_NE(told.find(file + " " + c.told), std::string::npos) << told;
-        else EXPECT_EQ(told, "") << c.what;
-        if (lang.SectionExists(c.current)) EXPECT_EQ(lang.GetText(100, ""), "Да") << c.what;
+        if (*c.told) {
+            EXPECT_NE(told.find(file + " " + c.told), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "") << c.what;
+        }
+        if (lang.SectionExists(c.current)) {
+            EXPECT_EQ(lang.GetText(100, ""), "Да") << c.what;
+        }
         EXPECT_EQ(dir.Read("m.INI"), c.content) << "nothing written: " << c.what;
     }
 }
