@@ -39,8 +39,17 @@ QNetworkProxy ProxyFor(const QUrl& url) {
     return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.first();
 }
 
+}  // namespace
+
 // Runs on the worker thread: every Qt object here belongs to it.
-bool PostOnThisThread(const QUrl& url, const QByteArray& body, QByteArray& reply, const HttpLimits& limits) {
+class HttpTransfer {
+public:
+    static bool Post(const QUrl& url, const QByteArray& body, QByteArray& reply, const HttpLimits& limits,
+                     HttpCancel* cancel);
+};
+
+bool HttpTransfer::Post(const QUrl& url, const QByteArray& body, QByteArray& reply, const HttpLimits& limits,
+                        HttpCancel* cancel) {
     QNetworkAccessManager manager;
     manager.setProxy(ProxyFor(url));
     QNetworkRequest request(url);
@@ -52,20 +61,25 @@ bool PostOnThisThread(const QUrl& url, const QByteArray& body, QByteArray& reply
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     std::unique_ptr<QNetworkReply> answer(manager.post(request, body));
+    // Without a read buffer limit Qt takes in whatever the server sends while
+    // this thread is busy; with it, reading stops once the buffer is full.
+    answer->setReadBufferSize(limits.maxReply + 1);
+    if (cancel && !cancel->Attach(answer.get())) return false;
     QEventLoop loop;
     bool overLimit = false;
     const auto giveUp = [&] {
         overLimit = true;
         answer->abort();
     };
+    const auto takeAvailable = [&] {
+        reply += answer->read(limits.maxReply + 1 - reply.size());
+        if (reply.size() > limits.maxReply) giveUp();
+    };
     QObject::connect(answer.get(), &QNetworkReply::metaDataChanged, [&] {
         const QVariant length = answer->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxReply) giveUp();
     });
-    QObject::connect(answer.get(), &QNetworkReply::readyRead, [&] {
-        reply += answer->readAll();
-        if (reply.size() > limits.maxReply) giveUp();
-    });
+    QObject::connect(answer.get(), &QNetworkReply::readyRead, takeAvailable);
     QObject::connect(answer.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -73,29 +87,56 @@ bool PostOnThisThread(const QUrl& url, const QByteArray& body, QByteArray& reply
     deadline.start(limits.deadline);
     if (!answer->isFinished()) loop.exec();
     deadline.stop();
+    if (cancel) cancel->Detach();
 
+    if (overLimit || (cancel && cancel->Cancelled())) return false;
+    if (answer->isOpen()) takeAvailable();
     if (overLimit) return false;
-    if (answer->isOpen()) reply += answer->readAll();
     const QVariant status = answer->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() == 401) return false;
     return answer->error() == QNetworkReply::NoError || IsStatusError(answer->error());
 }
 
-}  // namespace
+bool IsUsableHttpUrl(std::string_view url) { return LeagueUrl(url).has_value(); }
 
 HttpLimits& LeagueHttpLimits() {
     static HttpLimits limits;
     return limits;
 }
 
-bool HttpPost(std::string_view url, std::string_view data, std::string& reply, const HttpLimits& limits) {
+void HttpCancel::Cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    // Queued to the transfer's thread; Detach runs there before the reply goes, taking the call with it.
+    if (QNetworkReply* reply = reply_) QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
+bool HttpCancel::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+bool HttpCancel::Attach(QNetworkReply* reply) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return false;
+    reply_ = reply;
+    return true;
+}
+
+void HttpCancel::Detach() {
+    std::lock_guard lock(mutex_);
+    reply_ = nullptr;
+}
+
+bool HttpPost(std::string_view url, std::string_view data, std::string& reply, const HttpLimits& limits,
+              HttpCancel* cancel) {
     reply.clear();
     const std::optional<QUrl> target = LeagueUrl(url);
     if (!target) return false;
     QByteArray body(data.data(), static_cast<qsizetype>(data.size()));
     QByteArray received;
     bool ok = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] { ok = PostOnThisThread(*target, body, received, limits); }));
+    std::unique_ptr<QThread> worker(QThread::create([&] { ok = HttpTransfer::Post(*target, body, received, limits, cancel); }));
     worker->start();
     worker->wait();
     if (ok) reply.assign(received.constData(), static_cast<size_t>(received.size()));

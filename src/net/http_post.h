@@ -1,11 +1,14 @@
 #pragma once
 // One HTTP POST of a form body, run on a worker thread with its own event
 // loop while the caller waits: no event loop spins inside the caller's
-// windows, and the limits bound how long it waits.
+// windows, and the limits bound how long it waits and what it holds.
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+
+class QNetworkReply;
 
 namespace mv {
 
@@ -14,15 +17,40 @@ struct HttpLimits {
     std::chrono::milliseconds transferTimeout{5000};
     // The whole request, however slowly the reply trickles in.
     std::chrono::milliseconds deadline{15000};
+    // The most of a reply that is read or held, whether it comes with a
+    // length, in chunks or until the connection closes.
     int64_t maxReply = 1 << 20;
 };
 
 // The limits every league request uses (tests shorten them).
 HttpLimits& LeagueHttpLimits();
 
+// Lets another thread end a request at once: a window that stops waiting
+// does not leave the transfer running to its deadline.
+class HttpCancel {
+public:
+    void Cancel();
+    bool Cancelled() const;
+
+private:
+    friend class HttpTransfer;
+    // The running transfer's reply, while there is one: a cancel reaches it on its own thread.
+    bool Attach(QNetworkReply* reply);
+    void Detach();
+
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+    QNetworkReply* reply_ = nullptr;
+};
+
+// What HttpPost can send to: an http or https URL with a host; a URL without
+// a scheme is taken as https.
+bool IsUsableHttpUrl(std::string_view url);
+
 // http and https only; a URL without a scheme is taken as https. Fails on any
-// transport error, time-out, status 401, or a reply over the cap; any other
-// status is a reply. The reply is the body's bytes as they came.
-bool HttpPost(std::string_view url, std::string_view data, std::string& reply, const HttpLimits& limits);
+// transport error, time-out, status 401, a reply over the cap, or a cancel;
+// any other status is a reply. The reply is the body's bytes as they came.
+bool HttpPost(std::string_view url, std::string_view data, std::string& reply, const HttpLimits& limits,
+              HttpCancel* cancel = nullptr);
 
 }  // namespace mv

@@ -1,11 +1,14 @@
 #include "net/league_client.h"
 
-#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <utility>
 
 #include "engine/game_data.h"
 #include "engine/league_game_end.h"
 #include "net/http_post.h"
+#include "net/league_request.h"
+#include "protocol/net_game_values.h"
 #include "support/language_file.h"
 #include "support/league_address.h"
 #include "support/league_commands.h"
@@ -16,21 +19,35 @@
 namespace mv {
 namespace {
 
-std::mutex postsMutex;
-std::condition_variable postsEnded;
-int runningPosts = 0;
+std::mutex announcementsMutex;
+std::deque<std::pair<std::string, std::string>> announcements;  // url, text
+bool announcing = false;  // a thread is sending them
 
 bool OnLeagueServer() { return InternetGame && GameType == kNetServer; }
 
+void SendAnnouncements() {
+    while (true) {
+        std::unique_lock lock(announcementsMutex);
+        if (announcements.empty()) {
+            announcing = false;
+            return;
+        }
+        const auto [url, text] = std::move(announcements.front());
+        announcements.pop_front();
+        lock.unlock();
+        QueryServer(url, text);
+    }
+}
+
 }  // namespace
 
-std::string QueryServer(std::string_view url, std::string_view text) {
+std::string QueryServer(std::string_view url, std::string_view text, HttpCancel* cancel) {
     if (text.empty()) return {};
     std::string body = Utf8ToWin1251(text);
     std::string request = RequestBody(body);
     WipeSecret(body);
     std::string reply;
-    const bool ok = HttpPost(url, request, reply, LeagueHttpLimits());
+    const bool ok = HttpPost(url, request, reply, LeagueHttpLimits(), cancel);
     WipeSecret(request);
     if (!ok) return {};
     return std::string(FramedText(reply));
@@ -40,57 +57,41 @@ std::string LeagueLanguage() { return GetText(3179, "Russian"); }
 
 void PostAsync(std::string url, std::string text) {
     if (text.empty()) return;
-    {
-        std::lock_guard lock(postsMutex);
-        ++runningPosts;
-    }
-    auto* thread = new TQueryHttpThread(std::move(url), std::move(text));
-    thread->FreeOnTerminate = true;
-    thread->Start();
+    std::lock_guard lock(announcementsMutex);
+    announcements.emplace_back(std::move(url), std::move(text));
+    if (announcing) return;
+    announcing = true;
+    StartLeagueThread(SendAnnouncements);
 }
 
-void WaitForAsyncPosts() {
-    std::unique_lock lock(postsMutex);
-    postsEnded.wait(lock, [] { return runningPosts == 0; });
-}
+void WaitForAsyncPosts() { WaitForLeagueThreads(); }
 
 void PostGameUpdate(int year) {
     PostAsync(LeagueURL, GameUpdateRequest(NetGameGUID, LocalIPAddress, year, LeagueLanguage()));
 }
 
-TQueryHttpThread::TQueryHttpThread(std::string url, std::string text) : URL(std::move(url)), Text(std::move(text)) {}
-
-TQueryHttpThread::~TQueryHttpThread() { StopAndWait(); }
-
-void TQueryHttpThread::Execute() {
-    QueryServer(URL, Text);
-    std::lock_guard lock(postsMutex);
-    --runningPosts;
-    postsEnded.notify_all();
-}
-
-TInternetGamesThread::~TInternetGamesThread() { StopAndWait(); }
-
-void TInternetGamesThread::Execute() { Result = QueryServer(URL, kGameListRequest); }
-
-std::vector<TInternetUserUnit> LoadGameUserList(const TGUID& game) {
-    return ParseUserRows(QueryServer(LeagueURL, GameUserListRequest(game)));
-}
+int LeagueYear() { return NetGameRunning != 0 ? Year : 0; }
 
 bool TBreakPlayerQuestions::CanBreakPlayer(std::string_view lowerCaseName) {
     if (!OnLeagueServer()) return true;
     const std::string request = CanBreakPlayerRequest(NetGameGUID, lowerCaseName);
     if (leagueFailed_ || request.empty()) return false;
-    const std::string answer = QueryServer(LeagueURL, request);
-    leagueFailed_ = answer.empty();
+    const std::optional<std::string> answer = request_.Ask(LeagueURL, request);
+    leagueFailed_ = !answer || answer->empty();
     return answer == "1";
 }
 
-void ReportGameEnd(bool closedByServer, const std::function<bool()>& askRetry) {
+void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry) {
     if (!OnLeagueServer() || closedByServer) return;
     const std::string text = GameEndRequest(mGos, StateCount, GameId);
-    while (QueryServer(LeagueURL, text) != "ok")
-        if (!askRetry()) return;
+    while (true) {
+        const std::optional<std::string> answer = request.Ask(LeagueURL, text);
+        if (!answer || *answer == "ok") return;
+        const std::string question = answer->empty()
+            ? GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?")
+            : GetText(3266, "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?");
+        if (!askRetry(question)) return;
+    }
 }
 
 }  // namespace mv

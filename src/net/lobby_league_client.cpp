@@ -28,7 +28,7 @@ void TLobbyLeagueClient::LobbyShown() {
 }
 
 void TLobbyLeagueClient::ServerRoleArrived() {
-    if (LeagueServer()) PostGameUpdate(NetGameRunning != 0 ? Year : 0);
+    if (LeagueServer()) PostGameUpdate(LeagueYear());
 }
 
 void TLobbyLeagueClient::PlayerLeft(uint32_t id, const std::string& name) {
@@ -43,12 +43,12 @@ void TLobbyLeagueClient::SessionClosed() {
     if (LeagueServer()) PostAsync(LeagueURL, GameDestroyRequest(NetGameGUID));
 }
 
-void TLobbyLeagueClient::GameEnded(const std::function<bool()>& askRetry) {
-    ReportGameEnd(GameStopFlag == kClosedByServer, askRetry);
+void TLobbyLeagueClient::GameEnded(const std::function<bool(const std::string&)>& askRetry) {
+    ReportGameEnd(GameStopFlag == kClosedByServer, request_, askRetry);
 }
 
 std::function<bool(const std::string&)> TLobbyLeagueClient::DropQuestions() {
-    auto questions = std::make_shared<TBreakPlayerQuestions>();
+    auto questions = std::make_shared<TBreakPlayerQuestions>(request_);
     return [questions](const std::string& lowerCaseName) {
         return questions->CanBreakPlayer(lowerCaseName);
     };

@@ -2,20 +2,28 @@
 // The lobby's league requests of a league game, through the league client:
 // a player's arrival and departure, the server's announcements of the game,
 // its end report and the drop menu's questions. Outside a league game it
-// sends nothing and lets the server drop anybody.
+// sends nothing and lets the server drop anybody. The report and the
+// questions wait for their answers while the program's events go on.
+#include "net/league_request.h"
 #include "protocol/lobby_league.h"
 
 namespace mv {
 
 class TLobbyLeagueClient : public ILobbyLeague {
 public:
+    // The waits of the report and the drop menu, for the window to show them and to end them.
+    TLeagueRequest& Waits() { return request_; }
+
     void SessionOpened(const std::string& localName) override;
     void LobbyShown() override;
     void ServerRoleArrived() override;
     void PlayerLeft(uint32_t id, const std::string& name) override;
     void SessionClosed() override;
-    void GameEnded(const std::function<bool()>& askRetry) override;
+    void GameEnded(const std::function<bool(const std::string& question)>& askRetry) override;
     std::function<bool(const std::string& lowerCaseName)> DropQuestions() override;
+
+private:
+    TLeagueRequest request_;
 };
 
 }  // namespace mv

@@ -6,6 +6,8 @@
 
 namespace mv {
 
+static_assert(kMaxPlayerNameCharacters == kLeagueNameLength, "a league name fits the session's names");
+
 bool IsAcceptablePlayerName(const std::string& utf8, PlayerNameRule rule) {
     const std::string bytes = Utf8ToWin1251(utf8);
     if (bytes.empty() || bytes.size() > kMaxPlayerNameCharacters) return false;

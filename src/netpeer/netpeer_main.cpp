@@ -173,7 +173,7 @@ public:
         SetAcceptedMessages(AllMessageKinds);
         NetGameRunning = 0;
         int retries = options_.reportRetries;
-        league_.GameEnded([&] { return retries-- > 0; });
+        league_.GameEnded([&](const std::string&) { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
         WaitUntil([&] { return lost_ || EveryoneElseDone(); });

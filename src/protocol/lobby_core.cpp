@@ -213,8 +213,7 @@ void TLobbyCore::PlayGame() {
     SetAcceptedMessages(AllMessageKinds);
     NetGameRunning = 0;
     if (League)
-        League->GameEnded(
-            [this] { return view_.Confirm(GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?")); });
+        League->GameEnded([this](const std::string& question) { return view_.Confirm(question); });
     AfterGame();
 }
 

@@ -23,9 +23,9 @@ public:
     virtual void PlayerLeft(uint32_t id, const std::string& name) = 0;
     // This peer's session closed.
     virtual void SessionClosed() = 0;
-    // A network game ended here; `askRetry` is asked each time the league
-    // does not take the game's report.
-    virtual void GameEnded(const std::function<bool()>& askRetry) = 0;
+    // A network game ended here; `askRetry` asks the player the question it
+    // is given each time the league does not take the game's report.
+    virtual void GameEnded(const std::function<bool(const std::string& question)>& askRetry) = 0;
     // The questions of one drop menu: may the player with this lower-case
     // name be dropped? One object per menu, so that a league that fails to
     // answer is asked no more for that menu.

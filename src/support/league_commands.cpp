@@ -23,6 +23,13 @@ std::string Checked(std::string text, std::initializer_list<std::string_view> na
     return text;
 }
 
+// The same for the fields a player types, each within its length.
+std::string Checked(std::string text, std::initializer_list<std::pair<std::string_view, size_t>> fields) {
+    for (const auto& [field, length] : fields)
+        if (!IsValidName(field, length)) return {};
+    return text;
+}
+
 int PlayerRefusal(std::string_view answer) {
     if (answer.empty()) return kNoConnection;
     if (answer == "error_player") return 3159;
@@ -35,17 +42,17 @@ int PlayerRefusal(std::string_view answer) {
 std::string GameUserListRequest(const TGUID& game) { return "gameuserlist;" + GUIDToStr(game); }
 
 std::string PlayerNewRequest(std::string_view name, std::string_view password) {
-    return Checked(Join({"playernew", name, password}), {name, password});
+    return Checked(Join({"playernew", name, password}), {{name, kLeagueNameLength}, {password, kLeaguePasswordLength}});
 }
 
 std::string PlayerCheckRequest(std::string_view name, std::string_view password) {
-    return Checked(Join({"playercheck", name, password}), {name, password});
+    return Checked(Join({"playercheck", name, password}), {{name, kLeagueNameLength}, {password, kLeaguePasswordLength}});
 }
 
 std::string GameCreateRequest(std::string_view gameName, const TGUID& game, std::string_view localAddress,
                               std::string_view name, std::string_view password, std::string_view language) {
     return Checked(Join({"gamecreate", gameName, GUIDToStr(game), localAddress, name, password, language}),
-                   {gameName, name, password});
+                   {{gameName, kLeagueGameNameLength}, {name, kLeagueNameLength}, {password, kLeaguePasswordLength}});
 }
 
 std::string GameUpdateRequest(const TGUID& game, std::string_view localAddress, int year, std::string_view language) {

@@ -56,4 +56,6 @@ bool IsValidName(std::string_view s) {
     return true;
 }
 
+bool IsValidName(std::string_view s, size_t maxLength) { return IsValidName(s) && TrimEC(s).size() <= maxLength; }
+
 }  // namespace mv

@@ -23,4 +23,12 @@ std::string_view FramedText(std::string_view reply);
 // else ever reaches a request, so no name can carry a field separator.
 bool IsValidName(std::string_view s);
 
+// One length for each field, the same wherever it is typed, checked or sent:
+// a player's name as the session and the saved game keep it.
+inline constexpr size_t kLeagueNameLength = 13;
+inline constexpr size_t kLeaguePasswordLength = 15;
+inline constexpr size_t kLeagueGameNameLength = 24;
+// IsValidName, and at most `maxLength` characters once trimmed.
+bool IsValidName(std::string_view s, size_t maxLength);
+
 }  // namespace mv

@@ -1,6 +1,7 @@
 #include "ui/connect_form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,6 +55,18 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     ConnectSession();
     ApplyLanguage();
     LoadGlyphs();
+    LeagueWait = MakeLabel(this, "LeagueWait", {216, 126, 108, 52});
+    LeagueWait->setWordWrap(true);
+    LeagueWait->hide();
+    league_.Waits().OnWaiting = [this](bool waiting) { ShowLeagueWait(waiting); };
+}
+
+void TConnect::ShowLeagueWait(bool waiting) {
+    // The whole program: the lobby is hidden while a finished game's result goes to the league.
+    if (waiting) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else QGuiApplication::restoreOverrideCursor();
+    LeagueWait->setText(QString::fromStdString(GetText(3265, "Жду ответа сервера лиги...")));
+    LeagueWait->setVisible(waiting);
 }
 
 TConnect::~TConnect() {
@@ -275,6 +288,7 @@ void TConnect::hideEvent(QHideEvent* event) {
 }
 
 void TConnect::closeEvent(QCloseEvent* event) {
+    league_.Waits().Cancel();
     Lobby.Leave();
     TModalForm::closeEvent(event);
 }
@@ -287,8 +301,11 @@ void TConnect::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TConnect::PopupDropMenu(const QPoint& globalPos) {
+    if (league_.Waits().Busy()) return;  // the menu is already being asked for
     mnuOffUser->clear();
-    for (const LobbyEntry& player : Lobby.DroppablePlayers()) {
+    const std::vector<LobbyEntry> droppable = Lobby.DroppablePlayers();
+    if (!isVisible()) return;  // closed while the league was asked
+    for (const LobbyEntry& player : droppable) {
         const QString text = QString::fromStdString(Format(GetText(7012, "Отключить %s"), {player.name}));
         const uint32_t id = player.id;
         mnuOffUser->addAction(text, this, [this, id] { Lobby.DropPlayer(id); });

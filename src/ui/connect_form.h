@@ -40,6 +40,8 @@ public:
 
     TNetPlay NetPlay1;
     TLobbyCore Lobby{*this};
+    // The league requests the lobby waits for (the report, the drop menu).
+    TLeagueRequest& LeagueWaits() { return league_.Waits(); }
 
     TImage* Image2;  // background
     QLabel* Label9;
@@ -71,6 +73,7 @@ public:
     TMvSpeedButton* SpeedButton1;
     QTimer* Timer1;
     QMenu* mnuOffUser;
+    QLabel* LeagueWait;  // says that the lobby waits for the league's answer
 
     void ApplyLanguage();
     void LoadGlyphs();
@@ -92,6 +95,7 @@ private:
     void CreateServerPage();
     void CreateClientPage();
     void ConnectSession();
+    void ShowLeagueWait(bool waiting);
 
     // What the lobby's rules show.
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override;

@@ -4,8 +4,10 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "support/format.h"
 #include "support/language_file.h"
 #include "support/league_encoding.h"
+#include "ui/league_texts.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 
@@ -21,6 +23,7 @@ TInternetCreateGame::TInternetCreateGame(QWidget* parent) : TModalForm(parent) {
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
     EditName->setGeometry(12, 34, 276, 22);
+    EditName->setMaxLength(static_cast<int>(kLeagueGameNameLength));
     ButCreate = new QPushButton(this);
     ButCreate->setObjectName("ButCreate");
     ButCreate->setGeometry(84, 72, 100, 25);
@@ -49,12 +52,15 @@ void TInternetCreateGame::FormShow() {
     Label1->setText(QString::fromStdString(GetText(3164, "Название игры:")));
     ButCreate->setText(QString::fromStdString(GetText(3165, "Создать")));
     ButCancel->setText(QString::fromStdString(GetText(3166, "Отменить")));
+    EditName->setToolTip(QString::fromStdString(LeagueGameNameRule()));
+    EditName->setPlaceholderText(
+        QString::fromStdString(Format(GetText(3273, "до %s знаков"), {std::to_string(kLeagueGameNameLength)})));
     ApplyLanguageFont(this);
 }
 
 void TInternetCreateGame::ButCreateClick() {
-    if (IsValidName(EditName->text().toStdString())) return SetModalResult(mrOk);
-    ShowMessage(GetText(3260, "Имя не правельно"));
+    if (IsValidName(EditName->text().toStdString(), kLeagueGameNameLength)) return SetModalResult(mrOk);
+    ShowMessage(GetText(3260, "Имя не правельно") + "\n" + LeagueGameNameRule());
 }
 
 void TInternetCreateGame::ButCancelClick() { SetModalResult(mrCancel); }

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 
-#include "net/league_client.h"
 #include "support/language_file.h"
+#include "support/league_address.h"
+#include "support/league_commands.h"
 #include "ui/window_placement.h"
 
 namespace mv {
@@ -39,6 +40,10 @@ TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
     ButClose = new QPushButton(this);
     ButClose->setObjectName("ButClose");
     connect(ButClose, &QPushButton::clicked, this, [this] { ButCloseClick(); });
+    request_.OnWaiting = [this](bool waiting) {
+        if (waiting) setCursor(Qt::BusyCursor);
+        else unsetCursor();
+    };
 }
 
 void TInternetGameInfo::resizeEvent(QResizeEvent* event) {
@@ -74,12 +79,17 @@ void TInternetGameInfo::FormShow() {
     ButUpdateClick();
 }
 
-void TInternetGameInfo::FormHide() { users_.clear(); }
+void TInternetGameInfo::FormHide() {
+    request_.Cancel();
+    users_.clear();
+}
 
 void TInternetGameInfo::ButUpdateClick() {
-    users_ = LoadGameUserList(Game);
-    MvDrawGrid1->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
-    MvDrawGrid1->InvalidateGrid();
+    request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) {
+        users_ = ParseUserRows(answer);
+        MvDrawGrid1->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
+        MvDrawGrid1->InvalidateGrid();
+    });
 }
 
 void TInternetGameInfo::ButCloseClick() { SetModalResult(mrOk); }

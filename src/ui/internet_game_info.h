@@ -1,10 +1,11 @@
 #pragma once
 // The players of one listed league game with their ratings, fetched from the
-// league each time the dialog is shown or refreshed.
+// league in the background each time the dialog is shown or refreshed.
 #include <QPushButton>
 
 #include <vector>
 
+#include "net/league_request.h"
 #include "support/league_rows.h"
 #include "widgets/draw_grid.h"
 #include "widgets/modal_form.h"
@@ -22,6 +23,7 @@ public:
     TGUID Game{};  // set by the hall before showing
 
     const std::vector<TInternetUserUnit>& Users() const { return users_; }
+    bool Busy() const { return request_.Busy(); }
 
     void FormShow();
     void FormHide();
@@ -37,6 +39,7 @@ private:
     void MvDrawGrid1DrawCell(int col, int row, const TRect& rect);
 
     std::vector<TInternetUserUnit> users_;
+    TLeagueRequest request_;
 };
 
 }  // namespace mv

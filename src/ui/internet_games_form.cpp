@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "support/field_values.h"
+#include "support/format.h"
 #include "support/language_file.h"
 #include "support/league_address.h"
 #include "support/league_commands.h"
@@ -16,6 +17,7 @@
 #include "ui/form_registry.h"
 #include "ui/internet_create_game.h"
 #include "ui/internet_game_info.h"
+#include "ui/league_texts.h"
 #include "ui/local_addresses.h"
 #include "ui/qt_host.h"
 #include "ui/title_form.h"
@@ -29,6 +31,13 @@ constexpr int kListTicksMs = 300;
 QString Text(int32_t id, std::string_view fallback) { return QString::fromStdString(GetText(id, fallback)); }
 
 QString GroupCaption(int32_t id) { return QStringLiteral("   %1   ").arg(Text(id, "")); }
+
+// What the player may type in a field, in a tooltip, with its length as the edit's hint.
+void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
+    edit->setMaxLength(static_cast<int>(length));
+    edit->setToolTip(QString::fromStdString(rule));
+    edit->setPlaceholderText(QString::fromStdString(Format(GetText(3273, "до %s знаков"), {std::to_string(length)})));
+}
 
 // The league's answers as the hall words them; creating words some of them its own way.
 std::string AnswerText(int id, bool creating) {
@@ -89,14 +98,12 @@ void TInternetGames::CreateControls() {
     EditName = new QLineEdit(GroupBox1);
     EditName->setObjectName("EditName");
     EditName->setGeometry(96, 24, 150, 21);
-    EditName->setMaxLength(12);
     Label2 = new QLabel(GroupBox1);
     Label2->setObjectName("Label2");
     Label2->setGeometry(12, 52, 80, 21);
     EditPassword = new QLineEdit(GroupBox1);
     EditPassword->setObjectName("EditPassword");
     EditPassword->setGeometry(96, 52, 150, 21);
-    EditPassword->setMaxLength(15);
     EditPassword->setEchoMode(QLineEdit::Password);
     SpeedPlayerNew = AddButton<TMvSpeedButton>(GroupBox1, "SpeedPlayerNew", {258, 36, 134, 25});
     SpeedPlayerNew->OnClick = [this](QObject*) { SpeedPlayerNewClick(); };
@@ -140,6 +147,11 @@ void TInternetGames::CreateControls() {
     connect(ButJoin, &QPushButton::clicked, this, [this] { ButJoinClick(); });
     btnClose = AddButton<QPushButton>(this, "btnClose", {312, 368, 100, 25});
     connect(btnClose, &QPushButton::clicked, this, [this] { ButCancelClick(); });
+    LabelWait = new QLabel(this);
+    LabelWait->setObjectName("LabelWait");
+    LabelWait->setGeometry(12, 372, 292, 18);
+    LabelWait->hide();
+    commandRequest_.OnWaiting = [this](bool waiting) { ShowWaiting(waiting); };
     // Registering, creating and joining wait for the first list from the league.
     for (QWidget* hidden : {static_cast<QWidget*>(SpeedPlayerNew), static_cast<QWidget*>(ButNewGame),
                             static_cast<QWidget*>(ButJoin)})
@@ -163,6 +175,8 @@ void TInternetGames::ApplyLanguage() {
     btnClose->setText(Text(3174, ""));
     Label1->setText(Text(3183, ""));
     Label2->setText(Text(3184, ""));
+    SayTheRule(EditName, LeagueNameRule(), kLeagueNameLength);
+    SayTheRule(EditPassword, LeaguePasswordRule(), kLeaguePasswordLength);
     ApplyLanguageFont(this);
 }
 
@@ -203,8 +217,11 @@ void TInternetGames::FormClose() {
     SpeedPlayerNew->hide();
     ButNewGame->hide();
     ButJoin->hide();
-    // Waits for a running list request, which its deadline bounds.
-    listThread_.reset();
+    // Closing ends every wait at once; the transfers are aborted behind it.
+    listRequest_.Cancel();
+    commandRequest_.Cancel();
+    SpeedUpdate->show();
+    LabelCom->show();
     gameList_.clear();
     ForgetPassword();
 }
@@ -212,33 +229,27 @@ void TInternetGames::FormClose() {
 void TInternetGames::CBAddressChange() { LocalIPAddress = CBAddress->currentText().toStdString(); }
 
 void TInternetGames::SpeedUpdateClick() {
-    if (!listThread_) listThread_ = std::make_unique<TInternetGamesThread>();
-    if (listThread_->Running()) return;
+    if (!listRequest_.Start(LeagueURL, std::string(kGameListRequest), [this](const std::string& result) { ListArrived(result); }))
+        return;
     ButJoin->hide();
     SpeedUpdate->hide();
     LabelCom->setText(Text(3185, ""));
-    listThread_->URL = LeagueURL;
-    listThread_->Start();
     TimerUpdate->start();
 }
 
 void TInternetGames::TimerUpdateTimer() {
-    if (!listThread_) {
-        TimerUpdate->stop();
-        SpeedUpdate->show();
-        return;
-    }
-    if (listThread_->Running()) {
-        LabelCom->setVisible(!LabelCom->isVisible());
-        return;
-    }
+    if (listRequest_.Busy()) return LabelCom->setVisible(!LabelCom->isVisible());
+    TimerUpdate->stop();
+    LabelCom->show();
+}
+
+void TInternetGames::ListArrived(const std::string& result) {
     // An answer, good or bad, ends the watch: the next one comes from the refresh button.
     TimerUpdate->stop();
     LabelCom->show();
     LabelCom->clear();
     SpeedUpdate->show();
     gameList_.clear();
-    const std::string& result = listThread_->Result;
     if (const int refusal = GameListAnswerText(result)) {
         LabelCom->setText(QString::fromStdString(AnswerText(refusal, false)));
     } else {
@@ -267,7 +278,8 @@ void TInternetGames::GridGameListDrawCell(int col, int row, const TRect& rect) {
         GridGameList->DrawStr(rect, Text(kTitles[col].first, kTitles[col].second), TAlignment::taCenter);
     } else if (row - 1 < static_cast<int>(gameList_.size())) {
         const TInternetGamesUnit& game = gameList_[row - 1];
-        const std::string values[] = {std::to_string(game.Year), game.Name, game.Language, std::to_string(game.Players)};
+        const std::string values[] = {std::to_string(game.Year), game.Name, LanguageName(game.Language),
+                                      std::to_string(game.Players)};
         GridGameList->DrawStr(rect, " " + QString::fromStdString(values[col]), TAlignment::taLeftJustify);
     }
     canvas.restore();
@@ -278,23 +290,32 @@ void TInternetGames::GridGameListDblClick() {
     if (index >= 0 && index < static_cast<int>(gameList_.size())) ShowGameInfo(gameList_[index].GUID);
 }
 
-bool TInternetGames::TakeNameAndPassword(std::string& name, std::string& password) {
+std::string TInternetGames::TakeNameAndPassword(std::string& name, std::string& password) {
     name = TrimEC(EditName->text().toStdString());
     password = TrimEC(EditPassword->text().toStdString());
     EditName->setText(QString::fromStdString(name));
     EditPassword->setText(QString::fromStdString(password));
-    return IsValidName(name) && IsValidName(password);
+    std::string refusal;
+    if (!IsValidName(name, kLeagueNameLength)) refusal += "\n" + LeagueNameRule();
+    if (!IsValidName(password, kLeaguePasswordLength)) refusal += "\n" + LeaguePasswordRule();
+    return refusal;
 }
 
 void TInternetGames::RememberPlayerName(const std::string& name) {
     IniWriteString(Language.get(), "Preferences", "PlayerName", name);
 }
 
-std::string TInternetGames::SendWithPassword(std::string request) {
+void TInternetGames::SendWithPassword(std::string request, TLeagueRequest::Done done) {
     WipeSecret(LeaguePassword);
-    std::string answer = QueryServer(LeagueURL, request);
+    commandRequest_.Start(LeagueURL, request, std::move(done));
     WipeSecret(request);
-    return answer;
+}
+
+void TInternetGames::ShowWaiting(bool waiting) {
+    if (waiting) setCursor(Qt::BusyCursor);
+    else unsetCursor();
+    LabelWait->setText(Text(3265, "Жду ответа сервера лиги..."));
+    LabelWait->setVisible(waiting);
 }
 
 void TInternetGames::ForgetPassword() {
@@ -303,54 +324,63 @@ void TInternetGames::ForgetPassword() {
 }
 
 void TInternetGames::SpeedPlayerNewClick() {
+    if (commandRequest_.Busy()) return;
     std::string name;
-    const bool valid = TakeNameAndPassword(name, LeaguePassword);
-    if (!valid || !AskQuestion(GetText(3156, "Зарегистрировать ?"))) {
+    const std::string refusal = TakeNameAndPassword(name, LeaguePassword);
+    if (!refusal.empty() || !AskQuestion(GetText(3156, "Зарегистрировать ?"))) {
         WipeSecret(LeaguePassword);
-        if (!valid) ShowMessage(GetText(3155, "Имя или пароль не правильны"));
+        if (!refusal.empty()) ShowMessage(GetText(3155, "Имя или пароль не правильны") + refusal);
         return;
     }
-    const int answer = PlayerNewAnswerText(SendWithPassword(PlayerNewRequest(name, LeaguePassword)));
-    ShowMessage(AnswerText(answer, false));
-    if (answer == 3158) RememberPlayerName(name);
+    SendWithPassword(PlayerNewRequest(name, LeaguePassword), [this, name](const std::string& reply) {
+        const int answer = PlayerNewAnswerText(reply);
+        ShowMessage(AnswerText(answer, false));
+        if (answer == 3158) RememberPlayerName(name);
+    });
 }
 
 void TInternetGames::ButNewGameClick() {
+    if (commandRequest_.Busy()) return;
     std::string name;
-    if (!TakeNameAndPassword(name, LeaguePassword)) {
+    if (const std::string refusal = TakeNameAndPassword(name, LeaguePassword); !refusal.empty()) {
         WipeSecret(LeaguePassword);
-        return ShowMessage(GetText(3155, "Указано неправильное имя или пароль"));
+        return ShowMessage(GetText(3155, "Указано неправильное имя или пароль") + refusal);
     }
     std::string gameName;
-    if (AskGameName(gameName) != mrOk || !IsValidName(gameName)) return WipeSecret(LeaguePassword);
+    if (AskGameName(gameName) != mrOk || !IsValidName(gameName, kLeagueGameNameLength))
+        return WipeSecret(LeaguePassword);
     HostIPAddress = LocalIPAddress;
     NetGameGUID = NewGUID();
     NetGameName = gameName;
     LeaguePlayerName = name;
-    const int answer = GameCreateAnswerText(SendWithPassword(
-        GameCreateRequest(NetGameName, NetGameGUID, LocalIPAddress, LeaguePlayerName, LeaguePassword, LeagueLanguage())));
-    if (answer != 0) return ShowMessage(AnswerText(answer, true));
-    RememberPlayerName(name);
-    SetModalResult(mrOk);
+    SendWithPassword(
+        GameCreateRequest(NetGameName, NetGameGUID, LocalIPAddress, LeaguePlayerName, LeaguePassword, LeagueLanguage()),
+        [this, name](const std::string& reply) {
+            if (const int answer = GameCreateAnswerText(reply)) return ShowMessage(AnswerText(answer, true));
+            RememberPlayerName(name);
+            SetModalResult(mrOk);
+        });
 }
 
 void TInternetGames::ButJoinClick() {
+    if (commandRequest_.Busy()) return;
     const int index = GridGameList->Row() - 1;
     if (index < 0 || index >= static_cast<int>(gameList_.size())) return;
     std::string name;
-    if (!TakeNameAndPassword(name, LeaguePassword)) {
+    if (const std::string refusal = TakeNameAndPassword(name, LeaguePassword); !refusal.empty()) {
         WipeSecret(LeaguePassword);
-        return ShowMessage(GetText(3155, "Имя или пароль не правильны"));
+        return ShowMessage(GetText(3155, "Имя или пароль не правильны") + refusal);
     }
-    const int answer = PlayerCheckAnswerText(SendWithPassword(PlayerCheckRequest(name, LeaguePassword)));
-    if (answer != 0) return ShowMessage(AnswerText(answer, false));
-    RememberPlayerName(name);
-    const TInternetGamesUnit& game = gameList_[index];
-    HostIPAddress = game.HostIP;
-    NetGameGUID = game.GUID;
-    NetGameName = game.Name;
-    LeaguePlayerName = name;
-    SetModalResult(mrYes);
+    // The game as it was chosen: a list refreshed meanwhile may hold others.
+    SendWithPassword(PlayerCheckRequest(name, LeaguePassword), [this, name, game = gameList_[index]](const std::string& reply) {
+        if (const int answer = PlayerCheckAnswerText(reply)) return ShowMessage(AnswerText(answer, false));
+        RememberPlayerName(name);
+        HostIPAddress = game.HostIP;
+        NetGameGUID = game.GUID;
+        NetGameName = game.Name;
+        LeaguePlayerName = name;
+        SetModalResult(mrYes);
+    });
 }
 
 void TInternetGames::ButCancelClick() { SetModalResult(mrCancel); }

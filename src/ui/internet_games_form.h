@@ -2,8 +2,9 @@
 // The league's game hall: the open games of the league, registering a
 // player, creating a game and joining one. Its modal result is 1 when a game
 // was created, 6 when a listed game may be joined, 2 when the player gave up.
-// The list comes from a background thread that a 300 ms timer watches; every
-// other request blocks the hall until it is answered or its deadline passes.
+// Every request runs in the background: the hall stays alive while the league
+// answers, shows that it waits, ignores a second press, and closing it ends
+// the wait at once. A 300 ms timer blinks the status line while the list comes.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "net/league_client.h"
+#include "net/league_request.h"
 #include "widgets/draw_grid.h"
 #include "widgets/modal_form.h"
 #include "widgets/speed_button.h"
@@ -44,16 +46,19 @@ public:
     QPushButton* ButNewGame;
     QPushButton* ButJoin;
     QPushButton* btnClose;
+    QLabel* LabelWait;  // says that the hall waits for the league's answer to a button
     QTimer* TimerUpdate;
 
     const std::vector<TInternetGamesUnit>& GameList() const { return gameList_; }
-    // The list thread, once the first refresh has made it.
-    TInternetGamesThread* ListThread() const { return listThread_.get(); }
+    bool ListBusy() const { return listRequest_.Busy(); }
+    // Registering, creating or joining waits for the league.
+    bool CommandBusy() const { return commandRequest_.Busy(); }
 
     void FormShow();
     void FormClose();
     void CBAddressChange();
     void SpeedUpdateClick();
+    void ListArrived(const std::string& result);
     void TimerUpdateTimer();
     void GridGameListDblClick();
     void SpeedPlayerNewClick();
@@ -77,15 +82,17 @@ private:
     void CreateControls();
     void ApplyLanguage();
     void GridGameListDrawCell(int col, int row, const TRect& rect);
-    // Trims both edits and checks them; false after telling the player.
-    bool TakeNameAndPassword(std::string& name, std::string& password);
+    // Trims both edits and checks them; the refusal with the rules broken, empty when both pass.
+    std::string TakeNameAndPassword(std::string& name, std::string& password);
     // Sends a request that carries LeaguePassword, which is wiped at once, as the request is after it.
-    std::string SendWithPassword(std::string request);
+    void SendWithPassword(std::string request, TLeagueRequest::Done done);
+    void ShowWaiting(bool waiting);
     void RememberPlayerName(const std::string& name);
     void ForgetPassword();
 
     std::vector<TInternetGamesUnit> gameList_;
-    std::unique_ptr<TInternetGamesThread> listThread_;
+    TLeagueRequest listRequest_;
+    TLeagueRequest commandRequest_;
 };
 
 }  // namespace mv

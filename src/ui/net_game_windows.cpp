@@ -63,7 +63,8 @@ void TNetGameMainNetwork::FillPlayerList(TMvCheckListBox& list) {
 }
 
 void TNetGameMainNetwork::PostGameUpdate() {
-    mv::PostGameUpdate(Year);
+    // The heartbeat goes on while the game waits in its lobby, where the league lists year 0.
+    mv::PostGameUpdate(LeagueYear());
 }
 
 TNetGameWindowsScope::TNetGameWindowsScope() {

@@ -5,6 +5,7 @@
 #include <QShowEvent>
 
 #include "engine/game_host.h"
+#include "net/http_post.h"
 #include "support/format.h"
 #include "support/language_file.h"
 #include "support/league_address.h"
@@ -12,6 +13,7 @@
 #include "ui/game_flags.h"
 #include "ui/named_controls.h"
 #include "ui/program_info.h"
+#include "ui/qt_host.h"
 #include "ui/title_form.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
@@ -268,6 +270,10 @@ void TPreference::CheckBox7Click(QObject*) { Options.AdvancedAI = CheckBox7->isC
 
 void TPreference::ButtonAddClick(QObject*) {
     if (Edit1->text().isEmpty()) return;
+    if (!IsUsableHttpUrl(Edit1->text().toStdString()))
+        return ShowMessageBox(Format(GetText(3268, "«%s» — не адрес сервера лиги. Адрес начинается с http:// или https:// и называет "
+                                                   "компьютер, например https://league.example.org/marvolt.php"),
+                                     {Edit1->text().toStdString()}));
     ComboBox2->addItem(Edit1->text());
     ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
 }

@@ -16,10 +16,12 @@
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/saved_game.h"
+#include "net/http_post.h"
 #include "protocol/message_gate.h"
 #include "support/app_paths.h"
 #include "support/format.h"
 #include "support/language_file.h"
+#include "support/league_address.h"
 #include "support/league_values.h"
 #include "support/settings_access.h"
 #include "support/silent_abort.h"
@@ -286,6 +288,11 @@ void TTitleForm::MvSpeedButton2Click(QObject*) {
     if (tcpIp == providers.end()) return ShowMessageBox(GetText(3139, "TCP/IP не найден"));
     TInternetGames* hall = InternetGames();
     if (!hall) return;
+    if (LeagueURL.empty())
+        return ShowMessageBox(GetText(3267, "Сервер лиги не задан. Выберите его в окне «Настройки», в списке серверов."));
+    if (!IsUsableHttpUrl(LeagueURL))
+        return ShowMessageBox(Format(GetText(3274, "Адрес сервера лиги «%s» не годится. Исправьте его в окне «Настройки», в списке серверов."),
+                                     {LeagueURL}));
     const int result = hall->ShowModal();
     if (result != mrOk && result != mrYes) return;
     DifficultyLevel = 1;

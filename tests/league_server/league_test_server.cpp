@@ -104,6 +104,9 @@ public:
         connect(socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
         connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     }
+    ~Exchange() override {
+        if (handled_) server_.Answered();
+    }
 
 private:
     void Read() {
@@ -124,6 +127,7 @@ private:
         const bool decoded = head.find(std::string(kPath)) != std::string::npos &&
                              DecodeMsg(FramedText(body), request.text) && !request.text.empty();
         if (!decoded) return Send(Response(400, "bad request"));
+        handled_ = true;
         Answer(server_.Handle(request));
     }
 
@@ -149,6 +153,9 @@ private:
                 return Send(Response(200, "<html><body>league\r\n" + framed + "\r\n" + Framed("second") + "</body>"));
             case LeagueFault::EmptyAnswer: return Send(Response(200, Framed("")));
             case LeagueFault::Stall: return;
+            case LeagueFault::Slow:
+                return QTimer::singleShot(1000, this, [this, framed] { Send(Response(200, framed)); });
+            case LeagueFault::Refused: return Send(Response(200, Framed("error")));
             case LeagueFault::Trickle: {
                 // The head at once, so that every byte after it counts as progress.
                 const std::string whole = Response(200, framed + std::string(100000, ' '));
@@ -160,6 +167,7 @@ private:
                 socket_->write(("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + framed).c_str());
                 socket_->write(QByteArray((1 << 20) + 1, ' '));
                 return Close();
+            case LeagueFault::EndlessChunks: return Stream(framed);
             case LeagueFault::CloseConnection: {
                 // The head and the frame's first bytes: a connection closed before any byte is tried
                 // again by the client, and a cut frame is no answer however the client takes the cut.
@@ -177,9 +185,29 @@ private:
     }
 
     void Close() {
+        if (handled_) server_.Answered();
+        handled_ = false;
         connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
             if (socket_->bytesToWrite() == 0) socket_->disconnectFromHost();
         });
+    }
+
+    // Writes a chunk whenever the client has taken in the last one: what the
+    // server gets rid of is what the client read, give or take the sockets' buffers.
+    void Stream(const std::string& framed) {
+        const auto chunk = [](const std::string& data) {
+            std::ostringstream size;
+            size << std::hex << data.size();
+            return size.str() + "\r\n" + data + "\r\n";
+        };
+        const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunk(framed);
+        socket_->write(head.data(), static_cast<qint64>(head.size()));
+        const auto more = [this, block = chunk(std::string(1 << 20, ' '))](qint64 written) {
+            server_.CountStreamed(static_cast<uint64_t>(written));
+            if (socket_->bytesToWrite() > (4 << 20) || server_.BytesStreamed() > (uint64_t{1} << 30)) return;
+            socket_->write(block.data(), static_cast<qint64>(block.size()));
+        };
+        connect(socket_, &QTcpSocket::bytesWritten, this, more);
     }
 
     void Trickle(std::string response) {
@@ -196,6 +224,7 @@ private:
     LeagueTestServer& server_;
     std::string buffer_;
     bool answered_ = false;
+    bool handled_ = false;  // counted among the server's unanswered requests
     std::string pending_;
     size_t sent_ = 0;
 };
@@ -287,8 +316,9 @@ std::vector<std::string> LeagueTestServer::GameEndReports() const {
     return gameEnds_;
 }
 
-LeagueTestServer::Reply LeagueTestServer::Handle(const LeagueRequestSeen& request) {
+LeagueTestServer::Reply LeagueTestServer::Handle(LeagueRequestSeen request) {
     std::lock_guard lock(mutex_);
+    request.overtook = unanswered_++ > 0;
     requests_.push_back(request);
     arrived_.notify_all();
     const std::vector<std::string> fields = Split(request.text);
@@ -297,6 +327,11 @@ LeagueTestServer::Reply LeagueTestServer::Handle(const LeagueRequestSeen& reques
         reply.answer = fields[0] == "gamelist" ? kHostileGameRows : kHostileUserRows;
     if (reply.fault == LeagueFault::TenThousandRows) reply.answer = ManyRows(fields[0]);
     return reply;
+}
+
+void LeagueTestServer::Answered() {
+    std::lock_guard lock(mutex_);
+    --unanswered_;
 }
 
 LeagueFault LeagueTestServer::TakeFault(const std::string& command) {

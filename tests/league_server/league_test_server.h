@@ -3,6 +3,7 @@
 // port), on a thread of its own because the client blocks the test's thread.
 // It keeps the league's commands over an in-memory store, writes down each
 // request it decodes, and fails any command in a scripted way.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -25,8 +26,11 @@ enum class LeagueFault {
     JunkAroundFrame,          // text before the frame and a second frame after it
     EmptyAnswer,              // "msg=msgend"
     Stall,                    // never a byte of answer
+    Slow,                     // the proper answer, a second late
+    Refused,                  // a proper frame around "error"
     Trickle,                  // a proper answer, one byte at a time, for ever
     Oversize,                 // a proper answer padded past 1 MiB, no length given
+    EndlessChunks,            // a proper answer in chunks, then 1 MiB chunks as fast as the client takes them, until 1 GiB or the client goes
     CloseConnection,          // the connection closed in the middle of the answer
     HostileRows,              // list rows meant to break a parser
     TenThousandRows,          // 10,000 proper list rows
@@ -34,6 +38,7 @@ enum class LeagueFault {
 
 struct LeagueRequestSeen {
     std::string text;  // decoded, as the client wrote it
+    bool overtook = false;  // came while an earlier request still waited for its answer
     std::string method;
     std::string userAgent;
     std::string contentType;
@@ -74,13 +79,18 @@ public:
     std::vector<LeagueGame> Games() const;
     bool HasPlayer(const std::string& name) const;
     std::vector<std::string> GameEndReports() const;
+    // Bytes of answers the client's connection took in (EndlessChunks).
+    uint64_t BytesStreamed() const { return streamed_; }
+    void CountStreamed(uint64_t bytes) { streamed_ += bytes; }
 
     // The text of a request's answer, and the faults: run on the server's thread.
     struct Reply {
         std::string answer;
         LeagueFault fault = LeagueFault::None;
     };
-    Reply Handle(const LeagueRequestSeen& request);
+    Reply Handle(LeagueRequestSeen request);
+    // An answer went out (or its connection went).
+    void Answered();
 
 private:
     struct Player {
@@ -96,10 +106,12 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
     std::vector<LeagueRequestSeen> requests_;
+    int unanswered_ = 0;
     std::map<std::string, std::pair<LeagueFault, int>> faults_;
     std::map<std::string, Player> players_;  // by lower-case name
     std::vector<LeagueGame> games_;
     std::vector<std::string> gameEnds_;
+    std::atomic<uint64_t> streamed_{0};
     std::unique_ptr<Thread> thread_;
 };
 

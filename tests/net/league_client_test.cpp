@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <QTcpServer>
+#include <QTimer>
 
 #include "engine/game_data.h"
 #include "league_test_server.h"
 #include "net/http_post.h"
 #include "net/league_client.h"
+#include "net/league_request.h"
 #include "net_test_support.h"
 #include "support/league_address.h"
 #include "support/league_commands.h"
@@ -45,6 +47,7 @@ protected:
         GameType = kNetServer;
     }
     std::string Query(const std::string& text) { return QueryServer(LeagueURL, text); }
+    std::vector<TInternetUserUnit> Users() { return ParseUserRows(Query(GameUserListRequest(kGame))); }
 
     // Made once the application exists: its thread runs an event loop.
     std::unique_ptr<LeagueTestServer> league_ = (NetTestApp(), std::make_unique<LeagueTestServer>());
@@ -79,7 +82,7 @@ TEST_F(LeagueClientTest, RegisterCreateListAndLeave) {
     EXPECT_EQ(games[0].HostIP, "10.0.0.5");
     EXPECT_EQ(games[0].Players, 2);
 
-    const auto users = LoadGameUserList(kGame);
+    const auto users = Users();
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[1].N, 2);
     EXPECT_EQ(users[1].Name, "Boris");
@@ -101,21 +104,55 @@ TEST_F(LeagueClientTest, RegisterCreateListAndLeave) {
     }
 }
 
-TEST_F(LeagueClientTest, BackgroundRequests) {
+TEST_F(LeagueClientTest, AnnouncementsReachTheLeagueOneAfterAnotherInTheirOrder) {
     league.AddGame({"Big war", kGame, "10.0.0.5", 0, "Russian", {"Anna"}});
+    // The first answer comes late: nothing made after it may arrive before it is answered.
+    league.Script("gameupdate", LeagueFault::Slow, 1);
     PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", 14, LeagueLanguage()));
+    PostAsync(LeagueURL, GameUserDeleteRequest(kGame, "Anna"));
+    PostAsync(LeagueURL, GameDestroyRequest(kGame));
     WaitForAsyncPosts();
-    EXPECT_EQ(league.Games()[0].updates, 1);
-    EXPECT_EQ(league.Games()[0].year, 14);
-    EXPECT_EQ(league.Games()[0].hostIP, "10.0.0.7");
+    EXPECT_THAT(league.Commands(), ElementsAre(GameUpdateRequest(kGame, "10.0.0.7", 14, "Russian"),
+                                               GameUserDeleteRequest(kGame, "Anna"), GameDestroyRequest(kGame)));
+    for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
+    EXPECT_TRUE(league.Games().empty());
+}
 
-    TInternetGamesThread list;
-    for (int refresh = 0; refresh < 2; ++refresh) {
-        list.URL = LeagueURL;
-        list.Start();
-        ASSERT_TRUE(list.WaitFor(TThreadEC::kInfinite));
-        EXPECT_EQ(ParseGameRows(list.Result).size(), 1u);
-    }
+TEST_F(LeagueClientTest, ARequestAnswersThroughTheEventLoopAndACancelDropsIt) {
+    TLeagueRequest request;
+    std::vector<bool> waits;
+    request.OnWaiting = [&](bool waiting) { waits.push_back(waiting); };
+    std::vector<std::string> answers;
+    const auto keep = [&](const std::string& answer) { answers.push_back(answer); };
+
+    ASSERT_TRUE(request.Start(LeagueURL, std::string(kGameListRequest), keep));
+    EXPECT_FALSE(request.Start(LeagueURL, std::string(kGameListRequest), keep));  // one at a time
+    EXPECT_TRUE(request.Busy());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !request.Busy(); }));
+    EXPECT_THAT(answers, ElementsAre("0"));
+    EXPECT_THAT(waits, ElementsAre(true, false));
+
+    // A stalled league: the cancel ends the wait at once and the answer never comes.
+    league.Script("gamelist", LeagueFault::Stall, 1);
+    ASSERT_TRUE(request.Start(LeagueURL, std::string(kGameListRequest), keep));
+    ASSERT_TRUE(league.WaitForRequests(2));
+    request.Cancel();
+    EXPECT_FALSE(request.Busy());
+    WaitForAsyncPosts();  // the transfer was aborted: no deadline to sit out
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.size(), 1u);
+
+    // Asking waits while the events go on, and a cancel from inside the wait ends it.
+    EXPECT_EQ(request.Ask(LeagueURL, std::string(kGameListRequest)), "0");
+    league.Script("gamelist", LeagueFault::Stall, 1);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 5) request.Cancel();
+    });
+    ticker.start(10);
+    EXPECT_EQ(request.Ask(LeagueURL, std::string(kGameListRequest)), std::nullopt);
+    EXPECT_EQ(ticks, 5);
 }
 
 TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
@@ -150,6 +187,14 @@ TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
     EXPECT_EQ(Query(PlayerCheckRequest("Anna", "pw")), "ok");
 }
 
+TEST_F(LeagueClientTest, AnEndlessChunkedAnswerIsReadOnlyUpToTheCap) {
+    league.Script("gamelist", LeagueFault::EndlessChunks, 1);
+    EXPECT_EQ(Query(std::string(kGameListRequest)), "");
+    // The cap and what the two sockets' buffers hold: far from the 1 GiB offered.
+    EXPECT_LT(league.BytesStreamed(), uint64_t{32} << 20);
+    EXPECT_EQ(GameListAnswerText(Query(std::string(kGameListRequest))), 0);
+}
+
 TEST_F(LeagueClientTest, AddressesThatReachNoLeague) {
     LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
     QTcpServer closed;
@@ -172,25 +217,26 @@ TEST_F(LeagueClientTest, HostileAndLongLists) {
     EXPECT_EQ(games[1].Year, INT32_MAX);
 
     league.Script("gameuserlist", LeagueFault::HostileRows, 1);
-    const auto users = LoadGameUserList(kGame);
+    const auto users = Users();
     ASSERT_EQ(users.size(), 1u);  // the other rows lack a field, an end or plainly written numbers
     EXPECT_EQ(users[0].Name, "Anna");
 
     league.Script("gamelist", LeagueFault::TenThousandRows, 1);
     EXPECT_EQ(ParseGameRows(Query(std::string(kGameListRequest))).size(), 10000u);
     league.Script("gameuserlist", LeagueFault::TenThousandRows, 1);
-    EXPECT_EQ(LoadGameUserList(kGame).size(), 10000u);
+    EXPECT_EQ(Users().size(), 10000u);
 }
 
 TEST_F(LeagueClientTest, DropQuestionsStopAtTheFirstFailure) {
     league.AddGame({"Big war", kGame, "10.0.0.5", 0, "Russian", {"Anna", "Boris"}});
+    TLeagueRequest request;
     {
-        TBreakPlayerQuestions menu;  // not a league game's server: anybody may be dropped, nothing is asked
+        TBreakPlayerQuestions menu(request);  // not a league game's server: anybody may be dropped, nothing is asked
         EXPECT_TRUE(menu.CanBreakPlayer("boris"));
         EXPECT_TRUE(league.Requests().empty());
     }
     BeLeagueServer();
-    TBreakPlayerQuestions menu;
+    TBreakPlayerQuestions menu(request);
     EXPECT_TRUE(menu.CanBreakPlayer("boris"));
     EXPECT_FALSE(menu.CanBreakPlayer("vera"));
     EXPECT_FALSE(menu.CanBreakPlayer("bad;name"));  // never sent
@@ -198,7 +244,7 @@ TEST_F(LeagueClientTest, DropQuestionsStopAtTheFirstFailure) {
                                                "canbreakplayer;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;vera"));
 
     league.Script("canbreakplayer", LeagueFault::CloseConnection);
-    TBreakPlayerQuestions deadLeague;
+    TBreakPlayerQuestions deadLeague(request);
     EXPECT_FALSE(deadLeague.CanBreakPlayer("anna"));
     EXPECT_FALSE(deadLeague.CanBreakPlayer("boris"));
     EXPECT_EQ(league.Requests().size(), 3u);
@@ -211,23 +257,26 @@ TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
     mGos[1].Alive = 1;
     mGos[2].StartPlayerName.assign("Boris");
     const std::string report = "gameend;" + GUIDToStr(GameId) + ";Anna;2;0;;Boris;1;0;";
-    int questions = 0;
-    const auto retry = [&] { return ++questions < 2; };
+    std::vector<std::string> questions;
+    const auto retry = [&](const std::string& question) {
+        questions.push_back(question);
+        return questions.size() < 2;
+    };
+    TLeagueRequest request;
 
-    ReportGameEnd(false, retry);  // not a league game's server
+    ReportGameEnd(false, request, retry);  // not a league game's server
     BeLeagueServer();
-    ReportGameEnd(true, retry);  // closed by its server
+    ReportGameEnd(true, request, retry);  // closed by its server
     EXPECT_TRUE(league.Requests().empty());
 
+    // The question says what went wrong: no answer at all, or an answer that is not "ok".
     league.Script("gameend", LeagueFault::CloseConnection, 1);
-    ReportGameEnd(false, retry);
-    EXPECT_EQ(questions, 1);
-    EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report));
-
-    league.Script("gameend", LeagueFault::EmptyAnswer);
-    ReportGameEnd(false, retry);  // the second question is answered No
-    EXPECT_EQ(questions, 2);
-    EXPECT_EQ(league.GameEndReports().size(), 3u);
+    ReportGameEnd(false, request, retry);
+    league.Script("gameend", LeagueFault::Refused);
+    ReportGameEnd(false, request, retry);  // the second question is answered No
+    EXPECT_THAT(questions, ElementsAre("Ошибка соединения с Internet сервером. Повторить ?",
+                                       "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?"));
+    EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report, report));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
@@ -213,55 +214,80 @@ TEST_F(ConnectFormTest, TheSendingNoticeAndAMissingServer) {
     ResetNetGameValues();
 }
 
-TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAgain) {
-    LeagueTestServer league;
+// One league game's server from the lobby shown to the lobby left: the game
+// itself passes at once. `tick` runs every millisecond from inside the lobby's
+// loop; the retry questions are answered Yes and kept.
+std::vector<QString> PlayALeagueGame(TConnect& lobby, LeagueTestServer& league, const std::function<void()>& tick) {
     InternetGame = 1;
     LeagueURL = league.Url();
     NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
     LocalIPAddress = "10.0.0.5";
-    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
     std::vector<QString> asked;
     bool played = false;
     // The retry question comes from inside the lobby's loop; the player leaves once the lobby is back.
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, [&] {
+        tick();
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             asked.push_back(box->text());
             box->button(QMessageBox::Yes)->click();
-        } else if (played && lobby->isVisible()) {
+        } else if (played && lobby.isVisible()) {
             played = false;
-            lobby->SpeedButton1->Click();
+            lobby.SpeedButton1->Click();
         }
     });
     player.start(1);
 
-    lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
-    lobby->Lobby.Shown();
-    lobby->Lobby.RunNetworkGame = [&] { played = true; };
-    // The session's and the lobby's requests go out in the background: they are
-    // in before the game, so none can come between the report and its retry.
-    ASSERT_TRUE(league.WaitForRequests(2));
-    QTimer::singleShot(0, lobby.get(), [&] {
-        lobby->CreateMap->Click();
-        lobby->StartCheck->SetStateOn(true);
+    lobby.NetPlay1.OpenSession(true, "Марволт", "Anna");
+    lobby.Lobby.Shown();
+    lobby.Lobby.RunNetworkGame = [&] { played = true; };
+    QTimer::singleShot(0, &lobby, [&] {
+        lobby.CreateMap->Click();
+        lobby.StartCheck->SetStateOn(true);
     });
-    lobby->ShowModal();
+    lobby.ShowModal();
     WaitForAsyncPosts();
-
-    const std::string update = "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;0;Russian";
-    const std::string destroy = "gamedestroy;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
-    const std::vector<std::string> sent = league.Commands();
-    // The lobby shown before and after the game; the background requests may overtake each other.
-    const auto report = ::testing::StartsWith("gameend;");
-    EXPECT_THAT(sent, ::testing::UnorderedElementsAre("gameuserupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;Anna;0",
-                                                      update, report, report, update, destroy));
-    const auto first = std::find_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("gameend;"); });
-    ASSERT_NE(first, sent.end());
-    EXPECT_EQ(*std::next(first), *first);  // the report waits for its answer: sent again at once, the same
-    EXPECT_GT(std::find(sent.begin(), sent.end(), destroy), std::next(first));
-    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить ?"));
     LeagueURL.clear();
     LocalIPAddress.clear();
+    return asked;
+}
+
+TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAgain) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    const std::vector<QString> asked = PlayALeagueGame(*lobby, league, [] {});
+
+    const std::string game = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
+    const std::string update = "gameupdate;" + game + ";10.0.0.5;0;Russian";
+    const auto report = ::testing::StartsWith("gameend;");
+    // In the order they were made: the lobby shown before and after the game, the report
+    // sent again at once after its failure, and the closed session last.
+    EXPECT_THAT(league.Commands(), ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0", update, report, report,
+                                                          update, "gamedestroy;" + game));
+    for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
+    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить ?"));
+}
+
+// The league takes a second over the game's report: the program goes on
+// handling events, shows that it waits, and the report is answered once.
+TEST_F(ConnectFormTest, ASlowLeagueTakesTheReportWhileTheProgramLives) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::Slow, 1);
+    int ticksWhileWaiting = 0;
+    QString waitLine;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const std::vector<QString> asked = PlayALeagueGame(*lobby, league, [&] {
+        if (!lobby->LeagueWaits().Busy()) return;
+        ++ticksWhileWaiting;
+        if (!lobby->LeagueWait->isHidden()) waitLine = lobby->LeagueWait->text();
+        if (const QCursor* shown = QGuiApplication::overrideCursor()) cursor = shown->shape();
+    });
+    EXPECT_GT(ticksWhileWaiting, 10);
+    EXPECT_EQ(waitLine, "Жду ответа сервера лиги...");
+    EXPECT_EQ(cursor, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(league.GameEndReports().size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The league's game hall, create dialog and player list against the league
 // test server on loopback: the list in the background, registering, creating
-// and joining with their modal results, closing during a fetch, and the
-// address list rules.
+// and joining with their modal results, a slow league that the hall lives
+// through, closing during a wait, the fields' rules, and the address list.
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "engine/game_data.h"
@@ -21,9 +23,11 @@
 #include "ui/internet_create_game.h"
 #include "ui/internet_game_info.h"
 #include "ui/internet_games_form.h"
+#include "ui/league_texts.h"
 #include "ui/local_addresses.h"
 #include "ui/title_form.h"
 #include "ui_test_app.h"
+#include "widgets/event_wait.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv::test {
@@ -70,12 +74,16 @@ protected:
         FreeLanguage();
     }
 
-    // Opens the hall and lets its list request end, as the timer would see it.
+    // Opens the hall and lets its list request end.
     void OpenHall() {
         hall_->show();
-        ASSERT_NE(hall_->ListThread(), nullptr);
-        ASSERT_TRUE(hall_->ListThread()->WaitFor(TThreadEC::kInfinite));
-        hall_->TimerUpdateTimer();
+        ASSERT_TRUE(hall_->ListBusy());
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !hall_->ListBusy(); }));
+    }
+    // Presses a button of the hall and lets the league answer.
+    void Press(void (TInternetGames::*click)()) {
+        (hall_.get()->*click)();
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !hall_->CommandBusy(); }));
     }
     void AddGames(int count) {
         for (int i = 0; i < count; ++i)
@@ -107,7 +115,7 @@ TEST_F(LeagueDialogsTest, HallWithoutGames) {
     EXPECT_FALSE(hall_->ButJoin->isVisible());
     EXPECT_EQ(hall_->GridGameList->RowCount(), 2);
     hall_->GridGameListDblClick();
-    hall_->ButJoinClick();
+    Press(&TInternetGames::ButJoinClick);
     EXPECT_TRUE(shownInfo.empty());
     EXPECT_EQ(league_->Requests().size(), 1u);
 }
@@ -136,7 +144,41 @@ TEST_F(LeagueDialogsTest, ShownModallyTheTimerBringsTheListAndCloseGivesUp) {
     watch.start(10);
     EXPECT_EQ(hall_->ShowModal(), mrCancel);
     EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр : 1");
-    EXPECT_EQ(hall_->ListThread(), nullptr);  // gone with the closing
+    EXPECT_FALSE(hall_->ListBusy());
+}
+
+// The league takes a second to answer: the hall's own modal loop goes on
+// meanwhile, shows that it waits, and takes a second press for nothing.
+TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
+    league_->Script("playernew", LeagueFault::Slow, 1);
+    hall_->EditName->setText("Anna");
+    hall_->EditPassword->setText("secret");
+    int ticksWhileWaiting = 0;
+    QString waitLine;
+    Qt::CursorShape waitCursor = Qt::ArrowCursor;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!hall_->SpeedPlayerNew->isVisible()) return;  // the list is not in yet
+        if (messages.empty()) return hall_->SpeedPlayerNewClick();
+        if (hall_->CommandBusy()) {
+            ++ticksWhileWaiting;
+            if (hall_->LabelWait->isVisible()) waitLine = hall_->LabelWait->text();
+            waitCursor = hall_->cursor().shape();
+            hall_->SpeedPlayerNewClick();  // ignored: no second question, no second request
+            QTest::keyClick(hall_->EditName, Qt::Key_End);  // typing still reaches the hall
+            return;
+        }
+        if (messages.size() == 2) hall_->btnClose->click();
+    });
+    watch.start(10);
+    EXPECT_EQ(hall_->ShowModal(), mrCancel);
+    EXPECT_GT(ticksWhileWaiting, 10);
+    EXPECT_EQ(waitLine, "Жду ответа сервера лиги...");
+    EXPECT_EQ(waitCursor, Qt::BusyCursor);
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок успешно зарегистрирован"));
+    EXPECT_THAT(league_->Commands(), ElementsAre("gamelist;4.5f", "playernew;Anna;secret"));
+    EXPECT_EQ(hall_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(hall_->LabelWait->isVisible());
 }
 
 TEST_F(LeagueDialogsTest, FailedListsAndNoAddress) {
@@ -150,29 +192,32 @@ TEST_F(LeagueDialogsTest, FailedListsAndNoAddress) {
     // Without an address of its own the hall fetches nothing.
     hall_->LocalAddresses = [] { return std::vector<std::string>{}; };
     hall_->show();
-    EXPECT_EQ(hall_->ListThread(), nullptr);
+    EXPECT_FALSE(hall_->ListBusy());
     EXPECT_EQ(league_->Requests().size(), 1u);
 }
 
 TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
     OpenHall();
+    // A refusal says the rule that was broken.
+    const std::string nameRule = "\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
+    const std::string passwordRule = "\nПароль: от 1 до 15 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
     Type("Анна", "pw");
-    hall_->SpeedPlayerNewClick();
+    Press(&TInternetGames::SpeedPlayerNewClick);
     Type("Anna", "bad;pw");
-    hall_->SpeedPlayerNewClick();
-    EXPECT_THAT(messages, ElementsAre("Имя или пароль не правильны", "Имя или пароль не правильны"));
+    Press(&TInternetGames::SpeedPlayerNewClick);
+    EXPECT_THAT(messages, ElementsAre("Имя или пароль не правильны" + nameRule, "Имя или пароль не правильны" + passwordRule));
     EXPECT_EQ(league_->Requests().size(), 1u);
 
     messages.clear();
     Type("  Anna ", " secret ");
-    hall_->SpeedPlayerNewClick();
+    Press(&TInternetGames::SpeedPlayerNewClick);
     EXPECT_EQ(hall_->EditName->text(), "Anna");  // the edits show what was sent
     EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок успешно зарегистрирован"));
     EXPECT_EQ(league_->Commands().back(), "playernew;Anna;secret");
     EXPECT_TRUE(LeaguePassword.empty());
 
     messages.clear();
-    hall_->SpeedPlayerNewClick();
+    Press(&TInternetGames::SpeedPlayerNewClick);
     EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок с эти именем уже существует"));
 
     // The registered name is offered next time, unless the field holds one.
@@ -189,7 +234,7 @@ TEST_F(LeagueDialogsTest, CreateThenJoin) {
     league_->AddPlayer("Boris", "pw2");
     OpenHall();
     Type("Anna", "pw1");
-    hall_->ButNewGameClick();
+    Press(&TInternetGames::ButNewGameClick);
     EXPECT_EQ(hall_->ModalResult(), mrOk);
     EXPECT_EQ(NetGameName, "Big war");
     EXPECT_EQ(HostIPAddress, "10.0.0.5");
@@ -208,11 +253,11 @@ TEST_F(LeagueDialogsTest, CreateThenJoin) {
     ASSERT_EQ(hall_->GameList().size(), 1u);
     hall_->GridGameList->SetRow(1);
     Type("Boris", "wrong");
-    hall_->ButJoinClick();
+    Press(&TInternetGames::ButJoinClick);
     EXPECT_THAT(messages, ElementsAre("Пароль не правилен"));
     EXPECT_EQ(hall_->ModalResult(), mrNone);
     Type("Boris", "pw2");
-    hall_->ButJoinClick();
+    Press(&TInternetGames::ButJoinClick);
     EXPECT_EQ(hall_->ModalResult(), mrYes);
     EXPECT_EQ(NetGameGUID, created);
     EXPECT_EQ(HostIPAddress, "10.0.0.5");
@@ -223,26 +268,76 @@ TEST_F(LeagueDialogsTest, CreateThenJoin) {
     messages.clear();
     hall_->SetModalResult(mrNone);
     Type("Anna", "pw1");
-    hall_->ButNewGameClick();
+    Press(&TInternetGames::ButNewGameClick);
     league_->Script("gamecreate", LeagueFault::EmptyAnswer);
-    hall_->ButNewGameClick();
+    Press(&TInternetGames::ButNewGameClick);
     EXPECT_THAT(messages, ElementsAre("Игра с таким именем уже существует", "Ошибка соединения"));
     EXPECT_EQ(hall_->ModalResult(), mrNone);
     hall_->ButCancelClick();
     EXPECT_EQ(hall_->ModalResult(), mrCancel);
 }
 
-TEST_F(LeagueDialogsTest, ClosingDuringAFetchEndsWithinTheDeadline) {
-    LeagueHttpLimits() = HttpLimits{std::chrono::milliseconds(300), std::chrono::milliseconds(900), 1 << 20};
-    league_->Script("gamelist", LeagueFault::Stall);
-    hall_->show();
-    ASSERT_NE(hall_->ListThread(), nullptr);
+// A league that never answers, with the usual 15 s deadline: closing the hall
+// during the list or during a button's request ends the wait at once, and the
+// answer of a request given up is never acted on.
+TEST_F(LeagueDialogsTest, ClosingEndsEveryWaitAtOnce) {
+    league_->AddPlayer("Anna", "pw1");
+    league_->AddGame({"Game1", kGames[0], "10.0.0.1", 0, "Russian", {"Host1"}});
+    OpenHall();
+    league_->Script("gamelist", LeagueFault::Stall, 1);
+    league_->Script("playercheck", LeagueFault::Slow, 1);
+    hall_->GridGameList->SetRow(1);
+    Type("Anna", "pw1");
+    hall_->ButJoinClick();
+    hall_->SpeedUpdateClick();
+    ASSERT_TRUE(league_->WaitForRequests(3));
+    EXPECT_TRUE(hall_->ListBusy());
+    EXPECT_TRUE(hall_->CommandBusy());
     EXPECT_TRUE(hall_->TimerUpdate->isActive());
-    hall_->EditPassword->setText("secret");
+
+    QElapsedTimer closing;
+    closing.start();
     hall_->hide();
-    EXPECT_EQ(hall_->ListThread(), nullptr);
+    EXPECT_FALSE(hall_->ListBusy());
+    EXPECT_FALSE(hall_->CommandBusy());
     EXPECT_FALSE(hall_->TimerUpdate->isActive());
     EXPECT_TRUE(hall_->EditPassword->text().isEmpty());
+    EXPECT_EQ(hall_->cursor().shape(), Qt::ArrowCursor);
+    // The stalled transfer was aborted behind the window: nothing sits out its deadline.
+    WaitForAsyncPosts();
+    EXPECT_LT(closing.elapsed(), 5000);
+    QTest::qWait(1200);  // the slow answer would have come by now
+    EXPECT_EQ(hall_->ModalResult(), mrNone);
+    EXPECT_TRUE(messages.empty());
+}
+
+// One length per field, the same in the edit, the check and the request, and
+// said where it is typed; the language column names the language.
+TEST_F(LeagueDialogsTest, FieldLengthsAndTheLanguageColumn) {
+    league_->AddGame({"Game1", kGames[0], "10.0.0.1", 0, "English", {"Host1"}});
+    league_->AddGame({"Game2", kGames[1], "10.0.0.2", 0, "Klingon", {"Host2"}});
+    OpenHall();
+    EXPECT_EQ(hall_->EditName->maxLength(), 13);
+    EXPECT_EQ(hall_->EditPassword->maxLength(), 15);
+    EXPECT_EQ(hall_->EditName->placeholderText(), "до 13 знаков");
+    EXPECT_EQ(hall_->EditPassword->placeholderText(), "до 15 знаков");
+    EXPECT_THAT(hall_->EditPassword->toolTip().toStdString(), ::testing::HasSubstr("от 1 до 15"));
+
+    // A name of the session's 13 characters can be typed, registered and used.
+    league_->AddPlayer("Thirteen_char", "fifteen_chars_x");
+    QTest::keyClicks(hall_->EditName, "Thirteen_chars");
+    QTest::keyClicks(hall_->EditPassword, "fifteen_chars_xy");
+    EXPECT_EQ(hall_->EditName->text(), "Thirteen_char");
+    EXPECT_EQ(hall_->EditPassword->text(), "fifteen_chars_x");
+    hall_->GridGameList->SetRow(1);
+    Press(&TInternetGames::ButJoinClick);
+    EXPECT_EQ(hall_->ModalResult(), mrYes);
+    EXPECT_EQ(LeaguePlayerName, "Thirteen_char");
+
+    EXPECT_EQ(hall_->GameList()[0].Language, "English");
+    EXPECT_EQ(LanguageName("English"), "Английский");
+    EXPECT_EQ(LanguageName("Russian"), "Русский");
+    EXPECT_EQ(LanguageName("Klingon"), "Klingon");
 }
 
 TEST_F(LeagueDialogsTest, PlayerListRows) {
@@ -252,12 +347,14 @@ TEST_F(LeagueDialogsTest, PlayerListRows) {
     TInternetGameInfo info;
     info.Game = kGames[0];
     info.show();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !info.Busy(); }));
     ASSERT_EQ(info.Users().size(), 2u);
     EXPECT_EQ(info.Users()[1].Name, "Boris");
     EXPECT_DOUBLE_EQ(info.Users()[1].Rating, 1612.5);
     EXPECT_EQ(info.MvDrawGrid1->RowCount(), 3);
     info.grab();
     info.ButUpdateClick();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !info.Busy(); }));
     EXPECT_EQ(league_->Requests().size(), 2u);
     info.ButCloseClick();
     EXPECT_EQ(info.ModalResult(), mrOk);
@@ -271,9 +368,10 @@ TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     dialog.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
     dialog.show();
     EXPECT_EQ(dialog.Label1->text(), "Название игры:");
+    EXPECT_EQ(dialog.EditName->maxLength(), 24);
     dialog.EditName->setText("bad.name");
     dialog.ButCreateClick();
-    EXPECT_THAT(shown, ElementsAre("Имя не правельно"));
+    EXPECT_THAT(shown, ElementsAre("Имя не правельно\nНазвание игры: от 1 до 24 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
     EXPECT_EQ(dialog.ModalResult(), mrNone);
     dialog.EditName->setText("Big war");
     dialog.ButCreateClick();
@@ -306,6 +404,16 @@ TEST_F(LeagueDialogsTest, TitleOpensTheHallAndTheChosenSession) {
     EXPECT_EQ(told, "TCP/IP не найден");
 
     title.NetPlay1().SetProviderCatalog({tcpIp});
+    // No league server chosen, or one no request can go to: the player is told where to set it.
+    const std::string league = LeagueURL;
+    for (const std::string& url : {std::string(), std::string("http://a b/marvolt.php")}) {
+        LeagueURL = url;
+        AnswerNextMessageBox(QMessageBox::Ok, &told);
+        title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
+        EXPECT_THAT(told.toStdString(), ::testing::HasSubstr("в окне «Настройки», в списке серверов")) << url;
+        EXPECT_FALSE(hall->isVisible());
+    }
+    LeagueURL = league;
     DifficultyLevel = 2;
     closeHallWith(mrCancel);
     title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();

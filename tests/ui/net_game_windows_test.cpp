@@ -75,10 +75,14 @@ TEST_F(MainNetworkTest, TheHeartbeatTellsTheLeagueTheGamesAddressAndYear) {
     NetGameGUID = StrToGUID("12345678-9ABC-DEF0-1234-56789ABCDEF0");
     LocalIPAddress = "10.0.0.7";
     Year = 42;
+    NetGameRunning = 1;
+    network.PostGameUpdate();
+    // Back in the lobby the last game's year stays behind: the league lists a waiting game.
+    NetGameRunning = 0;
     network.PostGameUpdate();
     WaitForAsyncPosts();
-    EXPECT_THAT(league.Commands(),
-                ::testing::ElementsAre("gameupdate;" + GUIDToStr(NetGameGUID) + ";10.0.0.7;42;Russian"));
+    const std::string update = "gameupdate;" + GUIDToStr(NetGameGUID) + ";10.0.0.7;";
+    EXPECT_THAT(league.Commands(), ::testing::ElementsAre(update + "42;Russian", update + "0;Russian"));
     LeagueURL.clear();
     LocalIPAddress.clear();
 }

@@ -244,6 +244,17 @@ TEST_F(PreferenceTest, ServersAreAddedAndDeletedAfterAQuestion) {
     EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
     EXPECT_EQ(form.Edit1->text(), "second");
 
+    // An address no league request could go to is refused, and the player is told why.
+    for (const char* nonsense : {"ftp://league.example.org/marvolt.php", "http://", "league server", "http://a b/x"}) {
+        QString told;
+        AnswerNextMessageBox(QMessageBox::Ok, &told);
+        form.Edit1->setText(nonsense);
+        form.ButtonAdd->Click();
+        EXPECT_EQ(form.ComboBox2->count(), 3) << nonsense;
+        EXPECT_TRUE(told.startsWith(QString("«") + nonsense + "» — не адрес сервера лиги")) << told.toStdString();
+    }
+    form.Edit1->setText("second");
+
     QString question;
     AnswerNextMessageBox(QMessageBox::No, &question);
     form.ButtonDelete->Click();
