@@ -13,6 +13,9 @@ class TLobbyLeagueClient : public ILobbyLeague {
 public:
     // The waits of the report and the drop menu, for the window to show them and to end them.
     TLeagueRequest& Waits() { return request_; }
+    // Whether this peer hosts the session, asked once the session has settled
+    // after the game's server left it (the new host may be this peer).
+    std::function<bool()> HostsSession;
 
     void SessionOpened(const std::string& localName) override;
     void LobbyShown() override;
@@ -23,7 +26,10 @@ public:
     std::function<bool(const std::string& lowerCaseName)> DropQuestions() override;
 
 private:
+    void ServerGone();
+
     TLeagueRequest request_;
+    QObject context_;  // the settled session's question goes through the event loop
 };
 
 }  // namespace mv

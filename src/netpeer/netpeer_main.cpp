@@ -225,6 +225,7 @@ private:
             PlayerLeftSession(p->ID, p->Name);
         };
         net_.OnClose = [this](QObject*) { league_.SessionClosed(); };
+        league_.HostsSession = [this] { return net_.Opened() && net_.IsHost(); };
         net_.OnSessionLost = [this](QObject*) {
             lost_ = true;
             GameStopFlag = kSessionLost;

@@ -59,6 +59,7 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     LeagueWait->setWordWrap(true);
     LeagueWait->hide();
     league_.Waits().OnWaiting = [this](bool waiting) { ShowLeagueWait(waiting); };
+    league_.HostsSession = [this] { return NetPlay1.Opened() && NetPlay1.IsHost(); };
 }
 
 void TConnect::ShowLeagueWait(bool waiting) {

@@ -407,6 +407,31 @@ TEST_F(LobbyLeagueTest, TheNewServerAnnouncesTheGameWithTheYearOfARunningGame) {
     EXPECT_THAT(Sent(), ElementsAre(Update(57)));
 }
 
+// The server's process dies after a game: it hands nothing on, its game is
+// over, and the session's host strikes the game off the league, once.
+TEST_F(LobbyLeagueTest, TheSessionsHostEndsTheGameOfAServerThatDied) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    LobbyPeer& vera = bus.Join("Vera");
+    TLobbyLeagueClient borisLeague, veraLeague;
+    borisLeague.HostsSession = [] { return true; };
+    veraLeague.HostsSession = [] { return false; };
+    boris.lobby.League = &borisLeague;
+    vera.lobby.League = &veraLeague;
+    for (LobbyPeer* client : {&boris, &vera}) client->serverPlayer = anna.id;  // known from the game's states
+    Sent();
+
+    bus.Leave(anna);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(Sent(), UnorderedElementsAre(Of("gameuserdelete", ";Anna"), Of("gameuserdelete", ";Anna"), Of("gamedestroy")));
+
+    // A client leaving is no server's death: the game stays listed.
+    bus.Leave(vera);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(Sent(), ElementsAre(Of("gameuserdelete", ";Vera")));
+    boris.lobby.League = nullptr;
+}
+
 TEST_F(LobbyLeagueTest, TheDropMenuOnlyOffersWhomTheLeagueLetsGo) {
     testing::TempFolder folder;
     CreateLanguage(folder.Write("marvolt.INI",
