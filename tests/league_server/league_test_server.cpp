@@ -233,13 +233,13 @@ private:
 
 class LeagueTestServer::Thread : public QThread {
 public:
-    explicit Thread(LeagueTestServer& server) : server_(server) {}
-    uint16_t port = 0;
+    Thread(LeagueTestServer& server, uint16_t wanted) : port(wanted), server_(server) {}
+    uint16_t port;  // asked for (0: any free one), then the one listened on; 0 when listening failed
 
 protected:
     void run() override {
         QTcpServer listener;
-        if (listener.listen(QHostAddress::LocalHost, 0)) port = listener.serverPort();
+        port = listener.listen(QHostAddress::LocalHost, port) ? listener.serverPort() : 0;
         QObject::connect(&listener, &QTcpServer::newConnection, [&] {
             while (QTcpSocket* socket = listener.nextPendingConnection()) new Exchange(socket, server_, &listener);
         });
@@ -255,7 +255,7 @@ private:
     LeagueTestServer& server_;
 };
 
-LeagueTestServer::LeagueTestServer() : thread_(std::make_unique<Thread>(*this)) {
+LeagueTestServer::LeagueTestServer(uint16_t port) : thread_(std::make_unique<Thread>(*this, port)) {
     auto started = thread_->started_.get_future();
     thread_->start();
     started.wait();
@@ -265,6 +265,8 @@ LeagueTestServer::~LeagueTestServer() {
     thread_->quit();
     thread_->wait();
 }
+
+uint16_t LeagueTestServer::Port() const { return thread_->port; }
 
 std::string LeagueTestServer::Url() const {
     return "http://127.0.0.1:" + std::to_string(thread_->port) + std::string(kPath);
@@ -377,7 +379,9 @@ std::string LeagueTestServer::Answer(const std::vector<std::string>& f) {
         return rows.empty() ? "0" : rows;
     }
     if (command == "playernew") {
-        if (player != players_.end() || !IsValidName(field(1))) return "error";
+        if (player != players_.end() || !IsValidName(field(1), kLeagueNameLength) ||
+            !IsValidName(field(2), kLeaguePasswordLength))
+            return "error";
         players_[Lower(field(1))] = {field(2), 1500};
         return "ok";
     }
@@ -388,6 +392,7 @@ std::string LeagueTestServer::Answer(const std::vector<std::string>& f) {
     if (command == "gamecreate") {
         const std::string refusal = checkPlayer(field(4), field(5));
         if (!refusal.empty()) return refusal;
+        if (!IsValidName(field(1), kLeagueGameNameLength)) return "error_game";
         for (const LeagueGame& game : games_)
             if (Lower(game.name) == Lower(field(1))) return "error_game";
         LeagueGame game{field(1), {}, field(3), 0, field(6), {field(4)}, 0};

@@ -1,8 +1,9 @@
 #pragma once
-// A league web script for the tests: an HTTP server on 127.0.0.1 (a free
-// port), on a thread of its own because the client blocks the test's thread.
-// It keeps the league's commands over an in-memory store, writes down each
-// request it decodes, and fails any command in a scripted way.
+// A league web script for the tests and for trying a league game on one
+// computer (marvolt-league): an HTTP server on 127.0.0.1, on a thread of its
+// own so that a test's thread may block on it. It keeps the league's commands
+// over an in-memory store, writes down each request it decodes, and fails any
+// command in a scripted way.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -58,13 +59,15 @@ class LeagueTestServer {
 public:
     static constexpr int kAlways = -1;
 
-    LeagueTestServer();
+    // On `port` of 127.0.0.1, or a free one (0); Port() is 0 when it could not listen.
+    explicit LeagueTestServer(uint16_t port = 0);
     ~LeagueTestServer();
     LeagueTestServer(const LeagueTestServer&) = delete;
     LeagueTestServer& operator=(const LeagueTestServer&) = delete;
 
     // "http://127.0.0.1:PORT/marvolt.php"
     std::string Url() const;
+    uint16_t Port() const;
 
     // The next `times` requests of a command word ("gamelist", "gameend", ...) fail so.
     void Script(std::string_view command, LeagueFault fault, int times = kAlways);

@@ -4,6 +4,7 @@
 // request's deadline with an empty answer (the hall's text 3150).
 #include <gmock/gmock.h>
 
+#include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "support/league_address.h"
 #include "support/league_commands.h"
 #include "support/league_values.h"
+#include "support/child_process.h"
 
 namespace mv::test {
 namespace {
@@ -277,6 +279,40 @@ TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
     EXPECT_THAT(questions, ElementsAre("Ошибка соединения с Internet сервером. Повторить ?",
                                        "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?"));
     EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report, report));
+}
+
+// marvolt-league: the same league as a program on the port it is given,
+// keeping what it is told while it runs.
+TEST(LeagueProgram, ServesTheLeagueOnItsPort) {
+    NetTestApp();
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    const QString program = QCoreApplication::applicationDirPath() + "/marvolt-league";
+
+    QProcess refused;
+    for (const QStringList& args : {QStringList{}, QStringList{"--port", "0"}, QStringList{"--port", "70000"},
+                                    QStringList{"--port", "12x"}}) {
+        refused.start(program, args);
+        ASSERT_TRUE(refused.waitForFinished(30000));
+        EXPECT_EQ(refused.exitCode(), 2) << args.join(' ').toStdString();
+    }
+
+    QProcess league;
+    EndWithThisProcess(league);
+    league.start(program, {"--port", port});
+    ASSERT_TRUE(league.waitForReadyRead(30000));
+    const std::string url = "http://127.0.0.1:" + port.toStdString() + "/marvolt.php";
+    EXPECT_THAT(league.readLine().toStdString(), ::testing::StartsWith("league at " + url));
+    EXPECT_EQ(QueryServer(url, PlayerNewRequest("Anna", "secret")), "ok");
+    EXPECT_EQ(QueryServer(url, GameCreateRequest("Big war", kGame, "127.0.0.1", "Anna", "secret", "Russian")), "ok");
+    const auto games = ParseGameRows(QueryServer(url, kGameListRequest));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].Name, "Big war");
+    EXPECT_EQ(games[0].GUID, kGame);
+    league.kill();
+    league.waitForFinished();
 }
 
 }  // namespace
