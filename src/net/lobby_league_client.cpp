@@ -1,6 +1,7 @@
 #include "net/lobby_league_client.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,7 +36,7 @@ void TLobbyLeagueClient::ServerRoleArrived() {
 
 void TLobbyLeagueClient::PlayerLeft(uint32_t id, const std::string& name) {
     if (!InLeague()) return;
-    if (id != 0 && id == ServerPlayerID && GameType != kNetServer) ServerGone();
+    if (GameType != kNetServer) MaybeServerGone(id);
     // The league lists a name once: it stays while another session player goes by it.
     for (const TPeerInfo& player : PeerLink().Players())
         if (player.ID != id && SameNameIgnoringCase(player.Name, name)) return;
@@ -45,16 +46,24 @@ void TLobbyLeagueClient::PlayerLeft(uint32_t id, const std::string& name) {
 // The game's server left the session without handing its role on: its process
 // died, and its game with it (it can only be resumed from its autosave, as a
 // new game). Nobody would tell the league, which would list it for ever at
-// its last year and dead address: the session's host does, once. The host may
-// be the one the session is handing itself to right now, so it is asked once
-// the session's events in hand are through.
-void TLobbyLeagueClient::ServerGone() {
-    QMetaObject::invokeMethod(
-        &context_,
-        [this, url = LeagueURL, request = GameDestroyRequest(NetGameGUID)] {
-            if (HostsSession && HostsSession()) PostAsync(url, request);
-        },
-        Qt::QueuedConnection);
+// its last year and dead address: the session's host does, once. A client
+// knows the server from the game's states; before the first game it knows
+// only that the session's creator serves, so the player who takes the session
+// over from him, without the server's role, takes him for gone. The session
+// hands itself over, and a role handed on reaches the protocol, just after
+// the departure: the question waits for them to settle.
+void TLobbyLeagueClient::MaybeServerGone(uint32_t id) {
+    if (!HostsSession) return;
+    const bool knownServerLeft = id != 0 && id == ServerPlayerID;
+    const bool serverUnknown = ServerPlayerID == 0;
+    if (!knownServerLeft && !serverUnknown) return;
+    const bool hostedBefore = HostsSession();
+    QTimer::singleShot(SettleTime, &context_,
+                       [this, knownServerLeft, hostedBefore, url = LeagueURL, request = GameDestroyRequest(NetGameGUID)] {
+                           const bool tookTheSessionOver = !hostedBefore && HostsSession();
+                           if (GameType == kNetServer || !HostsSession()) return;
+                           if (knownServerLeft || tookTheSessionOver) PostAsync(url, request);
+                       });
 }
 
 void TLobbyLeagueClient::SessionClosed() {

@@ -4,6 +4,8 @@
 // its end report and the drop menu's questions. Outside a league game it
 // sends nothing and lets the server drop anybody. The report and the
 // questions wait for their answers while the program's events go on.
+#include <chrono>
+
 #include "net/league_request.h"
 #include "protocol/lobby_league.h"
 
@@ -16,6 +18,8 @@ public:
     // Whether this peer hosts the session, asked once the session has settled
     // after the game's server left it (the new host may be this peer).
     std::function<bool()> HostsSession;
+    // How long a departure's consequences get to settle before that question (tests shorten it).
+    std::chrono::milliseconds SettleTime{1000};
 
     void SessionOpened(const std::string& localName) override;
     void LobbyShown() override;
@@ -26,7 +30,7 @@ public:
     std::function<bool(const std::string& lowerCaseName)> DropQuestions() override;
 
 private:
-    void ServerGone();
+    void MaybeServerGone(uint32_t leavingId);
 
     TLeagueRequest request_;
     QObject context_;  // the settled session's question goes through the event loop

@@ -34,6 +34,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 class LobbyCoreTest : public ::testing::Test {
 protected:
@@ -407,29 +408,54 @@ TEST_F(LobbyLeagueTest, TheNewServerAnnouncesTheGameWithTheYearOfARunningGame) {
     EXPECT_THAT(Sent(), ElementsAre(Update(57)));
 }
 
-// The server's process dies after a game: it hands nothing on, its game is
-// over, and the session's host strikes the game off the league, once.
+// The server's process dies: it hands nothing on, its game is over, and the
+// session's host strikes the game off the league, once. A client leaving, or
+// a server that handed its role on, leaves the game listed.
 TEST_F(LobbyLeagueTest, TheSessionsHostEndsTheGameOfAServerThatDied) {
-    LobbyPeer& anna = bus.Join("Anna");
-    LobbyPeer& boris = bus.Join("Boris");
-    LobbyPeer& vera = bus.Join("Vera");
-    TLobbyLeagueClient borisLeague, veraLeague;
-    borisLeague.HostsSession = [] { return true; };
-    veraLeague.HostsSession = [] { return false; };
-    boris.lobby.League = &borisLeague;
-    vera.lobby.League = &veraLeague;
-    for (LobbyPeer* client : {&boris, &vera}) client->serverPlayer = anna.id;  // known from the game's states
-    Sent();
+    const struct {
+        const char* what;
+        bool serverKnown;      // a game has run: the clients know its server
+        bool handedOn;         // the server passed its role to Boris before it went
+        bool borisHostsBefore; // Boris hosted the session already
+        bool destroyed;
+    } cases[] = {
+        {"died after a game", true, false, false, true},
+        {"died after a game, Boris hosting already", true, false, true, true},
+        {"died before any game: Boris takes the session over", false, false, false, true},
+        {"left before any game, role handed on", false, true, false, false},
+        {"left after a game, role handed on", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        LobbyBus bus;
+        bus.league = &hooks;
+        LobbyPeer& anna = bus.Join("Anna");
+        LobbyPeer& boris = bus.Join("Boris");
+        LobbyPeer& vera = bus.Join("Vera");
+        TLobbyLeagueClient borisLeague, veraLeague;
+        bool borisHosts = c.borisHostsBefore;
+        borisLeague.HostsSession = [&] { return borisHosts; };
+        veraLeague.HostsSession = [] { return false; };
+        for (TLobbyLeagueClient* client : {&borisLeague, &veraLeague}) client->SettleTime = std::chrono::milliseconds(0);
+        boris.lobby.League = &borisLeague;
+        vera.lobby.League = &veraLeague;
+        if (c.serverKnown)
+            for (LobbyPeer* client : {&boris, &vera}) client->serverPlayer = anna.id;
+        if (c.handedOn) boris.gameType = kNetServer;
+        Sent();
 
-    bus.Leave(anna);
-    QCoreApplication::processEvents();
-    EXPECT_THAT(Sent(), UnorderedElementsAre(Of("gameuserdelete", ";Anna"), Of("gameuserdelete", ";Anna"), Of("gamedestroy")));
+        bus.Leave(anna);
+        borisHosts = true;  // the session hands itself over after the departure
+        bus.As(boris, [] { QCoreApplication::processEvents(); });
+        bus.As(vera, [] { QCoreApplication::processEvents(); });
+        std::vector<std::string> expected = {Of("gameuserdelete", ";Anna"), Of("gameuserdelete", ";Anna")};
+        if (c.destroyed) expected.push_back(Of("gamedestroy"));
+        EXPECT_THAT(Sent(), UnorderedElementsAreArray(expected)) << c.what;
 
-    // A client leaving is no server's death: the game stays listed.
-    bus.Leave(vera);
-    QCoreApplication::processEvents();
-    EXPECT_THAT(Sent(), ElementsAre(Of("gameuserdelete", ";Vera")));
-    boris.lobby.League = nullptr;
+        bus.Leave(vera);
+        bus.As(boris, [] { QCoreApplication::processEvents(); });
+        EXPECT_THAT(Sent(), ElementsAre(Of("gameuserdelete", ";Vera"))) << c.what;
+        boris.lobby.League = nullptr;
+    }
 }
 
 TEST_F(LobbyLeagueTest, TheDropMenuOnlyOffersWhomTheLeagueLetsGo) {
