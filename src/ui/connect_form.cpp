@@ -289,6 +289,7 @@ void TConnect::hideEvent(QHideEvent* event) {
 }
 
 void TConnect::closeEvent(QCloseEvent* event) {
+    ++closings_;
     league_.Waits().Cancel();
     Lobby.Leave();
     TModalForm::closeEvent(event);
@@ -304,8 +305,9 @@ void TConnect::mouseReleaseEvent(QMouseEvent* event) {
 void TConnect::PopupDropMenu(const QPoint& globalPos) {
     if (league_.Waits().Busy()) return;  // the menu is already being asked for
     mnuOffUser->clear();
+    const int closings = closings_;
     const std::vector<LobbyEntry> droppable = Lobby.DroppablePlayers();
-    if (!isVisible()) return;  // closed while the league was asked
+    if (closings != closings_) return;  // closed while the league was asked
     for (const LobbyEntry& player : droppable) {
         const QString text = QString::fromStdString(Format(GetText(7012, "Отключить %s"), {player.name}));
         const uint32_t id = player.id;

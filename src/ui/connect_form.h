@@ -118,6 +118,7 @@ private:
     TNetPlayLink link_{NetPlay1};
     TLobbyLeagueClient league_;
     bool syncingSwitch_ = false;
+    int closings_ = 0;  // a drop menu asked of the league before a closing is not shown after it
 };
 
 TConnect* Connect();
