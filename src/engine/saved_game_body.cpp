@@ -1,14 +1,12 @@
 #include "engine/saved_game_body.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <type_traits>
 
+#include "engine/game_records.h"
 #include "engine/map_squares.h"
-#include "engine/record_checks.h"
 #include "support/short_string.h"
-#include "support/win1251.h"
 
 namespace mv {
 
@@ -36,8 +34,6 @@ void ReadAt(std::span<const uint8_t> body, std::size_t at, T& value) {
 
 std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
 
-bool InStates(int index, int stateCount) { return index >= 1 && index <= stateCount; }
-
 SavedGameBodyError FromRecordFault(RecordFault fault) {
     using E = SavedGameBodyError;
     switch (fault) {
@@ -53,73 +49,46 @@ SavedGameBodyError FromRecordFault(RecordFault fault) {
     return E::BadCount;
 }
 
+SavedGameBodyError FromGameRecordsCheck(GameRecordsCheck check) {
+    using E = SavedGameBodyError;
+    switch (check.fault) {
+        case GameRecordsFault::None: return E::None;
+        case GameRecordsFault::BadCount: return E::BadCount;
+        case GameRecordsFault::BadMapSize: return E::BadMapSize;
+        case GameRecordsFault::BadYear: return E::BadYear;
+        case GameRecordsFault::BadFloat: return E::BadFloat;
+        case GameRecordsFault::BadGrid: return E::BadGrid;
+        case GameRecordsFault::BadRecord: return FromRecordFault(check.record);
+    }
+    return E::BadCount;
+}
+
 SavedGameBodyError CheckSavedGame(const TSavedGame& g) {
     using E = SavedGameBodyError;
-    const int n = g.StateCount;
-    if (n < 2 || n > kMaxStates || !InStates(g.AliveCount, n)) return E::BadCount;
+    if (const E error = FromGameRecordsCheck(CheckGameRecords(g)); error != E::None) return error;
     // A network save stores no resume point and leaves the human count of an earlier local game.
-    if (g.CurrentHuman != 0 && (g.HumanCount > n || g.CurrentHuman > g.HumanCount)) return E::BadCount;
-    if (g.MapSize < kMinGameMapSide || g.MapSize > kMaxMapSide) return E::BadMapSize;
-    if (g.Year < 1 || g.Year >= kMaxYears) return E::BadYear;
+    if (g.CurrentHuman != 0 && (g.HumanCount > g.StateCount || g.CurrentHuman > g.HumanCount)) return E::BadCount;
     if (g.DifficultyLevel > kProfessional) return E::BadDifficulty;
-    if (!std::isfinite(g.ScienceCostBase)) return E::BadFloat;
-    try {
-        CheckMapGrid(g.Grid, g.MapSize, n);
-    } catch (const EMapGridError&) {
-        return E::BadGrid;
-    }
-    if (const RecordFault fault = CheckStateRecords(g.Gos, g.Marvolts, n); fault != RecordFault::None)
-        return FromRecordFault(fault);
-    for (const TMesRec& message : g.Messages)
-        if (const RecordFault fault = CheckMessageRecord(message, n); fault != RecordFault::None)
-            return FromRecordFault(fault);
     return E::None;
 }
 
 }  // namespace
 
 void CaptureSavedGame(TSavedGame& out) {
-    out.BattleList = Utf8ToWin1251(BattleList).substr(0, SB::kBattleListMax);
-    out.GameId = GameId;
-    out.SavedInternetFlag = SavedInternetFlag;
-    out.AliveCount = AliveCount;
-    out.StateCount = StateCount;
-    out.Gos = mGos;
-    out.Marvolts = mMarvolt;
-    out.History = History;
-    ExportMapGrid(out.Grid);
+    CaptureGameRecords(out, SB::kBattleListMax);
     out.HumanCount = HumanCount;
     out.CurrentHuman = CurrentHuman;
-    out.MapSize = MapSize;
-    out.ScienceCostBase = ScienceCostBase;
-    out.Year = Year;
     out.SaveCount = SaveCount;
     out.DifficultyLevel = DifficultyLevel;
     out.Checksum = 0;
-    out.Messages.assign(MesList.begin(), MesList.end());
 }
 
 void CommitSavedGame(const TSavedGame& game) {
-    // The map first: it is the one part that allocates, so a failure leaves the rest untouched.
-    ImportMapGrid(game.Grid, game.MapSize, game.StateCount);
-    Map->RememberOwners();
-    BattleList = Win1251ToUtf8(game.BattleList);
-    GameId = game.GameId;
-    SavedInternetFlag = game.SavedInternetFlag;
-    AliveCount = game.AliveCount;
-    StateCount = game.StateCount;
-    mGos = game.Gos;
-    mMarvolt = game.Marvolts;
-    History = game.History;
+    CommitGameRecords(game);
     HumanCount = game.HumanCount;
     NextHumanToMove = game.CurrentHuman;
-    MapSize = game.MapSize;
-    ScienceCostBase = game.ScienceCostBase;
-    Year = game.Year;
     SaveCount = game.SaveCount;
     DifficultyLevel = game.DifficultyLevel;
-    MesList.Clear();
-    for (const TMesRec& message : game.Messages) AddMessage(message);
 }
 
 std::vector<uint8_t> WriteSavedGameBody(const TSavedGame& game) {

@@ -1,9 +1,9 @@
 #include "protocol/game_state_blocks.h"
 
-#include <cmath>
 #include <memory>
 
 #include "engine/consistency_check.h"
+#include "engine/game_records.h"
 #include "engine/map_grid.h"
 #include "engine/map_squares.h"
 #include "engine/move_reach.h"
@@ -29,6 +29,19 @@ void RequireRecord(RecordFault fault, const char* what) {
                                           "a name too long",
                                           "a message out of range"};
     Require(fault == RecordFault::None, std::string(what) + ": " + kFaults[static_cast<int>(fault)]);
+}
+
+void RequireGameRecords(GameRecordsCheck check) {
+    static const char* const kFaults[] = {"",
+                                          "states or living states out of range",
+                                          "map side out of range",
+                                          "year out of range",
+                                          "science cost not finite",
+                                          "a square's owner out of range",
+                                          ""};
+    if (check.fault == GameRecordsFault::BadRecord) RequireRecord(check.record, "full game state");
+    Require(check.fault == GameRecordsFault::None,
+            std::string("full game state: ") + kFaults[static_cast<int>(check.fault)]);
 }
 
 void RequireMap(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
@@ -85,21 +98,9 @@ TMapBlock CaptureMap(uint32_t kind) {
 }
 
 void CaptureFullState(uint32_t serverPlayer, TFullStateBlock& b) {
-    b.History = History;
-    b.Marvolts = mMarvolt;
-    b.GameId = GameId;
-    b.SavedInternetFlag = SavedInternetFlag;
-    b.Gos = mGos;
-    ExportMapGrid(b.Grid);
-    b.ScienceCostBase = ScienceCostBase;
-    b.Year = Year;
-    b.StateCount = StateCount;
-    b.AliveCount = AliveCount;
-    b.MapSize = MapSize;
-    b.BattleList = BattleListForBlock();
+    CaptureGameRecords(b, kBattleListPart1 + kBattleListPart2);
     b.TurnDelay = TurnDelay;
     b.ServerPlayer = serverPlayer;
-    b.Messages.assign(MesList.begin(), MesList.end());
 }
 
 void CaptureHalfState(int s, THalfStateBlock& b) {
@@ -135,27 +136,8 @@ void ApplyMap(const TMapBlock& b) {
 }
 
 void ApplyFullState(const TFullStateBlock& b, uint32_t localPlayer) {
-    const int n = b.StateCount;
-    RequireMap(b.Grid, b.MapSize, n);  // also the state count and the map's side
-    Require(b.AliveCount >= 1 && b.AliveCount <= n, "full game state: living states out of range");
-    Require(b.Year >= 1 && b.Year <= kMaxYears, "full game state: year out of range");
-    Require(std::isfinite(b.ScienceCostBase), "full game state: science cost not finite");
-    RequireRecord(CheckStateRecords(b.Gos, b.Marvolts, n), "full game state");
-    RequireMessages(b.Messages, n);
-
-    ImportMap(b.Grid, b.MapSize, n);
-    History = b.History;
-    mMarvolt = b.Marvolts;
-    GameId = b.GameId;
-    SavedInternetFlag = b.SavedInternetFlag;
-    mGos = b.Gos;
-    ScienceCostBase = b.ScienceCostBase;
-    Year = b.Year;
-    StateCount = b.StateCount;
-    AliveCount = b.AliveCount;
-    MapSize = b.MapSize;
-    BattleList = Win1251ToUtf8(b.BattleList);
-    ReplaceMessages(b.Messages);
+    RequireGameRecords(CheckGameRecords(b));
+    CommitGameRecords(b);
     TurnDelay = b.TurnDelay;
     ServerPlayerID = b.ServerPlayer;
     AcceptFullInf = 1;

@@ -198,7 +198,7 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
         {"side 49", [](auto& b) { b[SB::kMapSize] = 49; }, E::BadMapSize},
         {"side 101", [](auto& b) { b[SB::kMapSize] = 101; }, E::BadMapSize},
         {"year 0", [](auto& b) { b[SB::kYear] = 0; }, E::BadYear},
-        {"year 120", [](auto& b) { b[SB::kYear] = 120; }, E::BadYear},
+        {"year 121", [](auto& b) { b[SB::kYear] = 121; }, E::BadYear},
         {"year 200", [](auto& b) { b[SB::kYear] = 200; }, E::BadYear},
         {"difficulty 3", [](auto& b) { b[SB::kDifficulty] = 3; }, E::BadDifficulty},
         {"owner 21", [](auto& b) { b[SB::kGrid + 10 * 102 + 20] = 21; }, E::BadGrid},

@@ -231,6 +231,24 @@ TEST_F(SavedGameFileTest, NetworkSaveStoresNoResumePoint) {
     EXPECT_EQ(CurrentHuman, 0);
 }
 
+// A network server autosaves the state after the last year (year 120): that
+// save loads like any other; a year past it is damage.
+TEST_F(SavedGameFileTest, SavesUpToTheLastYearLoad) {
+    const struct {
+        uint8_t year;
+        LoadResult expected;
+    } cases[] = {{119, LoadResult::Loaded}, {120, LoadResult::Loaded}, {121, LoadResult::Damaged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.year});
+        test::MakeGameInProgress({});
+        Year = c.year;
+        ASSERT_TRUE(SaveGame(Path("game.mvt")));
+        Year = 30;
+        EXPECT_EQ(LoadGameFile(Path("game.mvt")), c.expected);
+        EXPECT_EQ(Year, c.expected == LoadResult::Loaded ? c.year : 30);
+    }
+}
+
 TEST_F(SavedGameFileTest, SaveCountStaysAtItsTop) {
     test::MakeGameInProgress({});
     SaveCount = 65535;

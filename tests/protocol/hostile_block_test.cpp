@@ -98,6 +98,24 @@ TEST_F(HostileBlockTest, UntouchedBlocksAreTaken) {
     EXPECT_EQ(AcceptHalfInf, 1);
 }
 
+// The server sends the state after the last year (year 120) before the game
+// ends; a year past it is damage.
+TEST_F(HostileBlockTest, FullStatesUpToTheLastYearAreTaken) {
+    Become(Role::Client);
+    const uint8_t before = Year;
+    for (const auto& [year, taken] : {std::pair{119, true}, {120, true}, {121, false}}) {
+        SCOPED_TRACE(year);
+        Year = before;
+        AcceptFullInf = 0;
+        windows.logs.clear();
+        const auto block = Full([year](auto& b) { b[BlockLayout::Full::kYear] = static_cast<uint8_t>(year); });
+        ReceiveNetBlock(101, block.data(), block.size());
+        EXPECT_EQ(AcceptFullInf, taken ? 1 : 0);
+        EXPECT_EQ(Year, taken ? year : before);
+        EXPECT_EQ(windows.logs.empty(), taken);
+    }
+}
+
 // A move changes neither its own end-of-move mark nor life, land or names: a
 // state sent after its mark, claiming more land and a new name, leaves them
 // as the server has them, and the server stops waiting for nobody.
