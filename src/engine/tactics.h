@@ -64,25 +64,51 @@ extern TTacticList Tactics;
 extern TTacticTexts TacticTexts;
 extern TTacticCoef TacticCoef;
 
+// The widest coefficients a battle can use. Damage is a percentage times a
+// kind's share (ours stay below 40); a morale change per soldier above 100
+// cannot matter, as morale runs 0..100. Within these, a fight of the largest
+// armies keeps every sum it makes finite and inside its integer.
+constexpr double kMaxDamageFactor = 1000;
+constexpr double kMaxMoraleChange = 100;
+
 // Why a tactics data file was refused.
 enum class TacticsFileError : uint8_t {
     None,
-    Unreadable,         // missing or unreadable
-    Short,              // shorter than one record
-    BadCount,           // kinds outside 3..5 or tactics outside 1..10
-    NoTacticForAll,     // no tactic that every commander may use
-    NonFiniteCoef,      // a coefficient is infinite or not a number
-    NegativeMorale,     // a morale coefficient below 0
+    Unreadable,      // missing, unreadable or not a regular file
+    Short,           // shorter than one record
+    BadCount,        // kinds outside 3..5 or tactics outside 1..10
+    NoTacticForAll,  // no tactic that every commander may use
+    CoefOutOfRange,  // a coefficient is not a number, below 0 or above its maximum
 };
 
-// Checks a file's bytes (only the first record counts) and fills `out` when they serve the rules.
-TacticsFileError ParseTacticsFile(std::string_view bytes, TTacticsFile& out);
+// Where the first coefficient out of its range lies, [tactic][previous][kind][coefficient].
+struct TCoefPlace {
+    int tactic = 0;
+    int previous = 0;
+    int kind = 0;
+    int coefficient = 0;
+    double value = 0;
+};
 
-// Loads the tables from the file: a refused file shows message 3107 and keeps the
-// tables as they were. Either way the names and texts are then taken from the language.
+// Checks a file's bytes (only the first record counts) and fills `out` when
+// they serve the rules; a coefficient out of range is located in `place`.
+TacticsFileError ParseTacticsFile(std::string_view bytes, TTacticsFile& out, TCoefPlace* place = nullptr);
+
+// Loads the tables from the file: a refused file shows message 3107 with what is
+// wrong and keeps the tables as they were. Either way the names and texts are
+// then taken from the language.
 TacticsFileError LoadTactics(const std::string& fileName);
 // The file named by the current language ("dim.dat" key of its section).
 TacticsFileError LoadTactics();
+
+// Whether the tables hold a good load; no game can be played without one.
+bool TacticsLoaded();
+// The same, trying the language's file once more when they do not (the player
+// may have put the file back); a refusal has shown its message.
+bool EnsureTactics();
+
+// Puts a checked file's tables in place, as a good load does.
+void UseTactics(const TTacticsFile& file);
 
 // Replaces the names and texts of the kinds and tactics in use by the language's
 // texts, empty where the language has none.

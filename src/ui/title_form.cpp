@@ -16,6 +16,7 @@
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "engine/saved_game.h"
+#include "engine/tactics.h"
 #include "net/http_post.h"
 #include "protocol/message_gate.h"
 #include "support/app_paths.h"
@@ -197,6 +198,7 @@ void TTitleForm::SpeedButton1Click(QObject*) {
     AutoPass = false;
     InternetGame = 0;
     GameType = kLocalGame;
+    if (!EnsureTactics()) return;
     TStart* start = StartForm();
     if (!start) return;  // a title screen made alone, in tests
     MoveFormsTo(this);
@@ -213,7 +215,7 @@ void TTitleForm::SpeedButton2Click(QObject*) {
     InternetGame = 0;
     GameType = kLocalGame;
     const ShowAgain showAgain{this};
-    if (!LoadGame()) return;
+    if (!EnsureTactics() || !LoadGame()) return;
     MoveFormsTo(this);
     hide();
     PlayGame();
@@ -249,6 +251,7 @@ void TTitleForm::MvSpeedButton6Click(QObject*) {
     AlignFormsTo(this);
     InternetGame = 0;
     DifficultyLevel = 1;
+    if (!EnsureTactics()) return;
     try {
         Chat().ClearPanes();
         NetPlay1().SetNameRule(PlayerNameRule::Game);
@@ -286,6 +289,7 @@ void TTitleForm::MvSpeedButton2Click(QObject*) {
         return QString::fromStdString(name).toLower().contains(QStringLiteral("tcp/ip"));
     });
     if (tcpIp == providers.end()) return ShowMessageBox(GetText(3139, "TCP/IP не найден"));
+    if (!EnsureTactics()) return;
     TInternetGames* hall = InternetGames();
     if (!hall) return;
     if (LeagueURL.empty())

@@ -1,6 +1,7 @@
 #include "engine/tactics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -97,6 +98,7 @@ TEST_F(TacticsTest, ARefusedFileKeepsTheTablesAndShowsTheMessage) {
         const char* what;
         void (*spoil)(TTacticsFile&);
         TacticsFileError error;
+        const char* told = "";  // a part of the line that says what is wrong
     };
     const Case cases[] = {
         {"no kinds", [](TTacticsFile& f) { f.KindCount = 0; }, TacticsFileError::BadCount},
@@ -107,13 +109,25 @@ TEST_F(TacticsTest, ARefusedFileKeepsTheTablesAndShowsTheMessage) {
         {"no tactic for everyone", [](TTacticsFile& f) { f.Tactics[1].MinMorale = 1; },
          TacticsFileError::NoTacticForAll},
         {"not a number", [](TTacticsFile& f) { f.Coef[1][1][1][kDamageFactor] = std::nan(""); },
-         TacticsFileError::NonFiniteCoef},
+         TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 1, род войск 1, урон = nan,"},
         {"infinite, unused", [](TTacticsFile& f) { f.Coef[10][10][5][kDamageFactor] = HUGE_VAL; },
-         TacticsFileError::NonFiniteCoef},
+         TacticsFileError::CoefOutOfRange, "тактика 10 против тактики 10, род войск 5, урон = inf,"},
         {"negative gain", [](TTacticsFile& f) { f.Coef[2][2][1][kOwnMoraleGain] = -0.5; },
-         TacticsFileError::NegativeMorale},
+         TacticsFileError::CoefOutOfRange, "рост своего боевого духа = -0.5, а допустимо от 0 до 100."},
         {"negative loss", [](TTacticsFile& f) { f.Coef[1][2][2][kEnemyMoraleLoss] = -1; },
-         TacticsFileError::NegativeMorale},
+         TacticsFileError::CoefOutOfRange, "потеря боевого духа врага = -1,"},
+        {"negative damage", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = -1; },
+         TacticsFileError::CoefOutOfRange, "тактика 2 против тактики 1, род войск 3, урон = -1,"},
+        // Values every check took once, and no battle could use.
+        {"damage 1e300", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = 1e300; },
+         TacticsFileError::CoefOutOfRange, "урон = 1e+300, а допустимо от 0 до 1000."},
+        {"damage just above its maximum",
+         [](TTacticsFile& f) { f.Coef[1][2][1][kDamageFactor] = std::nextafter(kMaxDamageFactor, 2e3); },
+         TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 2, род войск 1, урон ="},
+        {"gain 101", [](TTacticsFile& f) { f.Coef[1][1][2][kOwnMoraleGain] = 101; },
+         TacticsFileError::CoefOutOfRange, "рост своего боевого духа = 101,"},
+        {"counts", [](TTacticsFile& f) { f.KindCount = 7; }, TacticsFileError::BadCount,
+         "родов войск 7 и тактик 1, а нужно от 3 до 5 и от 1 до 10."},
     };
     UseLanguage();
     for (const Case& c : cases) {
@@ -126,7 +140,10 @@ TEST_F(TacticsTest, ARefusedFileKeepsTheTablesAndShowsTheMessage) {
         host_.events.clear();
 
         EXPECT_EQ(LoadTactics(Write(Bytes(*bad))), c.error);
-        EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>{"Файл тактик плох"});
+        ASSERT_EQ(host_.Count(HostCall::Message), 1);
+        const std::string told = host_.Texts(HostCall::Message)[0];
+        EXPECT_EQ(told.rfind("Файл тактик плох\r\nВ файле " + dir_.File("dim.dat") + " ", 0), 0u) << told;
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_EQ(TacticCount, 2);
         EXPECT_EQ(KindCount, 3);
         EXPECT_EQ(Tactics[2].MinSkill, 40);
@@ -142,8 +159,30 @@ TEST_F(TacticsTest, MissingShortOrUnnamedFilesAreRefused) {
     EXPECT_EQ(LoadTactics(Write("")), TacticsFileError::Short);
     EXPECT_EQ(LoadTactics(dir_.File("absent.dat")), TacticsFileError::Unreadable);
     EXPECT_EQ(LoadTactics(), TacticsFileError::Unreadable);  // no language names no file
-    EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>(4, kDefault3107));
+    ASSERT_EQ(::mkfifo(dir_.File("pipe.dat").c_str(), 0644), 0);
+    EXPECT_EQ(LoadTactics(dir_.File("pipe.dat")), TacticsFileError::Unreadable) << "read without waiting for a writer";
+    const std::vector<std::string> told = host_.Texts(HostCall::Message);
+    ASSERT_EQ(told.size(), 5u);
+    for (const std::string& text : told) EXPECT_EQ(text.rfind(std::string(kDefault3107) + "\r\n", 0), 0u) << text;
+    EXPECT_NE(told[0].find("короче 38104 байт"), std::string::npos) << told[0];
+    EXPECT_NE(told[2].find("Файл " + dir_.File("absent.dat") + " не найден"), std::string::npos) << told[2];
     EXPECT_EQ(TacticCount, 2);
+}
+
+// No game can start without a good load; the file put back is taken at the next try.
+TEST_F(TacticsTest, EnsureTacticsTriesTheLanguagesFileAgain) {
+    KindCount = 0;
+    TacticCount = 0;
+    CreateLanguage(dir_.Write("test.INI", "[Languages]\nCount=1\n0=T\n[T]\ndim.dat=" + dir_.File("dim.dat") + "\n"));
+    EXPECT_FALSE(TacticsLoaded());
+    EXPECT_FALSE(EnsureTactics()) << "no file yet";
+    EXPECT_EQ(host_.Count(HostCall::Message), 1);
+    Write(Bytes(*SmallFile()));
+    EXPECT_TRUE(EnsureTactics());
+    EXPECT_TRUE(TacticsLoaded());
+    Write("");
+    EXPECT_TRUE(EnsureTactics()) << "a good load is kept, the file is not read again";
+    EXPECT_EQ(host_.Count(HostCall::Message), 1);
 }
 
 // Our own data file, as the build writes it, with the shipped language file.

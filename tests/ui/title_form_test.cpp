@@ -8,6 +8,7 @@
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
 #include "engine/saved_game.h"
+#include "engine/tactics.h"
 #include "support/app_paths.h"
 #include "support/language_file.h"
 #include "support/profile_file.h"
@@ -184,6 +185,28 @@ TEST_F(TitleTest, GameButtonsSetTheKindOfGameBeforeTheirWindows) {
         EXPECT_FALSE(AutoPass) << c.name;
     }
     EXPECT_EQ(host.Count(HostCall::SavedGameDialog), 1);
+}
+
+// Without battle rules a game would run year after year with no fight: none starts.
+TEST_F(TitleTest, NoGameStartsWithoutAGoodTacticsFile) {
+    TempFolder folder;
+    folder.Write("dim.dat", std::string(100, '\0'));
+    HeadlessHost host;
+    host.savedGameFiles = {folder.File("game.mvt")};
+    const ScopedHost scope(host);
+    TTitleForm title(folder.Write("t.INI", "[Languages]\nCount=1\n0=T\n[T]\ndim.dat=" + folder.File("dim.dat") +
+                                               "\n" + IconsSection(14)));
+    title.OpenSession = [](TCustomNetPlay&) { ADD_FAILURE() << "a session opened"; };
+    KindCount = 0;
+    TacticCount = 0;
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "MvSpeedButton6"}) {
+        host.events.clear();
+        Button(title, name)->Click();
+        ASSERT_EQ(host.Count(HostCall::Message), 1) << name;
+        EXPECT_EQ(host.Texts(HostCall::Message)[0].rfind("У вас испорчен файл загрузки DIM.DAT\r\nФайл ", 0), 0u)
+            << host.Texts(HostCall::Message)[0];
+        EXPECT_EQ(host.Count(HostCall::SavedGameDialog), 0) << name;
+    }
 }
 
 TEST_F(TitleTest, ALoadedGameIsPlayedWithTheTitleHiddenAndTheTitleComesBack) {
