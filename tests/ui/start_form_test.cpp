@@ -133,7 +133,9 @@ TEST_F(StartTest, WithoutALanguageTheDefaultsShowAndAMissingTacticsFileIsReporte
     HeadlessHost host;
     const ScopedHost scope(host);
     TStart start;
-    EXPECT_EQ(host.Texts(HostCall::Message), std::vector<std::string>{"У вас испорчен файл загрузки DIM.DAT"});
+    EXPECT_EQ(host.Texts(HostCall::Message),
+              std::vector<std::string>{"У вас испорчен файл загрузки DIM.DAT\r\nФайл dim.dat не найден или не "
+                                       "читается.\n\nThe file dim.dat is missing or unreadable."});
     EXPECT_EQ(start.SpeedButton3->Caption().toStdString(), "Выход");
     EXPECT_EQ(start.Label14->text().toStdString(), "Сложность игры:");
     EXPECT_TRUE(start.Image3->Empty());
@@ -259,7 +261,7 @@ TEST_F(StartTest, ARejectedMapStartsNoGameAndNeedsANewMap) {
 TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtItsEnd) {
     TempFolder folder;
     const std::string ini = folder.Write(
-        "t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nFirstIDIntro0=9000\nCountIntro0=1\n9000=Hello\n"
+        "t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nFirstIDIntro0=9000\nCountIntro0=1\n9000=Hello\ndim.dat=dim.dat\n"
                  "[Preferences]\nShowScrollHelp=0\n" +
                      IconsSection(35));
     WaitScreenHost host;
