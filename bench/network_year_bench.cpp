@@ -81,7 +81,7 @@ bool PlayLoopbackGame(int years) {
         posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         for (int i = 1; i < 20; ++i)
             peers.push_back(Spawn(
-                {peer, "--join", "127.0.0.1:" + line.substr(5), "--name", "p" + std::to_string(i)},
+                {peer, "--join", std::string("127.0.0.1:").append(line, 5), "--name", std::string("p").append(std::to_string(i))},
                 &quiet));
         posix_spawn_file_actions_destroy(&quiet);
     }
