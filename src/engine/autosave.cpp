@@ -2,11 +2,13 @@
 
 #include "engine/game_data.h"
 #include "engine/saved_game.h"
+#include "support/folder_lock.h"
 
 namespace mv {
 
 std::optional<std::string> AutosaveFile() {
-    if (DifficultyLevel == kProfessional || GameType == kNetClient) return std::nullopt;
+    // A second copy in the same folder would overwrite the first one's autosave.
+    if (DifficultyLevel == kProfessional || GameType == kNetClient || SharedFilesLeftAlone()) return std::nullopt;
     const std::string name = GameType == kLocalGame ? std::string("autosave") : AutosaveName();
     return SavesFolder() + name + ".mvt";
 }

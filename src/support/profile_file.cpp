@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "support/atomic_file.h"
+#include "support/folder_lock.h"
 #include "support/text_parse.h"
 #include "support/win1251.h"
 
@@ -177,6 +178,7 @@ std::string Join(const std::vector<std::string>& lines) {
 // Runs one edit of the file's lines under an exclusive lock held by every writing
 // program, on a fresh read of the file; the edit returns false when nothing changes.
 bool Edit(const std::string& path, const std::function<bool(ParsedIni&)>& edit) {
+    if (SharedFilesLeftAlone()) return false;  // another copy of the game owns the file
     const std::string lockName = path + ".lock";
     const int lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) {

@@ -10,6 +10,7 @@
 #include "engine/game_data.h"
 #include "engine/saved_game.h"
 #include "game_fixture.h"
+#include "support/folder_lock.h"
 
 namespace mv {
 namespace {
@@ -57,6 +58,10 @@ TEST_F(AutosaveTest, NameByKindOfGameAndNoneWhereNothingIsSaved) {
         const std::string name = std::string(c.name) == "network" ? AutosaveName() : c.name;
         ASSERT_TRUE(file);
         EXPECT_EQ(*file, SavesFolder() + name + ".mvt");
+        // A second copy of the game in the same folder leaves the first one's autosave alone.
+        LeaveSharedFilesAlone(true);
+        EXPECT_FALSE(AutosaveFile()) << int(c.gameType) << " " << int(c.difficulty);
+        LeaveSharedFilesAlone(false);
     }
 }
 
