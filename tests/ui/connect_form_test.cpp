@@ -143,6 +143,47 @@ TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
     FreeLanguage();
 }
 
+// In a league game the league answers the drop menu's question a second
+// late: the lobby goes on meanwhile, a second right click is ignored, and the
+// menu comes with the answer.
+TEST_F(ConnectFormTest, TheDropMenuWaitsForASlowLeagueWithoutFreezing) {
+    TempFolder folder;
+    CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    LeagueTestServer league;
+    InternetGame = 1;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    league.AddGame({"Big war", NetGameGUID, "127.0.0.1", 0, "Russian", {"Anna", "Boris"}});
+    league.Script("canbreakplayer", LeagueFault::Slow, 1);
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
+    TNetPlay boris;
+    boris.SetProviderCatalog({InProcessProvider(network)});
+    boris.SetProviderName("In-process");
+    boris.SetGUID(kSessionApplicationGuid);
+    boris.OpenSession(false, "Марволт", "Boris");
+    network.Settle();
+    lobby->Lobby.Shown();
+
+    const QPoint list = lobby->MvCheckListBox1->geometry().center();
+    int ticksWhileAsking = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!lobby->LeagueWaits().Busy()) return;
+        if (++ticksWhileAsking == 5) QTest::mouseRelease(lobby.get(), Qt::RightButton, {}, list);
+    });
+    ticker.start(10);
+    QTest::mouseRelease(lobby.get(), Qt::RightButton, {}, list);
+    EXPECT_GT(ticksWhileAsking, 10);
+    EXPECT_TRUE(lobby->mnuOffUser->isVisible());
+    ASSERT_EQ(lobby->mnuOffUser->actions().size(), 1);
+    EXPECT_EQ(lobby->mnuOffUser->actions()[0]->text().toStdString(), "Отключить Boris");
+    const std::vector<std::string> sent = league.Commands();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("canbreakplayer;"); }), 1);
+    lobby->mnuOffUser->hide();
+    LeagueURL.clear();
+    FreeLanguage();
+}
+
 // A resumed game starts without the lobby's timer; a block that marks every
 // player ready while the game's windows are up must not start it once more.
 TEST_F(ConnectFormTest, TheReadySwitchShowsItsCaptionAboveTheLever) {
