@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -197,6 +198,34 @@ TEST_F(ConnectFormTest, TheReadySwitchShowsItsCaptionAboveTheLever) {
     EXPECT_NE(bare.copy(above), captioned.copy(above)) << "the caption is not drawn";
     const QRect foot(0, ready.height() - lever, ready.width(), lever);
     EXPECT_EQ(bare.copy(foot), captioned.copy(foot)) << "the caption covers the lever";
+}
+
+TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
+    // A client before the server has said anything: no bare caption, no empty box.
+    GameType = kNetClient;
+    lobby->Lobby.Shown();
+    for (QWidget* unknown : std::initializer_list<QWidget*>{lobby->Label2, lobby->Label3, lobby->RichEdit4})
+        EXPECT_TRUE(unknown->isHidden()) << unknown->objectName().toStdString();
+    lobby->Lobby.ShowTurnDelay(5);
+    EXPECT_FALSE(lobby->Label2->isHidden());
+    EXPECT_EQ(lobby->Label3->text(), "5");
+    lobby->Lobby.ShowWaitingText("Год 7");
+    EXPECT_FALSE(lobby->RichEdit4->isHidden());
+    lobby->Lobby.Shown();  // back after the game: last game's year is gone
+    EXPECT_TRUE(lobby->RichEdit4->isHidden());
+    EXPECT_EQ(lobby->RichEdit4->toPlainText(), "");
+
+    // The server role arrives: the move time in effect goes on; typed digits count.
+    GameType = kNetServer;
+    lobby->Lobby.settings.stateCount = 12;  // the last map's states
+    lobby->Lobby.Shown();
+    EXPECT_EQ(lobby->SpinEdit1->AsInteger(), 5);
+    EXPECT_EQ(lobby->MvSlider1->Value(), 12);
+    EXPECT_EQ(lobby->CntGosCaption->text(), "12");
+    lobby->SpinEdit1->selectAll();
+    QTest::keyClicks(lobby->SpinEdit1, "7");
+    EXPECT_EQ(lobby->Lobby.settings.turnDelay, 7);
+    EXPECT_EQ(TurnDelay, 7);
 }
 
 TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
