@@ -13,6 +13,8 @@
 #include "engine/random.h"
 #include "net/league_client.h"
 #include "support/app_paths.h"
+#include "support/folder_lock.h"
+#include "support/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/net_game_windows.h"
 #include "ui/program_info.h"
@@ -69,6 +71,20 @@ int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(SystemColorsPalette());
     SetProgramTitle("Марволт");
+
+    // A second copy in this folder would overwrite the first one's settings and autosave.
+    const TFolderLock folderLock(ProgramFolder());
+    if (!folderLock.Held()) {
+        const std::string text = FileFaultText(
+            3243,
+            "Марволт уже запущен из папки %s. Эта вторая копия не будет сохранять настройки и автосохранение, "
+            "чтобы не испортить файлы первой. Выйти из второй копии?",
+            "Marvolt is already running from the folder %s. This second copy would keep no settings and make no "
+            "autosave, so as not to spoil the first one's files. Quit this copy?",
+            {ProgramFolder()});
+        if (AskYesNo(text)) return 0;
+        LeaveSharedFilesAlone(true);
+    }
 
     TQtHost host;
     const ScopedHost hostScope(host);
