@@ -29,14 +29,13 @@
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
 
 constexpr TColor kLightBlue = 0xFF8080;
 constexpr QSize kPreviewSize{302, 302};
-
-QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
 
 }  // namespace
 
@@ -152,10 +151,10 @@ void TConnect::CreateServerPage() {
         AutoPass = false;
         Lobby.settings.stateCount = MvSlider1->Value();
         Lobby.settings.checkMap = CheckBox3->isChecked();
-        MapCaption->setText(Text(3108, "Подождите\r\n\r\nсоздается\r\nновая\r\nкарта").replace("\r\n", "\n"));
+        MapCaption->setText(LanguageLines(3108, "Подождите\r\n\r\nсоздается\r\nновая\r\nкарта"));
         MapCaption->repaint();
         Lobby.CreateMap();
-        MapCaption->setText(Text(7006, "КАРТА"));
+        MapCaption->setText(LanguageText(7006, "КАРТА"));
     };
     LoadGame = MakeButton(Server, "LoadGame", {152, 18, 148, 36});
     LoadGame->OnClick = [this](QObject*) {
@@ -236,22 +235,22 @@ void TConnect::ConnectSession() {
 
 void TConnect::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(7000, ""));
-    SpeedButton1->SetCaption(Text(7001, ""));
-    CreateMap->SetCaption(Text(7002, ""));
-    LoadGame->SetCaption(Text(7003, ""));
-    StartCheck->SetCaption(Text(7004, ""));
-    Edit1->setText(Text(7005, ""));
-    MapCaption->setText(Text(7006, ""));
-    Label4->setText(Text(7007, ""));
-    Label1->setText(Text(7008, ""));
-    Label2->setText(Text(7008, ""));
-    Label6->setText(Text(7009, ""));
-    Label5->setText(Text(7010, ""));
-    Label9->setText(Text(7011, ""));
-    CheckBox1->setText(Text(7014, ""));
-    CheckBox2->setText(Text(7015, ""));
-    CheckBox3->setText(Text(7016, ""));
+    setWindowTitle(LanguageText(7000, ""));
+    SpeedButton1->SetCaption(LanguageText(7001, ""));
+    CreateMap->SetCaption(LanguageText(7002, ""));
+    LoadGame->SetCaption(LanguageText(7003, ""));
+    StartCheck->SetCaption(LanguageText(7004, ""));
+    Edit1->setText(LanguageText(7005, ""));
+    MapCaption->setText(LanguageText(7006, ""));
+    Label4->setText(LanguageText(7007, ""));
+    Label1->setText(LanguageText(7008, ""));
+    Label2->setText(LanguageText(7008, ""));
+    Label6->setText(LanguageText(7009, ""));
+    Label5->setText(LanguageText(7010, ""));
+    Label9->setText(LanguageText(7011, ""));
+    CheckBox1->setText(LanguageText(7014, ""));
+    CheckBox2->setText(LanguageText(7015, ""));
+    CheckBox3->setText(LanguageText(7016, ""));
     ApplyLanguageFont(this);
 }
 

@@ -14,13 +14,10 @@
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
-
-QString Text(int id, const char* fallback = "") {
-    return QString::fromStdString(GetText(id, fallback));
-}
 
 bool ValidState(int s) { return s >= 1 && s <= StateCount; }
 
@@ -130,16 +127,16 @@ void TGraph::CreateControls() {
 
 void TGraph::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(5000, "Графики достижений цивилизаций"));
-    SpeedButton33->SetCaption(Text(5001, "Закрыть"));
-    RadioGroup1->setTitle(Text(5003, "Выберите параметр"));
-    Label2->setText(Text(5072, "глубина"));
+    setWindowTitle(LanguageText(5000, "Графики достижений цивилизаций"));
+    SpeedButton33->SetCaption(LanguageText(5001, "Закрыть"));
+    RadioGroup1->setTitle(LanguageText(5003, "Выберите параметр"));
+    Label2->setText(LanguageText(5072, "глубина"));
     QStringList criteria;
-    for (int i = 0; i < kChartCriterionCount; ++i) criteria << Text(5050 + i, "Критерий");
+    for (int i = 0; i < kChartCriterionCount; ++i) criteria << LanguageText(5050 + i, "Критерий");
     RadioGroup1->SetItems(criteria);
-    for (std::size_t i = 0; i < filterNames_.size(); ++i) filterNames_[i] = Text(5062 + int(i));
-    SpeedButton1->SetCaption(Text(5067));
-    SaveDialog1.Title = Text(5068);
+    for (std::size_t i = 0; i < filterNames_.size(); ++i) filterNames_[i] = LanguageText(5062 + int(i));
+    SpeedButton1->SetCaption(LanguageText(5067));
+    SaveDialog1.Title = LanguageText(5068);
     SaveDialog1.Filter = QString::fromStdString(GetTextRaw(5069, ""));
     SaveDialog1.FileName = QString::fromStdString(DefaultFileName());
     ApplyLanguageFont(this);

@@ -11,6 +11,7 @@
 
 #include "support/format.h"
 #include "support/language_file.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -32,10 +33,6 @@ QString TitleOf(const QString& html) {
     return match.hasMatch() ? QTextDocumentFragment::fromHtml(match.captured(1)).toPlainText().simplified() : QString();
 }
 
-QString Text(int id, const char* defaultText, const QString& argument) {
-    return QString::fromStdString(Format(GetText(id, defaultText), {argument.toStdString()}));
-}
-
 }  // namespace
 
 bool THelpBook::Load(const QString& folder) {
@@ -47,7 +44,7 @@ bool THelpBook::Load(const QString& folder) {
     const std::optional<QString> contents =
         !folder_.isEmpty() && QFileInfo(folder_).isDir() ? ReadText(folder_ + "/" + kContentsFile) : std::nullopt;
     if (!contents) {
-        error_ = Text(8006, "Справка не найдена: %s", folder_);
+        error_ = LanguageText(8006, "Справка не найдена: %s", folder_.toStdString());
         return false;
     }
     for (const QString& line : contents->split('\n')) {
@@ -71,7 +68,7 @@ bool THelpBook::Load(const QString& folder) {
         topics_.push_back(std::move(topic));
     }
     plainTexts_.resize(topics_.size());
-    if (topics_.empty()) error_ = Text(8006, "Справка не найдена: %s", folder_);
+    if (topics_.empty()) error_ = LanguageText(8006, "Справка не найдена: %s", folder_.toStdString());
     return !topics_.empty();
 }
 

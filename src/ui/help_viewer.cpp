@@ -16,15 +16,10 @@
 #include "support/format.h"
 #include "support/language_file.h"
 #include "ui/program_info.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
-
-QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
-
-QString Text(int id, const char* defaultText, FormatArg argument) {
-    return QString::fromStdString(Format(GetText(id, defaultText), {std::move(argument)}));
-}
 
 constexpr int kTopicRole = Qt::UserRole;
 
@@ -176,13 +171,13 @@ void THelpViewer::keyPressEvent(QKeyEvent* event) {
 
 void THelpViewer::ApplyLanguage() {
     // The system adds the program's name to every caption.
-    setWindowTitle(Text(8000, "Справка"));
-    BackButton->setText(Text(8001, "Назад"));
-    ForwardButton->setText(Text(8002, "Вперёд"));
-    ContentsButton->setText(Text(8003, "Содержание"));
-    SearchButton->setText(Text(8005, "Найти"));
-    Navigator->setTabText(0, Text(8003, "Содержание"));
-    Navigator->setTabText(1, Text(8004, "Поиск"));
+    setWindowTitle(LanguageText(8000, "Справка"));
+    BackButton->setText(LanguageText(8001, "Назад"));
+    ForwardButton->setText(LanguageText(8002, "Вперёд"));
+    ContentsButton->setText(LanguageText(8003, "Содержание"));
+    SearchButton->setText(LanguageText(8005, "Найти"));
+    Navigator->setTabText(0, LanguageText(8003, "Содержание"));
+    Navigator->setTabText(1, LanguageText(8004, "Поиск"));
 }
 
 void THelpViewer::Reload() {
@@ -217,7 +212,7 @@ void THelpViewer::ShowContext(int context) {
     Reload();
     if (book_.Topics().empty()) return ShowNotice(book_.Error());
     const std::optional<std::size_t> topic = book_.TopicForContext(context);
-    if (!topic) return ShowNotice(Text(8008, "Для раздела %d нет страницы справки", int64_t{context}));
+    if (!topic) return ShowNotice(LanguageText(8008, "Для раздела %d нет страницы справки", int64_t{context}));
     ShowTopic(*topic);
 }
 
@@ -235,7 +230,7 @@ void THelpViewer::ShowTopic(std::size_t topic) {
 void THelpViewer::ShowPath(const QString& path, const QString& fragment) {
     if (!QFileInfo(path).isFile()) {
         SelectInContents(path);
-        return ShowNotice(Text(8007, "Страница справки не найдена: %s", path.toStdString()));
+        return ShowNotice(LanguageText(8007, "Страница справки не найдена: %s", path.toStdString()));
     }
     QUrl url = QUrl::fromLocalFile(path);
     if (!fragment.isEmpty()) url.setFragment(fragment);
@@ -249,7 +244,7 @@ void THelpViewer::FollowLink(const QUrl& link) {
     const THelpTarget target = ResolveFromBrowser(book_, showingNotice_ ? QUrl() : Browser->source(), link);
     switch (target.kind) {
         case THelpTarget::Kind::Outside:
-            StatusLabel->setText(Text(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
+            StatusLabel->setText(LanguageText(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
             return;
         case THelpTarget::Kind::Missing:
         case THelpTarget::Kind::Page:
@@ -267,7 +262,7 @@ void THelpViewer::RunSearch() {
         auto* item = new QListWidgetItem(book_.Topics()[topic].title, SearchResults);
         item->setData(kTopicRole, QVariant::fromValue(topic));
     }
-    StatusLabel->setText(found.empty() ? Text(8010, "Ничего не найдено") : QString());
+    StatusLabel->setText(found.empty() ? LanguageText(8010, "Ничего не найдено") : QString());
 }
 
 QString THelpViewer::CurrentPath() const {

@@ -22,15 +22,14 @@
 #include "ui/qt_host.h"
 #include "ui/title_form.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
 
 constexpr int kListTicksMs = 300;
 
-QString Text(int32_t id, std::string_view fallback) { return QString::fromStdString(GetText(id, fallback)); }
-
-QString GroupCaption(int32_t id) { return QStringLiteral("   %1   ").arg(Text(id, "")); }
+QString GroupCaption(int32_t id) { return QStringLiteral("   %1   ").arg(LanguageText(id, "")); }
 
 // What the player may type in a field, in a tooltip, with its length as the edit's hint.
 void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
@@ -164,17 +163,17 @@ void TInternetGames::CreateControls() {
 }
 
 void TInternetGames::ApplyLanguage() {
-    setWindowTitle(Text(3182, ""));
+    setWindowTitle(LanguageText(3182, ""));
     GroupBox2->setTitle(GroupCaption(3167));
     GroupBox1->setTitle(GroupCaption(3168));
     GroupBox3->setTitle(GroupCaption(3169));
-    SpeedPlayerNew->SetCaption(Text(3170, ""));
-    SpeedUpdate->SetCaption(Text(3171, ""));
-    ButNewGame->setText(Text(3172, ""));
-    ButJoin->setText(Text(3173, ""));
-    btnClose->setText(Text(3174, ""));
-    Label1->setText(Text(3183, ""));
-    Label2->setText(Text(3184, ""));
+    SpeedPlayerNew->SetCaption(LanguageText(3170, ""));
+    SpeedUpdate->SetCaption(LanguageText(3171, ""));
+    ButNewGame->setText(LanguageText(3172, ""));
+    ButJoin->setText(LanguageText(3173, ""));
+    btnClose->setText(LanguageText(3174, ""));
+    Label1->setText(LanguageText(3183, ""));
+    Label2->setText(LanguageText(3184, ""));
     SayTheRule(EditName, LeagueNameRule(), kLeagueNameLength);
     SayTheRule(EditPassword, LeaguePasswordRule(), kLeaguePasswordLength);
     ApplyLanguageFont(this);
@@ -233,7 +232,7 @@ void TInternetGames::SpeedUpdateClick() {
         return;
     ButJoin->hide();
     SpeedUpdate->hide();
-    LabelCom->setText(Text(3185, ""));
+    LabelCom->setText(LanguageText(3185, ""));
     TimerUpdate->start();
 }
 
@@ -257,7 +256,7 @@ void TInternetGames::ListArrived(const std::string& result) {
         ButNewGame->show();
         gameList_ = ParseGameRows(result);
         const int count = static_cast<int>(gameList_.size());
-        LabelCom->setText(Text(3152, "Найдено игр : ") + QString::number(count));
+        LabelCom->setText(LanguageText(3152, "Найдено игр : ") + QString::number(count));
         ButJoin->setVisible(count > 0);
         GridGameList->SetRowCount(std::max(2, count + 1));
     }
@@ -275,7 +274,7 @@ void TInternetGames::GridGameListDrawCell(int col, int row, const TRect& rect) {
     if (row == 0) {
         static constexpr std::pair<int32_t, const char*> kTitles[] = {
             {3178, "Год"}, {3153, "Name"}, {3180, "Язык"}, {3154, "Игроков"}};
-        GridGameList->DrawStr(rect, Text(kTitles[col].first, kTitles[col].second), TAlignment::taCenter);
+        GridGameList->DrawStr(rect, LanguageText(kTitles[col].first, kTitles[col].second), TAlignment::taCenter);
     } else if (row - 1 < static_cast<int>(gameList_.size())) {
         const TInternetGamesUnit& game = gameList_[row - 1];
         const std::string values[] = {std::to_string(game.Year), game.Name, LanguageName(game.Language),
@@ -314,7 +313,7 @@ void TInternetGames::SendWithPassword(std::string request, TLeagueRequest::Done 
 void TInternetGames::ShowWaiting(bool waiting) {
     if (waiting) setCursor(Qt::BusyCursor);
     else unsetCursor();
-    LabelWait->setText(Text(3265, "Жду ответа сервера лиги..."));
+    LabelWait->setText(LanguageText(3265, "Жду ответа сервера лиги..."));
     LabelWait->setVisible(waiting);
 }
 

@@ -5,6 +5,7 @@
 #include "ui/main_form.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -13,8 +14,6 @@ std::array<std::string, 8> ColumnTitles;
 std::string DismissText;
 
 namespace {
-
-QString Text(int id) { return QString::fromStdString(GetText(id, "")); }
 
 template <typename Control>
 struct Caption {
@@ -51,11 +50,11 @@ constexpr int kColumnTitleIds[] = {1157, 1158, 1163, 1161, 1159, 1160, 1162, 115
 void TMain::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(QString::fromStdString(GetText(1500, "Марволт")));
-    for (const auto& entry : kButtonHints) (this->*entry.control)->setToolTip(Text(entry.id));
-    for (const auto& entry : kButtonCaptions) (this->*entry.control)->setText(Text(entry.id));
-    for (int page = 0; page < PageControl1->count(); ++page) PageControl1->setTabText(page, Text(kPageCaptions[page]));
-    for (const auto& entry : kLabels) (this->*entry.control)->setText(Text(entry.id));
-    for (const auto& entry : kSpeedButtons) (this->*entry.control)->SetCaption(Text(entry.id));
+    for (const auto& entry : kButtonHints) (this->*entry.control)->setToolTip(LanguageText(entry.id));
+    for (const auto& entry : kButtonCaptions) (this->*entry.control)->setText(LanguageText(entry.id));
+    for (int page = 0; page < PageControl1->count(); ++page) PageControl1->setTabText(page, LanguageText(kPageCaptions[page]));
+    for (const auto& entry : kLabels) (this->*entry.control)->setText(LanguageText(entry.id));
+    for (const auto& entry : kSpeedButtons) (this->*entry.control)->SetCaption(LanguageText(entry.id));
     for (std::size_t i = 0; i < ModeNames.size(); ++i) ModeNames[i] = GetText(kModeNameIds[i], "");
     for (std::size_t i = 0; i < ColumnTitles.size(); ++i) ColumnTitles[i] = GetText(kColumnTitleIds[i], "");
     DismissText = GetText(1176, "");

@@ -17,6 +17,7 @@
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -25,8 +26,6 @@ constexpr int kAbortGlyph = 13;
 constexpr int kFirstInterval = 1;     // the first wait of a game is seen at once
 constexpr int kLaterInterval = 1000;  // after that, once a second is enough
 constexpr QSize kMapSize{202, 202};
-
-QString Text(int id) { return QString::fromStdString(GetText(id, "")); }
 
 }  // namespace
 
@@ -123,11 +122,11 @@ void TMultiPlayer::CreateClosePage() {
 
 void TMultiPlayer::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(1400));
-    SpeedButton1->SetCaption(Text(1401));
-    SpeedButton2->SetCaption(Text(1401));
-    Label3->setText(Text(1402));
-    Label1->setText(Text(1403));
+    setWindowTitle(LanguageText(1400));
+    SpeedButton1->SetCaption(LanguageText(1401));
+    SpeedButton2->SetCaption(LanguageText(1401));
+    Label3->setText(LanguageText(1402));
+    Label1->setText(LanguageText(1403));
     ApplyLanguageFont(this);
 }
 

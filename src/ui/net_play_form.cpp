@@ -21,14 +21,13 @@
 #include "ui/control_look.h"
 #include "ui/help_key.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
 
 constexpr const char* kPictureFile = "wizard.bmp";
 constexpr int kPlayerListDelayMs = 200;
-
-QString Text(int id, std::string_view defaultText = "") { return QString::fromStdString(GetText(id, defaultText)); }
 
 std::string TextOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -76,8 +75,8 @@ int PreselectedProvider(const QListWidget& list) {
 
 std::optional<std::string> AskHostAddressDialog(QWidget* parent) {
     bool ok = false;
-    const QString address = QInputDialog::getText(parent, Text(6114, "Адрес компьютера"),
-                                                  Text(6115, "Адрес компьютера, где создана игра (пусто = поиск в локальной сети):"),
+    const QString address = QInputDialog::getText(parent, LanguageText(6114, "Адрес компьютера"),
+                                                  LanguageText(6115, "Адрес компьютера, где создана игра (пусто = поиск в локальной сети):"),
                                                   QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return address.trimmed().toStdString();
@@ -191,19 +190,19 @@ void TNetPlayForm::SetPage(Page page) {
 }
 
 void TNetPlayForm::PrepareShow() {
-    setWindowTitle(Text(6100));
-    Label1->setText(Text(6101));
-    BackButton->setText(Text(6102));
-    CancelButton->setText(Text(6104));
-    Label2->setText(Text(6105));
-    NewGame->setText(Text(6106));
-    JoinGame->setText(Text(6107));
-    Label3->setText(Text(6108));
-    Label4->setText(Text(6109));
-    Label5->setText(Text(6110));
-    Label7->setText(Text(6110));
-    NewGameSessionName->setText(Text(6111));
-    Label8->setText(Text(6112));
+    setWindowTitle(LanguageText(6100));
+    Label1->setText(LanguageText(6101));
+    BackButton->setText(LanguageText(6102));
+    CancelButton->setText(LanguageText(6104));
+    Label2->setText(LanguageText(6105));
+    NewGame->setText(LanguageText(6106));
+    JoinGame->setText(LanguageText(6107));
+    Label3->setText(LanguageText(6108));
+    Label4->setText(LanguageText(6109));
+    Label5->setText(LanguageText(6110));
+    Label7->setText(LanguageText(6110));
+    NewGameSessionName->setText(LanguageText(6111));
+    Label8->setText(LanguageText(6112));
 
     ProviderList->clear();
     if (NetPlay)
@@ -227,7 +226,7 @@ void TNetPlayForm::NotebookPageChanged() {
     const Page page = ActivePage();
     BackButton->setEnabled(page != SelectProvider);
     const bool finish = page == SessionNew || page == SessionJoin;
-    NextButton->setText(Text(finish ? 6113 : 6103));
+    NextButton->setText(LanguageText(finish ? 6113 : 6103));
     bool next = false;
     switch (page) {
         case SelectProvider: next = Selected(ProviderList); break;

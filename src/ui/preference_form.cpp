@@ -17,6 +17,7 @@
 #include "ui/title_form.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -77,8 +78,6 @@ QWidget* FindControl(FormId form, const char* name) {
     QWidget* window = Form(form);
     return window ? window->findChild<QWidget*>(name) : nullptr;
 }
-
-QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
 
 bool AskYesNo(const QString& question, QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), question,
@@ -185,17 +184,17 @@ void TPreference::ConnectHandlers() {
 }
 
 void TPreference::ApplyLanguage() {
-    setWindowTitle(Text(4000, "Настройка"));
-    for (const BoxText& entry : kBoxTexts) (this->*entry.box)->setText(Text(entry.textId, entry.defaultText));
+    setWindowTitle(LanguageText(4000, "Настройка"));
+    for (const BoxText& entry : kBoxTexts) (this->*entry.box)->setText(LanguageText(entry.textId, entry.defaultText));
     for (const ButtonText& entry : kButtons)
-        (this->*entry.button)->SetCaption(Text(entry.textId, entry.defaultText));
-    FilenameEdit1->SetDialogTitle(Text(4017, ""));
+        (this->*entry.button)->SetCaption(LanguageText(entry.textId, entry.defaultText));
+    FilenameEdit1->SetDialogTitle(LanguageText(4017, ""));
     // Raw: its bars part the filters and must not become line breaks.
     FilenameEdit1->SetFilter(
         QString::fromStdString(GetTextRaw(4024, "Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt")));
-    Label1->setText(Text(4008, "Язык"));
+    Label1->setText(LanguageText(4008, "Язык"));
     Label1->adjustSize();
-    Label2->setText(Text(4011, ""));
+    Label2->setText(LanguageText(4011, ""));
     Label2->adjustSize();
     ApplyLanguageFont(this);
 }

@@ -28,27 +28,21 @@
 #include "ui/select_player.h"
 #include "ui/start_form.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
 
-QString WithLineBreaks(const std::string& text) {
-    QString result = QString::fromStdString(text);
-    result.replace("\r\n", "\n");
-    result.replace('\r', '\n');
-    return result;
-}
-
 }  // namespace
 
 void ShowMessageBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(ProgramTitle()), WithLineBreaks(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(ProgramTitle()), WithQtLineBreaks(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 bool AskYesNo(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), WithLineBreaks(text),
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), WithQtLineBreaks(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
 }

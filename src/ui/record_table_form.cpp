@@ -14,6 +14,7 @@
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -43,8 +44,6 @@ const char* const kRowNames[] = {"Panel1", "Panel2", "Panel3", "Panel4",
                                  "Panel5", "Panel6", "Panel7", "Panel9"};
 constexpr int kRankTops[] = {109, 145, 181, 217, 253, 289, 325};
 constexpr int kLastGameTop = 394;
-
-QString Text(int id) { return QString::fromStdString(GetText(id, "")); }
 
 QString NumberOrDash(int32_t value) {
     return value == 0 ? QStringLiteral("-") : QString::number(value);
@@ -156,16 +155,16 @@ TCustomPanel* TRecordTable::CreateRow(const char* name, int top, const QString& 
 
 void TRecordTable::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(6000));
-    MvLabel1->SetCaption(Text(6001));
+    setWindowTitle(LanguageText(6000));
+    MvLabel1->SetCaption(LanguageText(6001));
     for (const Column& column : kColumns)
         if (column.captionText != 0)
-            Cell(Panel8, column.name)->setText(Text(column.captionText).replace("\r\n", "\n"));
-    Label75->setText(Text(6012));
+            Cell(Panel8, column.name)->setText(LanguageLines(column.captionText));
+    Label75->setText(LanguageText(6012));
     SpeedButton4->setToolTip(QString::fromStdString(GetText(6019, "Рекорды по-умолчанию")));
-    MvSpeedButton2->SetCaption(Text(6016));
-    MvSpeedButton1->SetCaption(Text(6015));
-    SpeedButton1->SetCaption(Text(6002));
+    MvSpeedButton2->SetCaption(LanguageText(6016));
+    MvSpeedButton1->SetCaption(LanguageText(6015));
+    SpeedButton1->SetCaption(LanguageText(6002));
     ApplyLanguageFont(this);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/rich_edit_lines.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -39,7 +40,7 @@ QLabel* MakeLabel(QWidget* page, const LabelLook& look) {
     return label;
 }
 
-void SetLabelText(QLabel* label, const std::string& text) { label->setText(WithNewlines(text)); }
+void SetLabelText(QLabel* label, const std::string& text) { label->setText(WithQtLineBreaks(text)); }
 
 TMvSpeedButton* MakeCloseButton(QWidget* page, const char* name) {
     auto* button = new TMvSpeedButton(page);
@@ -140,11 +141,11 @@ void TProc::ApplyLanguage() {
     SetLabelText(Label1, TextOf(1201));
     SetLabelText(Label3, TextOf(1202));
     SetLabelText(Label5, TextOf(1203));
-    SpeedButton3->SetCaption(WithNewlines(TextOf(1204)));
+    SpeedButton3->SetCaption(WithQtLineBreaks(TextOf(1204)));
     SetLabelText(Label7, TextOf(1205));
     SetLabelText(Label6, TextOf(1206));
     SetLabelText(Label10, TextOf(1207));
-    SpeedButton1->SetCaption(WithNewlines(TextOf(1208)));
+    SpeedButton1->SetCaption(WithQtLineBreaks(TextOf(1208)));
     ApplySmallScreenRule(this);
     ApplyLanguageFont(this);
     // These two are as large as their texts, in the language's font.

@@ -1,15 +1,9 @@
 #include "ui/rich_edit_lines.h"
+#include "widgets/language_texts.h"
 
 #include <QTextCharFormat>
 
 namespace mv {
-
-QString WithNewlines(const std::string& text) {
-    QString result = QString::fromStdString(text);
-    result.replace("\r\n", "\n");
-    result.replace('\r', '\n');
-    return result;
-}
 
 TRichEditFiller::TRichEditFiller(QTextEdit& edit) : edit_(edit), updatesWereEnabled_(edit.updatesEnabled()) {
     edit_.setUpdatesEnabled(false);
@@ -29,7 +23,7 @@ void TRichEditFiller::AddLine(const std::string& text, TColor colour, bool bold)
     // The document starts with one empty line: the first line goes into it.
     if (!empty_) cursor_.insertBlock();
     empty_ = false;
-    cursor_.insertText(WithNewlines(text), format);
+    cursor_.insertText(WithQtLineBreaks(text), format);
 }
 
 }  // namespace mv

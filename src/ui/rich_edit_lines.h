@@ -30,7 +30,4 @@ private:
     bool empty_ = true;
 };
 
-// The text with every line break as "\n", for Qt's text controls.
-QString WithNewlines(const std::string& text);
-
 }  // namespace mv

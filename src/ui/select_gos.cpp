@@ -13,6 +13,7 @@
 #include "ui/named_controls.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -42,8 +43,6 @@ public:
         return RecordLength(input) <= kPlayerNameLength ? Acceptable : Invalid;
     }
 };
-
-QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
 
 TMvLabel* MakeLabel(QWidget* parent, const char* name, QRect place, int pixels) {
     auto* label = new TMvLabel(parent);
@@ -123,14 +122,14 @@ void TSelectGos::CreateControls() {
 
 void TSelectGos::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(3000, "Выбор территории"));
-    MvSpeedButton1->SetCaption(Text(3001, "Потверждаю выбор"));
-    MvSpeedButton2->SetCaption(Text(3002, "Меня не устаивает\r эта территория"));
-    MvLabel2->SetCaption(Text(3003, "Выберите себе государство"));
-    Label1->setText(Text(3004, "Ваше имя"));
+    setWindowTitle(LanguageText(3000, "Выбор территории"));
+    MvSpeedButton1->SetCaption(LanguageText(3001, "Потверждаю выбор"));
+    MvSpeedButton2->SetCaption(LanguageText(3002, "Меня не устаивает\r эта территория"));
+    MvLabel2->SetCaption(LanguageText(3003, "Выберите себе государство"));
+    Label1->setText(LanguageText(3004, "Ваше имя"));
     Label1->adjustSize();
     for (int k = 1; k <= kDefaultPlayerNameCount; ++k)
-        DefaultPlayerNames[k] = CutToRecord(Text(1139 + k, "Ошибка")).toStdString();
+        DefaultPlayerNames[k] = CutToRecord(LanguageText(1139 + k, "Ошибка")).toStdString();
     ApplyLanguageFont(this);
 }
 
@@ -182,7 +181,7 @@ void TSelectGos::Image1MouseUp(QObject*, const QMouseEvent& event) {
 
 void TSelectGos::MvSpeedButton1Click(QObject*) {
     if (SelectedState < 1 || SelectedState > StateCount) return;
-    MvLabel2->SetCaption(Text(3110, "Извините\rэта территория уже выбрана"));
+    MvLabel2->SetCaption(LanguageText(3110, "Извините\rэта территория уже выбрана"));
     if (mGos[SelectedState].Alive) {
         TakenMarks[SelectedState] = 1;
         MvLabel2->show();

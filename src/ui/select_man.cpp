@@ -13,6 +13,7 @@
 #include "ui/control_look.h"
 #include "ui/language_picture.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -21,8 +22,6 @@ namespace {
 constexpr int kWaitBackgroundKey = 4;
 constexpr int kMillisecondsPerDay = 86400000;
 constexpr int kRowHeight = 20;
-
-QString Text(int id, const char* defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
 
 QLabel* MakeYearLabel(QWidget* parent, const char* name, QPoint place) {
     auto* label = new QLabel(parent);
@@ -122,13 +121,13 @@ void TSelectMan::CreateControls() {
 
 void TSelectMan::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(1350, "Выбор игрока"));
-    MvSpeedButton1->SetCaption(Text(1351, "OK"));
-    Label1->setText(Text(1352, "Время\rпотраченное на игру :").replace("\r\n", "\n").replace('\r', '\n'));
+    setWindowTitle(LanguageText(1350, "Выбор игрока"));
+    MvSpeedButton1->SetCaption(LanguageText(1351, "OK"));
+    Label1->setText(LanguageLines(1352, "Время\rпотраченное на игру :"));
     Label1->adjustSize();
-    Label97->setText(Text(1353, "Год"));
+    Label97->setText(LanguageText(1353, "Год"));
     Label97->adjustSize();
-    MvLabel2->SetCaption(Text(1354, "ВАШ ХОД"));
+    MvLabel2->SetCaption(LanguageText(1354, "ВАШ ХОД"));
     ApplyLanguageFont(this);
 }
 

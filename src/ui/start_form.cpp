@@ -20,6 +20,7 @@
 #include "ui/map_painting.h"
 #include "ui/window_placement.h"
 #include "widgets/picture_fragments.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -47,14 +48,6 @@ constexpr std::array<Level, kLevels> kLevelTexts = {{
     {3500, "Нормальная игра", 2007, "Нормальный", 2010, "2"},
     {3501, "Профессиональная игра", 2008, "Эксперт", 2011, "3"},
 }};
-
-// Language texts break lines with "\r" or "\r\n"; Qt's labels with "\n".
-QString Text(int id, const char* defaultText) {
-    QString text = QString::fromStdString(GetText(id, defaultText));
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    return text;
-}
 
 void SetBackground(QWidget* control, TColor colour) {
     QPalette palette = control->palette();
@@ -261,18 +254,18 @@ void TStart::CreateWaitPage() {
 
 void TStart::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(Text(2000, "Новая игра"));
-    MvSpeedButton1->SetCaption(Text(2001, "Генерация\rновой карты"));
-    MvSpeedButton2->SetCaption(Text(2002, "Выбор\rтерритории"));
-    SpeedButton3->SetCaption(Text(2003, "Выход"));
-    SpeedButton4->SetCaption(Text(2004, "Помощь"));
-    Label12->setText(Text(2005, "Карта"));
+    setWindowTitle(LanguageLines(2000, "Новая игра"));
+    MvSpeedButton1->SetCaption(LanguageLines(2001, "Генерация\rновой карты"));
+    MvSpeedButton2->SetCaption(LanguageLines(2002, "Выбор\rтерритории"));
+    SpeedButton3->SetCaption(LanguageLines(2003, "Выход"));
+    SpeedButton4->SetCaption(LanguageLines(2004, "Помощь"));
+    Label12->setText(LanguageLines(2005, "Карта"));
     QStringList items;
-    for (const Level& level : kLevelTexts) items << Text(level.itemId, level.item);
+    for (const Level& level : kLevelTexts) items << LanguageLines(level.itemId, level.item);
     RadioGroupDiffLevel->SetItems(items);
     for (int i = 0; i < kLevels; ++i)
         difficultyDescriptions_[static_cast<std::size_t>(i)] =
-            Text(kLevelTexts[static_cast<std::size_t>(i)].descriptionId, kLevelTexts[static_cast<std::size_t>(i)].description);
+            LanguageLines(kLevelTexts[static_cast<std::size_t>(i)].descriptionId, kLevelTexts[static_cast<std::size_t>(i)].description);
     const struct {
         QLabel* label;
         int id;
@@ -283,10 +276,10 @@ void TStart::ApplyLanguage() {
         {Label11, 2017, "Ходят компьютерные игроки"}, {Label10, 2018, "Просчитываются сражения"},
     };
     for (const auto& l : labels) {
-        l.label->setText(Text(l.id, l.text));
+        l.label->setText(LanguageLines(l.id, l.text));
         l.label->adjustSize();
     }
-    MvLabel1->SetCaption(Text(2016, "Пожалуйста подождите..."));
+    MvLabel1->SetCaption(LanguageLines(2016, "Пожалуйста подождите..."));
     StretchPicture(*Image2, LanguagePicture(kWaitBackgroundKey));
     std::vector<std::string> intro;
     if (Language) Language->LoadIntro(0, intro);
@@ -313,7 +306,7 @@ void TStart::ApplyDifficulty() {
         RadioGroupDiffLevel->SetItemIndex(0);
     }
     const Level& texts = kLevelTexts[static_cast<std::size_t>(level)];
-    LabelDiffLevel->setText(Text(texts.nameId, texts.name));
+    LabelDiffLevel->setText(LanguageLines(texts.nameId, texts.name));
     DifficultyLevel = static_cast<uint8_t>(level);
     // Professional games are always played on the largest map.
     if (level == 2) MvSlider2->SetValue(MvSlider2->MaxValue());
@@ -365,7 +358,7 @@ void TStart::MvSpeedButton1Click(QObject*) {
     MvSpeedButton2->hide();
     Image1->hide();
     const QString caption = Label12->text();
-    Label12->setText(Text(3108, ""));
+    Label12->setText(LanguageLines(3108, ""));
     Panel4->repaint();
     // A failed map leaves the window as it was, without a map to choose from.
     struct Restore {
@@ -407,7 +400,7 @@ void TStart::SpeedButton3Click(QObject*) { close(); }
 void TStart::BeginGameLoop() { Panel5->raise(); }
 
 void TStart::ShowWaitYear(int year) {
-    Label13->setText(Text(2019, "Год:") + " " + QString::number(year));
+    Label13->setText(LanguageLines(2019, "Год:") + " " + QString::number(year));
     Label13->adjustSize();
     // In a local game each move's window hides this one; it comes back as the wait screen.
     if (GameType == kLocalGame && !isVisible()) show();

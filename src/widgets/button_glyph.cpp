@@ -7,6 +7,7 @@
 #include "widgets/disabled_bitmap.h"
 #include "widgets/qt_rect.h"
 #include "widgets/transparent_draw.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -55,22 +56,13 @@ int TextFlags(TAlignment alignment, bool wordWrap) {
 QSize MeasureText(const QFontMetrics& metrics, const QString& text, int maxWidth, TAlignment alignment,
                   bool wordWrap) {
     if (wordWrap) {
-        QString plain = text;
-        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return metrics.boundingRect(QRect(0, 0, maxWidth, 0), TextFlags(alignment, true), plain).size();
+        return metrics.boundingRect(QRect(0, 0, maxWidth, 0), TextFlags(alignment, true), WithQtLineBreaks(text))
+            .size();
     }
     const QStringList lines = SplitLines(text);
     int width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     return QSize(width, static_cast<int>(lines.size()) * metrics.height());
-}
-
-QString ForQt(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
 }
 
 }  // namespace
@@ -212,7 +204,7 @@ TRect TMvButtonGlyph::Draw(QPainter& canvas, const TRect& client, const QString&
     if (!placed.caption.isEmpty()) {
         const int flags = TextFlags(Alignment, WordWrap);
         const QRect textRect = ToQRect(placed.textRect);
-        const QString text = ForQt(placed.caption);
+        const QString text = WithQtLineBreaks(placed.caption);
         canvas.save();
         if (disabled) {
             canvas.setPen(ToQColor(clBtnHighlight));

@@ -1,6 +1,7 @@
 #include "widgets/draw_text.h"
 
 #include "widgets/qt_rect.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -12,13 +13,6 @@ int QtFlags(unsigned format) {
     if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
     if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
     return flags;
-}
-
-QString WithQtLineBreaks(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
 }
 
 }  // namespace

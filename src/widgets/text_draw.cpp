@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "widgets/qt_rect.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
-
-QString Normalized(const QString& text) {
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
 
 TAlignment Mirrored(TAlignment alignment) {
     switch (alignment) {
@@ -32,7 +26,7 @@ Qt::Alignment QtAlignment(TAlignment alignment) {
 
 }  // namespace
 
-QStringList SplitLines(const QString& text) { return Normalized(text).split(QLatin1Char('\n')); }
+QStringList SplitLines(const QString& text) { return WithQtLineBreaks(text).split(QLatin1Char('\n')); }
 
 bool HasLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -73,7 +67,7 @@ void WriteText(QPainter& canvas, const TRect& rect, int dx, int dy, const QStrin
         int flags = QtAlignment(alignment) | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextExpandTabs;
         if (wordWrap) flags |= Qt::TextWordWrap;
         canvas.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        canvas.drawText(inner, flags, Normalized(text));
+        canvas.drawText(inner, flags, WithQtLineBreaks(text));
     }
     canvas.restore();
 }
