@@ -31,9 +31,11 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMARVOLT_SANITIZE=ON -DMARVOLT_FUZZ=ON -DMARVOLT_BENCH=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 seconds=${FUZZ_SECONDS:-20}
-# Inputs as long as their real seeds (a saved game, a 100 x 100 grid), so that
-# a short run mutates real structure instead of growing it from a few bytes.
-declare -A max_len=([fuzz_saved_game]=120000 [fuzz_map_grid]=10003)
+# Inputs as long as their real seeds (a saved game, a 100 x 100 grid, codec text
+# past a 32 KB block, a good block with 16 patches), so that a short run mutates
+# real structure instead of growing it from a few bytes.
+declare -A max_len=([fuzz_saved_game]=120000 [fuzz_map_grid]=10003 [fuzz_codec_roundtrip]=33000
+  [fuzz_net_dispatch]=66)
 for target in build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")

@@ -1,12 +1,16 @@
 // Writes the fuzz seeds that come from a real game: a computer game on a
 // 60 x 60 map of six states, played for twelve years, saved as the saved-game
-// target reads bodies, and its map as the map-grid target reads grids.
+// target reads bodies, and its map as the map-grid target reads grids. Also the
+// seeds a short run would never grow by itself: codec inputs at the 32 KB block
+// edge and past the 4 KB match ring, and one good block of each kind for the
+// net dispatch target.
 // Run by hand when the formats change: make_fuzz_seeds <seeds folder> <dim.dat>.
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../tests/engine/game_fixture.h"
@@ -20,6 +24,22 @@ void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Text with literals, runs and copies from up to `reach` bytes back, fixed by
+// `seed`, so both codecs find matches of every length and distance.
+std::vector<uint8_t> CodecInput(size_t size, size_t reach, uint32_t seed) {
+    std::vector<uint8_t> out;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    while (out.size() < size) {
+        const uint32_t pick = next() % 3, length = 3 + next() % 60;
+        for (uint32_t i = 0; i < length && out.size() < size; ++i) {
+            if (pick == 0) out.push_back(uint8_t('a' + next() % 26));
+            else if (pick == 1) out.push_back(uint8_t('a' + length % 26));
+            else out.push_back(out.size() > reach ? out[out.size() - reach + next() % 64] : uint8_t(' '));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -52,6 +72,23 @@ int main(int argc, char** argv) {
     for (int x = 0; x < kMaxMapSide; ++x)
         for (int y = 0; y < kMaxMapSide; ++y) input.push_back(grid[size_t(x + 1) * kMapGridSide + size_t(y + 1)]);
     Write(seeds / "fuzz_map_grid" / "real_60_6", input);
+    // The codec round trip: both sides of a full 32 KB block, and copies that
+    // reach back across the 4 KB ring's wrap.
+    for (const size_t size : {32767, 32768, 32769})
+        Write(seeds / "fuzz_codec_roundtrip" / ("runs_and_copies_" + std::to_string(size)), CodecInput(size, 30000, 1));
+    Write(seeds / "fuzz_codec_roundtrip" / "copies_across_ring_9000", CodecInput(9000, 4090, 2));
+
+    // The net dispatch target: mode (bit 0 server, bits 2.. the block's kind), a
+    // sender byte for player 2, and sixteen patches past any block's end, so each
+    // seed is a good block at full length and a mutated offset lands inside it.
+    for (int kind = 0; kind < 7; ++kind)
+        for (const int server : {0, 1}) {
+            std::vector<uint8_t> input{uint8_t(kind << 2 | server), 1};
+            for (int patch = 0; patch < 16; ++patch) input.insert(input.end(), {0xFF, 0xFF, 0xFF, 0});
+            Write(seeds / "fuzz_net_dispatch" / ("kind_" + std::to_string(kind) + (server ? "_to_server" : "_to_client")),
+                  input);
+        }
+
     std::printf("saved game seed: %zu bytes, grid seed: %zu bytes\n", body.size(), input.size());
     return 0;
 }
