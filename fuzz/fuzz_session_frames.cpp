@@ -32,6 +32,7 @@ std::vector<uint8_t> Reencode(const Frame& frame) {
         }
         case FrameKind::Dropped:
         case FrameKind::Ping: DecodeEmpty(frame.body); return EncodeEmpty(frame.kind);
+        case FrameKind::Described: return EncodeDescribed(DecodeDescribed(frame.body));
     }
     std::abort();  // the reader hands out known kinds only
 }

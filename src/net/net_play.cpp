@@ -43,6 +43,16 @@ std::string WindowsErrorText(int32_t code) {
     return Format("Unknown Error (%d)", {int64_t{code}});
 }
 
+std::string JoinFailureText(const std::string& sessionName, std::optional<RefuseReason> reason) {
+    if (reason == RefuseReason::BadVersion)
+        return Format(GetText(6119, "Игра «%s» создана другой версией Марволта: не совпадает версия сетевого протокола."),
+                      {sessionName});
+    if (reason == RefuseReason::Busy)
+        return Format(GetText(6120, "Компьютер игры «%s» сейчас занят другими входящими игроками. Попробуйте чуть позже."),
+                      {sessionName});
+    return Format(GetText(6118, "Не удалось войти в игру «%s»."), {sessionName});
+}
+
 uint32_t GetMessageType(const void* data, size_t size) {
     return size < 4 ? 0 : GetLe32(static_cast<const uint8_t*>(data));
 }
@@ -147,6 +157,8 @@ void TCustomNetPlay::EnumSessionList() {
     sessionsEnumerated_ = false;
     try {
         sessions_ = DPlay->EnumSessions(guid_);
+    } catch (const ESessionRefused&) {
+        throw;  // the host said why: the caller tells the player
     } catch (const std::exception&) {
         throw ENetPlayError("Session list cannot be acquired");
     }
@@ -197,14 +209,17 @@ void TCustomNetPlay::OpenDirect(bool newSession, const std::string& playerName, 
         } else {
             const int index =
                 FindByName(Sessions(), sessionName, [](const std::string& n) { return n; });
-            if (index < 0) throw ENetPlayError(Format("Session '%s' not found", {sessionName}));
+            if (index < 0) throw ENetPlayError(Format(GetText(6117, "Игра «%s» не найдена."), {sessionName}));
             DPlay->OpenJoin(guid_, sessions_[static_cast<size_t>(index)]);
         }
     } catch (const ENetPlayError&) {
         throw;
+    } catch (const ESessionRefused& e) {
+        Warn(e.what());
+        throw ENetPlayError(JoinFailureText(sessionName, e.reason));
     } catch (const std::exception& e) {
         Warn(e.what());
-        throw ENetPlayError(Format("Session %s cannot be opened", {sessionName}));
+        throw ENetPlayError(JoinFailureText(sessionName));
     }
     sessionName_ = sessionName;
 }
@@ -212,7 +227,7 @@ void TCustomNetPlay::OpenDirect(bool newSession, const std::string& playerName, 
 void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
     opened_ = true;
     PeerSession* session = DPlay ? DPlay->Session() : nullptr;
-    if (!session) throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
+    if (!session) throw ENetPlayError(JoinFailureText(sessionName_));
     session->SetOwner([this] { Wake(); }, [this](const std::string& text) { Warn(text); });
     // Nobody has been taken in yet: the event loop has not run since the open.
     session->SetNameRule(nameRule_);
@@ -229,10 +244,10 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
             throw ENetPlayError(GetText(3191, "Имя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
         if (e.reason == RefuseReason::NameRefused)
             throw ENetPlayError(GetText(3190, "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов."));
-        throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
+        throw ENetPlayError(JoinFailureText(sessionName_, e.reason));
     } catch (const std::exception& e) {
         Warn(e.what());
-        throw ENetPlayError(Format("%s cannot be opened", {sessionName_}));
+        throw ENetPlayError(JoinFailureText(sessionName_));
     }
     localPlayer_->ID = created.id;
     for (const PlayerRecord& p : created.others) players_.Add(p.id, p.name, true);

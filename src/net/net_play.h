@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -181,6 +182,10 @@ class TNetPlay : public TCustomNetPlay {
 public:
     using TCustomNetPlay::TCustomNetPlay;
 };
+
+// What a player is told when a session cannot be entered, with the host's
+// reason when it gave one.
+std::string JoinFailureText(const std::string& sessionName, std::optional<RefuseReason> reason = std::nullopt);
 
 // The kind of a message block: its first 32-bit little-endian word (0 for
 // a block shorter than that).

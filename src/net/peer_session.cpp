@@ -55,9 +55,35 @@ void PeerSession::SetOwner(std::function<void()> wake, std::function<void(const 
     warn_ = std::move(warn);
 }
 
+void RetryWhileBusy(ISessionTransport& transport, const std::function<void()>& attempt) {
+    const SessionTimings timings = transport.Timings();
+    QElapsedTimer trying;
+    trying.start();
+    int waitMs = std::max(1, timings.busyRetryFirstMs);
+    for (;;) {
+        try {
+            attempt();
+            return;
+        } catch (const ESessionRefused& e) {
+            if (e.reason != RefuseReason::Busy || trying.elapsed() + waitMs > timings.busyGiveUpMs) throw;
+        }
+        // Joiners turned away together come back apart.
+        const int jittered = waitMs / 2 + static_cast<int>(QRandomGenerator::global()->bounded(waitMs / 2 + 1));
+        transport.WaitUntil([] { return false; }, jittered);
+        waitMs = std::min(waitMs * 2, std::max(waitMs, timings.busyRetryLongestMs));
+    }
+}
+
 void PeerSession::Join(const TGUID& application, const FoundSession& session) {
     application_ = application;
     instance_ = session.advert.instance;
+    RetryWhileBusy(transport_, [&] { JoinOnce(session); });
+}
+
+void PeerSession::JoinOnce(const FoundSession& session) {
+    if (upstream_ != 0) ClosePeer(upstream_);
+    failure_.reset();
+    refusal_.reset();
     role_ = Role::Client;
     upstream_ = AddPeer(transport_.Connect(Contact{session.host, session.advert.port}), LinkState::Connecting);
     const bool answered = transport_.WaitUntil(
@@ -523,6 +549,7 @@ void PeerSession::Lose(const std::string& why) {
     for (const auto& [serial, peer] : peers_) serials.push_back(serial);
     for (uint64_t serial : serials) ClosePeer(serial);
     listener_.reset();
+    takenOverListener_.reset();
     advert_.reset();
     Notify({SessionNotice::Kind::SessionLost, 0, {}, {}});
 }

@@ -51,6 +51,10 @@ struct SessionNotice {
     std::vector<uint8_t> data;
 };
 
+// Runs `attempt` again while the host turns it away as busy, after a short
+// wait that grows; gives what it gives, and raises what it raises otherwise.
+void RetryWhileBusy(ISessionTransport& transport, const std::function<void()>& attempt);
+
 // Session names travel cut to 1024 characters.
 std::string CutName(const std::string& name);
 // What a player's secret is checked against when it comes back to a new host.
@@ -128,6 +132,8 @@ private:
         size_t heldBytes = 0;
     };
 
+    void JoinOnce(const FoundSession& session);
+
     // Links
     uint64_t AddPeer(std::unique_ptr<ILink> link, LinkState state);
     Peer* FindPeer(uint64_t serial);
@@ -164,6 +170,7 @@ private:
     bool Full() const;
     std::optional<RefuseReason> NameRefusal(const std::string& name) const;
     void MakeRoomForHandshake(const std::string& address);
+    bool TooManyJoining(const std::string& address) const;
     SessionAdvert Describe() const;
 
     // Client side
@@ -211,6 +218,9 @@ private:
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
 
     std::unique_ptr<IListener> listener_;
+    // A player that took the session over: where joiners look for a host (the
+    // first host's interfaces, the usual port when free), beside its contact.
+    std::unique_ptr<IListener> takenOverListener_;
     std::unique_ptr<IAdvertisement> advert_;
     std::deque<SessionNotice> notices_;
     std::vector<std::unique_ptr<Peer>> retired_;

@@ -55,24 +55,40 @@ void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
     if (Parked(*peer)) peer->link->SetReading(false);
 }
 
-// Links without a player cost memory and time, so there are few of them; but
-// idle ones must not lock real joiners out: the oldest one makes room for the
-// newest, first among those from the same address.
+// Links that have said nothing yet cost little each but can be opened by the
+// thousand, so there are few of them; idle ones must not lock real joiners out:
+// the oldest one makes room for the newest, first among those from the same
+// address, and is told to try again. A joiner that has said who it is is never
+// evicted: it can only be turned away, told why, when too many are in the middle
+// of joining (see HostJoin).
 void PeerSession::MakeRoomForHandshake(const std::string& address) {
-    std::vector<uint64_t> handshaking, fromAddress;  // oldest first: serials rise
+    std::vector<uint64_t> idle, fromAddress;  // oldest first: serials rise
     for (const auto& [serial, peer] : peers_)
-        if (peer->state != LinkState::Playing) {
-            handshaking.push_back(serial);
+        if (peer->state == LinkState::AwaitJoin) {
+            idle.push_back(serial);
             if (peer->address == address) fromAddress.push_back(serial);
         }
     uint64_t evicted = 0;
     if (fromAddress.size() >= limits_.handshakingLinksPerAddress && !fromAddress.empty())
         evicted = fromAddress.front();
-    else if (handshaking.size() >= limits_.handshakingLinks && !handshaking.empty())
-        evicted = handshaking.front();
+    else if (idle.size() >= limits_.handshakingLinks && !idle.empty())
+        evicted = idle.front();
     if (evicted == 0) return;
-    warn_("dropped " + FindPeer(evicted)->address + ": no player made before newer joiners came");
+    warn_("dropped " + FindPeer(evicted)->address + ": nothing said before newer joiners came");
+    SendTo(evicted, EncodeRefuse(RefuseReason::Busy));
     ClosePeer(evicted);
+}
+
+// Joiners between their Join and their player, a contact being checked among
+// them: the host holds each for a while, so their number is kept in bounds.
+bool PeerSession::TooManyJoining(const std::string& address) const {
+    size_t joining = 0, fromAddress = 0;
+    for (const auto& [serial, peer] : peers_)
+        if (peer->state == LinkState::Attached || peer->state == LinkState::AwaitPlayer) {
+            ++joining;
+            if (peer->address == address) ++fromAddress;
+        }
+    return joining >= limits_.handshakingLinks || fromAddress >= limits_.handshakingLinksPerAddress;
 }
 
 void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
@@ -108,15 +124,23 @@ void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
 }
 
 void PeerSession::HostJoin(uint64_t serial, Peer& peer, const JoinBody& join) {
+    const bool describe = join.instance == TGUID{};
     std::optional<RefuseReason> refusal;
     if (join.version != kSessionProtocolVersion)
         refusal = RefuseReason::BadVersion;
-    else if (!(join.application == application_))
+    else if (!(join.application == application_) && !(describe && join.application == TGUID{}))
         refusal = RefuseReason::WrongApplication;
-    else if (!(join.instance == instance_))
+    else if (describe) {
+        // Asked by address: whoever typed it learns which session is here.
+        SendTo(serial, EncodeDescribed(Describe()));
+        ClosePeer(serial);
+        return;
+    } else if (!(join.instance == instance_))
         refusal = RefuseReason::NoSuchSession;
     else if (Full())
         refusal = RefuseReason::SessionFull;
+    else if (TooManyJoining(peer.address))
+        refusal = RefuseReason::Busy;
     if (refusal) {
         SendTo(serial, EncodeRefuse(*refusal));
         ClosePeer(serial);
@@ -305,7 +329,7 @@ SessionAdvert PeerSession::Describe() const {
     advert.application = application_;
     advert.instance = instance_;
     advert.name = name_;
-    advert.port = listener_ ? listener_->Port() : 0;
+    advert.port = takenOverListener_ ? takenOverListener_->Port() : listener_ ? listener_->Port() : 0;
     advert.players = static_cast<uint16_t>(members_.size());
     advert.maxPlayers = maxPlayers_;
     for (const auto& [id, member] : members_) advert.playerNames.push_back(member.record.name);
@@ -326,6 +350,11 @@ void PeerSession::BecomeHost() {
             member.peer = 0;
             awaiting = true;
         }
+    // Players who look for the session by its host's address find it where
+    // they found the first host; the contact stays open for those coming back.
+    takenOverListener_ = transport_.Listen(std::string(), true);
+    if (takenOverListener_)
+        takenOverListener_->SetOnAccept([this](std::unique_ptr<ILink> link) { OnAccept(std::move(link)); });
     try {
         StartHosting();
     } catch (const std::runtime_error& e) {

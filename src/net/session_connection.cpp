@@ -1,9 +1,16 @@
 #include "net/session_connection.h"
 
 #include "net/in_process_network.h"
+#include "net/session_query.h"
 #include "net/tcp_transport.h"
 
 namespace mv {
+
+std::vector<FoundSession> SessionConnection::EnumSessions(const TGUID& application) {
+    if (const std::optional<Contact> named = transport_->NamedHost())
+        if (std::optional<FoundSession> found = DescribeSessionAt(*transport_, *named, application)) return {*found};
+    return transport_->EnumSessions(application);
+}
 
 void SessionConnection::OpenCreate(const TGUID& application, const std::string& name, uint16_t maxPlayers) {
     session_.reset();

@@ -51,7 +51,9 @@ public:
     explicit SessionConnection(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {}
 
     // Raise std::runtime_error (the session layer's ESessionFailure among them).
-    std::vector<FoundSession> EnumSessions(const TGUID& application) { return transport_->EnumSessions(application); }
+    // A named host is asked over a link first: its session port answers even
+    // when its discovery port is held by another program.
+    std::vector<FoundSession> EnumSessions(const TGUID& application);
     void OpenCreate(const TGUID& application, const std::string& name, uint16_t maxPlayers);
     void OpenJoin(const TGUID& application, const FoundSession& session);
     void CloseSession() { session_.reset(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct SessionTimings {
     // at SessionLimits::slowestFrameBytesPerSecond.
     int partialFrameMs = 15000;
     int successorMs = 3000;     // a successor that has not taken a player back by then is passed over
+    // A joiner the host turned away as busy tries again after a wait that
+    // starts here and doubles up to the longest, until it gives up.
+    int busyRetryFirstMs = 100;
+    int busyRetryLongestMs = 2000;
+    int busyGiveUpMs = 60000;
 };
 
 // What the session lets a peer make it hold.
@@ -104,6 +110,9 @@ public:
     virtual bool WaitUntil(const std::function<bool()>& done, int timeoutMs) = 0;
     virtual SessionTimings Timings() const = 0;
     virtual SessionLimits Limits() const { return SessionLimits{}; }
+    // The one host a join was pointed at by its address, where the session
+    // there can be asked over a link; none when sessions are searched for.
+    virtual std::optional<Contact> NamedHost() const { return std::nullopt; }
     // Runs `work` later, from the event loop, as part of the network's own work.
     virtual void Defer(std::function<void()> work) = 0;
 };

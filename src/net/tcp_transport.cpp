@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <sys/socket.h>
+
 #include <map>
 #include <stdexcept>
 
@@ -21,7 +23,7 @@ constexpr qint64 kReadPiece = 64 * 1024;
 // Qt stops taking bytes from the system past this, so a link that is not
 // being read holds its peer back instead of growing.
 constexpr qint64 kReadBuffer = 1024 * 1024;
-constexpr int kCloseGraceMs = 5000;   // a closing link's unsent bytes get this long
+constexpr int kCloseGraceMs = 5000;   // a closing link's peer gets this long to take the rest and close
 constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
 
 std::string HostText(const QHostAddress& address) {
@@ -76,17 +78,7 @@ public:
         QTcpSocket* socket = socket_;
         socket_ = nullptr;
         QObject::disconnect(socket, nullptr, &context_, nullptr);
-        // The socket outlives the link until what was written has gone out, but
-        // not the program: the application object takes it, and closes it at
-        // once should the program end first.
-        socket->setParent(QCoreApplication::instance());
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kCloseGraceMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        socket->disconnectFromHost();
-        if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+        DrainAndClose(socket);
     }
 
     std::string RemoteHost() const override { return socket_ ? HostText(socket_->peerAddress()) : std::string(); }
@@ -106,6 +98,36 @@ private:
         const auto closed = events_.closed;
         Close();
         if (closed) closed(reason);
+    }
+
+    // A socket closed with bytes still unread makes the system reset the
+    // connection and throw away what this end had queued, so the peer loses
+    // the last blocks. The link sends all it holds, then ends its own side only
+    // (the peer reads to the end), and reads and discards what still arrives
+    // until the peer has closed too. The socket outlives the link meanwhile,
+    // but not the program: the application object takes it, and closes it at
+    // once should the program end first.
+    static void DrainAndClose(QTcpSocket* socket) {
+        socket->setParent(QCoreApplication::instance());
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        const auto discard = [socket] { socket->skip(socket->bytesAvailable()); };
+        const auto endOwnSide = [socket] {
+            if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+                ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, discard);
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, endOwnSide);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kCloseGraceMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        discard();
+        endOwnSide();
     }
 
     QObject context_;  // the socket's signals reach this link only while it lives
@@ -183,6 +205,11 @@ QHostAddress TcpTransport::QueryTarget() const {
     for (const QHostAddress& address : QHostInfo::fromName(name).addresses())
         if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
     throw std::runtime_error("host " + hostName_ + " not found");
+}
+
+std::optional<Contact> TcpTransport::NamedHost() const {
+    if (hostName_.empty()) return std::nullopt;
+    return Contact{hostName_, port_};
 }
 
 std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {

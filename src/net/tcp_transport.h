@@ -18,6 +18,7 @@ public:
     std::unique_ptr<IAdvertisement> Advertise(std::function<SessionAdvert()> describe) override;
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs) override;
     SessionTimings Timings() const override { return SessionTimings{}; }
+    std::optional<Contact> NamedHost() const override;
     void Defer(std::function<void()> work) override;
 
 private:

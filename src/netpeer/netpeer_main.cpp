@@ -89,6 +89,9 @@ public:
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
         if (hostile_ && page == WaitPage::ServerWait) hostile_->MoveEnded();
+        // A server alone waits for nobody, but what the others send must still
+        // be read: a link left unread loses its last blocks when it closes.
+        QCoreApplication::processEvents();
         WaitUntil([&] { return list.Tick(page); });
         // Named the server, gone before it has sent anything as one.
         if (page == WaitPage::ClientWait && GameType == kNetServer && Year == options_.crashNamedAt) Crash();

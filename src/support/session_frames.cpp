@@ -72,6 +72,7 @@ size_t FrameLimit(uint8_t kind) {
         case FrameKind::Deliver: return 1 + 4 + kMaxMessageBytes;
         case FrameKind::Dropped:
         case FrameKind::Ping: return 1;
+        case FrameKind::Described: return 1 + kDiscoveryQueryBytes;
     }
     return 0;
 }
@@ -156,6 +157,14 @@ std::vector<uint8_t> EncodeData(FrameKind kind, uint32_t player, const uint8_t* 
 }
 
 std::vector<uint8_t> EncodeEmpty(FrameKind kind) { return Finish(Begin(kind)); }
+
+// The body is a discovery answer without a nonce: the asker is the connection.
+std::vector<uint8_t> EncodeDescribed(const SessionAdvert& session) {
+    auto frame = Begin(FrameKind::Described);
+    const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{0, session});
+    frame.insert(frame.end(), answer.begin(), answer.end());
+    return Finish(std::move(frame));
+}
 
 JoinBody DecodeJoin(const std::vector<uint8_t>& body) {
     ByteReader in(body.data(), body.size());
@@ -251,6 +260,12 @@ DataBody DecodeData(const std::vector<uint8_t>& body) {
 
 void DecodeEmpty(const std::vector<uint8_t>& body) {
     if (!body.empty()) throw EWireFormatError("unexpected bytes in an empty frame");
+}
+
+SessionAdvert DecodeDescribed(const std::vector<uint8_t>& body) {
+    DiscoveryAnswer answer = DecodeDiscoveryAnswer(body.data(), body.size());
+    if (answer.nonce != 0) throw EWireFormatError("a session description with a nonce");
+    return std::move(answer.session);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/guid.h"
+#include "support/session_datagrams.h"
 #include "support/wire_bytes.h"
 
 namespace mv {
@@ -29,11 +30,14 @@ enum class FrameKind : uint8_t {
     DropPlayer = 11,    // player -> host: remove a player from the session
     Dropped = 12,       // host -> a removed player, then the host closes
     Ping = 13,          // either way: the connection is alive
+    Described = 14,     // host -> a joiner that asked with a zero instance: the session, then the host closes
 };
-constexpr int kFrameKindCount = 14;  // kinds are 1..13
+constexpr int kFrameKindCount = 15;  // kinds are 1..14
 
 constexpr uint32_t kSessionMagic = 0x5350564D;  // "MVPS"
-constexpr uint16_t kSessionProtocolVersion = 1;
+// Peers of different versions never play together: a host refuses a joiner
+// of another version, and every version reads a Join far enough to say so.
+constexpr uint16_t kSessionProtocolVersion = 2;
 
 constexpr size_t kFrameHeaderBytes = 5;
 // The largest game block (a full state with 65535 messages) packed or not,
@@ -58,7 +62,7 @@ enum class RefuseReason : uint8_t {
     NoSuchSession = 3,
     SessionFull = 4,
     RejoinRefused = 5,
-    Busy = 6,
+    Busy = 6,         // too many joiners at once: try again soon
     NameRefused = 7,  // empty, too long, or with characters the game cannot keep
     NameTaken = 8,    // another player has it, ignoring case
 };
@@ -74,8 +78,8 @@ struct PlayerRecord {
 
 struct JoinBody {
     uint16_t version = kSessionProtocolVersion;
-    TGUID application{};
-    TGUID instance{};
+    TGUID application{};  // zero, with a zero instance: any application
+    TGUID instance{};     // zero: describe the session on this port instead of joining it
 };
 
 struct RejoinBody {
@@ -121,6 +125,7 @@ std::vector<uint8_t> EncodeIdFrame(FrameKind kind, uint32_t id);  // PlayerRemov
 std::vector<uint8_t> EncodePlayerAdded(const PlayerRecord& player);
 std::vector<uint8_t> EncodeData(FrameKind kind, uint32_t player, const uint8_t* data, size_t size);  // Send, Deliver
 std::vector<uint8_t> EncodeEmpty(FrameKind kind);                                                   // Dropped, Ping
+std::vector<uint8_t> EncodeDescribed(const SessionAdvert& session);
 
 // Bodies of received frames; each raises EWireFormatError on anything malformed.
 JoinBody DecodeJoin(const std::vector<uint8_t>& body);
@@ -133,6 +138,7 @@ uint32_t DecodeIdFrame(const std::vector<uint8_t>& body);
 PlayerRecord DecodePlayerAdded(const std::vector<uint8_t>& body);
 DataBody DecodeData(const std::vector<uint8_t>& body);
 void DecodeEmpty(const std::vector<uint8_t>& body);
+SessionAdvert DecodeDescribed(const std::vector<uint8_t>& body);
 
 struct Frame {
     FrameKind kind{};

@@ -284,6 +284,7 @@ void TNetPlayForm::NextButtonClick() {
 }
 
 void TNetPlayForm::ListSessions() {
+    std::string asked = NetPlay->TCPIPSetting.HostName;
     if (ProviderAsksHostAddress()) {
         const std::optional<std::string> address = AskHostAddress ? AskHostAddress() : std::string();
         if (!address) return;  // cancelled: stay on this page
@@ -291,12 +292,15 @@ void TNetPlayForm::ListSessions() {
         setting.Enabled = !address->empty();
         setting.HostName = *address;
         CreateProviderObject(setting);
+        asked = *address;
     }
     JoinGameSessionList->clear();
     JoinGamePlayerList->clear();
     sessions_.clear();
     try {
         sessions_ = DPlay->EnumSessions(ApplicationGuid(*NetPlay));
+    } catch (const ESessionRefused& e) {
+        throw ENetPlayError(JoinFailureText(asked, e.reason));
     } catch (const std::exception&) {
         throw ENetPlayError("Session list cannot be acquired");
     }
@@ -324,9 +328,12 @@ void TNetPlayForm::OpenSession(bool create) {
         } else {
             DPlay->OpenJoin(ApplicationGuid(*NetPlay), sessions_[size_t(selected)]);
         }
+    } catch (const ESessionRefused& e) {
+        DPlay.reset();
+        throw ENetPlayError(JoinFailureText(name, e.reason));
     } catch (const std::exception&) {
         DPlay.reset();
-        throw ENetPlayError(Format("Session %s cannot be opened", {name}));
+        throw ENetPlayError(JoinFailureText(name));
     }
     PlayerName = TextOf(playerEdit);
     LastPlayerName = PlayerName;

@@ -119,12 +119,58 @@ TEST_F(InProcessTest, IdleLinksMakeRoomForJoiners) {
         EXPECT_EQ(open, oneAddress ? 4 : 32) << oneAddress;
         auto boris = MakePeer();
         EXPECT_EQ(JoinError(*boris, oneAddress ? "Boris" : "Gleb"), "") << oneAddress;
-        EXPECT_THAT(host->warnings, Contains(HasSubstr("no player made before newer joiners came")));
+        EXPECT_THAT(host->warnings, Contains(HasSubstr("nothing said before newer joiners came")));
         joiners.push_back(std::move(boris));
         idle.clear();
         network.Settle();
     }
     EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris", "Gleb"));
+}
+
+// Joiners that have said who they are are never evicted for newcomers, however
+// many idle links come from however many addresses; past the limit of joiners
+// at once, a newcomer is told the host is busy and comes back later.
+TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
+    network.timings.busyGiveUpMs = 0;  // time stands still here: one try
+    auto host = Host("Anna");
+    const FoundSession session = TheSession();
+    std::vector<std::unique_ptr<RawPeer>> joining;
+    for (int i = 0; i < 5; ++i) {
+        joining.push_back(std::make_unique<RawPeer>(network, session, "home"));
+        network.Settle();
+        joining.back()->Send(JoinFrame(session));
+        network.Settle();
+    }
+    std::vector<std::unique_ptr<RawPeer>> churn;
+    for (int i = 0; i < 100; ++i) churn.push_back(std::make_unique<RawPeer>(network, session, "churn-" + std::to_string(i % 64)));
+    network.Settle();
+    // The fifth from one address was turned away as busy, and so were the idle links evicted.
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(joining[size_t(i)]->frames.size(), 1u) << i;
+        EXPECT_EQ(joining[size_t(i)]->frames[0].kind, i < 4 ? FrameKind::Accept : FrameKind::Refuse) << i;
+        EXPECT_EQ(joining[size_t(i)]->closed, i == 4) << i;
+    }
+    EXPECT_EQ(DecodeRefuse(joining[4]->frames[0].body), RefuseReason::Busy);
+    EXPECT_EQ(std::count_if(churn.begin(), churn.end(), [](const auto& raw) { return !raw->closed; }), 32);
+    for (const auto& raw : churn)
+        if (raw->closed) EXPECT_EQ(DecodeRefuse(raw->frames.at(0).body), RefuseReason::Busy);
+
+    for (int i = 0; i < 4; ++i) joining[size_t(i)]->Send(CreateFrame("Player" + std::to_string(i)));
+    network.Settle();
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Player0", "Player1", "Player2", "Player3"));
+
+    // A component turned away as busy says so in the player's words.
+    network.timings.busyGiveUpMs = 0;
+    auto crowd = std::vector<std::unique_ptr<RawPeer>>();
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(std::make_unique<RawPeer>(network, session));
+        network.Settle();
+        crowd.back()->Send(JoinFrame(session));
+    }
+    network.Settle();
+    auto boris = MakePeer();
+    EXPECT_EQ(JoinError(*boris, "Boris"),
+              "Компьютер игры «Marvolt» сейчас занят другими входящими игроками. Попробуйте чуть позже.");
 }
 
 TEST_F(InProcessTest, OnlyTheHostRemovesPlayers) {
@@ -168,6 +214,16 @@ TEST_F(InProcessTest, AJoinerRefusesPlayersBeyondTheMaximum) {
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("open", "add Boris", "add P3", "lost", "close"));
     EXPECT_THAT(boris->warnings, Contains(HasSubstr("more players than the session allows")));
+}
+
+// A host of another version refuses the join; the player reads why.
+TEST_F(InProcessTest, AJoinerOfAnotherVersionIsToldSo) {
+    FakeHost fake(network, "Marvolt", [](FakeHost& host, const uint8_t*, size_t) {
+        host.link->Send(EncodeRefuse(RefuseReason::BadVersion));
+    });
+    auto boris = MakePeer();
+    EXPECT_EQ(JoinError(*boris, "Boris"),
+              "Игра «Marvolt» создана другой версией Марволта: не совпадает версия сетевого протокола.");
 }
 
 // The lobby closes the session from OnOpen when it finds its name taken.

@@ -55,7 +55,7 @@ TEST_F(InProcessTest, OpeningFailuresSayWhyAndLeaveTheComponentClosed) {
         {"", true, "Marvolt", "Boris", "TNetPlay component is not connected now."},
         {"In-process", true, "", "Boris", "Session name is not specified"},
         {"In-process", true, "Marvolt", "", "Player name is not specified"},
-        {"In-process", false, "Nowhere", "Boris", "Session 'Nowhere' not found"},
+        {"In-process", false, "Nowhere", "Boris", "Игра «Nowhere» не найдена."},
     };
     for (const Case& c : cases) {
         auto peer = MakePeer();
@@ -88,7 +88,7 @@ TEST_F(InProcessTest, SessionNamesMatchWithoutRegardToCaseAndAFullSessionRefuses
         vera->net.OpenSession(false, "марволт", "Vera");
         ADD_FAILURE();
     } catch (const ENetPlayError& e) {
-        EXPECT_STREQ(e.what(), "Session марволт cannot be opened");
+        EXPECT_STREQ(e.what(), "Не удалось войти в игру «марволт».");
     }
     EXPECT_FALSE(vera->net.Opened());
 }

@@ -3,6 +3,9 @@
 // departure with the last player to join taking over.
 #include <gmock/gmock.h>
 
+#include <QTimer>
+#include <QUdpSocket>
+
 #include "net_test_support.h"
 
 namespace mv::test {
@@ -42,6 +45,70 @@ TEST_F(TcpSessionTest, PlayOnLoopbackAndOutliveTheHost) {
     boris->net.Close();
     ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*vera, "delete Boris"); }));
     EXPECT_TRUE(vera->warnings.empty());
+}
+
+// A joiner that typed the host's address, as a player does.
+std::unique_ptr<TestPeer> JoinAt(const TcpOptions& options, const std::string& address, const std::string& player,
+                                 const std::string& session = "Марволт") {
+    auto peer = std::make_unique<TestPeer>(std::vector{TcpIpProvider(options)});
+    peer->net.TCPIPSetting = TNetPlayTCPIPSetting{true, address, 0};
+    peer->net.SetProviderName("TCP/IP");
+    peer->net.OpenSession(false, session, player);
+    return peer;
+}
+
+// Another program on the host's computer holds the discovery port and hears
+// the queries sent there, as a second copy of the game does.
+std::unique_ptr<QUdpSocket> HoldDiscoveryPort(uint16_t port) {
+    auto socket = std::make_unique<QUdpSocket>();
+    EXPECT_TRUE(socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    return socket;
+}
+
+TEST_F(TcpSessionTest, ATypedAddressReachesItsSessionWithoutTheDiscoveryPort) {
+    auto host = Host("Anna");
+    TcpOptions second = options;
+    auto other = LoopbackPeer(second, "Gleb", true);  // hosted on another port, answering queries on the same one
+    auto held = HoldDiscoveryPort(options.port);
+    auto boris = JoinAt(options, "127.0.0.1", "Boris");
+    EXPECT_THAT(boris->PlayerNames(), ElementsAre("Boris", "Anna"));
+}
+
+// The player who took the session over is found where players look for it:
+// at the address they type, on any of the first host's interfaces, at the usual port.
+TEST_F(TcpSessionTest, ASessionTakenOverIsFoundAtTheAddressPlayersType) {
+    options.listenAddress = QHostAddress::AnyIPv4;
+    auto host = Host("Anna");
+    auto boris = Peer("Boris", false);
+    auto vera = Peer("Vera", false);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*boris, "add Vera"); }));
+    host->net.Close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return vera->net.IsHost() && Has(*boris, "delete Anna"); }));
+    auto held = HoldDiscoveryPort(options.port);  // Anna's computer, with another copy of the game running
+    auto gleb = JoinAt(options, "127.0.0.1", "Gleb");
+    auto dina = JoinAt(options, "127.0.0.2", "Dina");
+    EXPECT_THAT(dina->PlayerNames(), ElementsAre("Dina", "Boris", "Vera", "Gleb"));
+}
+
+// A peer that closes while blocks for it still arrive unread: what it sent
+// before closing arrives whole all the same.
+TEST_F(TcpSessionTest, APeerClosingWithUnreadDataStillDeliversAllItSent) {
+    auto host = Host("Anna");
+    auto boris = Peer("Boris", false);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*host, "add Boris"); }));
+    QTimer chatter;
+    QObject::connect(&chatter, &QTimer::timeout, [&] {
+        if (host->net.Players().IndexOfID(boris->Id()) >= 0) host->Send(boris->Id(), std::string(1 << 20, 'a'));
+    });
+    chatter.start(1);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return boris->events.size() > 5; }));
+    std::string last(8 << 20, '\0');
+    for (size_t i = 0; i < last.size(); ++i) last[i] = static_cast<char>(i * 13 + i / 4093);
+    boris->Send(host->Id(), last);
+    boris->net.Close();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*host, "delete Boris"); }, 30000));
+    chatter.stop();
+    EXPECT_TRUE(Has(*host, "from Boris: " + last));
 }
 
 // A program that ends right after closing its session: the joiner's last

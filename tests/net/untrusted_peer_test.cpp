@@ -112,7 +112,8 @@ TEST_F(UntrustedPeerTest, JoinsOfTheWrongKindAreRefused) {
         RefuseReason reason;
     };
     const Case cases[] = {
-        {JoinBody{2, kGameApp, session.advert.instance}, RefuseReason::BadVersion},
+        {JoinBody{1, kGameApp, session.advert.instance}, RefuseReason::BadVersion},  // an older program
+        {JoinBody{kSessionProtocolVersion + 1, kGameApp, session.advert.instance}, RefuseReason::BadVersion},
         {JoinBody{kSessionProtocolVersion, TGUID{}, session.advert.instance}, RefuseReason::WrongApplication},
         {JoinBody{kSessionProtocolVersion, kGameApp, kGameApp}, RefuseReason::NoSuchSession},
     };
@@ -154,7 +155,7 @@ TEST_F(InProcessTest, AMalformedAnswerFromTheHostFailsTheJoin) {
         boris->net.OpenSession(false, "Fake", "Boris");
         ADD_FAILURE();
     } catch (const ENetPlayError& e) {
-        EXPECT_STREQ(e.what(), "Session Fake cannot be opened");
+        EXPECT_STREQ(e.what(), "Не удалось войти в игру «Fake».");
     }
     ASSERT_FALSE(boris->warnings.empty());
     EXPECT_THAT(boris->warnings.front(), HasSubstr("player id listed twice"));

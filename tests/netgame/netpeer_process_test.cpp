@@ -165,6 +165,20 @@ TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
     }
 }
 
+// Joiners that all come at once, from one address, are turned away for a
+// moment while the host lets the first ones in, and come back until the game
+// is full.
+TEST_F(NetPeerTest, NineteenJoinersAtOnceFillATwentyPlayerGame) {
+    const QString at = Host({"--states", "20", "--map", "50", "--players", "20", "--seed", "2020", "--years", "1"});
+    for (int i = 1; i <= 19; ++i) Join(at, QString("Player%1").arg(i));
+    Finish();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(peers[i]->exitCode, 0) << i;
+        EXPECT_EQ(FinalLine(i), FinalLine(0)) << i;
+    }
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+}
+
 TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {
     PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
                "--leave-at", "116"});

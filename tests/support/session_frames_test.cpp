@@ -60,9 +60,11 @@ TEST(SessionFrames, EveryFrameReadsBackAsWritten) {
     add(EncodeData(FrameKind::Send, 0, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     add(EncodeEmpty(FrameKind::Ping));
     add(EncodePlayerCreated(PlayerCreatedBody{12, 4567}));
+    SessionAdvert described{kApp, kInstance, "Марволт", 47300, 2, 20, {"Анна", "Boris"}};
+    add(EncodeDescribed(described));
 
     const auto frames = ReadAll(stream);
-    ASSERT_EQ(frames.size(), 10u);
+    ASSERT_EQ(frames.size(), 11u);
     const JoinBody join = DecodeJoin(frames[0].body);
     EXPECT_TRUE(join.application == kApp && join.instance == kInstance);
     const RejoinBody rejoin = DecodeRejoin(frames[1].body);
@@ -84,6 +86,10 @@ TEST(SessionFrames, EveryFrameReadsBackAsWritten) {
     const PlayerCreatedBody created = DecodePlayerCreated(frames[9].body);
     EXPECT_EQ(created.id, 12u);
     EXPECT_EQ(created.contactPort, 4567);
+    const SessionAdvert advert = DecodeDescribed(frames[10].body);
+    EXPECT_TRUE(advert.instance == kInstance);
+    EXPECT_EQ(advert.port, 47300);
+    EXPECT_EQ(advert.playerNames, described.playerNames);
 }
 
 TEST(SessionFrames, HeadersAreRefusedBeforeTheirBodyIsKept) {
@@ -94,7 +100,7 @@ TEST(SessionFrames, HeadersAreRefusedBeforeTheirBodyIsKept) {
     };
     const Case cases[] = {
         {Header(1, 0), kEveryKind, "unknown frame kind 0"},
-        {Header(1, 14), kEveryKind, "unknown frame kind 14"},
+        {Header(1, 15), kEveryKind, "unknown frame kind 15"},
         {Header(1, 255), kEveryKind, "unknown frame kind 255"},
         {Header(5, uint8_t(FrameKind::Send)), FrameReader::Kinds({FrameKind::Join}), "not expected now"},
         {Header(0, uint8_t(FrameKind::Ping)), kEveryKind, "declares 0 bytes"},

@@ -244,7 +244,7 @@ TEST_F(NetPlayFormTest, AFailedJoinStaysOnThePageAndBackListsAfresh) {
         form.NextButtonClick();
         ADD_FAILURE() << "joined a closed session";
     } catch (const ENetPlayError& e) {
-        EXPECT_STREQ(e.what(), "Session Марволт cannot be opened");
+        EXPECT_STREQ(e.what(), "Не удалось войти в игру «Марволт».");
     }
     EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
     EXPECT_EQ(form.DPlay, nullptr) << "the failed connection is let go";
