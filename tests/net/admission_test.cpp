@@ -152,8 +152,11 @@ TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
     }
     EXPECT_EQ(DecodeRefuse(joining[4]->frames[0].body), RefuseReason::Busy);
     EXPECT_EQ(std::count_if(churn.begin(), churn.end(), [](const auto& raw) { return !raw->closed; }), 32);
-    for (const auto& raw : churn)
-        if (raw->closed) EXPECT_EQ(DecodeRefuse(raw->frames.at(0).body), RefuseReason::Busy);
+    for (const auto& raw : churn) {
+        if (raw->closed) {
+            EXPECT_EQ(DecodeRefuse(raw->frames.at(0).body), RefuseReason::Busy);
+        }
+    }
 
     for (int i = 0; i < 4; ++i) joining[size_t(i)]->Send(CreateFrame("Player" + std::to_string(i)));
     network.Settle();
