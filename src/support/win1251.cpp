@@ -90,20 +90,31 @@ std::string Win1251ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string Utf8ToWin1251(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Walks UTF-8 text: `good` gets each character's code point and bytes, `bad`
+// each byte that starts no valid character.
+template <typename Good, typename Bad>
+void WalkUtf8(std::string_view text, Good good, Bad bad) {
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(text, pos, cp);
         if (len == 0) {
-            out += '?';
+            bad();
             ++pos;
         } else {
-            out += ByteFor(cp);
+            good(cp, text.substr(pos, len));
             pos += len;
         }
     }
+}
+
+}  // namespace
+
+std::string Utf8ToWin1251(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    WalkUtf8(text, [&](char32_t cp, std::string_view) { out += ByteFor(cp); }, [&] { out += '?'; });
     return out;
 }
 
@@ -120,17 +131,7 @@ bool IsValidUtf8(std::string_view text) {
 std::string ReplaceBadUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(text, pos, cp);
-        if (len == 0) {
-            out += "\xEF\xBF\xBD";
-            ++pos;
-        } else {
-            out.append(text, pos, len);
-            pos += len;
-        }
-    }
+    WalkUtf8(text, [&](char32_t, std::string_view bytes) { out += bytes; }, [&] { out += "\xEF\xBF\xBD"; });
     return out;
 }
 
