@@ -295,8 +295,9 @@ std::string TInternetGames::TakeNameAndPassword(std::string& name, std::string& 
     EditName->setText(QString::fromStdString(name));
     EditPassword->setText(QString::fromStdString(password));
     std::string refusal;
-    if (!IsValidName(name, kLeagueNameLength)) refusal += "\n" + LeagueNameRule();
-    if (!IsValidName(password, kLeaguePasswordLength)) refusal += "\n" + LeaguePasswordRule();
+    // Appended piece by piece: "\n" + text draws a false -Wrestrict from GCC 12.
+    if (!IsValidName(name, kLeagueNameLength)) refusal.append("\n").append(LeagueNameRule());
+    if (!IsValidName(password, kLeaguePasswordLength)) refusal.append("\n").append(LeaguePasswordRule());
     return refusal;
 }
 

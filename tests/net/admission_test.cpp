@@ -211,7 +211,7 @@ TEST_F(InProcessTest, AJoinerRefusesPlayersBeyondTheMaximum) {
     for (uint32_t id = 3; id < 50000; ++id) {
         PlayerRecord extra;
         extra.id = id;
-        extra.name = "P" + std::to_string(id);
+        extra.name = std::string("P").append(std::to_string(id));  // "P" + text: a false -Wrestrict from GCC 12
         fake.link->Send(EncodePlayerAdded(extra));
     }
     network.Settle();

@@ -64,7 +64,7 @@ THalfStateBlock SampleHalf() {
     b.Entries[3] = THalfStateEntry{1, 1000, -5, 70000};
     b.Gos.Money = 0x0A0B0C0D;
     b.Year = 12;
-    b.BattleList = "q";
+    b.BattleList = std::string("q");  // assigning the literal itself draws a false -Wrestrict from GCC 12
     b.Messages = {Message(2, 2, "m")};
     return b;
 }
