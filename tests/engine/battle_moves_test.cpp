@@ -49,27 +49,15 @@ TEST_F(BattleMoves, OneMoveKillsAndMovesMoraleExactly) {
         const char* lossLine;
     };
     const Case cases[] = {
+        // clang-format off
         // damage (10 x 10 + 20 x 5 + 30 x 20) x 110 / 100 = 880, kills Round(8.8) = 9
-        {"plain",
-         false,
-         {1, 1, 1},
-         {0.5, 0.5, 0.5},
-         {1, 0, 7},
-         51,
-         76,
-         "lost:Пехота: 4, Лучники: 2, Конница: 3, "},
+        {"plain", false, {1, 1, 1}, {0.5, 0.5, 0.5}, {1, 0, 7}, 51, 76, "lost:Пехота: 4, Лучники: 2, Конница: 3, "},
         // a prepared front halves the damage: 4 kills
-        {"prepared",
-         true,
-         {1, 1, 1},
-         {0.5, 0.5, 0.5},
-         {3, 1, 9},
-         51,
-         78,
-         "lost:Пехота: 2, Лучники: 1, Конница: 1, "},
+        {"prepared", true, {1, 1, 1}, {0.5, 0.5, 0.5}, {3, 1, 9}, 51, 78, "lost:Пехота: 2, Лучники: 1, Конница: 1, "},
         // (80 x 8 - 44) / 8 = 74.5 rounds to even
         {"tie", false, {0, 0, 0}, {0.6, 0.7, 0.8}, {1, 0, 7}, 50, 74, nullptr},
         {"bounded", false, {-100, -100, -100}, {-100, -100, -100}, {1, 0, 7}, 0, 100, nullptr},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SetUp();

@@ -130,12 +130,13 @@ TEST_F(Economy, HarvestGrowsTwiceTheSownFieldsTimesTheAgrarianValue) {
         int32_t grainAfter;
         const char* text;
     } cases[] = {
+        // clang-format off
         {100, 50, 7, 1.0f, 10.0f, 100, 107, "3203 100 1000"},
         {40, 50, 0, 1.0f, 10.0f, 80, 80, "3203 80 800"},    // land lost in battle, crop with it
         {100, 20, 0, 1.15f, 10.5f, 44, 44, "3203 44 462"},  // 20 x 1.15f lies just under 23
         {100, 0, 3, 1.0f, 10.0f, 0, 3, "3203 0 0"},
-        {65535, 65535, 2147400000, 2.0f, 10.0f, 262140, 2147483647,
-         "3203 262140 2621400"},  // the store saturates
+        {65535, 65535, 2147400000, 2.0f, 10.0f, 262140, 2147483647, "3203 262140 2621400"},  // the store saturates
+        // clang-format on
     };
     for (const auto& c : cases) {
         MesList.Clear();
@@ -170,6 +171,7 @@ TEST_F(Economy, PopulationGrowsTowardWhatTheLandFeeds) {
         int32_t peasantsAfter;
         Message message;
     } cases[] = {
+        // clang-format off
         {100, 1.0f, 3.0f, 85, 5, 5, 89, {1, kBlue, "3202 4"}},     // Round(3.85) = 4
         {100, 1.0f, 3.0f, 88, 5, 5, 90, {1, kRed, "3201"}},        // fills up to 100 exactly
         {100, 1.0f, 3.0f, 120, 5, 5, 120, {1, kRed, "3201"}},      // above the cap: no shrinking
@@ -179,14 +181,8 @@ TEST_F(Economy, PopulationGrowsTowardWhatTheLandFeeds) {
         // 1000 x 1.084f lies just under 1084: one more person does not fit.
         {1000, 1.084f, 0.0f, 1083, 0, 0, 1084, {1, kRed, "3201"}},
         {0, 1.0f, 3.0f, 0, 0, 0, 0, {1, kRed, "3201"}},  // a fallen state
-        {60000,
-         40000.0f,
-         3.0f,
-         2147483000,
-         0,
-         0,
-         2147483647,
-         {1, kBlue, "3202 64424491"}},  // saturates
+        {60000, 40000.0f, 3.0f, 2147483000, 0, 0, 2147483647, {1, kBlue, "3202 64424491"}},  // saturates
+        // clang-format on
     };
     for (const auto& c : cases) {
         MesList.Clear();
@@ -263,42 +259,13 @@ TEST_F(Economy, SalariesArePaidFromMoneyThenFromGrainAboveTheSeed) {
         int32_t moneyAfter, grainAfter, scientistsAfter, soldiersAfter;
         std::vector<Message> messages;
     } cases[] = {
+        // clang-format off
         {1, 1, 10, 0, 0, 10.0f, 8, 0, 1, 1, {{1, kOlive, "3210 1"}, {1, kOlive, "3214 1"}}},
-        {100,
-         0,
-         1000,
-         101,
-         0,
-         10.0f,
-         416,
-         1,
-         100,
-         0,
-         {{1, kOlive, "3211 1000"}, {1, kOlive, "3210 1584"}}},
+        {100, 0, 1000, 101, 0, 10.0f, 416, 1, 100, 0, {{1, kOlive, "3211 1000"}, {1, kOlive, "3210 1584"}}},
         // 50 fields keep 50 x 1.06f + 1 tons, just under 54.
-        {100,
-         0,
-         0,
-         300,
-         50,
-         10.0f,
-         886,
-         53,
-         100,
-         0,
-         {{1, kOlive, "3211 2470"}, {1, kOlive, "3210 1584"}}},
+        {100, 0, 0, 300, 50, 10.0f, 886, 53, 100, 0, {{1, kOlive, "3211 2470"}, {1, kOlive, "3210 1584"}}},
         // The scientists' sale leaves the soldiers nothing to sell.
-        {100,
-         30,
-         0,
-         201,
-         0,
-         10.0f,
-         0,
-         1,
-         100,
-         27,
-         {{1, kOlive, "3211 2000"}, {1, kOlive, "3210 1584"}, {1, kRed, "3217 3"}}},
+        {100, 30, 0, 201, 0, 10.0f, 0, 1, 100, 27, {{1, kOlive, "3211 2000"}, {1, kOlive, "3210 1584"}, {1, kRed, "3217 3"}}},
         {100, 0, 0, 1, 0, 10.0f, 0, 1, 0, 0, {{1, kRed, "3212"}}},
         {100, 0, 792, 1, 0, 10.0f, 0, 1, 49, 0, {{1, kRed, "3213 51"}}},  // half paid
         // Extended precision decides: 1 - 11/33 and 1 - 108/120 fall on either side.
@@ -307,17 +274,8 @@ TEST_F(Economy, SalariesArePaidFromMoneyThenFromGrainAboveTheSeed) {
         {0, 30, 100, 1, 0, 10.0f, 0, 1, 0, 6, {{1, kRed, "3217 24"}}},
         // A large army's pay passes 32 bits, and so would the grain sold for it.
         {0, 200000, 2000000000, 1, 0, 10.0f, 0, 1, 0, 114869, {{1, kRed, "3217 85131"}}},
-        {0,
-         200000,
-         0,
-         2000000000,
-         0,
-         10.0f,
-         0,
-         1,
-         0,
-         123340,
-         {{1, kOlive, "3215 2147483647"}, {1, kRed, "3217 76660"}}},
+        {0, 200000, 0, 2000000000, 0, 10.0f, 0, 1, 0, 123340, {{1, kOlive, "3215 2147483647"}, {1, kRed, "3217 76660"}}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         ResetGame();

@@ -137,13 +137,14 @@ TEST_F(HallOfFameTest, LastGameIsScoredOnlyForAWinAboveTraining) {
         int saves;
         int32_t points, storedSaves, storedYear;
     } cases[] = {
+        // clang-format off
         {"won, normal", 50, kNormal, true, 0, 17 * 17 * 100 + 40, 0, 50},
         {"won, normal, saves forgotten", 50, kNormal, true, 3, 17 * 17 * 100 + 40, 0, 50},
-        {"won, professional, two saves", 50, kProfessional, true, 2, (17 * 17 * 100 + 40) / 3, 2,
-         50},
+        {"won, professional, two saves", 50, kProfessional, true, 2, (17 * 17 * 100 + 40) / 3, 2, 50},
         {"won, training", 50, kTraining, true, 0, 0, 0, 50},
         {"lost or left", 50, kNormal, false, 0, 0, 0, 50},
         {"year 0 counts as 1", 0, kNormal, true, 0, 17 * 17 * 149 + 40, 0, 1},
+        // clang-format on
     };
     for (const auto& c : cases) {
         FinishGame(c.year, c.difficulty, c.won, c.saves);

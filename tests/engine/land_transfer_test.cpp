@@ -36,18 +36,18 @@ TEST(LandTransfer, TakesLayerByLayerMostProtrudingFirst) {
         TBytePointArray taken;
         std::vector<std::string> after;
     } cases[] = {
+        // clang-format off
         // One same-owner neighbour at (1,2) beats two and three: the layer stops there.
         {"lone square first", bandOfThree, 3, 2, 1, 1, {{1, 2}}, {"122", "122", "113"}},
         {"next layer", bandOfThree, 3, 2, 1, 3, {{1, 2}, {1, 0}, {1, 1}}, {"112", "112", "113"}},
-        {"all reachable", bandOfThree, 3, 2, 1, 10, {{1, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}},
-         {"111", "111", "113"}},
+        {"all reachable", bandOfThree, 3, 2, 1, 10, {{1, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}, {"111", "111", "113"}},
         // A layer is collected looking left, up, down, right: below goes before the right.
         {"below before right", {"12", "22"}, 2, 2, 1, 1, {{0, 1}}, {"12", "12"}},
         {"strip", {"11222"}, 2, 2, 1, 2, {{2, 0}, {3, 0}}, {"11112"}},
         // Giver squares cut off from the growing receiver stay where they are.
-        {"detached part stays", {"1122", "2223", "3332"}, 3, 2, 1, 100,
-         {{0, 1}, {1, 1}, {2, 1}, {2, 0}, {3, 0}}, {"1111", "1113", "3332"}},
+        {"detached part stays", {"1122", "2223", "3332"}, 3, 2, 1, 100, {{0, 1}, {1, 1}, {2, 1}, {2, 0}, {3, 0}}, {"1111", "1113", "3332"}},
         {"detached in a row", {"1232"}, 3, 2, 1, 10, {{1, 0}}, {"1132"}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         TSquares map = MakeMap(c.rows, c.regions);

@@ -182,6 +182,7 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
         E expected;
     };
     const Case cases[] = {
+        // clang-format off
         {"empty", [](auto& b) { b.clear(); }, E::BadLength},
         {"cut in the records", [](auto& b) { b.resize(20000); }, E::BadLength},
         {"cut before the message count", [](auto& b) { b.resize(SB::kMessages - 1); }, E::BadLength},
@@ -207,22 +208,17 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
         {"commander owned by state 5", [](auto& b) { b[SB::kMarvolts + 25 * 7 + offsetof(TMarvolt, Owner)] = 5; }, E::BadCommander},
         {"commander on front 21", [](auto& b) { b[SB::kMarvolts + 25 * 200 + offsetof(TMarvolt, Front)] = 21; }, E::BadCommander},
         {"commander mode 4", [](auto& b) { b[SB::kMarvolts + offsetof(TMarvolt, Mode)] = 4; }, E::BadCommander},
-        {"front commander 250",
-         [](auto& b) { b[SB::kStates + 880 * 2 + offsetof(TGos, Front) + 28 * 3 + offsetof(TFront, Marvolt)] = 250; },
-         E::BadFront},
+        {"front commander 250", [](auto& b) { b[SB::kStates + 880 * 2 + offsetof(TGos, Front) + 28 * 3 + offsetof(TFront, Marvolt)] = 250; }, E::BadFront},
         {"21 victims", [](auto& b) { b[SB::kStates + offsetof(TGos, HumanVictimCount)] = 21; }, E::BadVictims},
         {"victim state 0", [](auto& b) { b[SB::kStates + offsetof(TGos, HumanVictims)] = 0; }, E::BadVictims},
-        {"NaN science value",
-         [](auto& b) { Poke(b, SB::kStates + 880 * 3 + offsetof(TGos, Science) + 24 * 2 + offsetof(TScience, Value), std::numeric_limits<float>::quiet_NaN()); },
-         E::BadFloat},
-        {"infinite move time",
-         [](auto& b) { Poke(b, SB::kStates + offsetof(TGos, TotalMoveTime), std::numeric_limits<double>::infinity()); },
-         E::BadFloat},
+        {"NaN science value", [](auto& b) { Poke(b, SB::kStates + 880 * 3 + offsetof(TGos, Science) + 24 * 2 + offsetof(TScience, Value), std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
+        {"infinite move time", [](auto& b) { Poke(b, SB::kStates + offsetof(TGos, TotalMoveTime), std::numeric_limits<double>::infinity()); }, E::BadFloat},
         {"NaN cost base", [](auto& b) { Poke(b, SB::kScienceCostBase, std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
         {"state name of 14 characters", [](auto& b) { b[SB::kStates + 880 + offsetof(TGos, Name)] = 14; }, E::BadName},
         {"commander name of 200 characters", [](auto& b) { b[SB::kMarvolts + 25 * 9 + offsetof(TMarvolt, Name)] = 200; }, E::BadName},
         {"message kind 3", [](auto& b) { b[SB::kMessages + 264 * 2] = 3; }, E::BadMessage},
         {"message to state 9", [](auto& b) { b[SB::kMessages + 264 * 5 + 1] = 9; }, E::BadMessage},
+        // clang-format on
     };
     test::MakeGameInProgress({});
     const std::vector<uint8_t> good = BodyOfRunningGame();

@@ -266,17 +266,15 @@ TEST_F(SavedGameFileTest, EachKindOfGameTakesOnlyItsOwnSaves) {
         const char* message;
     };
     const Case cases[] = {
+        // clang-format off
         {"local save, title screen", kLocalGame, 0, kLocalGame, 0, LoadResult::Loaded, nullptr},
         {"network save, lobby", kNetServer, 0, kNetServer, 0, LoadResult::Loaded, nullptr},
         {"league save, league lobby", kNetServer, 1, kNetServer, 1, LoadResult::Loaded, nullptr},
-        {"network save, title screen", kNetServer, 0, kLocalGame, 0, LoadResult::NetworkGame,
-         "Это сетевая игра. Попробуйте загрузить другую игру"},
-        {"local save, lobby", kLocalGame, 0, kNetServer, 0, LoadResult::LocalGame,
-         "Это одиночная игра. Попробуйте загрузить другую игру"},
-        {"league save, plain lobby", kNetServer, 1, kNetServer, 0, LoadResult::InternetGame,
-         "Это Internet игра. Попробуйте загрузить другую игру"},
-        {"plain network save, league lobby", kNetServer, 0, kNetServer, 1, LoadResult::NetworkGame,
-         "Это сетевая игра. Попробуйте загрузить другую игру"},
+        {"network save, title screen", kNetServer, 0, kLocalGame, 0, LoadResult::NetworkGame, "Это сетевая игра. Попробуйте загрузить другую игру"},
+        {"local save, lobby", kLocalGame, 0, kNetServer, 0, LoadResult::LocalGame, "Это одиночная игра. Попробуйте загрузить другую игру"},
+        {"league save, plain lobby", kNetServer, 1, kNetServer, 0, LoadResult::InternetGame, "Это Internet игра. Попробуйте загрузить другую игру"},
+        {"plain network save, league lobby", kNetServer, 0, kNetServer, 1, LoadResult::NetworkGame, "Это сетевая игра. Попробуйте загрузить другую игру"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const std::string path = SaveOneGameThenRunAnother(c.savedType, c.savedLeague, c.loadingType, c.league);
@@ -317,6 +315,7 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
         };
     };
     const Case cases[] = {
+        // clang-format off
         {"empty", cut(0)},
         {"cut in the header", cut(100)},
         {"header alone", cut(200)},
@@ -328,17 +327,15 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
         {"size one past the cap", [](auto& file, auto&) { Poke<int32_t>(file, 204, int32_t(SB::kMaxBodyBytes + 1)); }},
         {"owner 21", [grid](auto&, auto& body) { body[grid + 20 * 102 + 20] = 21; }},
         {"year 200", [](auto&, auto& body) { body[SB::kYear] = 200; }},
-        {"front commander 250",
-         [states](auto&, auto& body) { body[states + offsetof(TGos, Front) + offsetof(TFront, Marvolt)] = 250; }},
-        {"NaN", [states](auto&, auto& body) {
-             Poke(body, states + offsetof(TGos, Science) + offsetof(TScience, Increment), std::numeric_limits<float>::quiet_NaN());
-         }},
+        {"front commander 250", [states](auto&, auto& body) { body[states + offsetof(TGos, Front) + offsetof(TFront, Marvolt)] = 250; }},
+        {"NaN", [states](auto&, auto& body) { Poke(body, states + offsetof(TGos, Science) + offsetof(TScience, Increment), std::numeric_limits<float>::quiet_NaN()); }},
         {"checksum off by one", [](auto&, auto& body) { body[SB::kChecksum] ^= 1; }},
         {"a byte of Money", [states](auto&, auto& body) { body[states + 880 + offsetof(TGos, Money) + 2] ^= 0x10; }},
         {"not a saved game", [](auto& file, auto&) { file[0] = 'X'; }},
         {"another year in the header", inHeader("Год 7", "Год 6")},
         {"another human count in the header", inHeader("людей 2", "людей 3")},
         {"a bit of the padding", [](auto& file, auto&) { file[199] ^= 0x40; }},
+        // clang-format on
     };
     test::MakeGameInProgress({});
     ASSERT_TRUE(SaveGame(Path("good.mvt")));

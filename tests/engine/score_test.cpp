@@ -16,15 +16,16 @@ TEST(ScoreTest, FormulaTable) {
         int64_t sciences;
         int32_t saves, score;
     } cases[] = {
+        // clang-format off
         {20, 0, 1, 0, 0, 59600},  // a 20-state game at its start
         {20, 14, 80, 150, 0, 81070},
         {15, 4, 105, 230, 2, 5491},  // 16475 / 3: truncated
         {10, 3, 115, 260, 3, 1543},  // 6175 / 4
         {2, 1, 119, 0, 65535, 0},    // 279 / 65536
         {2, 0, 120, 7, 0, 127},
-        {20, 19, 1, std::numeric_limits<int32_t>::max() * int64_t(6), 0,
-         std::numeric_limits<int32_t>::max()},
+        {20, 19, 1, std::numeric_limits<int32_t>::max() * int64_t(6), 0, std::numeric_limits<int32_t>::max()},
         {20, 0, 1, 0, -5, 59600},  // a negative save count counts as none
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScoreFormula(c.states, c.destroyed, c.year, c.sciences, c.saves), c.score)

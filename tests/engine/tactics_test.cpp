@@ -101,33 +101,24 @@ TEST_F(TacticsTest, ARefusedFileKeepsTheTablesAndShowsTheMessage) {
         const char* told = "";  // a part of the line that says what is wrong
     };
     const Case cases[] = {
+        // clang-format off
         {"no kinds", [](TTacticsFile& f) { f.KindCount = 0; }, TacticsFileError::BadCount},
         {"two kinds", [](TTacticsFile& f) { f.KindCount = 2; }, TacticsFileError::BadCount},
         {"six kinds", [](TTacticsFile& f) { f.KindCount = 6; }, TacticsFileError::BadCount},
         {"no tactics", [](TTacticsFile& f) { f.TacticCount = 0; }, TacticsFileError::BadCount},
         {"eleven tactics", [](TTacticsFile& f) { f.TacticCount = 11; }, TacticsFileError::BadCount},
-        {"no tactic for everyone", [](TTacticsFile& f) { f.Tactics[1].MinMorale = 1; },
-         TacticsFileError::NoTacticForAll},
-        {"not a number", [](TTacticsFile& f) { f.Coef[1][1][1][kDamageFactor] = std::nan(""); },
-         TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 1, род войск 1, урон = nan,"},
-        {"infinite, unused", [](TTacticsFile& f) { f.Coef[10][10][5][kDamageFactor] = HUGE_VAL; },
-         TacticsFileError::CoefOutOfRange, "тактика 10 против тактики 10, род войск 5, урон = inf,"},
-        {"negative gain", [](TTacticsFile& f) { f.Coef[2][2][1][kOwnMoraleGain] = -0.5; },
-         TacticsFileError::CoefOutOfRange, "рост своего боевого духа = -0.5, а допустимо от 0 до 100."},
-        {"negative loss", [](TTacticsFile& f) { f.Coef[1][2][2][kEnemyMoraleLoss] = -1; },
-         TacticsFileError::CoefOutOfRange, "потеря боевого духа врага = -1,"},
-        {"negative damage", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = -1; },
-         TacticsFileError::CoefOutOfRange, "тактика 2 против тактики 1, род войск 3, урон = -1,"},
+        {"no tactic for everyone", [](TTacticsFile& f) { f.Tactics[1].MinMorale = 1; }, TacticsFileError::NoTacticForAll},
+        {"not a number", [](TTacticsFile& f) { f.Coef[1][1][1][kDamageFactor] = std::nan(""); }, TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 1, род войск 1, урон = nan,"},
+        {"infinite, unused", [](TTacticsFile& f) { f.Coef[10][10][5][kDamageFactor] = HUGE_VAL; }, TacticsFileError::CoefOutOfRange, "тактика 10 против тактики 10, род войск 5, урон = inf,"},
+        {"negative gain", [](TTacticsFile& f) { f.Coef[2][2][1][kOwnMoraleGain] = -0.5; }, TacticsFileError::CoefOutOfRange, "рост своего боевого духа = -0.5, а допустимо от 0 до 100."},
+        {"negative loss", [](TTacticsFile& f) { f.Coef[1][2][2][kEnemyMoraleLoss] = -1; }, TacticsFileError::CoefOutOfRange, "потеря боевого духа врага = -1,"},
+        {"negative damage", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = -1; }, TacticsFileError::CoefOutOfRange, "тактика 2 против тактики 1, род войск 3, урон = -1,"},
         // Values every check took once, and no battle could use.
-        {"damage 1e300", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = 1e300; },
-         TacticsFileError::CoefOutOfRange, "урон = 1e+300, а допустимо от 0 до 1000."},
-        {"damage just above its maximum",
-         [](TTacticsFile& f) { f.Coef[1][2][1][kDamageFactor] = std::nextafter(kMaxDamageFactor, 2e3); },
-         TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 2, род войск 1, урон ="},
-        {"gain 101", [](TTacticsFile& f) { f.Coef[1][1][2][kOwnMoraleGain] = 101; },
-         TacticsFileError::CoefOutOfRange, "рост своего боевого духа = 101,"},
-        {"counts", [](TTacticsFile& f) { f.KindCount = 7; }, TacticsFileError::BadCount,
-         "родов войск 7 и тактик 1, а нужно от 3 до 5 и от 1 до 10."},
+        {"damage 1e300", [](TTacticsFile& f) { f.Coef[2][1][3][kDamageFactor] = 1e300; }, TacticsFileError::CoefOutOfRange, "урон = 1e+300, а допустимо от 0 до 1000."},
+        {"damage just above its maximum", [](TTacticsFile& f) { f.Coef[1][2][1][kDamageFactor] = std::nextafter(kMaxDamageFactor, 2e3); }, TacticsFileError::CoefOutOfRange, "тактика 1 против тактики 2, род войск 1, урон ="},
+        {"gain 101", [](TTacticsFile& f) { f.Coef[1][1][2][kOwnMoraleGain] = 101; }, TacticsFileError::CoefOutOfRange, "рост своего боевого духа = 101,"},
+        {"counts", [](TTacticsFile& f) { f.KindCount = 7; }, TacticsFileError::BadCount, "родов войск 7 и тактик 1, а нужно от 3 до 5 и от 1 до 10."},
+        // clang-format on
     };
     UseLanguage();
     for (const Case& c : cases) {

@@ -36,19 +36,18 @@ TEST_F(UntrustedPeerTest, RuleBreakersAreDroppedAndTheSessionGoesOn) {
         const char* warning;
     };
     const Case cases[] = {
+        // clang-format off
         {"unknown kind", Bytes({1, 0, 0, 0, 99}), "unknown frame kind 99"},
         {"empty frame", Bytes({0, 0, 0, 0, 13}), "declares 0 bytes"},
-        {"data before joining", EncodeData(FrameKind::Send, 0, Bytes({1, 2, 3, 4}).data(), 4),
-         "kind 9 not expected now"},
+        {"data before joining", EncodeData(FrameKind::Send, 0, Bytes({1, 2, 3, 4}).data(), 4), "kind 9 not expected now"},
         {"huge handshake", Bytes({0x10, 0x27, 0, 0, 1}), "declares 10000 bytes"},
         {"foreign handshake", Bytes({39, 0, 0, 0, 1}) + std::vector<uint8_t>(38, 'x'), "not a game session handshake"},
         {"player before joining", CreateFrame("Mallory"), "kind 5 not expected now"},
-        {"name that is not UTF-8", join + Bytes({22, 0, 0, 0, 5, 1, 0, 0xFF}) + std::vector<uint8_t>(18, 0),
-         "player name is not UTF-8"},
+        {"name that is not UTF-8", join + Bytes({22, 0, 0, 0, 5, 1, 0, 0xFF}) + std::vector<uint8_t>(18, 0), "player name is not UTF-8"},
         {"a second player", joined + CreateFrame("Eve"), "kind 5 not expected now"},
-        {"speaking as the host relays", joined + EncodeData(FrameKind::Deliver, 1, Bytes({1, 0, 0, 0}).data(), 4),
-         "kind 10 not expected now"},
+        {"speaking as the host relays", joined + EncodeData(FrameKind::Deliver, 1, Bytes({1, 0, 0, 0}).data(), 4), "kind 10 not expected now"},
         {"short addressee", joined + Bytes({3, 0, 0, 0, 9, 0, 0}), "runs past the end"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         RawPeer raw(network, session);

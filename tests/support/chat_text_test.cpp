@@ -37,13 +37,14 @@ TEST(DatePattern, LettersFollowTheSettingsFileMeaningNotQts) {
 TEST(ChatText, ControlCharactersBecomeBlanksSoNoLineCanBeForged) {
     struct Case { std::string in, shown, sent; };
     const Case cases[] = {
-        {"hi\r\n2026.01.01 00:00:00 <Boss> fake", "hi  2026.01.01 00:00:00 <Boss> fake",
-         "hi  2026.01.01 00:00:00 <Boss> fake"},
+        // clang-format off
+        {"hi\r\n2026.01.01 00:00:00 <Boss> fake", "hi  2026.01.01 00:00:00 <Boss> fake", "hi  2026.01.01 00:00:00 <Boss> fake"},
         {"a\tb\x7f" "c\xc2\x85" "d\xe2\x80\xa8" "e", "a b c d e", "a b c d e"},
         {"<b>bold</b> &amp; %s %1", "<b>bold</b> &amp; %s %1", "<b>bold</b> &amp; %s %1"},
         {"\x01 \t  ", "     ", ""},                                 // nothing but blanks: nothing sent
         {"  Привет\r\n", "  Привет  ", "Привет"},
         {"bad\xff", "bad\xef\xbf\xbd", "bad\xef\xbf\xbd"},          // malformed UTF-8
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BlankControlCharacters(c.in), c.shown);

@@ -186,9 +186,9 @@ TEST(CompressedContainer, DamagedContainersAreRefusedAndLeaveNoOutput) {
         Bytes container;
         std::string message;  // "@" stands for the input file's name
     } cases[] = {
+        // clang-format off
         {"header cut", cut(fast, 6), "Lzrw1 : Error reading from input file : @"},
-        {"wrong tag", Concat({ToBytes("WRZX"), Bytes(fast.begin() + 4, fast.end())}),
-         "@ : Lzrw1 decompression : this file has no valid header !"},
+        {"wrong tag", Concat({ToBytes("WRZX"), Bytes(fast.begin() + 4, fast.end())}), "@ : Lzrw1 decompression : this file has no valid header !"},
         {"last block cut", cut(fast, fast.size() - 10), lzrwSize},
         {"LZHUF code cut", cut(good, good.size() - 3), lzhSize},
         {"block length over the largest block", oversized, lzrwSize},
@@ -198,6 +198,7 @@ TEST(CompressedContainer, DamagedContainersAreRefusedAndLeaveNoOutput) {
         {"LZHUF size too large", withSize(good, 40001), lzhSize},
         {"negative size", withSize(good, 0x80000000u), lzhSize},
         {"size above the cap", withSize(fast, 64 * 1024 * 1024 + 1), lzrwSize},
+        // clang-format on
     };
     testing::TempFolder folder;
     for (const auto& c : cases) {
@@ -260,15 +261,13 @@ TEST(CompressedContainer, StreamFailuresHaveTheirTexts) {
         size_t outputRoom;
         std::string message;
     } cases[] = {
-        {"input cannot seek", TCompressMode::Fast, false, 0, true, SIZE_MAX,
-         "Lzrw1 compression : Failed to obtain the size of the input stream !"},
-        {"output cannot seek", TCompressMode::Fast, true, 0, false, SIZE_MAX,
-         "Lzrw1 (de)compression : Failed to initialize output stream !"},
+        // clang-format off
+        {"input cannot seek", TCompressMode::Fast, false, 0, true, SIZE_MAX, "Lzrw1 compression : Failed to obtain the size of the input stream !"},
+        {"output cannot seek", TCompressMode::Fast, true, 0, false, SIZE_MAX, "Lzrw1 (de)compression : Failed to initialize output stream !"},
         {"output fills up", TCompressMode::Good, true, 0, true, 100, "Lzrw1 : Error writing to output stream !"},
-        {"input shorter than its size", TCompressMode::Fast, true, 5, true, SIZE_MAX,
-         "Lzrw1 : Error reading from input stream ! (LZRW1-RL)"},
-        {"input shorter than its size", TCompressMode::Good, true, 5, true, SIZE_MAX,
-         "Lzrw1 : Error reading from input stream ! (LZH)"},
+        {"input shorter than its size", TCompressMode::Fast, true, 5, true, SIZE_MAX, "Lzrw1 : Error reading from input stream ! (LZRW1-RL)"},
+        {"input shorter than its size", TCompressMode::Good, true, 5, true, SIZE_MAX, "Lzrw1 : Error reading from input stream ! (LZH)"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         StubbornStream in(data);

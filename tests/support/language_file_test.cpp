@@ -108,12 +108,11 @@ TEST(LanguageFile, MissingSectionOfTheChosenLanguageFallsBackToAnother) {
         const char* told;  // a part of the text that says so, or "" for none
     };
     const Case cases[] = {
-        {"chosen one missing", "[Languages]\nCount=2\nDefault=1\n0=Russian\n1=English\n[Russian]\nTitle=Русский\n100=Да\n",
-         "Russian", "English", "нет раздела языка [English]. Игра говорит на языке «Русский»."},
-        {"the other one missing", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n[Russian]\n100=Да\n",
-         "Russian", "", ""},
-        {"none there", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n", "Russian", "Russian",
-         "нет раздела языка [Russian]. Показаны встроенные тексты."},
+        // clang-format off
+        {"chosen one missing", "[Languages]\nCount=2\nDefault=1\n0=Russian\n1=English\n[Russian]\nTitle=Русский\n100=Да\n", "Russian", "English", "нет раздела языка [English]. Игра говорит на языке «Русский»."},
+        {"the other one missing", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n[Russian]\n100=Да\n", "Russian", "", ""},
+        {"none there", "[Languages]\nCount=2\nDefault=0\n0=Russian\n1=English\n", "Russian", "Russian", "нет раздела языка [Russian]. Показаны встроенные тексты."},
+        // clang-format on
     };
     for (const Case& c : cases) {
         TempFolder dir;

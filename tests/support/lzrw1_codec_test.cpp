@@ -89,17 +89,18 @@ TEST(Lzrw1Codec, DamagedBlocksAreRefused) {
         const char* what;
         Bytes block;
     } cases[] = {
+        // clang-format off
         {"unknown flag", {0x41, 0x00, 0x00, 'a'}},
         {"first control word cut", {0x40, 0x00}},
         {"next control word cut", lostControlWord},
         {"copy cut", {0x40, 0x40, 0x00, 'a', 0x00}},
         {"run cut", {0x40, 0x80, 0x00, 0x00, 0x01, 0x00}},
-        {"item after the last control word missing", {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h',
-                                                     'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x80, 0x00}},
+        {"item after the last control word missing", {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x80, 0x00}},
         {"copy before the start", {0x40, 0x40, 0x00, 'a', 0x00, 0x20}},
         {"copy from nothing", {0x40, 0x80, 0x00, 0x00, 0x10}},
         {"too much output", overlong},
         {"stored block too long", storedTooLong},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(DecompressBlock(TLZR{}, c.block), std::nullopt) << c.what;
 }

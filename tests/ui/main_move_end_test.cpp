@@ -161,13 +161,11 @@ TEST_F(MoveEndTest, TheHostShowsTheMoveInPlaceOfTheWaitScreenAndReadsItsResult) 
         std::function<void()> action;
         MoveResult result;
     } moves[] = {
+        // clang-format off
         {[&] { main.BitBtn1->Click(); }, MoveResult::EndMove},
         {[&] { main.BitBtn3->Click(); }, MoveResult::Pass},
-        {[&] {
-             answers_ = {true};
-             main.BitBtn2->Click();
-         },
-         MoveResult::Leave},
+        {[&] { answers_ = {true}; main.BitBtn2->Click(); }, MoveResult::Leave},
+        // clang-format on
     };
     for (const auto& move : moves) {
         bool inPlace = false;

@@ -212,11 +212,12 @@ TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
         std::vector<std::string> opened;
         std::vector<std::string> messages;
     } cases[] = {
+        // clang-format off
         {"HallOfFame=https://example.org/top.html\n", true, {"https://example.org/top.html"}, {}},
-        {"HallOfFame=https://example.org/top.html\n", false, {"https://example.org/top.html"},
-         {"Не удалось открыть браузер со страницей рекордов:\r\nhttps://example.org/top.html"}},
+        {"HallOfFame=https://example.org/top.html\n", false, {"https://example.org/top.html"}, {"Не удалось открыть браузер со страницей рекордов:\r\nhttps://example.org/top.html"}},
         {"", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
         {"HallOfFame=file:///etc/passwd\n", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         CreateLanguage(folder.Write("t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));

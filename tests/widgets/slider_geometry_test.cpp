@@ -42,6 +42,7 @@ TEST(SliderTrack, ValueToOffset) {
         int offset;
     };
     const Case cases[] = {
+        // clang-format off
         {Horizontal(0, 100, 10, false), 0, 6},
         {Horizontal(0, 100, 10, false), 100, 133},
         {Horizontal(0, 100, 10, false), 37, 6 + 47},       // 46.99
@@ -50,13 +51,13 @@ TEST(SliderTrack, ValueToOffset) {
         {Horizontal(0, 100, 10, false, 127), 50, 6 + 64},  // 63.5
         {Horizontal(1, 20, 1, false), 1, 6},
         {Horizontal(1, 20, 1, false), 2, 6 + 7},  // 6.68
-        {Horizontal(kMin32, kMax32, 1, true), 0,
-         6 + 64},  // 63.50000001: the range does not fit 32 bits
+        {Horizontal(kMin32, kMax32, 1, true), 0, 6 + 64},  // 63.50000001: the range does not fit 32 bits
         {Horizontal(kMin32, kMax32, 1, true), kMax32, 6 + 127},
         {Horizontal(0, 100, 10, false, -3), 100, 6},  // no room: never before the first offset
         {Vertical(), 100, 6},                         // the maximum at the top
         {Vertical(), 0, 150 - 6 - 9},
         {Vertical(), 50, 150 - (6 + 64) - 9},  // 64.5 to even
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.track.ValueToOffset(c.value), c.offset)
@@ -71,12 +72,12 @@ TEST(SliderTrack, OffsetToValue) {
         int64_t value;
     };
     const Case cases[] = {
+        // clang-format off
         {Horizontal(0, 100, 10, true), 6 + 47, 37},
         {Horizontal(0, 100, 10, false), 6 + 47, 40},       // only multiples of the increment
         {Horizontal(0, 100, 10, false, 100), 6 + 25, 20},  // 2.5 increments: to the even one
         {Horizontal(0, 100, 10, false, 100), 6 + 35, 40},
-        {Horizontal(5, 100, 10, false, 100), 6 + 50,
-         5 + 50},  // multiples counted from 0, then shifted
+        {Horizontal(5, 100, 10, false, 100), 6 + 50, 5 + 50},  // multiples counted from 0, then shifted
         {Horizontal(0, 100, 10, true), -40, 0},
         {Horizontal(0, 100, 10, true), 6 + 127, 100},
         {Horizontal(0, 100, 10, true), std::numeric_limits<int>::max(), 100},
@@ -85,11 +86,11 @@ TEST(SliderTrack, OffsetToValue) {
         {Horizontal(0, 100, 30, false, 100), 6 + 100, 90},
         {Horizontal(0, 100, 30, false, 100), 6 + 120, 100},
         {Horizontal(kMin32, kMax32, 1, true), 6 + 127, kMax32},
-        {Horizontal(kMin32, kMax32, 1, true), 6 + 1,
-         kMin32 + 33818640},                          // 4294967295 / 127, a product past 32 bits
+        {Horizontal(kMin32, kMax32, 1, true), 6 + 1, kMin32 + 33818640},  // 4294967295 / 127, a product past 32 bits
         {Horizontal(0, 100, 10, true, 0), 6 + 5, 0},  // no room: the minimum, no division by zero
         {Vertical(), 6, 100},
         {Vertical(), 150 - 6 - 9, 0},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.track.OffsetToValue(c.offset), c.value)

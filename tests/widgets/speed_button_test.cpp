@@ -69,15 +69,15 @@ TEST_F(SpeedButton, LayoutOfGlyphAndCaption) {
     const TRect client = Bounds(3, 3, 100, 40);
     struct Case { TButtonLayout layout; int margin, spacing; TPoint glyph; TPoint text; };
     const Case cases[] = {
+        // clang-format off
         {TButtonLayout::blGlyphLeft, 2, 4, {5, 3 + 20 - 8}, {3 + 2 + 16 + 4, 3 + 20 - th / 2}},
         {TButtonLayout::blGlyphRight, 2, 4, {3 + 100 - 2 - 16, 15}, {3 + 100 - 2 - 16 - 4 - tw, 3 + 20 - th / 2}},
         {TButtonLayout::blGlyphTop, 1, 1, {3 + 50 - 8, 4}, {3 + 50 - tw / 2, 3 + 1 + 16 + 1}},
         {TButtonLayout::blGlyphBottom, 0, 2, {45, 3 + 40 - 16}, {3 + 50 - tw / 2, 3 + 40 - 16 - 2 - th}},
-        {TButtonLayout::blGlyphLeft, -1, -1, {3 + (100 - 16 - tw) / 3, 15},
-         {3 + 2 * ((100 - 16 - tw) / 3) + 16, 3 + 20 - th / 2}},
-        {TButtonLayout::blGlyphLeft, -1, 4, {3 + 50 - (16 + 4 + tw) / 2, 15},
-         {3 + 50 - (16 + 4 + tw) / 2 + 20, 3 + 20 - th / 2}},
+        {TButtonLayout::blGlyphLeft, -1, -1, {3 + (100 - 16 - tw) / 3, 15}, {3 + 2 * ((100 - 16 - tw) / 3) + 16, 3 + 20 - th / 2}},
+        {TButtonLayout::blGlyphLeft, -1, 4, {3 + 50 - (16 + 4 + tw) / 2, 15}, {3 + 50 - (16 + 4 + tw) / 2 + 20, 3 + 20 - th / 2}},
         {TButtonLayout::blGlyphLeft, 2, -1, {5, 15}, {3 + 2 + 16 + (100 - 2 - 16) / 2 - tw / 2, 3 + 20 - th / 2}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const TButtonLayoutResult placed = glyph.CalcButtonLayout(font, client, "Ok", c.layout, c.margin, c.spacing, false);
