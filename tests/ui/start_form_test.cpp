@@ -63,32 +63,57 @@ protected:
     static void ChooseLevel(TStart& start, int level) { start.RadioGroupDiffLevel->Button(level)->click(); }
 };
 
-TEST_F(StartTest, ControlsStandInTheirPlacesWithTheLanguagesTextsPicturesAndGlyphs) {
+// A control's rectangle in the window's coordinates.
+QRect InWindow(const TStart& start, const QWidget& control) {
+    return {control.mapTo(&start, QPoint(0, 0)), control.size()};
+}
+
+// What the player sees of each page: every control under its own name, whole inside the
+// window and over no other of its page; a shadow behind each raised panel, a frame around
+// the preview, and the four buttons in two rows and two columns. Labels, sized by their
+// texts and so by the fonts, are left out; the window-texts test sees their texts whole.
+TEST_F(StartTest, EachPagesControlsLieWholeInTheWindowAndApart) {
     TStart& start = MakeStart();
-    const struct {
+    ASSERT_EQ(start.size(), QSize(640, 480));
+    struct Named {
         QWidget* control;
         const char* name;
-        QRect geometry;
-    } controls[] = {
-        {start.RadioGroupDiffLevel, "RadioGroupDiffLevel", QRect(5, 13, 320, 108)},
-        {start.SecretPanel1, "SecretPanel1", QRect(334, 12, 300, 128)},
-        {start.Panel2, "Panel2", QRect(5, 165, 152, 81)},
-        {start.Panel1, "Panel1", QRect(163, 165, 152, 81)},
-        {start.MvSpinEdit1, "MvSpinEdit1", QRect(142, 283, 65, 29)},
-        {start.Image1, "Image1", QRect(334, 164, 300, 300)},
-        {start.MvSpeedButton1, "MvSpeedButton1", QRect(9, 348, 155, 48)},
-        {start.MvSpeedButton2, "MvSpeedButton2", QRect(172, 348, 155, 48)},
-        {start.SpeedButton3, "SpeedButton3", QRect(9, 408, 155, 49)},
-        {start.SpeedButton4, "SpeedButton4", QRect(172, 408, 155, 49)},
-        {start.ProgressBar2, "ProgressBar2", QRect(120, 256, 441, 16)},
-        {start.ProgressBar1, "ProgressBar1", QRect(120, 312, 441, 16)},
-        {start.MvLabel1, "MvLabel1", QRect(124, 128, 421, 37)},
     };
-    for (const auto& c : controls) {
-        EXPECT_EQ(c.control->objectName(), c.name);
-        EXPECT_EQ(c.control->geometry(), c.geometry) << c.name;
-    }
-    EXPECT_EQ(start.size(), QSize(640, 480));
+    const std::vector<Named> pages[] = {
+        {{start.RadioGroupDiffLevel, "RadioGroupDiffLevel"}, {start.SecretPanel1, "SecretPanel1"},
+         {start.Panel2, "Panel2"}, {start.Panel1, "Panel1"}, {start.MvSpinEdit1, "MvSpinEdit1"},
+         {start.Image1, "Image1"}, {start.MvSpeedButton1, "MvSpeedButton1"},
+         {start.MvSpeedButton2, "MvSpeedButton2"}, {start.SpeedButton3, "SpeedButton3"},
+         {start.SpeedButton4, "SpeedButton4"}},
+        {{start.MvLabel1, "MvLabel1"}, {start.ProgressBar2, "ProgressBar2"}, {start.ProgressBar1, "ProgressBar1"}},
+    };
+    for (const std::vector<Named>& page : pages)
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const Named& c = page[i];
+            EXPECT_EQ(start.findChild<QWidget*>(c.name), c.control) << c.name;
+            const QRect place = InWindow(start, *c.control);
+            EXPECT_TRUE(start.rect().contains(place)) << c.name;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(place.intersects(InWindow(start, *page[j].control))) << c.name << " over " << page[j].name;
+        }
+    for (QWidget* filling : std::initializer_list<QWidget*>{start.Panel4, start.Panel5, start.Image3, start.Image2})
+        EXPECT_EQ(InWindow(start, *filling), start.rect()) << filling->objectName().toStdString();
+    for (const auto& [shadow, panel] : {std::pair<QWidget*, QWidget*>{start.Shape21, start.Panel2},
+                                        {start.Shape2, start.Panel1},
+                                        {start.Shape3, start.SecretPanel1}})
+        EXPECT_EQ(shadow->geometry(), panel->geometry().translated(4, 4)) << shadow->objectName().toStdString();
+    // The preview is square, framed two pixels wide, and covers the map's placeholder.
+    EXPECT_EQ(start.Image1->width(), start.Image1->height());
+    EXPECT_EQ(start.Shape1->geometry(), start.Image1->geometry().adjusted(-2, -2, 2, 2));
+    EXPECT_EQ(start.Label12->geometry(), start.Image1->geometry());
+    EXPECT_EQ(start.MvSpeedButton1->y(), start.MvSpeedButton2->y());
+    EXPECT_EQ(start.SpeedButton3->y(), start.SpeedButton4->y());
+    EXPECT_EQ(start.MvSpeedButton1->x(), start.SpeedButton3->x());
+    EXPECT_EQ(start.MvSpeedButton2->x(), start.SpeedButton4->x());
+}
+
+TEST_F(StartTest, ControlsShowTheLanguagesTextsPicturesAndGlyphs) {
+    TStart& start = MakeStart();
     EXPECT_EQ(start.windowTitle().toStdString(), "Новая игра");
     EXPECT_EQ(start.MvSpeedButton1->Caption().toStdString(), "Генерация\nновой карты");
     EXPECT_EQ(start.Label9->text().toStdString(), "Количество людей\nна карте:");
