@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/game_data.h"
-#include "support/lzhuf_codec.h"
-#include "support/lzrw1_codec.h"
+#include "support/codecs/lzhuf_codec.h"
+#include "support/codecs/lzrw1_codec.h"
 
 namespace mv {
 namespace {

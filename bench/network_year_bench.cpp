@@ -25,8 +25,8 @@
 #include "engine/headless_host.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
-#include "support/buffer_compression.h"
-#include "support/parallel_compression.h"
+#include "support/codecs/buffer_compression.h"
+#include "support/codecs/parallel_compression.h"
 
 namespace mv {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "net/in_process_network.h"
 #include "net/peer_session.h"
-#include "support/session_frames.h"
+#include "support/wire/session_frames.h"
 
 namespace mv {
 namespace {

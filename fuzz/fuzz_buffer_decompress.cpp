@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/buffer_compression.h"
+#include "support/codecs/buffer_compression.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> block(data, data + size);  // exact size: overreads show

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/lzhuf_codec.h"
-#include "support/lzrw1_codec.h"
+#include "support/codecs/lzhuf_codec.h"
+#include "support/codecs/lzrw1_codec.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/compressed_container.h"
-#include "support/memory_stream.h"
+#include "support/codecs/compressed_container.h"
+#include "support/codecs/memory_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mv::TgMemoryStream input;

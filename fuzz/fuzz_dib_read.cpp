@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "support/dib_image.h"
-#include "support/graphic_errors.h"
-#include "support/memory_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/pictures/dib_image.h"
+#include "support/pictures/graphic_errors.h"
 
 namespace {
 

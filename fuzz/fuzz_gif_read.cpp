@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "support/gif_file.h"
-#include "support/graphic_errors.h"
+#include "support/pictures/gif_file.h"
+#include "support/pictures/graphic_errors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "support/league_encoding.h"
-#include "support/league_rows.h"
+#include "support/wire/league_encoding.h"
+#include "support/wire/league_rows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "support/lzhuf_codec.h"
+#include "support/codecs/lzhuf_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

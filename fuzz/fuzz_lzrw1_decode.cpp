@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/lzrw1_codec.h"
+#include "support/codecs/lzrw1_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> block(data, data + size);  // exact size: overreads show

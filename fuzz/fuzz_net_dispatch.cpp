@@ -16,7 +16,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
-#include "support/buffer_compression.h"
+#include "support/codecs/buffer_compression.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/session_datagrams.h"
-#include "support/session_frames.h"
+#include "support/wire/session_datagrams.h"
+#include "support/wire/session_frames.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ini_file_ex.h"
+#include "support/text/ini_file_ex.h"
 
 namespace {
 

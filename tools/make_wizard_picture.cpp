@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "picture_noise.h"
-#include "support/dib_image.h"
-#include "support/file_stream.h"
+#include "support/codecs/file_stream.h"
+#include "support/pictures/dib_image.h"
 
 namespace {
 

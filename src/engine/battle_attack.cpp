@@ -13,8 +13,8 @@
 #include "engine/new_game.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
-#include "support/format.h"
-#include "support/language_file.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/field_values.h"
+#include "support/text/field_values.h"
 
 namespace mv {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/game_host.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
-#include "support/format.h"
-#include "support/language_file.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -7,8 +7,8 @@
 #include "engine/battles.h"
 #include "engine/game_host.h"
 #include "engine/new_game.h"
-#include "support/format.h"
-#include "support/language_file.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

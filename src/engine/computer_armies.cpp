@@ -10,8 +10,8 @@
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
 #include "support/exact_power.h"
-#include "support/format.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
 
 namespace mv {
 

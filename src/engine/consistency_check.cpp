@@ -7,7 +7,7 @@
 #include "engine/game_data.h"
 #include "engine/game_host.h"
 #include "engine/tactics.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

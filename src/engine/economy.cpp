@@ -10,9 +10,9 @@
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
 #include "support/exact_power.h"
-#include "support/format.h"
-#include "support/language_file.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "engine/tactics.h"
-#include "support/format.h"
-#include "support/language_file.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

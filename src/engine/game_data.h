@@ -9,7 +9,7 @@
 
 #include "support/guid.h"
 #include "support/one_based_array.h"
-#include "support/short_string.h"
+#include "support/text/short_string.h"
 
 namespace mv {
 

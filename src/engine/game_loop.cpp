@@ -13,9 +13,9 @@
 #include "engine/messages.h"
 #include "engine/state_helpers.h"
 #include "engine/tactics.h"
-#include "support/field_values.h"
-#include "support/format.h"
-#include "support/language_file.h"
+#include "support/text/field_values.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -11,7 +11,7 @@
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "engine/record_checks.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

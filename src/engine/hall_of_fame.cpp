@@ -9,9 +9,9 @@
 #include "engine/game_host.h"
 #include "engine/score.h"
 #include "support/atomic_file.h"
-#include "support/format.h"
-#include "support/language_file.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

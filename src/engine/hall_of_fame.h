@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/short_string.h"
+#include "support/text/short_string.h"
 
 namespace mv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_data.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "support/league_encoding.h"
+#include "support/wire/league_encoding.h"
 
 namespace mv {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
 #include "engine/random.h"
-#include "support/language_file.h"
-#include "support/win1251.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/random.h"
 #include "engine/tactics.h"
 #include "support/guid.h"
-#include "support/language_file.h"
 #include "support/numeric.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

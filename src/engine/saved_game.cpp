@@ -14,12 +14,12 @@
 #include "engine/saved_game_body.h"
 #include "support/app_paths.h"
 #include "support/atomic_file.h"
-#include "support/compressed_container.h"
-#include "support/file_stream.h"
-#include "support/format.h"
-#include "support/language_file.h"
-#include "support/memory_stream.h"
-#include "support/win1251.h"
+#include "support/codecs/compressed_container.h"
+#include "support/codecs/file_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

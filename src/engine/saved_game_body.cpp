@@ -6,7 +6,7 @@
 
 #include "engine/game_records.h"
 #include "engine/map_squares.h"
-#include "support/short_string.h"
+#include "support/text/short_string.h"
 
 namespace mv {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/game_host.h"
-#include "support/file_stream.h"
-#include "support/language_file.h"
+#include "support/codecs/file_stream.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

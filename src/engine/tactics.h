@@ -12,7 +12,7 @@
 
 #include "engine/game_data.h"
 #include "support/one_based_array.h"
-#include "support/short_string.h"
+#include "support/text/short_string.h"
 
 namespace mv {
 

@@ -9,12 +9,12 @@
 #include "net/http_post.h"
 #include "net/league_request.h"
 #include "protocol/net_game_values.h"
-#include "support/language_file.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
-#include "support/league_encoding.h"
-#include "support/league_values.h"
-#include "support/win1251.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
+#include "support/wire/league_encoding.h"
+#include "support/wire/league_values.h"
 
 namespace mv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/league_rows.h"
+#include "support/wire/league_rows.h"
 
 namespace mv {
 

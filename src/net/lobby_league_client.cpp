@@ -9,10 +9,10 @@
 #include "net/league_client.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
-#include "support/league_values.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
+#include "support/wire/league_values.h"
 
 namespace mv {
 namespace {

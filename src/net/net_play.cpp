@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "net/player_names.h"
-#include "support/win1251.h"
-#include "support/format.h"
-#include "support/language_file.h"
+#include "support/text/win1251.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 #include "support/little_endian.h"
 #include "support/silent_abort.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "net/player_names.h"
-#include "support/session_datagrams.h"
+#include "support/wire/session_datagrams.h"
 
 namespace mv {
 namespace {

@@ -24,7 +24,7 @@
 
 #include "net/player_names.h"
 #include "net/session_transport.h"
-#include "support/session_frames.h"
+#include "support/wire/session_frames.h"
 
 namespace mv {
 

@@ -3,7 +3,7 @@
 #include "net/peer_session.h"
 
 #include "net/player_names.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

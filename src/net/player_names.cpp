@@ -1,8 +1,8 @@
 #include "net/player_names.h"
 
-#include "support/field_values.h"
-#include "support/league_encoding.h"
-#include "support/win1251.h"
+#include "support/text/field_values.h"
+#include "support/text/win1251.h"
+#include "support/wire/league_encoding.h"
 
 namespace mv {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/guid.h"
-#include "support/session_datagrams.h"
+#include "support/wire/session_datagrams.h"
 
 namespace mv {
 

@@ -15,8 +15,8 @@
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
-#include "support/format.h"
-#include "support/language_file.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -6,7 +6,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

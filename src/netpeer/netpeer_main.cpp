@@ -36,8 +36,8 @@
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
-#include "support/league_address.h"
-#include "support/league_values.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_values.h"
 
 namespace mv {
 namespace {

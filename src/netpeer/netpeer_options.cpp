@@ -3,8 +3,8 @@
 #include <exception>
 #include <map>
 
-#include "support/league_encoding.h"
-#include "support/text_parse.h"
+#include "support/text/text_parse.h"
+#include "support/wire/league_encoding.h"
 
 namespace mv {
 

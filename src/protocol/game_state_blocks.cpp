@@ -9,7 +9,7 @@
 #include "engine/move_reach.h"
 #include "engine/record_checks.h"
 #include "protocol/net_game_values.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

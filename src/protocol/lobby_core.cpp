@@ -9,10 +9,10 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
-#include "support/format.h"
-#include "support/language_file.h"
-#include "support/settings_access.h"
-#include "support/win1251.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
+#include "support/text/settings_access.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 namespace {

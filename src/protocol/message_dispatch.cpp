@@ -10,8 +10,8 @@
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
-#include "support/language_file.h"
-#include "support/win1251.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

@@ -8,7 +8,7 @@
 #include "protocol/message_dispatch.h"
 #include "protocol/peer_link.h"
 #include "protocol/server_handover.h"
-#include "support/buffer_compression.h"
+#include "support/codecs/buffer_compression.h"
 
 namespace mv {
 

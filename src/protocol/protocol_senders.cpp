@@ -9,10 +9,10 @@
 #include "protocol/message_kinds.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
-#include "support/buffer_compression.h"
-#include "support/language_file.h"
-#include "support/parallel_compression.h"
-#include "support/win1251.h"
+#include "support/codecs/buffer_compression.h"
+#include "support/codecs/parallel_compression.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "support/field_values.h"
+#include "support/text/field_values.h"
 
 namespace mv {
 namespace {

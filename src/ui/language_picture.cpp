@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -3,7 +3,7 @@
 // from their files and laid over a window's picture control.
 #include <QImage>
 
-#include "ui/image_control.h"
+#include "widgets/image_control.h"
 
 namespace mv {
 

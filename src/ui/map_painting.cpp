@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/game_data.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 #include "widgets/colors.h"
 
 namespace mv {

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "support/language_file.h"
-#include "support/settings_access.h"
+#include "support/text/language_file.h"
+#include "support/text/settings_access.h"
 
 namespace mv {
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "support/language_file.h"
-#include "support/settings_access.h"
+#include "support/text/language_file.h"
+#include "support/text/settings_access.h"
 #include "ui/form_registry.h"
 
 namespace mv {

@@ -1,7 +1,7 @@
 #include "widgets/bitmap_reduction.h"
 
-#include "support/dib_file.h"
-#include "support/graphic_errors.h"
+#include "support/pictures/dib_file.h"
+#include "support/pictures/graphic_errors.h"
 #include "widgets/app_utils.h"
 #include "widgets/picture_conversion.h"
 

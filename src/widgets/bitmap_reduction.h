@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "support/color_reduction.h"
-#include "support/memory_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/pictures/color_reduction.h"
 
 namespace mv {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "support/settings_access.h"
+#include "support/text/settings_access.h"
 #include "widgets/check_list_box.h"
 
 namespace mv {

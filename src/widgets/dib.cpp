@@ -3,9 +3,9 @@
 #include <QMimeData>
 #include <QPainter>
 
-#include "support/file_stream.h"
-#include "support/graphic_errors.h"
-#include "support/memory_stream.h"
+#include "support/codecs/file_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/pictures/graphic_errors.h"
 
 namespace mv {
 namespace {

@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "support/dib_image.h"
-#include "support/palette_cache.h"
-#include "support/stream.h"
+#include "support/codecs/stream.h"
+#include "support/pictures/dib_image.h"
+#include "support/pictures/palette_cache.h"
 
 class QMimeData;
 class QPainter;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "support/command_line.h"
-#include "support/file_names.h"
+#include "support/text/command_line.h"
+#include "support/text/file_names.h"
 #include "widgets/combo_edit_images.h"
 
 namespace mv {

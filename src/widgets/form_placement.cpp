@@ -10,9 +10,9 @@
 
 
 #include "support/app_paths.h"
-#include "support/settings_access.h"
-#include "support/text_parse.h"
-#include "support/word_routines.h"
+#include "support/text/settings_access.h"
+#include "support/text/text_parse.h"
+#include "support/text/word_routines.h"
 
 namespace mv {
 namespace {

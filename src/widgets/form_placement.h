@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/profile_file.h"
+#include "support/text/profile_file.h"
 
 namespace mv {
 

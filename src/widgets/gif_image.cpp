@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "support/dib_file.h"
-#include "support/file_stream.h"
-#include "support/graphic_errors.h"
+#include "support/codecs/file_stream.h"
 #include "support/little_endian.h"
+#include "support/pictures/dib_file.h"
+#include "support/pictures/graphic_errors.h"
 #include "widgets/bitmap_reduction.h"
 #include "widgets/picture_conversion.h"
 #include "widgets/qt_rect.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "support/gif_file.h"
-#include "support/stream.h"
+#include "support/codecs/stream.h"
+#include "support/pictures/gif_file.h"
 #include "widgets/bitmap.h"
 #include "widgets/colors.h"
 #include "widgets/notify_event.h"

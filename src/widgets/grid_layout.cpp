@@ -1,6 +1,6 @@
 #include "widgets/grid_layout.h"
 
-#include "support/settings_access.h"
+#include "support/text/settings_access.h"
 #include "widgets/custom_grid.h"
 
 namespace mv {

@@ -2,7 +2,7 @@
 // A grid's column widths in the settings file: keys "Item0", "Item1", ... of a section.
 #include <string>
 
-#include "support/profile_file.h"
+#include "support/text/profile_file.h"
 
 namespace mv {
 

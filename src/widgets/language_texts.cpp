@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/format.h"
+#include "support/text/format.h"
 
 namespace mv {
 

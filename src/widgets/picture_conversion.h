@@ -3,7 +3,7 @@
 // coder work on.
 #include <QImage>
 
-#include "support/indexed_picture.h"
+#include "support/pictures/indexed_picture.h"
 
 namespace mv {
 

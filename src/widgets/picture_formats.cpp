@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "support/graphic_errors.h"
+#include "support/pictures/graphic_errors.h"
 #include "widgets/dib.h"
 #include "widgets/gif_image.h"
 

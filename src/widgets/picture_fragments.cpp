@@ -1,8 +1,8 @@
 #include "widgets/picture_fragments.h"
 
 #include "support/app_paths.h"
-#include "support/ini_file_ex.h"
-#include "support/language_file.h"
+#include "support/text/ini_file_ex.h"
+#include "support/text/language_file.h"
 #include "widgets/qt_rect.h"
 #include "widgets/transparent_draw.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "support/format.h"
+#include "support/text/format.h"
 #include "widgets/cursors.h"
 #include "widgets/focus_utils.h"
 #include "widgets/qt_rect.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/text_parse.h"
+#include "support/text/text_parse.h"
 
 namespace mv {
 namespace {

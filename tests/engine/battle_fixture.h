@@ -17,8 +17,8 @@
 #include "engine/messages.h"
 #include "engine/tactics.h"
 #include "map_fixtures.h"
-#include "support/language_file.h"
 #include "support/temp_folder.h"
+#include "support/text/language_file.h"
 
 namespace mv::test {
 

@@ -3,8 +3,8 @@
 #include "battle_fixture.h"
 #include "engine/battle_common.h"
 #include "engine/battles.h"
-#include "support/format.h"
 #include "support/numeric.h"
+#include "support/text/format.h"
 
 namespace mv::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/game_data.h"
 #include "engine/messages.h"
 #include "engine/tactics.h"
-#include "support/language_file.h"
 #include "support/temp_folder.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 namespace {

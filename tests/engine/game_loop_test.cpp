@@ -9,7 +9,7 @@
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "engine/game_fixture.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 #include "support/temp_folder.h"
 
 namespace mv {

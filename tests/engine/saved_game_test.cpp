@@ -23,11 +23,11 @@
 #include "engine/saved_game_body.h"
 #include "engine/tactics.h"
 #include "saved_game_fixture.h"
-#include "support/compressed_container.h"
-#include "support/file_stream.h"
-#include "support/memory_stream.h"
+#include "support/codecs/compressed_container.h"
+#include "support/codecs/file_stream.h"
+#include "support/codecs/memory_stream.h"
 #include "support/temp_folder.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 namespace {

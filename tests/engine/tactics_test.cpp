@@ -11,8 +11,8 @@
 
 #include "engine/headless_host.h"
 #include "support/app_paths.h"
-#include "support/language_file.h"
 #include "support/temp_folder.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 namespace {

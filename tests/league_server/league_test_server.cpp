@@ -11,7 +11,7 @@
 #include <future>
 #include <sstream>
 
-#include "support/league_encoding.h"
+#include "support/wire/league_encoding.h"
 
 namespace mv::test {
 

@@ -14,9 +14,9 @@
 #include "net/league_client.h"
 #include "net/league_request.h"
 #include "net_test_support.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
-#include "support/league_values.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
+#include "support/wire/league_values.h"
 #include "support/child_process.h"
 
 namespace mv::test {

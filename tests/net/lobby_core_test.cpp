@@ -20,11 +20,11 @@
 #include "net_test_support.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
-#include "support/language_file.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
-#include "support/league_values.h"
 #include "support/temp_folder.h"
+#include "support/text/language_file.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
+#include "support/wire/league_values.h"
 
 namespace mv::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "net/in_process_network.h"
 #include "net/session_connection.h"
 #include "net/net_play.h"
-#include "support/session_frames.h"
+#include "support/wire/session_frames.h"
 
 namespace mv::test {
 

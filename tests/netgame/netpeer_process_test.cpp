@@ -19,8 +19,8 @@
 #include "league_test_server.h"
 #include "support/child_process.h"
 #include "net/league_client.h"
-#include "support/league_address.h"
-#include "support/league_commands.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
 
 namespace mv::test {
 namespace {

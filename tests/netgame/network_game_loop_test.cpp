@@ -19,8 +19,8 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "support/app_paths.h"
-#include "support/buffer_compression.h"
-#include "support/language_file.h"
+#include "support/codecs/buffer_compression.h"
+#include "support/text/language_file.h"
 
 namespace mv::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "protocol/message_blocks.h"
 #include "protocol/message_kinds.h"
-#include "support/win1251.h"
+#include "support/text/win1251.h"
 
 namespace mv::test {
 namespace {

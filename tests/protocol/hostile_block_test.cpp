@@ -11,7 +11,7 @@
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
 #include "protocol_fixture.h"
-#include "support/buffer_compression.h"
+#include "support/codecs/buffer_compression.h"
 
 namespace mv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "protocol/message_blocks.h"
 #include "protocol/protocol_senders.h"
 #include "protocol_fixture.h"
-#include "support/buffer_compression.h"
+#include "support/codecs/buffer_compression.h"
 
 namespace mv::test {
 namespace {

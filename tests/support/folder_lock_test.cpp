@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "support/profile_file.h"
 #include "support/temp_folder.h"
+#include "support/text/profile_file.h"
 
 namespace mv {
 namespace {

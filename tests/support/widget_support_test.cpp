@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "support/command_line.h"
-#include "support/file_names.h"
 #include "support/obj_list.h"
 #include "support/rect.h"
-#include "support/word_routines.h"
+#include "support/text/command_line.h"
+#include "support/text/file_names.h"
+#include "support/text/word_routines.h"
 
 namespace mv {
 namespace {

@@ -11,13 +11,13 @@
 
 #include "engine/tactics.h"
 #include "support/app_paths.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 #include "ui/form_registry.h"
-#include "ui/preference_form.h"
 #include "ui/qt_translations.h"
-#include "ui/start_form.h"
-#include "ui/title_form.h"
 #include "ui/window_placement.h"
+#include "ui/windows/preference_form.h"
+#include "ui/windows/start_form.h"
+#include "ui/windows/title_form.h"
 #include "ui_test_app.h"
 #include "widgets/picture_fragments.h"
 

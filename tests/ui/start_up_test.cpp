@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "support/app_paths.h"
-#include "support/language_file.h"
-#include "ui/title_form.h"
+#include "support/text/language_file.h"
+#include "ui/windows/title_form.h"
 #include "ui_test_app.h"
 
 namespace mv::test {

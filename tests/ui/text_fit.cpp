@@ -17,11 +17,11 @@
 
 #include <climits>
 
-#include "ui/status_bar.h"
 #include "widgets/custom_grid.h"
 #include "widgets/scroll_text_panel.h"
 #include "widgets/shadow_label.h"
 #include "widgets/speed_button.h"
+#include "widgets/status_bar.h"
 
 namespace mv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "support/app_paths.h"
-#include "support/language_file.h"
+#include "support/text/language_file.h"
 #include "widgets/picture_fragments.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "harness.h"
-#include "support/dib_file.h"
-#include "support/graphic_errors.h"
+#include "support/pictures/dib_file.h"
+#include "support/pictures/graphic_errors.h"
 #include "support/silent_abort.h"
 #include "widgets/bitmap_reduction.h"
 

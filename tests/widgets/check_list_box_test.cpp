@@ -4,8 +4,8 @@
 
 #include "harness.h"
 #include "list_test_support.h"
-#include "support/profile_file.h"
 #include "support/temp_folder.h"
+#include "support/text/profile_file.h"
 #include "widgets/check_images.h"
 #include "widgets/check_list_box.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "support/graphic_errors.h"
-#include "support/memory_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/pictures/graphic_errors.h"
 #include "widgets/dib.h"
 #include "widgets/dib_paint_box.h"
 

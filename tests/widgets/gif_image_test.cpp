@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../support/gif_samples.h"
+#include "../support/pictures/gif_samples.h"
 #include "../support/temp_folder.h"
 #include "harness.h"
-#include "support/graphic_errors.h"
-#include "support/memory_stream.h"
+#include "support/codecs/memory_stream.h"
+#include "support/pictures/graphic_errors.h"
 #include "support/temp_folder.h"
 #include "widgets/gif_image.h"
 #include "widgets/picture_formats.h"

@@ -5,9 +5,9 @@
 
 #include "harness.h"
 #include "support/app_paths.h"
-#include "support/ini_file_ex.h"
-#include "support/language_file.h"
 #include "support/temp_folder.h"
+#include "support/text/ini_file_ex.h"
+#include "support/text/language_file.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "support/profile_file.h"
 #include "support/temp_folder.h"
+#include "support/text/profile_file.h"
 #include "widgets/form_placement.h"
 #include "widgets/window_hook.h"
 

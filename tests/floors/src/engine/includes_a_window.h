@@ -1,2 +1,2 @@
 // A rule that reaches up into the windows: the floors check must refuse it.
-#include "ui/main_form.h"
+#include "ui/main/main_form.h"

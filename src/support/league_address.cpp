@@ -1,7 +1,0 @@
-#include "support/league_address.h"
-
-namespace mv {
-
-std::string LeagueURL;
-
-}  // namespace mv

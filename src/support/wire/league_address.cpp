@@ -1,0 +1,7 @@
+#include "support/wire/league_address.h"
+
+namespace mv {
+
+std::string LeagueURL;
+
+}  // namespace mv

@@ -1,0 +1,68 @@
+#include "ui/network/internet_create_game.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "support/text/format.h"
+#include "support/text/language_file.h"
+#include "support/wire/league_encoding.h"
+#include "ui/network/league_texts.h"
+#include "ui/qt_host.h"
+#include "ui/window_placement.h"
+
+namespace mv {
+
+TInternetCreateGame::TInternetCreateGame(QWidget* parent) : TModalForm(parent) {
+    setObjectName("InternetCreateGame");
+    setFixedSize(300, 110);
+    SetCloseResult(mrCancel);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(12, 12, 276, 18);
+    EditName = new QLineEdit(this);
+    EditName->setObjectName("EditName");
+    EditName->setGeometry(12, 34, 276, 22);
+    EditName->setMaxLength(static_cast<int>(kLeagueGameNameLength));
+    ButCreate = new QPushButton(this);
+    ButCreate->setObjectName("ButCreate");
+    ButCreate->setGeometry(84, 72, 100, 25);
+    ButCreate->setDefault(true);
+    connect(ButCreate, &QPushButton::clicked, this, [this] { ButCreateClick(); });
+    ButCancel = new QPushButton(this);
+    ButCancel->setObjectName("ButCancel");
+    ButCancel->setGeometry(188, 72, 100, 25);
+    connect(ButCancel, &QPushButton::clicked, this, [this] { ButCancelClick(); });
+    ShowMessage = [](const std::string& text) { ShowMessageBox(text); };
+}
+
+void TInternetCreateGame::showEvent(QShowEvent* event) {
+    TModalForm::showEvent(event);
+    if (event->spontaneous()) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = geometry();
+        place.moveCenter(screen->availableGeometry().center());
+        setGeometry(place);
+    }
+    FormShow();
+}
+
+void TInternetCreateGame::FormShow() {
+    setWindowTitle(QString::fromStdString(GetText(3264, "Новая игра")));
+    Label1->setText(QString::fromStdString(GetText(3164, "Название игры:")));
+    ButCreate->setText(QString::fromStdString(GetText(3165, "Создать")));
+    ButCancel->setText(QString::fromStdString(GetText(3166, "Отменить")));
+    EditName->setToolTip(QString::fromStdString(LeagueGameNameRule()));
+    EditName->setPlaceholderText(
+        QString::fromStdString(Format(GetText(3273, "до %s знаков"), {std::to_string(kLeagueGameNameLength)})));
+    ApplyLanguageFont(this);
+}
+
+void TInternetCreateGame::ButCreateClick() {
+    if (IsValidName(EditName->text().toStdString(), kLeagueGameNameLength)) return SetModalResult(mrOk);
+    ShowMessage(GetText(3260, "Имя не правельно") + "\n" + LeagueGameNameRule());
+}
+
+void TInternetCreateGame::ButCancelClick() { SetModalResult(mrCancel); }
+
+}  // namespace mv

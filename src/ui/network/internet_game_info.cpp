@@ -1,0 +1,118 @@
+#include "ui/network/internet_game_info.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+#include "support/text/language_file.h"
+#include "support/wire/league_address.h"
+#include "support/wire/league_commands.h"
+#include "ui/window_placement.h"
+
+namespace mv {
+
+TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
+    setObjectName("InternetGameInfo");
+    resize(320, 260);
+    SetCloseResult(mrOk);
+    MvDrawGrid1 = new TMvDrawGrid(this);
+    MvDrawGrid1->setObjectName("MvDrawGrid1");
+    MvDrawGrid1->SetColCount(3);
+    MvDrawGrid1->SetFixedCols(0);
+    MvDrawGrid1->SetRowCount(2);
+    MvDrawGrid1->SetFixedRows(1);
+    MvDrawGrid1->SetDefaultRowHeight(18);
+    const int widths[] = {40, 170, 80};
+    for (int col = 0; col < 3; ++col) MvDrawGrid1->SetColWidths(col, widths[col]);
+    MvDrawGrid1->SetOptions(MvDrawGrid1->Options() | goRowSelect);
+    MvDrawGrid1->SetScrollBars(TScrollStyle::ssVertical);
+    MvDrawGrid1->SetDefaultDrawing(false);
+    MvDrawGrid1->OnDrawCell = [this](QObject*, int col, int row, const TRect& rect, TGridDrawState) {
+        MvDrawGrid1DrawCell(col, row, rect);
+    };
+    ButUpdate = new QPushButton(this);
+    ButUpdate->setObjectName("ButUpdate");
+    connect(ButUpdate, &QPushButton::clicked, this, [this] { ButUpdateClick(); });
+    ButClose = new QPushButton(this);
+    ButClose->setObjectName("ButClose");
+    connect(ButClose, &QPushButton::clicked, this, [this] { ButCloseClick(); });
+    request_.OnWaiting = [this](bool waiting) {
+        if (waiting) setCursor(Qt::BusyCursor);
+        else unsetCursor();
+    };
+}
+
+void TInternetGameInfo::resizeEvent(QResizeEvent* event) {
+    TModalForm::resizeEvent(event);
+    const int w = width(), h = height();
+    MvDrawGrid1->setGeometry(8, 8, w - 16, h - 50);
+    ButUpdate->setGeometry(w - 216, h - 34, 100, 25);
+    ButClose->setGeometry(w - 108, h - 34, 100, 25);
+    MvDrawGrid1->InvalidateGrid();
+}
+
+void TInternetGameInfo::showEvent(QShowEvent* event) {
+    TModalForm::showEvent(event);
+    if (event->spontaneous()) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place = geometry();
+        place.moveCenter(screen->geometry().center());
+        setGeometry(place);
+    }
+    FormShow();
+}
+
+void TInternetGameInfo::hideEvent(QHideEvent* event) {
+    TModalForm::hideEvent(event);
+    if (!event->spontaneous()) FormHide();
+}
+
+void TInternetGameInfo::FormShow() {
+    setWindowTitle(QString::fromStdString(GetText(3261, "Информация об игре")));
+    ButUpdate->setText(QString::fromStdString(GetText(3262, "Обновить")));
+    ButClose->setText(QString::fromStdString(GetText(3263, "Закрыть")));
+    ApplyLanguageFont(this);
+    ButUpdateClick();
+}
+
+void TInternetGameInfo::FormHide() {
+    request_.Cancel();
+    users_.clear();
+}
+
+void TInternetGameInfo::ButUpdateClick() {
+    request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) {
+        users_ = ParseUserRows(answer);
+        MvDrawGrid1->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
+        MvDrawGrid1->InvalidateGrid();
+    });
+}
+
+void TInternetGameInfo::ButCloseClick() { SetModalResult(mrOk); }
+
+void TInternetGameInfo::MvDrawGrid1DrawCell(int col, int row, const TRect& rect) {
+    QPainter& canvas = *MvDrawGrid1->Canvas();
+    canvas.save();
+    canvas.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                    row == 0 ? palette().button() : palette().base());
+    QFont font = MvDrawGrid1->font();
+    font.setBold(row == 0);
+    canvas.setFont(font);
+    QString text;
+    if (row == 0) {
+        if (col == 1) text = QString::fromStdString(GetText(3162, "Name"));
+        if (col == 2) text = QString::fromStdString(GetText(3163, "Рейтинг"));
+    } else if (row - 1 < static_cast<int>(users_.size())) {
+        const TInternetUserUnit& user = users_[row - 1];
+        const QString values[] = {QString::number(user.N), QString::fromStdString(user.Name), QString::number(user.Rating)};
+        text = " " + values[col];
+    }
+    MvDrawGrid1->DrawStr(rect, text, row == 0 ? TAlignment::taCenter : TAlignment::taLeftJustify);
+    canvas.restore();
+}
+
+}  // namespace mv

@@ -1,0 +1,45 @@
+#pragma once
+// The players of one listed league game with their ratings, fetched from the
+// league in the background each time the dialog is shown or refreshed.
+#include <QPushButton>
+
+#include <vector>
+
+#include "net/league_request.h"
+#include "support/wire/league_rows.h"
+#include "widgets/draw_grid.h"
+#include "widgets/modal_form.h"
+
+namespace mv {
+
+class TInternetGameInfo : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TInternetGameInfo(QWidget* parent = nullptr);
+
+    TMvDrawGrid* MvDrawGrid1;
+    QPushButton* ButUpdate;
+    QPushButton* ButClose;
+    TGUID Game{};  // set by the hall before showing
+
+    const std::vector<TInternetUserUnit>& Users() const { return users_; }
+    bool Busy() const { return request_.Busy(); }
+
+    void FormShow();
+    void FormHide();
+    void ButUpdateClick();
+    void ButCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void MvDrawGrid1DrawCell(int col, int row, const TRect& rect);
+
+    std::vector<TInternetUserUnit> users_;
+    TLeagueRequest request_;
+};
+
+}  // namespace mv

@@ -1,0 +1,84 @@
+#pragma once
+// The waiting screen of a network game: a client's wait for its state, and
+// everybody's wait for the others to end their move, with the players still to
+// come, the year's battles, the map and the chat. Its timer asks the waiting
+// list whether the wait is over; the abort leaves the game.
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <vector>
+
+#include "netgame/waiting_list.h"
+#include "widgets/check_list_box.h"
+#include "widgets/image_control.h"
+#include "widgets/modal_form.h"
+#include "widgets/speed_button.h"
+
+namespace mv {
+
+class TMultiPlayer : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TMultiPlayer(QWidget* parent = nullptr);
+
+    QStackedWidget* Notebook1;
+    QWidget* ClientWait;
+    QLabel* Label1;
+    QLabel* Label2;  // seconds waited
+    TMvSpeedButton* SpeedButton2;  // abort while waiting for the state
+    QWidget* ServerWait;
+    TImage* MapImage;
+    QTextEdit* RichEdit1;  // the year's battles
+    QTextEdit* RichEditInWaitEOT;  // chat pane
+    QLineEdit* Edit1;  // chat entry
+    QLabel* Label3;
+    QLabel* Label4;  // seconds waited
+    TMvCheckListBox* MvCheckListBox1;
+    TMvSpeedButton* SpeedButton1;  // abort
+    TMvSpeedButton* ShowMap;  // hidden: draws the map
+    QWidget* ServerClose;
+    QLabel* Label5;
+    QLabel* Label6;  // seconds waited
+    QTimer* Timer1;
+    QTimer* TimerSec;
+    int WaitSeconds = 0;
+
+    void ApplyLanguage();
+    void LoadGlyphs();
+    // Modal on `page` until `list` says the wait is over or the player aborts.
+    // The others' wait shows the list, the year's battles and the map.
+    int WaitOn(WaitPage page, TWaitingList& list);
+
+    void Timer1Timer();
+    void TimerSecTimer();
+    // The abort: after a Yes the game is left (the server closes it for everybody).
+    void BitBtn1Click();
+    void ShowMapClick();
+
+    // Neither Esc nor the system's close ends a wait: only the list or the abort do.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateClientPage();
+    void CreateServerPage();
+    void CreateClosePage();
+    void FormActivate();
+    void FormClose();
+    void ShowList();
+    QLabel* SecondsLabel() const;
+
+    TWaitingList* list_ = nullptr;
+    std::vector<TWaitingEntry> shown_;  // what the list box shows
+};
+
+TMultiPlayer* MultiPlayer();
+
+}  // namespace mv

@@ -1,0 +1,84 @@
+#pragma once
+// The charts window: one line per state, year by year, for one of twelve
+// criteria; the score of the state now moving; states shown by groups or one
+// by one; all twelve charts saved as pictures.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QValueAxis>
+#include <array>
+#include <vector>
+
+#include "engine/game_data.h"
+#include "ui/windows/chart_control.h"
+#include "widgets/file_dialog.h"
+#include "widgets/modal_form.h"
+#include "widgets/radio_group.h"
+#include "widgets/speed_button.h"
+#include "widgets/spin_edit.h"
+
+namespace mv {
+
+// The popup menu's filters, by their tags; a state s toggles with tag s + 6.
+enum ChartFilter : int {
+    kShowAll = 1,
+    kShowAlive = 2,
+    kShowNeighbours = 3,
+    kShowHumans = 4,
+    kShowCurrent = 5,
+    kToggleStateBase = 6,
+};
+
+class TGraph : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TGraph(QWidget* parent = nullptr);
+
+    TChart* Chart1;
+    std::array<QLineSeries*, kMaxStates> Series;  // Series1..Series20: series i is state i + 1
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    TMvSpinEdit* SpinEdit1;  // the 3D view's depth, in per cent
+    QLabel* Label2;          // its caption
+    TMvSpinEdit* SpinEdit2;  // hidden: the years the horizontal axis shows
+    TRadioGroup* RadioGroup1;
+    TMvSpeedButton* SpeedButton1;
+    TMvSpeedButton* SpeedButton33;
+    QMenu* PopupMenu;
+    TFileDialog SaveDialog1;
+
+    // Texts, menu texts, the save dialog's texts and name; fonts.
+    void ApplyLanguage();
+    // What opening the window does first: texts, the score, the years, the territory chart.
+    void PrepareActivation();
+    // Every state shown again, without player names: at the start of every game.
+    void ResetVisibility();
+    // The chart of the chosen criterion, built again.
+    void Rebuild() { RadioGroup1Click(RadioGroup1); }
+    bool StateShown(int s) const;
+    bool NamesShown() const { return names_; }
+
+    void RadioGroup1Click(QObject* sender);
+    void CheckBox1Click();
+    void SpinEdit1Change(QObject* sender);
+    void SpinEdit2Change(QObject* sender);
+    void PopupMenuPopup();
+    void MenuOnClick(int tag);
+    void SpeedButton1Click(QObject* sender);
+    void SpeedButton33Click(QObject* sender);
+    std::string DefaultFileName() const;
+
+private:
+    void CreateControls();
+    void ShowSeries(const std::vector<QLineSeries*>& shown);
+    void ScaleValueAxis(const std::vector<QLineSeries*>& shown);
+
+    QValueAxis* axisX_;
+    QValueAxis* axisY_;
+    std::vector<uint8_t> visible_;  // one flag per state, 1 = shown
+    bool names_ = false;
+    std::array<QString, 5> filterNames_;
+};
+
+}  // namespace mv

@@ -1,0 +1,75 @@
+#pragma once
+// The territory choice: the new map, on which the choosing human clicks a
+// state, names himself and confirms, or rejects the whole map. It only shows
+// and answers; the engine writes the choice into the game data.
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "support/one_based_array.h"
+#include "widgets/bevel_control.h"
+#include "widgets/image_control.h"
+#include "widgets/modal_form.h"
+#include "widgets/shadow_label.h"
+#include "widgets/shape_control.h"
+#include "widgets/speed_button.h"
+
+namespace mv {
+
+// The longest player name a state record holds, in Windows-1251 characters.
+inline constexpr int kPlayerNameLength = 13;
+inline constexpr int kDefaultPlayerNameCount = 10;
+
+class TSelectGos : public TModalForm {
+    Q_OBJECT
+public:
+    explicit TSelectGos(QWidget* parent = nullptr);
+
+    TImage* Image2;
+    TBevel* Bevel1;
+    TShape* Shape2;
+    TImage* Image1;
+    TShape* Shape1;
+    TShape* Shape3;
+    TMvLabel* MvLabel1;
+    TMvLabel* MvLabel3;
+    TMvLabel* MvLabel2;
+    QLabel* Label1;
+    TShape* Shape53;
+    QLineEdit* Edit1;
+    TMvSpeedButton* MvSpeedButton1;
+    TMvSpeedButton* MvSpeedButton2;
+
+    // The state last clicked (0 before any click).
+    uint8_t SelectedState = 0;
+    // 1: the state was found taken when this human tried to confirm it.
+    OneBasedArray<uint8_t, kMaxStates> TakenMarks{};
+    // The names proposed to the choosing human, from the language.
+    OneBasedArray<std::string, kDefaultPlayerNameCount> DefaultPlayerNames;
+
+    // Caption, texts and proposed names of the current language; again after every language change.
+    void ApplyLanguage();
+    // Draws the current map; pressed before the dialog is shown.
+    void Button1Click();
+    // Before each human's choice: nothing picked, proposed name number `suggestedName` (1..10).
+    void PrepareChoice(int suggestedName);
+    // The dialog's answer once it has closed: the confirmed state and name, or
+    // a rejection when the map was refused or the dialog closed without a pick.
+    const TerritoryChoice& Answer() const { return answer_; }
+
+    void Image1MouseUp(QObject* sender, const QMouseEvent& event);
+    void MvSpeedButton1Click(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    TerritoryChoice answer_;
+};
+
+}  // namespace mv

@@ -1,0 +1,364 @@
+// The lobby window over an in-process session: its controls follow the
+// lobby's rules, it hides for a game and comes back without leaving its
+// modal loop, and in a league game the league hears of it.
+#include "ui/network/connect_form.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/game_data.h"
+#include "engine/map_squares.h"
+#include "engine/new_game.h"
+#include "engine/random.h"
+#include "engine/tactics.h"
+#include "league_test_server.h"
+#include "net/league_client.h"
+#include "net/in_process_network.h"
+#include "net/session_connection.h"
+#include "protocol/net_game_values.h"
+#include "protocol/peer_link.h"
+#include "protocol/protocol_senders.h"
+#include "support/app_paths.h"
+#include "support/wire/league_address.h"
+#include "support/text/language_file.h"
+#include "support/wire/league_values.h"
+#include "ui/network/chat.h"
+#include "ui/network/dop_info.h"
+#include "ui/form_registry.h"
+#include "ui/network/multi_player_form.h"
+#include "../ui_test_app.h"
+
+namespace mv::test {
+namespace {
+
+class ConnectFormTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ResetGameData();
+        ASSERT_EQ(LoadTactics(ProgramFile("dim.dat")), TacticsFileError::None);
+        for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт" + std::to_string(i % 11);
+        RandSeed = 11;
+        lobby = std::make_unique<TConnect>();
+        lobby->NetPlay1.SetProviderCatalog({InProcessProvider(network)});
+        lobby->NetPlay1.SetProviderName("In-process");
+        lobby->Lobby.MakeMap = [] {
+            MapSize = 50;
+            NewMap();
+        };
+    }
+    void TearDown() override {
+        lobby.reset();
+        ResetGameData();
+        Map.reset();
+    }
+
+    InProcessNetwork network;
+    std::unique_ptr<TConnect> lobby;
+};
+
+TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    lobby->Lobby.Shown();
+    EXPECT_EQ(lobby->Notebook1->currentWidget(), lobby->Server);
+    EXPECT_FALSE(lobby->StartCheck->isEnabled());
+    ASSERT_EQ(lobby->MvCheckListBox1->Items().Count(), 1);
+
+    std::vector<std::string> seen;
+    lobby->Lobby.RunNetworkGame = [&] {
+        seen.push_back(lobby->isHidden() && lobby->InModalLoop() ? "hidden in the loop" : "wrong");
+        // Handled after the game, in the lobby's own loop.
+        QTimer::singleShot(0, lobby.get(), [&] {
+            seen.push_back(lobby->isVisible() ? "shown again" : "still hidden");
+            lobby->SpeedButton1->Click();
+        });
+    };
+    QTimer::singleShot(0, lobby.get(), [&] {
+        lobby->CreateMap->Click();
+        EXPECT_TRUE(lobby->StartCheck->isEnabled());
+        EXPECT_FALSE(lobby->Image1->isHidden());
+        lobby->StartCheck->SetStateOn(true);  // everyone (one player) ready: the timer starts the game
+    });
+    lobby->ShowModal();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "hidden in the loop");
+    EXPECT_EQ(seen[1], "shown again");
+    EXPECT_FALSE(lobby->MvCheckListBox1->Checked(0));
+    EXPECT_FALSE(lobby->StartCheck->StateOn());
+    EXPECT_FALSE(lobby->NetPlay1.Opened());  // the exit button closed the session
+    int owned = 0;
+    for (int s = 1; s <= StateCount; ++s) owned += mGos[s].HumanPlayer != 0 ? 1 : 0;
+    EXPECT_EQ(owned, 1);
+}
+
+// A right-button release on the lobby over its player list (its edges
+// included) pops up the server's drop menu; its item drops the player from
+// the session. Elsewhere, or with the left button, nothing pops up.
+TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
+    TempFolder folder;
+    CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    TNetPlay boris;
+    boris.SetProviderCatalog({InProcessProvider(network)});
+    boris.SetProviderName("In-process");
+    boris.SetGUID(kSessionApplicationGuid);
+    boris.OpenSession(false, "Марволт", "Борис");
+    network.Settle();
+    lobby->Lobby.Shown();
+    ASSERT_EQ(lobby->MvCheckListBox1->Items().Count(), 2);
+
+    const QRect list = lobby->MvCheckListBox1->geometry();
+    const struct {
+        QPoint at;
+        Qt::MouseButton button;
+        bool menu;
+    } cases[] = {
+        {list.center(), Qt::LeftButton, false},
+        {list.bottomRight() + QPoint(2, 2), Qt::RightButton, false},
+        {list.bottomRight() + QPoint(1, 1), Qt::RightButton, true},
+        {list.center(), Qt::RightButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.x());
+        QTest::mouseRelease(lobby.get(), c.button, {}, c.at);
+        EXPECT_EQ(lobby->mnuOffUser->isVisible(), c.menu);
+        if (!c.menu) continue;
+        const QList<QAction*> items = lobby->mnuOffUser->actions();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0]->text().toStdString(), "Отключить Борис");
+        lobby->mnuOffUser->hide();
+    }
+    lobby->mnuOffUser->actions()[0]->trigger();
+    network.Settle();
+    EXPECT_EQ(lobby->MvCheckListBox1->Items().Count(), 1);
+    EXPECT_FALSE(boris.Opened());
+    FreeLanguage();
+}
+
+// In a league game the league answers the drop menu's question a second
+// late: the lobby goes on meanwhile, a second right click is ignored, and the
+// menu comes with the answer.
+TEST_F(ConnectFormTest, TheDropMenuWaitsForASlowLeagueWithoutFreezing) {
+    TempFolder folder;
+    CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    LeagueTestServer league;
+    InternetGame = 1;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    league.AddGame({"Big war", NetGameGUID, "127.0.0.1", 0, "Russian", {"Anna", "Boris"}});
+    league.Script("canbreakplayer", LeagueFault::Slow, 1);
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
+    TNetPlay boris;
+    boris.SetProviderCatalog({InProcessProvider(network)});
+    boris.SetProviderName("In-process");
+    boris.SetGUID(kSessionApplicationGuid);
+    boris.OpenSession(false, "Марволт", "Boris");
+    network.Settle();
+    lobby->Lobby.Shown();
+
+    const QPoint list = lobby->MvCheckListBox1->geometry().center();
+    int ticksWhileAsking = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!lobby->LeagueWaits().Busy()) return;
+        if (++ticksWhileAsking == 5) QTest::mouseRelease(lobby.get(), Qt::RightButton, {}, list);
+    });
+    ticker.start(10);
+    QTest::mouseRelease(lobby.get(), Qt::RightButton, {}, list);
+    EXPECT_GT(ticksWhileAsking, 10);
+    EXPECT_TRUE(lobby->mnuOffUser->isVisible());
+    ASSERT_EQ(lobby->mnuOffUser->actions().size(), 1);
+    EXPECT_EQ(lobby->mnuOffUser->actions()[0]->text().toStdString(), "Отключить Boris");
+    const std::vector<std::string> sent = league.Commands();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("canbreakplayer;"); }), 1);
+    lobby->mnuOffUser->hide();
+    LeagueURL.clear();
+    FreeLanguage();
+}
+
+// A resumed game starts without the lobby's timer; a block that marks every
+// player ready while the game's windows are up must not start it once more.
+TEST_F(ConnectFormTest, TheReadySwitchShowsItsCaptionAboveTheLever) {
+    TMvSwitch& ready = *lobby->StartCheck;
+    ready.SetCaption("");
+    const QImage bare = ready.grab().toImage();
+    ready.SetCaption("Готов");
+    const QImage captioned = ready.grab().toImage();
+    const int lever = 48;
+    const QRect above(0, 0, ready.width(), ready.height() - lever);
+    EXPECT_NE(bare.copy(above), captioned.copy(above)) << "the caption is not drawn";
+    const QRect foot(0, ready.height() - lever, ready.width(), lever);
+    EXPECT_EQ(bare.copy(foot), captioned.copy(foot)) << "the caption covers the lever";
+}
+
+TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
+    // A client before the server has said anything: no bare caption, no empty box.
+    GameType = kNetClient;
+    lobby->Lobby.Shown();
+    for (QWidget* unknown : std::initializer_list<QWidget*>{lobby->Label2, lobby->Label3, lobby->RichEdit4})
+        EXPECT_TRUE(unknown->isHidden()) << unknown->objectName().toStdString();
+    lobby->Lobby.ShowTurnDelay(5);
+    EXPECT_FALSE(lobby->Label2->isHidden());
+    EXPECT_EQ(lobby->Label3->text(), "5");
+    lobby->Lobby.ShowWaitingText("Год 7");
+    EXPECT_FALSE(lobby->RichEdit4->isHidden());
+    lobby->Lobby.Shown();  // back after the game: last game's year is gone
+    EXPECT_TRUE(lobby->RichEdit4->isHidden());
+    EXPECT_EQ(lobby->RichEdit4->toPlainText(), "");
+
+    // The server role arrives: the move time in effect goes on; typed digits count.
+    GameType = kNetServer;
+    lobby->Lobby.settings.stateCount = 12;  // the last map's states
+    lobby->Lobby.Shown();
+    EXPECT_EQ(lobby->SpinEdit1->AsInteger(), 5);
+    EXPECT_EQ(lobby->MvSlider1->Value(), 12);
+    EXPECT_EQ(lobby->CntGosCaption->text(), "12");
+    lobby->SpinEdit1->selectAll();
+    QTest::keyClicks(lobby->SpinEdit1, "7");
+    EXPECT_EQ(lobby->Lobby.settings.turnDelay, 7);
+    EXPECT_EQ(TurnDelay, 7);
+}
+
+TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    lobby->Lobby.Shown();
+    lobby->Lobby.LoadSavedGame = [] {
+        MapSize = 50;
+        StateCount = 4;
+        NewMap();
+        mGos[2].Alive = 1;
+        mGos[2].HumanPlayer = 7;  // as saved
+        mGos[2].PlayerName.assignUtf8("Анна");
+        return true;
+    };
+    int games = 0;
+    lobby->Lobby.RunNetworkGame = [&] {
+        ++games;
+        lobby->Lobby.CheckAllPlayers();  // as a resume block from another player would
+        lobby->Timer1Timer();
+    };
+    EXPECT_TRUE(lobby->Lobby.LoadGameClick());
+    EXPECT_EQ(games, 1);
+}
+
+// The sending notice stands while a state goes out; a client with no server
+// to send its move to is told so and stops waiting.
+TEST_F(ConnectFormTest, TheSendingNoticeAndAMissingServer) {
+    InstallForm(FormId::DopInfo, std::make_unique<TDopInfo>());
+    InstallForm(FormId::MultiPlayer, std::make_unique<TMultiPlayer>());
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    ProtocolWindows().ShowSendingNotice(true);
+    EXPECT_TRUE(Form(FormId::DopInfo)->isVisible());
+    ProtocolWindows().ShowSendingNotice(false);
+    EXPECT_FALSE(Form(FormId::DopInfo)->isVisible());
+
+    MapSize = 50;
+    StateCount = 4;
+    NewMap();
+    for (int s = 1; s <= 2; ++s) {
+        mGos[s].Alive = 1;
+        mGos[s].HumanPlayer = s == 1 ? PeerLink().LocalPlayerID() : 99;  // 99 has not ended the move
+        mGos[s].PlayerName.assignUtf8(s == 1 ? "Анна" : "Борис");
+    }
+    CurrentState = 1;
+    GameType = kNetClient;
+    ServerPlayerID = 0;
+    TWaitingList list;
+    list.Fill();
+    QTimer::singleShot(0, [] {
+        AnswerNextMessageBox(QMessageBox::Ok);
+        SendClientInf();
+    });
+    EXPECT_EQ(MultiPlayer()->WaitOn(WaitPage::ServerWait, list), mrOk);
+    EXPECT_EQ(ServerNotFound, 1);
+    DestroyForms();
+    ResetNetGameValues();
+}
+
+// One league game's server from the lobby shown to the lobby left: the game
+// itself passes at once. `tick` runs every millisecond from inside the lobby's
+// loop; the retry questions are answered Yes and kept.
+std::vector<QString> PlayALeagueGame(TConnect& lobby, LeagueTestServer& league, const std::function<void()>& tick) {
+    InternetGame = 1;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    LocalIPAddress = "10.0.0.5";
+    std::vector<QString> asked;
+    bool played = false;
+    // The retry question comes from inside the lobby's loop; the player leaves once the lobby is back.
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        tick();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked.push_back(box->text());
+            box->button(QMessageBox::Yes)->click();
+        } else if (played && lobby.isVisible()) {
+            played = false;
+            lobby.SpeedButton1->Click();
+        }
+    });
+    player.start(1);
+
+    lobby.NetPlay1.OpenSession(true, "Марволт", "Anna");
+    lobby.Lobby.Shown();
+    lobby.Lobby.RunNetworkGame = [&] { played = true; };
+    QTimer::singleShot(0, &lobby, [&] {
+        lobby.CreateMap->Click();
+        lobby.StartCheck->SetStateOn(true);
+    });
+    lobby.ShowModal();
+    WaitForAsyncPosts();
+    LeagueURL.clear();
+    LocalIPAddress.clear();
+    return asked;
+}
+
+TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAgain) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    const std::vector<QString> asked = PlayALeagueGame(*lobby, league, [] {});
+
+    const std::string game = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
+    const std::string update = "gameupdate;" + game + ";10.0.0.5;0;Russian";
+    const auto report = ::testing::StartsWith("gameend;");
+    // In the order they were made: the lobby shown before and after the game, the report
+    // sent again at once after its failure, and the closed session last.
+    EXPECT_THAT(league.Commands(), ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0", update, report, report,
+                                                          update, "gamedestroy;" + game));
+    for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
+    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить ?"));
+}
+
+// The league takes a second over the game's report: the program goes on
+// handling events, shows that it waits, and the report is answered once.
+TEST_F(ConnectFormTest, ASlowLeagueTakesTheReportWhileTheProgramLives) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::Slow, 1);
+    int ticksWhileWaiting = 0;
+    QString waitLine;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const std::vector<QString> asked = PlayALeagueGame(*lobby, league, [&] {
+        if (!lobby->LeagueWaits().Busy()) return;
+        ++ticksWhileWaiting;
+        if (!lobby->LeagueWait->isHidden()) waitLine = lobby->LeagueWait->text();
+        if (const QCursor* shown = QGuiApplication::overrideCursor()) cursor = shown->shape();
+    });
+    EXPECT_GT(ticksWhileWaiting, 10);
+    EXPECT_EQ(waitLine, "Жду ответа сервера лиги...");
+    EXPECT_EQ(cursor, Qt::BusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(league.GameEndReports().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mv::test
