@@ -24,7 +24,7 @@ cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVOLT_
 cmake --build build/release-tests -j "$jobs" --target test_net test_netgame test_ui \
   tactics_data icon_sheet title_picture player_picture new_game_pictures wizard_picture title_music
 ctest --test-dir build/release-tests --output-on-failure -j "$jobs" --timeout 600 \
-  -R '^(NetPeer|LanGame|NetworkGameLoop|LobbyCore|ConnectForm)'
+  -R '^(NetPeer|LanGame|NetworkGameLoop|LobbyCore|ConnectForm|LeagueClient)'
 
 # Fuzzers are built with clang (libFuzzer) in a build of their own.
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \

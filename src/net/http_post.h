@@ -4,11 +4,12 @@
 // windows, and the limits bound how long it waits and what it holds.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 
-class QNetworkReply;
+class QObject;
 
 namespace mv {
 
@@ -34,13 +35,15 @@ public:
 
 private:
     friend class HttpTransfer;
-    // The running transfer's reply, while there is one: a cancel reaches it on its own thread.
-    bool Attach(QNetworkReply* reply);
+    // The running transfer, while there is one: a cancel calls `stop` on the
+    // thread of `context`, and a call still queued goes with the context.
+    bool Attach(QObject* context, std::function<void()> stop);
     void Detach();
 
     mutable std::mutex mutex_;
     bool cancelled_ = false;
-    QNetworkReply* reply_ = nullptr;
+    QObject* context_ = nullptr;
+    std::function<void()> stop_;
 };
 
 // What HttpPost can send to: an http or https URL with a host; a URL without
