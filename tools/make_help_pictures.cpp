@@ -162,10 +162,10 @@ void TakePictures(const QString& folder) {
     TMain& main = *MainForm();
     MoveInProgress = 1;
     main.FormActivate();
-    main.Timer1->stop();
+    main.ClockTimer->stop();
     const char* tabs[] = {"info", "economy", "science", "borders", "commanders"};
     for (int page = 0; page < 5; ++page) {
-        main.PageControl1->setCurrentIndex(page);
+        main.Pages->setCurrentIndex(page);
         Save(&main, file(tabs[page]));
     }
     main.FormDeactivate();

@@ -117,9 +117,9 @@ TEST_P(WindowTextsTest, EveryTabOfTheMainWindow) {
     Preference()->CheckBoxScroll->setChecked(true);  // the tabs' scrolling help shows
     main.show();
     main.FormActivate();
-    main.PageControl1->setTabVisible(kChatPage, true);  // a network game's tab too
-    for (int page = 0; page < main.PageControl1->count(); ++page) {
-        main.PageControl1->setCurrentIndex(page);
+    main.Pages->setTabVisible(kChatPage, true);  // a network game's tab too
+    for (int page = 0; page < main.Pages->count(); ++page) {
+        main.Pages->setCurrentIndex(page);
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(main, GetParam() == kEnglish)), "") << "tab " << page;
     }

@@ -6,16 +6,16 @@ namespace mv {
 
 void TMain::CreateEconomyAndScienceTabs() {
     // Between the background and the scrolling help, which stays clickable above.
-    EconomyTab = new TEconomyTab(TabSheet1);
-    EconomyTab->stackUnder(SecretPanel2);
-    EconomyTab->OnNextAllowed = [this] { BitBtn1->setEnabled(true); };
+    EconomyTab = new TEconomyTab(EconomyPage);
+    EconomyTab->stackUnder(EconomyHelp);
+    EconomyTab->OnNextAllowed = [this] { NextButton->setEnabled(true); };
     EconomyTab->OnScientistsChanged = [] { ScienceTabStale = 1; };
     EconomyTab->OnRefreshed = [this] { ShowStatusResources(); };
     EconomyTab->AskQuestion = [this](const std::string& question) { return AskQuestion(question); };
     EconomyInfo->OnClick = [this](QObject*) { EconomyTab->Refresh(); };
 
-    ScienceTab = new TScienceTab(TabSheet2);
-    ScienceTab->stackUnder(SecretPanel3);
+    ScienceTab = new TScienceTab(SciencePage);
+    ScienceTab->stackUnder(ScienceHelp);
     ScnInfo->OnClick = [this](QObject*) {
         ScienceTab->Refresh();
         ScienceTabStale = 0;

@@ -92,49 +92,49 @@ TMain::TMain(QWidget* parent) : TModalForm(parent) {
     ApplyLanguage();
     AssignGlyphs();
     CopyBackground();
-    PageControl1->setCurrentIndex(kInfoPage);
+    Pages->setCurrentIndex(kInfoPage);
     // Key preview: the window sees every key released in it before its controls do.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TMain::CreateFrame() {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    PageControl1->setGeometry(0, 0, width(), kPageHeight);
-    PageControl1->setFocusPolicy(Qt::NoFocus);
+    Pages = new QTabWidget(this);
+    Pages->setObjectName("PageControl1");
+    Pages->setGeometry(0, 0, width(), kPageHeight);
+    Pages->setFocusPolicy(Qt::NoFocus);
     CreatePages();
     CreateMoveButtons();
     CreateStatusBar();
     // Enter confirms the field it is typed in and nothing more: no button of
     // this window is pressed by it, focused or not.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(Pages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName("Timer2");
-    Timer2->setInterval(300000);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    Timer2->start();
+    ClockTimer = new QTimer(this);
+    ClockTimer->setObjectName("Timer1");
+    ClockTimer->setInterval(1000);
+    connect(ClockTimer, &QTimer::timeout, this, [this] { ClockTimerTick(); });
+    ClockTimer->start();
+    HeartbeatTimer = new QTimer(this);
+    HeartbeatTimer->setObjectName("Timer2");
+    HeartbeatTimer->setInterval(300000);
+    connect(HeartbeatTimer, &QTimer::timeout, this, [this] { HeartbeatTimerTick(); });
+    HeartbeatTimer->start();
 }
 
 void TMain::CreatePages() {
-    TabSheet0 = AddPage(PageControl1, "TabSheet0");
-    TabSheet1 = AddPage(PageControl1, "TabSheet1");
-    TabSheet2 = AddPage(PageControl1, "TabSheet2");
-    TabSheet3 = AddPage(PageControl1, "TabSheet3");
-    TabSheet4 = AddPage(PageControl1, "TabSheet4");
-    TabSheetChat = AddPage(PageControl1, "TabSheetChat");
-    Image1 = AddBackground(TabSheet0, "Image1");
-    Image2 = AddBackground(TabSheet1, "Image2");
-    Image3 = AddBackground(TabSheet2, "Image3");
-    Image4 = AddBackground(TabSheet3, "Image4");
-    Image5 = AddBackground(TabSheet4, "Image5");
-    Image7 = AddBackground(TabSheetChat, "Image7");
+    InfoPage = AddPage(Pages, "TabSheet0");
+    EconomyPage = AddPage(Pages, "TabSheet1");
+    SciencePage = AddPage(Pages, "TabSheet2");
+    BordersPage = AddPage(Pages, "TabSheet3");
+    CommandersPage = AddPage(Pages, "TabSheet4");
+    ChatPage = AddPage(Pages, "TabSheetChat");
+    InfoBackground = AddBackground(InfoPage, "Image1");
+    EconomyBackground = AddBackground(EconomyPage, "Image2");
+    ScienceBackground = AddBackground(SciencePage, "Image3");
+    BordersBackground = AddBackground(BordersPage, "Image4");
+    CommandersBackground = AddBackground(CommandersPage, "Image5");
+    ChatBackground = AddBackground(ChatPage, "Image7");
     CreateInformationTab();
     CreateOtherTabs();
 }
@@ -142,50 +142,50 @@ void TMain::CreatePages() {
 void TMain::CreateOtherTabs() {
     // Their contents come with the tabs themselves; what a move's start and the
     // tab switch touch is here.
-    EconomyInfo = AddRefreshButton(TabSheet1, "EconomyInfo");
+    EconomyInfo = AddRefreshButton(EconomyPage, "EconomyInfo");
     // Under the resources: the order panels fill the tab's right side.
-    SecretPanel2 = AddHelpPanel(TabSheet1, "SecretPanel2", QRect(8, 300, 208, 100));
-    ScnInfo = AddRefreshButton(TabSheet2, "ScnInfo");
-    SecretPanel3 = AddHelpPanel(TabSheet2, "SecretPanel3");
+    EconomyHelp = AddHelpPanel(EconomyPage, "SecretPanel2", QRect(8, 300, 208, 100));
+    ScnInfo = AddRefreshButton(SciencePage, "ScnInfo");
+    ScienceHelp = AddHelpPanel(SciencePage, "SecretPanel3");
     CreateEconomyAndScienceTabs();
-    ArmyInfo = AddRefreshButton(TabSheet3, "ArmyInfo");
-    ShowMap = AddRefreshButton(TabSheet3, "ShowMap");
-    ShowGraph = MakeButton(TabSheet3, "ShowGraph", {540, 354, 88, 40});
-    RichEdit4 = new QTextEdit(TabSheet3);
-    RichEdit4->setObjectName("RichEdit4");
-    RichEdit4->setReadOnly(true);
-    RichEdit4->setGeometry(312, 4, 316, 112);
-    BuyMarvolt = AddRefreshButton(TabSheet4, "BuyMarvolt");
-    EditName = new QLineEdit(TabSheet4);
+    ArmyInfo = AddRefreshButton(BordersPage, "ArmyInfo");
+    ShowMap = AddRefreshButton(BordersPage, "ShowMap");
+    ShowGraph = MakeButton(BordersPage, "ShowGraph", {540, 354, 88, 40});
+    BordersBattlesView = new QTextEdit(BordersPage);
+    BordersBattlesView->setObjectName("RichEdit4");
+    BordersBattlesView->setReadOnly(true);
+    BordersBattlesView->setGeometry(312, 4, 316, 112);
+    BuyMarvolt = AddRefreshButton(CommandersPage, "BuyMarvolt");
+    EditName = new QLineEdit(CommandersPage);
     EditName->setObjectName("EditName");
     EditName->setGeometry(8, 8, 150, 21);
-    SecretPanel1 = AddHelpPanel(TabSheet4, "SecretPanel1");
-    BordersTab = new TBordersTab(TabSheet3);
+    CommandersHelp = AddHelpPanel(CommandersPage, "SecretPanel1");
+    BordersTab = new TBordersTab(BordersPage);
     ArmyInfo->OnClick = [this](QObject*) { BordersTab->Refresh(); };
     ShowMap->OnClick = [this](QObject*) { BordersTab->ShowMapClick(); };
-    CommandersTab = new TCommandersTab(TabSheet4, EditName);
+    CommandersTab = new TCommandersTab(CommandersPage, EditName);
     BuyMarvolt->OnClick = [this](QObject*) { CommandersTab->Refresh(); };
     CommandersTab->OnBought = [this] {
         ShowStatusResources();
         BordersTab->FillMarvoltList();
-        PageControl1->setCurrentIndex(kBordersPage);
+        Pages->setCurrentIndex(kBordersPage);
     };
 
-    Label42 = new QLabel(TabSheetChat);
-    Label42->setObjectName("Label42");
-    Label42->setGeometry(440, 4, 184, 17);
-    ChatMvCheckListBox = new TMvCheckListBox(TabSheetChat);
+    ChatPlayersHeading = new QLabel(ChatPage);
+    ChatPlayersHeading->setObjectName("Label42");
+    ChatPlayersHeading->setGeometry(440, 4, 184, 17);
+    ChatMvCheckListBox = new TMvCheckListBox(ChatPage);
     ChatMvCheckListBox->setObjectName("ChatMvCheckListBox");
     ChatMvCheckListBox->setGeometry(440, 22, 184, 360);
-    ChatRichEdit = new QTextEdit(TabSheetChat);
+    ChatRichEdit = new QTextEdit(ChatPage);
     ChatRichEdit->setObjectName("ChatRichEdit");
     ChatRichEdit->setGeometry(4, 4, 432, 352);
-    ChatEdit = new QLineEdit(TabSheetChat);
+    ChatEdit = new QLineEdit(ChatPage);
     ChatEdit->setObjectName("ChatEdit");
     ChatEdit->setGeometry(4, 361, 432, 21);
     Chat().AddPane(ChatRichEdit, 30);
     // A right click beside the players list offers the lobby's drop-player menu.
-    Image7->OnMouseUp = [this](QObject*, const QMouseEvent& event) {
+    ChatBackground->OnMouseUp = [this](QObject*, const QMouseEvent& event) {
         const QPoint at = event.position().toPoint();
         if (event.button() != Qt::RightButton || !ChatMvCheckListBox->geometry().adjusted(0, 0, 1, 1).contains(at)) return;
         if (TConnect* lobby = Connect()) lobby->PopupDropMenu(event.globalPosition().toPoint());
@@ -202,10 +202,10 @@ void TMain::CreateMoveButtons() {
         void (TMain::*click)(QObject*);
     };
     const Button buttons[] = {
-        {&TMain::BitBtn1, "BitBtn1", 300, mrOk, &TMain::BitBtn1Click},
-        {&TMain::BitBtn3, "BitBtn3", 384, mrCancel, &TMain::BitBtn3Click},
-        {&TMain::BitBtn2, "BitBtn2", 468, mrNone, &TMain::BitBtn2Click},
-        {&TMain::BitBtn4, "BitBtn4", 552, mrNone, nullptr},
+        {&TMain::NextButton, "BitBtn1", 300, mrOk, &TMain::NextButtonClick},
+        {&TMain::PassButton, "BitBtn3", 384, mrCancel, &TMain::PassButtonClick},
+        {&TMain::ExitButton, "BitBtn2", 468, mrNone, &TMain::ExitButtonClick},
+        {&TMain::HelpButton, "BitBtn4", 552, mrNone, nullptr},
         {&TMain::ExtraExit, "ExtraExit", 0, mrOk, &TMain::ExtraExitClick},
     };
     for (const Button& entry : buttons) {
@@ -216,28 +216,28 @@ void TMain::CreateMoveButtons() {
         button->ModalResult = entry.modalResult;
         if (entry.click) button->OnClick = [this, click = entry.click](QObject* sender) { (this->*click)(sender); };
     }
-    BitBtn1->setEnabled(false);
-    BitBtn3->OnKeyPress = [this](QObject* sender, const QString& key) { BitBtn3KeyPress(sender, key); };
+    NextButton->setEnabled(false);
+    PassButton->OnKeyPress = [this](QObject* sender, const QString& key) { PassButtonKeyPress(sender, key); };
     // The help button opens the open tab's page.
-    BitBtn4->HelpContext = kPageHelp[kInfoPage];
+    HelpButton->HelpContext = kPageHelp[kInfoPage];
     SetHelpContext(this, kPageHelp[kInfoPage]);
-    BitBtn4->OnClick = [this](QObject*) { ShowHelpContext(BitBtn4->HelpContext); };
+    HelpButton->OnClick = [this](QObject*) { ShowHelpContext(HelpButton->HelpContext); };
     ExtraExit->hide();
 }
 
 void TMain::CreateStatusBar() {
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setGeometry(0, kPageHeight, width(), kStatusHeight);
+    StatusLine = new TStatusBar(this);
+    StatusLine->setObjectName("StatusBar1");
+    StatusLine->setGeometry(0, kPageHeight, width(), kStatusHeight);
     std::vector<TStatusPanel> panels;
     for (const int width : {60, 110, 120, 80, 110, 20, 100, 40})
         panels.push_back({QString(), width, TAlignment::taCenter, TBevelCut::bvLowered});
     panels[6].Alignment = TAlignment::taLeftJustify;
-    StatusBar1->SetPanels(std::move(panels));
+    StatusLine->SetPanels(std::move(panels));
 
     ChatSignal = new TCustomPanel(this);
     ChatSignal->setObjectName("ChatSignal");
-    const QRect lamp = StatusBar1->PanelRect(kStatusChat).translated(StatusBar1->pos());
+    const QRect lamp = StatusLine->PanelRect(kStatusChat).translated(StatusLine->pos());
     ChatSignal->setGeometry(QRect(QPoint(0, 0), QSize(10, 10)));
     ChatSignal->move(lamp.center() - QPoint(4, 4));
     ChatSignal->SetBevelOuter(TBevelCut::bvNone);
@@ -250,9 +250,9 @@ void TMain::CopyBackground() {
     // The new-game window lends its options picture to every tab.
     const TImage* source = StartForm() ? StartForm()->Image3 : nullptr;
     if (!source || source->Empty()) return;
-    Image1->Canvas() = source->Picture().scaled(kBackgroundSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (TImage* image : {Image1, Image2, Image3, Image4, Image5, Image7}) {
-        if (image != Image1) image->Canvas() = Image1->Picture();
+    InfoBackground->Canvas() = source->Picture().scaled(kBackgroundSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    for (TImage* image : {InfoBackground, EconomyBackground, ScienceBackground, BordersBackground, CommandersBackground, ChatBackground}) {
+        if (image != InfoBackground) image->Canvas() = InfoBackground->Picture();
         image->Changed();
     }
 }
@@ -262,7 +262,7 @@ int TMain::PlayMove() {
     FormActivate();
     // The first tick may already have ended the move (AutoPass).
     const int result = ModalResult() != mrNone ? ModalResult() : ShowModal();
-    Timer1->stop();
+    ClockTimer->stop();
     FormDeactivate();
     return result;
 }
@@ -278,15 +278,15 @@ void TMain::FormActivate() {
     ShowGraph->OnClick = nullptr;
     if (DifficultyLevel == kTraining) ShowGraph->OnClick = [this](QObject* sender) { ShowGraphClick(sender); };
     ShowStatusResources();
-    PageControl1->setTabVisible(kChatPage, GameType != kLocalGame);
+    Pages->setTabVisible(kChatPage, GameType != kLocalGame);
     if (GameType == kLocalGame) ChatSignal->hide();
     if (InternetGame && GameType == kNetServer) MainNetwork().PostGameUpdate();
-    SpeedButton3->setEnabled(GameType != kNetClient && !InternetGame);
+    SaveButton->setEnabled(GameType != kNetClient && !InternetGame);
     MoveEndReason = 3;
-    BitBtn1->setEnabled(false);
-    StatusBar1->SetPanelText(kStatusYear, QString::fromStdString(Format(GetText(1590, ""), {int64_t{Year}})));
-    StatusBar1->SetPanelText(kStatusState, QString::fromStdString(g.Name.utf8()));
-    StatusBar1->SetPanelText(kStatusPlayer, QString::fromStdString(g.PlayerName.utf8()));
+    NextButton->setEnabled(false);
+    StatusLine->SetPanelText(kStatusYear, QString::fromStdString(Format(GetText(1590, ""), {int64_t{Year}})));
+    StatusLine->SetPanelText(kStatusState, QString::fromStdString(g.Name.utf8()));
+    StatusLine->SetPanelText(kStatusPlayer, QString::fromStdString(g.PlayerName.utf8()));
     PrepareInformationTab();
     ScienceTabStale = 1;
     if (ScrollingHelpChecked()) SetHelpPanelsActive(true);
@@ -294,31 +294,31 @@ void TMain::FormActivate() {
     const int page = RememberPage ? SavedPageIndex : kInfoPage;
     {
         // The tab's refresh runs once below, also when the tab stays the same.
-        const QSignalBlocker quiet(PageControl1);
-        PageControl1->setCurrentIndex(page);
+        const QSignalBlocker quiet(Pages);
+        Pages->setCurrentIndex(page);
     }
-    PageControl1Change();
-    ShowBattleText(*RichEdit4, BattleList);
-    Timer1->start();
+    PagesChange();
+    ShowBattleText(*BordersBattlesView, BattleList);
+    ClockTimer->start();
     MoveClock = TMoveClock();
-    Timer1Timer();
+    ClockTimerTick();
 }
 
 void TMain::FormDeactivate() {
     if (!MoveInProgress) return;
     SetHelpPanelsActive(false);
-    SavedPageIndex = PageControl1->currentIndex();
+    SavedPageIndex = Pages->currentIndex();
 }
 
 void TMain::SetHelpPanelsActive(bool active) {
-    for (TScrollTextPanel* panel : {SecretPanel1, SecretPanel2, SecretPanel3}) {
+    for (TScrollTextPanel* panel : {CommandersHelp, EconomyHelp, ScienceHelp}) {
         panel->setVisible(active);
         panel->SetActive(active);
     }
 }
 
-void TMain::PageControl1Change() {
-    const int page = PageControl1->currentIndex();
+void TMain::PagesChange() {
+    const int page = Pages->currentIndex();
     // Leaving the chat tab puts the new-line lamp out as well.
     if (chatTabOpen_ && page != kChatPage) ChatSignal->hide();
     chatTabOpen_ = page == kChatPage;
@@ -339,7 +339,7 @@ void TMain::PageControl1Change() {
         default: break;
     }
     if (page >= 0 && page <= kChatPage) {
-        BitBtn4->HelpContext = kPageHelp[page];
+        HelpButton->HelpContext = kPageHelp[page];
         SetHelpContext(this, kPageHelp[page]);
     }
 }
@@ -347,9 +347,9 @@ void TMain::PageControl1Change() {
 bool TMain::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     if (!(modifiers & Qt::ControlModifier) || key < Qt::Key_1 || key > Qt::Key_6) return false;
     int page = key - Qt::Key_1;
-    if (page == kChatPage && !PageControl1->isTabVisible(kChatPage)) page = PageControl1->currentIndex();
-    if (page == PageControl1->currentIndex()) return false;
-    PageControl1->setCurrentIndex(page);  // runs PageControl1Change
+    if (page == kChatPage && !Pages->isTabVisible(kChatPage)) page = Pages->currentIndex();
+    if (page == Pages->currentIndex()) return false;
+    Pages->setCurrentIndex(page);  // runs PagesChange
     return true;
 }
 
@@ -364,7 +364,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 void TMain::keyPressEvent(QKeyEvent* event) {
     // Pass is the window's cancel button.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn3->Click();
+        PassButton->Click();
         return;
     }
     // An Enter no field took never passes, ends or leaves the move.
@@ -377,12 +377,12 @@ void TMain::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // The borders tab set its map style when the move was prepared.
     HidePreviousForm();
-    if (!focusWidget()) BitBtn3->setFocus();
+    if (!focusWidget()) PassButton->setFocus();
 }
 
 void TMain::hideEvent(QHideEvent* event) {
     TModalForm::hideEvent(event);
-    if (!event->spontaneous()) Timer1->stop();
+    if (!event->spontaneous()) ClockTimer->stop();
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

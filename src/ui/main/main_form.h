@@ -69,46 +69,47 @@ class TMain : public TModalForm {
 public:
     explicit TMain(QWidget* parent = nullptr);
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet0;  // information
-    QWidget* TabSheet1;  // economy
-    QWidget* TabSheet2;  // science
-    QWidget* TabSheet3;  // borders
-    QWidget* TabSheet4;  // commanders
-    QWidget* TabSheetChat;
-    TImage* Image1;  // the tabs' backgrounds, all one picture
-    TImage* Image2;
-    TImage* Image3;
-    TImage* Image4;
-    TImage* Image5;
-    TImage* Image7;
+    // Each control's objectName is its original name (BitBtn1, Label91, ...).
+    QTabWidget* Pages;
+    QWidget* InfoPage;
+    QWidget* EconomyPage;
+    QWidget* SciencePage;
+    QWidget* BordersPage;
+    QWidget* CommandersPage;
+    QWidget* ChatPage;
+    TImage* InfoBackground;  // the tabs' backgrounds, all one picture
+    TImage* EconomyBackground;
+    TImage* ScienceBackground;
+    TImage* BordersBackground;
+    TImage* CommandersBackground;
+    TImage* ChatBackground;
 
-    TBitBtn* BitBtn1;    // Next
-    TBitBtn* BitBtn3;    // Pass
-    TBitBtn* BitBtn2;    // Exit
-    TBitBtn* BitBtn4;    // Help
+    TBitBtn* NextButton;
+    TBitBtn* PassButton;
+    TBitBtn* ExitButton;
+    TBitBtn* HelpButton;
     TBitBtn* ExtraExit;  // hidden: ends a network move from the timer
-    TStatusBar* StatusBar1;
-    TCustomPanel* ChatSignal;  // the new-chat-line lamp over status panel 5
-    QTimer* Timer1;            // the move clock, every second
-    QTimer* Timer2;            // the league heartbeat, every five minutes
-    TScrollTextPanel* SecretPanel1;  // help texts: commanders,
-    TScrollTextPanel* SecretPanel2;  // economy,
-    TScrollTextPanel* SecretPanel3;  // science
+    TStatusBar* StatusLine;
+    TCustomPanel* ChatSignal;          // the new-chat-line lamp over status panel 5
+    QTimer* ClockTimer;                // the move clock, every second
+    QTimer* HeartbeatTimer;            // the league heartbeat, every five minutes
+    TScrollTextPanel* CommandersHelp;  // scrolling help texts
+    TScrollTextPanel* EconomyHelp;
+    TScrollTextPanel* ScienceHelp;
 
     // Information tab.
-    QLabel* Label91;
-    QTextEdit* RichEdit1;  // this year's messages
-    QLabel* Label92;
-    QTextEdit* RichEdit3;  // the year's battles in short
-    QLabel* Label101;
+    QLabel* MessagesHeading;
+    QTextEdit* MessagesView;  // this year's messages
+    QLabel* BattleSummaryHeading;
+    QTextEdit* BattleSummaryView;  // the year's battles in short
+    QLabel* BattleListHeading;
     QWidget* BattlePanel;  // the battle list over the selected battle's rounds
-    TMvDrawGrid* MvDrawGrid1;
-    TMvSplitter* MvSplitter1;
-    QTextEdit* RichEdit2;  // the rounds of the selected battle
-    TBattleChartsPanel* Panel28;  // its charts
-    TMvSpeedButton* SpeedButton7;  // settings
-    TMvSpeedButton* SpeedButton3;  // save game
+    TMvDrawGrid* BattleGrid;
+    TMvSplitter* BattleSplitter;
+    QTextEdit* RoundsView;             // the rounds of the selected battle
+    TBattleChartsPanel* BattleCharts;  // their charts
+    TMvSpeedButton* SettingsButton;
+    TMvSpeedButton* SaveButton;
 
     // The other tabs' refreshes, pressed when a tab opens; each tab hangs its
     // work on the button's OnClick.
@@ -120,13 +121,13 @@ public:
     TMvSpeedButton* BuyMarvolt;
     TMvSpeedButton* ShowMap;  // the borders tab's small map
     TMvSpeedButton* ShowGraph;  // the charts, at training difficulty
-    QTextEdit* RichEdit4;       // the year's battles on the borders tab
-    QLineEdit* EditName;        // the name of a commander to buy
+    QTextEdit* BordersBattlesView;  // the year's battles on the borders tab
+    QLineEdit* EditName;            // the name of a commander to buy
     TBordersTab* BordersTab;
     TCommandersTab* CommandersTab;
 
     // Chat tab.
-    QLabel* Label42;
+    QLabel* ChatPlayersHeading;
     TMvCheckListBox* ChatMvCheckListBox;  // the players of a network game
     QTextEdit* ChatRichEdit;               // the session's chat
     QLineEdit* ChatEdit;                   // a line to send
@@ -145,28 +146,28 @@ public:
     void FormActivate();
     // The move's end: the help panels stop and the open tab is remembered.
     void FormDeactivate();
-    void PageControl1Change();
+    void PagesChange();
     // Ctrl+1..Ctrl+6 open a tab; true when the key was used.
     bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    void Timer1Timer();
+    void ClockTimerTick();
     void ShowMoveClock(int seconds);
-    void Timer2Timer();
+    void HeartbeatTimerTick();
 
     // Texts and glyphs of the current language; again after every language change.
     void ApplyLanguage();
     void AssignGlyphs();
 
     // The ways a move ends.
-    void BitBtn1Click(QObject* sender);
-    void BitBtn3Click(QObject* sender);
-    void BitBtn3KeyPress(QObject* sender, const QString& key);
-    void BitBtn2Click(QObject* sender);
+    void NextButtonClick(QObject* sender);
+    void PassButtonClick(QObject* sender);
+    void PassButtonKeyPress(QObject* sender, const QString& key);
+    void ExitButtonClick(QObject* sender);
     void ExtraExitClick(QObject* sender);
     // The close box: 3 leaves the game, 0 goes on with the move.
     int FormClose();
-    void SpeedButton7Click(QObject* sender);
-    void SpeedButton3Click(QObject* sender);
+    void SettingsButtonClick(QObject* sender);
+    void SaveButtonClick(QObject* sender);
     void ShowGraphClick(QObject* sender);
 
     // Yes or No to a question; a message box unless replaced (tests answer without one).

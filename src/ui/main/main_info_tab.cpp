@@ -43,94 +43,94 @@ TMvSpeedButton* AddTabButton(QWidget* page, const char* name, int left) {
 }  // namespace
 
 void TMain::CreateInformationTab() {
-    Label91 = AddHeading(TabSheet0, "Label91", 8, 4);
-    RichEdit1 = AddTextView(TabSheet0, "RichEdit1", QRect(8, 22, 300, 170));
-    Label92 = AddHeading(TabSheet0, "Label92", 8, 198);
-    RichEdit3 = AddTextView(TabSheet0, "RichEdit3", QRect(8, 216, 300, 170));
-    Label101 = AddHeading(TabSheet0, "Label101", 320, 4);
+    MessagesHeading = AddHeading(InfoPage, "Label91", 8, 4);
+    MessagesView = AddTextView(InfoPage, "RichEdit1", QRect(8, 22, 300, 170));
+    BattleSummaryHeading = AddHeading(InfoPage, "Label92", 8, 198);
+    BattleSummaryView = AddTextView(InfoPage, "RichEdit3", QRect(8, 216, 300, 170));
+    BattleListHeading = AddHeading(InfoPage, "Label101", 320, 4);
 
     // The battle list stands on top of the rounds view, a bar between them,
     // and the charts of the selected battle at the foot.
-    BattlePanel = new QWidget(TabSheet0);
+    BattlePanel = new QWidget(InfoPage);
     BattlePanel->setObjectName("BattlePanel");
     BattlePanel->setGeometry(320, 22, 304, 364);
-    MvDrawGrid1 = new TMvDrawGrid(BattlePanel);
-    MvDrawGrid1->setObjectName("MvDrawGrid1");
-    MvDrawGrid1->setGeometry(0, 0, 304, kBattleRowHeight);
-    MvDrawGrid1->SetColCount(1);
-    MvDrawGrid1->SetFixedCols(0);
-    MvDrawGrid1->SetFixedRows(0);
-    MvDrawGrid1->SetDefaultRowHeight(kBattleRowHeight - 1);
-    MvDrawGrid1->SetScrollBars(TScrollStyle::ssVertical);
-    SetAlign(MvDrawGrid1, TAlign::alTop);
-    MvSplitter1 = new TMvSplitter(BattlePanel);
-    MvSplitter1->setObjectName("MvSplitter1");
-    MvSplitter1->move(0, kBattleRowHeight);
-    MvSplitter1->SetAlign(TAlign::alTop);
-    Panel28 = new TBattleChartsPanel(BattlePanel);
-    Panel28->setObjectName("Panel28");
-    Panel28->setGeometry(0, 244, 304, 120);
-    SetAlign(Panel28, TAlign::alBottom);
-    Panel28->hide();
-    RichEdit2 = AddTextView(BattlePanel, "RichEdit2", QRect(0, 30, 304, 200));
-    SetAlign(RichEdit2, TAlign::alClient);
-    BattleUnits = std::make_unique<TBattleView>(*RichEdit2, *Panel28);
-    MvDrawGrid1->OnDrawCell = [this](QObject*, int, int row, const TRect& rect, TGridDrawState) {
-        if (QPainter* canvas = MvDrawGrid1->Canvas()) BattleUnits->DrawBattleCell(*canvas, row, rect);
+    BattleGrid = new TMvDrawGrid(BattlePanel);
+    BattleGrid->setObjectName("MvDrawGrid1");
+    BattleGrid->setGeometry(0, 0, 304, kBattleRowHeight);
+    BattleGrid->SetColCount(1);
+    BattleGrid->SetFixedCols(0);
+    BattleGrid->SetFixedRows(0);
+    BattleGrid->SetDefaultRowHeight(kBattleRowHeight - 1);
+    BattleGrid->SetScrollBars(TScrollStyle::ssVertical);
+    SetAlign(BattleGrid, TAlign::alTop);
+    BattleSplitter = new TMvSplitter(BattlePanel);
+    BattleSplitter->setObjectName("MvSplitter1");
+    BattleSplitter->move(0, kBattleRowHeight);
+    BattleSplitter->SetAlign(TAlign::alTop);
+    BattleCharts = new TBattleChartsPanel(BattlePanel);
+    BattleCharts->setObjectName("Panel28");
+    BattleCharts->setGeometry(0, 244, 304, 120);
+    SetAlign(BattleCharts, TAlign::alBottom);
+    BattleCharts->hide();
+    RoundsView = AddTextView(BattlePanel, "RichEdit2", QRect(0, 30, 304, 200));
+    SetAlign(RoundsView, TAlign::alClient);
+    BattleUnits = std::make_unique<TBattleView>(*RoundsView, *BattleCharts);
+    BattleGrid->OnDrawCell = [this](QObject*, int, int row, const TRect& rect, TGridDrawState) {
+        if (QPainter* canvas = BattleGrid->Canvas()) BattleUnits->DrawBattleCell(*canvas, row, rect);
     };
-    MvDrawGrid1->OnSelectCell = [this](QObject*, int, int row, bool&) { BattleUnits->SelectBattle(row); };
+    BattleGrid->OnSelectCell = [this](QObject*, int, int row, bool&) { BattleUnits->SelectBattle(row); };
 
-    SpeedButton7 = AddTabButton(TabSheet0, "SpeedButton7", 8);
-    SpeedButton7->OnClick = [this](QObject* sender) { SpeedButton7Click(sender); };
-    SpeedButton3 = AddTabButton(TabSheet0, "SpeedButton3", 146);
-    SpeedButton3->OnClick = [this](QObject* sender) { SpeedButton3Click(sender); };
+    SettingsButton = AddTabButton(InfoPage, "SpeedButton7", 8);
+    SettingsButton->OnClick = [this](QObject* sender) { SettingsButtonClick(sender); };
+    SaveButton = AddTabButton(InfoPage, "SpeedButton3", 146);
+    SaveButton->OnClick = [this](QObject* sender) { SaveButtonClick(sender); };
 }
 
 void TMain::PrepareInformationTab() {
     const uint8_t cur = CurrentState;
-    RichEdit2->clear();
-    SetTextColour(RichEdit3, clBlack);
-    Panel28->hide();
+    RoundsView->clear();
+    SetTextColour(BattleSummaryView, clBlack);
+    BattleCharts->hide();
     BattleUnits->ClearBattleUnits();
     BattleUnits->MakeBattleUnits(cur);
     ShowBattleList();
     {
-        TRichEditFiller messages(*RichEdit1);
+        TRichEditFiller messages(*MessagesView);
         for (const TMesRec& record : MesList)
             if (record.State == cur && record.Kind == kNoticeMessage) messages.AddLine(record.Text.utf8(), record.Colour);
     }
-    ShowBattleText(*RichEdit3, BattleList);
+    ShowBattleText(*BattleSummaryView, BattleList);
 }
 
 void TMain::ShowBattleList() {
     const int units = static_cast<int>(BattleUnits->BattleUnits().size());
-    const int gridWidth = MvDrawGrid1->width();
-    MvDrawGrid1->SetColWidths(0, units > kVisibleBattleRows - 1 ? gridWidth - kScrollBarRoom : gridWidth);
-    MvDrawGrid1->setVisible(units > 0);
-    MvSplitter1->setVisible(units > 0);
+    const int gridWidth = BattleGrid->width();
+    BattleGrid->SetColWidths(0, units > kVisibleBattleRows - 1 ? gridWidth - kScrollBarRoom : gridWidth);
+    BattleGrid->setVisible(units > 0);
+    BattleSplitter->setVisible(units > 0);
     if (units == 0) {
-        MvDrawGrid1->resize(MvDrawGrid1->width(), 1);
-        MvDrawGrid1->SetRowCount(1);
+        BattleGrid->resize(BattleGrid->width(), 1);
+        BattleGrid->SetRowCount(1);
     } else {
-        MvDrawGrid1->SetRowCount(units);
+        BattleGrid->SetRowCount(units);
         // A caption wider than the column takes as many lines as it needs, so
         // the whole line shows; the grid is as high as its first five rows.
-        const QFontMetrics metrics(MvDrawGrid1->font());
-        const int column = MvDrawGrid1->ColWidths(0);
+        const QFontMetrics metrics(BattleGrid->font());
+        const int column = BattleGrid->ColWidths(0);
         int height = 0;
         for (int row = 0; row < units; ++row) {
             const QString text = BattleUnits->BattleCellText(row);
             const int textHeight = metrics.boundingRect(QRect(0, 0, column - 3, 10000), Qt::TextWordWrap, text).height();
             const int lines = std::max(1, qRound(double(textHeight) / metrics.lineSpacing()));
             const int rowHeight = lines == 1 ? kBattleRowHeight - 1 : lines * metrics.lineSpacing() + 3;
-            MvDrawGrid1->SetRowHeights(row, rowHeight);
+            BattleGrid->SetRowHeights(row, rowHeight);
             if (row < kVisibleBattleRows) height += rowHeight + 1;
         }
-        MvDrawGrid1->resize(MvDrawGrid1->width(), height);
-        MvDrawGrid1->SetRow(0);
+        BattleGrid->resize(BattleGrid->width(), height);
+        BattleGrid->SetRow(0);
         BattleUnits->SelectBattle(0);  // also when row 0 was already the current one
     }
-    MvDrawGrid1->update();
+    BattleGrid->update();
 }
 
 }  // namespace mv

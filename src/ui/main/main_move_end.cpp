@@ -24,12 +24,12 @@ bool ConfirmSaveGame() { return IniReadInteger(Language.get(), "Preferences", "C
 
 }  // namespace
 
-void TMain::BitBtn1Click(QObject*) {
+void TMain::NextButtonClick(QObject*) {
     Autosave();
     MoveEndReason = 1;
 }
 
-void TMain::BitBtn3Click(QObject*) {
+void TMain::PassButtonClick(QObject*) {
     // Only the player's own press with Ctrl and Shift held switches the
     // automatic pass: the modifiers of that press, never the keyboard as it is
     // when the clock passes on its own.
@@ -39,13 +39,13 @@ void TMain::BitBtn3Click(QObject*) {
     MoveEndReason = 2;
 }
 
-void TMain::BitBtn3KeyPress(QObject*, const QString& key) {
-    if (key == "a" || key == "p") BitBtn3->Click();
+void TMain::PassButtonKeyPress(QObject*, const QString& key) {
+    if (key == "a" || key == "p") PassButton->Click();
 }
 
 void TMain::ExtraExitClick(QObject*) { MoveEndReason = 1; }
 
-void TMain::BitBtn2Click(QObject*) {
+void TMain::ExitButtonClick(QObject*) {
     if (!AskToLeave(3119, "Вы уверены, что хотите закончить игру ?", "Сохранить игру желаете ?")) return;
     MoveEndReason = 0;
     SetModalResult(mrAbort);
@@ -60,11 +60,11 @@ bool TMain::AskToLeave(int questionId, const char* leaveQuestion, const char* sa
     if (!AskQuestion(GetText(questionId, leaveQuestion))) return false;
     // A league game is saved by nobody; a network client has nothing to save.
     const bool mayBeSaved = !InternetGame && (GameType == kNetServer || GameType == kLocalGame);
-    if (confirmSave && mayBeSaved && AskQuestion(GetText(3120, saveQuestion))) SpeedButton3->Click();
+    if (confirmSave && mayBeSaved && AskQuestion(GetText(3120, saveQuestion))) SaveButton->Click();
     return true;
 }
 
-void TMain::SpeedButton3Click(QObject*) {
+void TMain::SaveButtonClick(QObject*) {
     if (InternetGame) return;
     PrepareSavesFolder();
     TFileDialog dialog;
@@ -78,7 +78,7 @@ void TMain::SpeedButton3Click(QObject*) {
     SaveGame(dialog.FileName.toStdString());
 }
 
-void TMain::SpeedButton7Click(QObject*) {
+void TMain::SettingsButtonClick(QObject*) {
     TPreference* preferences = Preference();
     if (!preferences) return;
     preferences->EnableGameOptions(false);

@@ -35,23 +35,23 @@ void TMain::ShowStatusResources() {
     // The clock also ticks before the first game, when no state moves.
     if (CurrentState < 1 || CurrentState > kMaxStates) return;
     const TGos& g = mGos[CurrentState];
-    StatusBar1->SetPanelText(kStatusMoney, QString::fromStdString(Format("%d $", {int64_t{g.Money}})));
+    StatusLine->SetPanelText(kStatusMoney, QString::fromStdString(Format("%d $", {int64_t{g.Money}})));
     std::vector<FormatArg> levels;
     for (const TScience& science : g.Science) levels.emplace_back(int64_t{science.Level});
-    StatusBar1->SetPanelText(kStatusSciences, QString::fromStdString(Format("%d:%d:%d:%d:%d:%d", levels)));
+    StatusLine->SetPanelText(kStatusSciences, QString::fromStdString(Format("%d:%d:%d:%d:%d:%d", levels)));
 }
 
-void TMain::Timer1Timer() {
+void TMain::ClockTimerTick() {
     MoveClock.Advance();
     const int minutes = MoveClock.Minutes;
     const int seconds = MoveClock.Seconds;
     if (AutoPass) {
         const QScopedValueRollback<bool> passing(autoPassing_, true);
-        BitBtn3->Click();
+        PassButton->Click();
     }
     const int turnDelay = MainNetwork().TurnDelay();
     // The time limit ends the move even while Next waits for the sowing.
-    if (turnDelay > 0 && turnDelay == minutes) BitBtn1->Click();
+    if (turnDelay > 0 && turnDelay == minutes) NextButton->Click();
     if (!NetworkGame() || turnDelay == 0) {
         // A network game without limit shows the time spent, as a local one does.
         ShowMoveClock(60 * minutes + seconds);
@@ -66,7 +66,7 @@ void TMain::Timer1Timer() {
             ChatMvCheckListBox->hide();
             ChatMvCheckListBox->Clear();
             MainNetwork().FillPlayerList(*ChatMvCheckListBox);
-            if (PageControl1->currentIndex() == kChatPage) ChatMvCheckListBox->show();
+            if (Pages->currentIndex() == kChatPage) ChatMvCheckListBox->show();
         }
     }
 }
@@ -74,12 +74,12 @@ void TMain::Timer1Timer() {
 void TMain::ShowMoveClock(int seconds) {
     const bool limited = NetworkGame() && MainNetwork().TurnDelay() > 0;
     const bool raised = limited && ClockBlinks(seconds);
-    StatusBar1->SetPanelBevel(kStatusClock, raised ? TBevelCut::bvRaised : TBevelCut::bvLowered);
-    StatusBar1->SetPanelText(kStatusClock, QString::fromStdString(ClockText(seconds)));
+    StatusLine->SetPanelBevel(kStatusClock, raised ? TBevelCut::bvRaised : TBevelCut::bvLowered);
+    StatusLine->SetPanelText(kStatusClock, QString::fromStdString(ClockText(seconds)));
     ShowStatusResources();
 }
 
-void TMain::Timer2Timer() {
+void TMain::HeartbeatTimerTick() {
     if (InternetGame && GameType == kNetServer) MainNetwork().PostGameUpdate();
 }
 

@@ -22,16 +22,16 @@ struct Caption {
 };
 
 const Caption<QLabel> kLabels[] = {
-    {&TMain::Label91, 1506}, {&TMain::Label92, 1507}, {&TMain::Label101, 1508}, {&TMain::Label42, 1584},
+    {&TMain::MessagesHeading, 1506}, {&TMain::BattleSummaryHeading, 1507}, {&TMain::BattleListHeading, 1508}, {&TMain::ChatPlayersHeading, 1584},
 };
 const Caption<TMvSpeedButton> kSpeedButtons[] = {
-    {&TMain::SpeedButton7, 1510}, {&TMain::SpeedButton3, 1511}, {&TMain::ShowGraph, 1572},
+    {&TMain::SettingsButton, 1510}, {&TMain::SaveButton, 1511}, {&TMain::ShowGraph, 1572},
 };
 const Caption<TBitBtn> kButtonCaptions[] = {
-    {&TMain::BitBtn1, 1586}, {&TMain::BitBtn2, 1587}, {&TMain::BitBtn3, 1588}, {&TMain::BitBtn4, 1589},
+    {&TMain::NextButton, 1586}, {&TMain::ExitButton, 1587}, {&TMain::PassButton, 1588}, {&TMain::HelpButton, 1589},
 };
 const Caption<TBitBtn> kButtonHints[] = {
-    {&TMain::BitBtn1, 1501}, {&TMain::BitBtn2, 1502}, {&TMain::BitBtn3, 1503}, {&TMain::BitBtn4, 1504},
+    {&TMain::NextButton, 1501}, {&TMain::ExitButton, 1502}, {&TMain::PassButton, 1503}, {&TMain::HelpButton, 1504},
 };
 // Tab captions by page index.
 constexpr int kPageCaptions[] = {1505, 1513, 1545, 1564, 1574, 1583};
@@ -40,7 +40,7 @@ struct Intro {
     TScrollTextPanel* TMain::*panel;
     int block;
 };
-const Intro kIntros[] = {{&TMain::SecretPanel2, 1}, {&TMain::SecretPanel3, 2}, {&TMain::SecretPanel1, 3}};
+const Intro kIntros[] = {{&TMain::EconomyHelp, 1}, {&TMain::ScienceHelp, 2}, {&TMain::CommandersHelp, 3}};
 
 constexpr int kModeNameIds[] = {1169, 1175, 1171, 1172};
 constexpr int kColumnTitleIds[] = {1157, 1158, 1163, 1161, 1159, 1160, 1162, 1156};
@@ -52,7 +52,7 @@ void TMain::ApplyLanguage() {
     setWindowTitle(QString::fromStdString(GetText(1500, "Марволт")));
     for (const auto& entry : kButtonHints) (this->*entry.control)->setToolTip(LanguageText(entry.id));
     for (const auto& entry : kButtonCaptions) (this->*entry.control)->setText(LanguageText(entry.id));
-    for (int page = 0; page < PageControl1->count(); ++page) PageControl1->setTabText(page, LanguageText(kPageCaptions[page]));
+    for (int page = 0; page < Pages->count(); ++page) Pages->setTabText(page, LanguageText(kPageCaptions[page]));
     for (const auto& entry : kLabels) (this->*entry.control)->setText(LanguageText(entry.id));
     for (const auto& entry : kSpeedButtons) (this->*entry.control)->SetCaption(LanguageText(entry.id));
     for (std::size_t i = 0; i < ModeNames.size(); ++i) ModeNames[i] = GetText(kModeNameIds[i], "");
@@ -80,9 +80,9 @@ void TMain::AssignGlyphs() {
         TBitmap& glyph;
         int icon;
     } glyphs[] = {
-        {ShowGraph->Glyph(), 25},    {SpeedButton3->Glyph(), 17}, {SpeedButton7->Glyph(), 10},
-        {BitBtn1->Glyph(), 14},      {BitBtn4->Glyph(), 15},      {BitBtn3->Glyph(), 16},
-        {BitBtn2->Glyph(), 13},
+        {ShowGraph->Glyph(), 25},    {SaveButton->Glyph(), 17}, {SettingsButton->Glyph(), 10},
+        {NextButton->Glyph(), 14},      {HelpButton->Glyph(), 15},      {PassButton->Glyph(), 16},
+        {ExitButton->Glyph(), 13},
     };
     // The rest, buy and take-all-off buttons (26, 27, 24) take theirs with their tabs.
     for (const auto& entry : glyphs) IconList->LoadBitmap(entry.glyph, entry.icon);

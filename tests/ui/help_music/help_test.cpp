@@ -454,10 +454,10 @@ TEST_F(HelpKeyTest, F1OpensThePageOfTheWindowOrTabThatHasTheFocus) {
     TMain& main = *MainForm();
     const int tabContexts[] = {10, 11, 12, 13, 14, 15};
     for (int page = 0; page < 6; ++page) {
-        main.PageControl1->setCurrentIndex(page);
-        QTest::keyClick(main.PageControl1->widget(page), Qt::Key_F1);
+        main.Pages->setCurrentIndex(page);
+        QTest::keyClick(main.Pages->widget(page), Qt::Key_F1);
         EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
-        QTest::keyClick(main.BitBtn1, Qt::Key_F1);
+        QTest::keyClick(main.NextButton, Qt::Key_F1);
         EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
     }
     // A dialog of a window, the lobby, the waiting screen, the result window, the league's
@@ -518,9 +518,9 @@ TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     TMain& main = *MainForm();
     const int tabContexts[] = {10, 11, 12, 13, 14, 15};
     for (int page = 0; page < 6; ++page) {
-        main.PageControl1->setCurrentIndex(page);
-        main.PageControl1Change();
-        main.BitBtn4->Click();
+        main.Pages->setCurrentIndex(page);
+        main.PagesChange();
+        main.HelpButton->Click();
         EXPECT_EQ(ShownPage(), PageOf(tabContexts[page])) << page;
     }
 

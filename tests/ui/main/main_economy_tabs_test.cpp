@@ -12,15 +12,15 @@ using MainEconomyTabsTest = MainFormTest;
 
 TEST_F(MainEconomyTabsTest, SowingAllowsNextAndTrainingMakesTheScienceTabStale) {
     main_->FormActivate();
-    ASSERT_FALSE(main_->BitBtn1->isEnabled());
-    main_->PageControl1->setCurrentIndex(kSciencePage);
+    ASSERT_FALSE(main_->NextButton->isEnabled());
+    main_->Pages->setCurrentIndex(kSciencePage);
     EXPECT_EQ(ScienceTabStale, 0);
 
-    main_->PageControl1->setCurrentIndex(kEconomyPage);
+    main_->Pages->setCurrentIndex(kEconomyPage);
     EXPECT_EQ(main_->EconomyTab->findChild<QLabel*>("Label40")->text().toStdString(),
               std::to_string(mGos[human_].Money) + " $");
     main_->EconomyTab->Panel(TEconomyTab::kSow).Button->Click();
-    EXPECT_TRUE(main_->BitBtn1->isEnabled());
+    EXPECT_TRUE(main_->NextButton->isEnabled());
 
     mGos[human_].Money = 100000;
     main_->EconomyInfo->Click();
@@ -28,7 +28,7 @@ TEST_F(MainEconomyTabsTest, SowingAllowsNextAndTrainingMakesTheScienceTabStale) 
     main_->EconomyTab->Panel(TEconomyTab::kTrainScientists).TrackBar->setValue(1);
     main_->EconomyTab->Panel(TEconomyTab::kTrainScientists).Button->Click();
     EXPECT_EQ(ScienceTabStale, 1);
-    main_->PageControl1->setCurrentIndex(kSciencePage);
+    main_->Pages->setCurrentIndex(kSciencePage);
     EXPECT_EQ(ScienceTabStale, 0);
     EXPECT_EQ(main_->ScienceTab->Label84->text().toInt(), freeBefore + 1);
 }
@@ -36,12 +36,12 @@ TEST_F(MainEconomyTabsTest, SowingAllowsNextAndTrainingMakesTheScienceTabStale) 
 // The status line's money follows every order at once, not at the clock's next tick.
 TEST_F(MainEconomyTabsTest, TheStatusMoneyFollowsEveryOrderAtOnce) {
     main_->FormActivate();
-    main_->PageControl1->setCurrentIndex(kEconomyPage);
+    main_->Pages->setCurrentIndex(kEconomyPage);
     mGos[human_].Money = 100000;
     mGos[human_].Grain = 5000;
     main_->EconomyInfo->Click();
     answers_ = {true};  // yes, sell before sowing
-    auto statusMoney = [&] { return main_->StatusBar1->Panel(kStatusMoney).Text.toStdString(); };
+    auto statusMoney = [&] { return main_->StatusLine->Panel(kStatusMoney).Text.toStdString(); };
     for (const TEconomyTab::Order order :
          {TEconomyTab::kSell, TEconomyTab::kTrainScientists, TEconomyTab::kTrainSoldiers, TEconomyTab::kBuy}) {
         const int32_t before = mGos[human_].Money;

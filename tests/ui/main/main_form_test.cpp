@@ -11,7 +11,7 @@
 namespace mv::test {
 namespace {
 
-QString PanelText(const TMain& main, int panel) { return main.StatusBar1->Panel(panel).Text; }
+QString PanelText(const TMain& main, int panel) { return main.StatusLine->Panel(panel).Text; }
 
 // A neighbour of `state` on the map, or 0.
 int NeighbourOf(int state) {
@@ -62,7 +62,7 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
         {kStatusMoney, "1234 $"},        {kStatusSciences, "1:2:3:4:5:6"},     {kStatusClock, "0:01"},
     };
     for (const auto& p : panels) EXPECT_EQ(PanelText(*main_, p.panel).toStdString(), p.text) << p.panel;
-    EXPECT_FALSE(main_->BitBtn1->isEnabled());
+    EXPECT_FALSE(main_->NextButton->isEnabled());
     EXPECT_EQ(MoveEndReason, 3);
     EXPECT_EQ(ScienceTabStale, 1);
     EXPECT_EQ(NeighbourFlags[human_], 1);
@@ -70,25 +70,25 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
     EXPECT_EQ(g.FreeSoldiers, free + 40);
     EXPECT_EQ(g.Front[front].Soldiers[1], 0);
 
-    EXPECT_EQ(main_->RichEdit1->toPlainText().toStdString(), "Урожай собран\nНаука растёт");
-    const QTextBlock first = main_->RichEdit1->document()->firstBlock();
+    EXPECT_EQ(main_->MessagesView->toPlainText().toStdString(), "Урожай собран\nНаука растёт");
+    const QTextBlock first = main_->MessagesView->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
-    EXPECT_EQ(main_->RichEdit3->toPlainText().toStdString(), "Первый бой\nВторой бой\nбез перевода строки");
-    EXPECT_EQ(main_->RichEdit4->toPlainText(), main_->RichEdit3->toPlainText());
+    EXPECT_EQ(main_->BattleSummaryView->toPlainText().toStdString(), "Первый бой\nВторой бой\nбез перевода строки");
+    EXPECT_EQ(main_->BordersBattlesView->toPlainText(), main_->BattleSummaryView->toPlainText());
     // No battle this year: the list is hidden and one pixel high.
-    EXPECT_TRUE(main_->MvDrawGrid1->isHidden());
-    EXPECT_TRUE(main_->MvSplitter1->isHidden());
-    EXPECT_EQ(main_->MvDrawGrid1->height(), 1);
-    EXPECT_EQ(main_->PageControl1->currentIndex(), kInfoPage);
-    EXPECT_EQ(main_->BitBtn4->HelpContext, 10);
-    EXPECT_FALSE(main_->PageControl1->isTabVisible(kChatPage));
-    EXPECT_TRUE(main_->SpeedButton3->isEnabled());
-    EXPECT_TRUE(main_->Timer1->isActive());
+    EXPECT_TRUE(main_->BattleGrid->isHidden());
+    EXPECT_TRUE(main_->BattleSplitter->isHidden());
+    EXPECT_EQ(main_->BattleGrid->height(), 1);
+    EXPECT_EQ(main_->Pages->currentIndex(), kInfoPage);
+    EXPECT_EQ(main_->HelpButton->HelpContext, 10);
+    EXPECT_FALSE(main_->Pages->isTabVisible(kChatPage));
+    EXPECT_TRUE(main_->SaveButton->isEnabled());
+    EXPECT_TRUE(main_->ClockTimer->isActive());
 
     GameType = kNetClient;
     main_->FormActivate();
-    EXPECT_TRUE(main_->PageControl1->isTabVisible(kChatPage));
-    EXPECT_FALSE(main_->SpeedButton3->isEnabled());  // a client saves nothing
+    EXPECT_TRUE(main_->Pages->isTabVisible(kChatPage));
+    EXPECT_FALSE(main_->SaveButton->isEnabled());  // a client saves nothing
 }
 
 TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
@@ -112,18 +112,18 @@ TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
     for (const auto& c : cases) {
         addBattles(c.battles);
         main_->FormActivate();
-        EXPECT_FALSE(main_->MvDrawGrid1->isHidden()) << c.battles;
-        EXPECT_FALSE(main_->MvSplitter1->isHidden()) << c.battles;
-        EXPECT_EQ(main_->MvDrawGrid1->RowCount(), c.battles);
-        EXPECT_EQ(main_->MvDrawGrid1->height(), c.height) << c.battles;
-        EXPECT_EQ(main_->MvDrawGrid1->ColWidths(0), main_->MvDrawGrid1->width() - c.narrower) << c.battles;
-        EXPECT_EQ(main_->MvDrawGrid1->Row(), 0);
+        EXPECT_FALSE(main_->BattleGrid->isHidden()) << c.battles;
+        EXPECT_FALSE(main_->BattleSplitter->isHidden()) << c.battles;
+        EXPECT_EQ(main_->BattleGrid->RowCount(), c.battles);
+        EXPECT_EQ(main_->BattleGrid->height(), c.height) << c.battles;
+        EXPECT_EQ(main_->BattleGrid->ColWidths(0), main_->BattleGrid->width() - c.narrower) << c.battles;
+        EXPECT_EQ(main_->BattleGrid->Row(), 0);
         EXPECT_EQ(main_->BattleUnits->BattleUnits().back().Caption, "Бой " + std::to_string(c.battles - 1));
         // The first battle's rounds are shown.
-        EXPECT_EQ(main_->RichEdit2->toPlainText().toStdString(), "Раунд боя 0");
+        EXPECT_EQ(main_->RoundsView->toPlainText().toStdString(), "Раунд боя 0");
     }
-    main_->MvDrawGrid1->SetRow(3);
-    EXPECT_EQ(main_->RichEdit2->toPlainText().toStdString(), "Раунд боя 3");
+    main_->BattleGrid->SetRow(3);
+    EXPECT_EQ(main_->RoundsView->toPlainText().toStdString(), "Раунд боя 3");
 }
 
 TEST_F(MainFormTest, ABattleLineTooLongForTheListGoesOnInATallerRow) {
@@ -137,7 +137,7 @@ TEST_F(MainFormTest, ABattleLineTooLongForTheListGoesOnInATallerRow) {
                    std::string(captions[n]) + "~" + std::to_string(n));
     }
     main_->FormActivate();
-    TMvDrawGrid& grid = *main_->MvDrawGrid1;
+    TMvDrawGrid& grid = *main_->BattleGrid;
     ASSERT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.RowHeights(0), 18) << "a short line keeps one line";
     const QFontMetrics metrics(grid.font());
@@ -157,7 +157,7 @@ TEST_F(MainFormTest, OutsideAMoveNothingIsPreparedAndTheClockTouchesNoState) {
     // Before the first game the hidden window's clock ticks with no state moving.
     CurrentState = 0;
     MoveClock = {};
-    main_->Timer1Timer();
+    main_->ClockTimerTick();
     EXPECT_EQ(PanelText(*main_, kStatusClock).toStdString(), "0:01");
     EXPECT_TRUE(PanelText(*main_, kStatusMoney).isEmpty());
 }
@@ -198,11 +198,11 @@ TEST_F(MainFormTest, TabsOpenByCtrlDigitAndRunTheirRefresh) {
     const auto release = [&](int key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyRelease, key, modifiers);
         QCoreApplication::sendEvent(focused, &event);
-        return main_->PageControl1->currentIndex();
+        return main_->Pages->currentIndex();
     };
     EXPECT_EQ(release(Qt::Key_2, Qt::ControlModifier), kEconomyPage);
     EXPECT_EQ(economy, 1);
-    EXPECT_EQ(main_->BitBtn4->HelpContext, 11);
+    EXPECT_EQ(main_->HelpButton->HelpContext, 11);
     EXPECT_EQ(release(Qt::Key_2, Qt::NoModifier), kEconomyPage);
     EXPECT_EQ(release(Qt::Key_3, Qt::ControlModifier), kSciencePage);
     EXPECT_EQ(release(Qt::Key_5, Qt::ControlModifier), kMarvoltsPage);
@@ -215,7 +215,7 @@ TEST_F(MainFormTest, TabsOpenByCtrlDigitAndRunTheirRefresh) {
     EXPECT_EQ(release(Qt::Key_6, Qt::ControlModifier), kSciencePage);
     EXPECT_EQ(release(Qt::Key_1, Qt::ControlModifier), kInfoPage);
     main_->hide();
-    EXPECT_FALSE(main_->Timer1->isActive());
+    EXPECT_FALSE(main_->ClockTimer->isActive());
 }
 
 TEST(MoveClockTest, CarriesAndWrites) {
@@ -274,14 +274,14 @@ TEST_F(NetworkMoveTest, TimeLimitCountsDownBlinksAndEndsTheMove) {
     main_->FormActivate();
     EXPECT_EQ(PanelText(*main_, kStatusClock).toStdString(), "1:59");
     MoveClock = {0, 1, 30};
-    main_->Timer1Timer();
+    main_->ClockTimerTick();
     EXPECT_EQ(PanelText(*main_, kStatusClock).toStdString(), "0:29");
-    EXPECT_EQ(main_->StatusBar1->Panel(kStatusClock).Bevel, TBevelCut::bvRaised);
-    main_->Timer1Timer();
-    EXPECT_EQ(main_->StatusBar1->Panel(kStatusClock).Bevel, TBevelCut::bvLowered);
+    EXPECT_EQ(main_->StatusLine->Panel(kStatusClock).Bevel, TBevelCut::bvRaised);
+    main_->ClockTimerTick();
+    EXPECT_EQ(main_->StatusLine->Panel(kStatusClock).Bevel, TBevelCut::bvLowered);
     EXPECT_EQ(main_->ModalResult(), mrNone);
     MoveClock = {0, 1, 59};
-    main_->Timer1Timer();  // the elapsed minutes reach the limit: Next, though it waits for the sowing
+    main_->ClockTimerTick();  // the elapsed minutes reach the limit: Next, though it waits for the sowing
     EXPECT_EQ(main_->ModalResult(), mrOk);
     EXPECT_EQ(MoveEndReason, 1);
 }
@@ -289,35 +289,35 @@ TEST_F(NetworkMoveTest, TimeLimitCountsDownBlinksAndEndsTheMove) {
 TEST_F(NetworkMoveTest, WithoutLimitTheClockShowsTheTimeSpent) {
     main_->FormActivate();
     MoveClock = {0, 0, 40};
-    main_->Timer1Timer();
+    main_->ClockTimerTick();
     EXPECT_EQ(PanelText(*main_, kStatusClock).toStdString(), "0:41");
-    EXPECT_EQ(main_->StatusBar1->Panel(kStatusClock).Bevel, TBevelCut::bvLowered);
+    EXPECT_EQ(main_->StatusLine->Panel(kStatusClock).Bevel, TBevelCut::bvLowered);
 }
 
 TEST_F(NetworkMoveTest, PlayersEveryTenSecondsLampBlinksAndAStopEndsTheMove) {
     main_->FormActivate();  // the first tick lists the players
     EXPECT_EQ(network_.playerLists, 1);
     const TColor lamp = main_->ChatSignal->Color();
-    for (int i = 0; i < 10; ++i) main_->Timer1Timer();
+    for (int i = 0; i < 10; ++i) main_->ClockTimerTick();
     EXPECT_EQ(network_.playerLists, 2);
     EXPECT_EQ(main_->ChatSignal->Color(), lamp);  // ten changes later
-    main_->Timer1Timer();
+    main_->ClockTimerTick();
     EXPECT_NE(main_->ChatSignal->Color(), lamp);
     network_.stopped = true;
-    main_->Timer1Timer();
+    main_->ClockTimerTick();
     EXPECT_EQ(main_->ModalResult(), mrOk);
     EXPECT_EQ(MoveEndReason, 1);
 }
 
 TEST_F(NetworkMoveTest, OnlyTheLeagueServerSendsTheHeartbeat) {
-    main_->Timer2Timer();
+    main_->HeartbeatTimerTick();
     EXPECT_EQ(network_.updates, 0);
     InternetGame = 1;
-    main_->Timer2Timer();
+    main_->HeartbeatTimerTick();
     main_->FormActivate();
     EXPECT_EQ(network_.updates, 2);
     GameType = kNetClient;
-    main_->Timer2Timer();
+    main_->HeartbeatTimerTick();
     EXPECT_EQ(network_.updates, 2);
 }
 

@@ -37,12 +37,12 @@ TEST_F(MoveEndTest, EachWayOfEndingGivesItsResult) {
         int reason;
         bool saved;
     } ways[] = {
-        {"Next", [](TMain& m) { m.BitBtn1->Click(); }, 1, 1, true},
+        {"Next", [](TMain& m) { m.NextButton->Click(); }, 1, 1, true},
         {"Esc", [](TMain& m) { QTest::keyClick(&m, Qt::Key_Escape); }, 2, 2, true},
-        {"p on Pass", [](TMain& m) { QTest::keyClick(m.BitBtn3, Qt::Key_P); }, 2, 2, true},
-        {"Pass", [](TMain& m) { QTest::mouseClick(m.BitBtn3, Qt::LeftButton); }, 2, 2, true},
+        {"p on Pass", [](TMain& m) { QTest::keyClick(m.PassButton, Qt::Key_P); }, 2, 2, true},
+        {"Pass", [](TMain& m) { QTest::mouseClick(m.PassButton, Qt::LeftButton); }, 2, 2, true},
         {"network stop", [](TMain& m) { m.ExtraExit->Click(); }, 1, 1, false},
-        {"Exit", [](TMain& m) { m.BitBtn2->Click(); }, 3, 0, false},
+        {"Exit", [](TMain& m) { m.ExitButton->Click(); }, 3, 0, false},
     };
     for (const auto& w : ways) {
         answers_ = {true};
@@ -51,17 +51,17 @@ TEST_F(MoveEndTest, EachWayOfEndingGivesItsResult) {
         EXPECT_EQ(MoveEndReason, w.reason) << w.way;
         EXPECT_EQ(SaveCount, saves + (w.saved ? 1 : 0)) << w.way;  // the autosave
         EXPECT_FALSE(main_->isVisible()) << w.way;
-        EXPECT_FALSE(main_->Timer1->isActive()) << w.way;
+        EXPECT_FALSE(main_->ClockTimer->isActive()) << w.way;
     }
 }
 
 TEST_F(MoveEndTest, OnlyLowerCaseAOrPPasses) {
     const int result = PlayMoveDoing([this] {
-        main_->BitBtn3->setFocus();
-        for (const char key : {'A', 'P', 'x'}) QTest::keyClick(main_->BitBtn3, key);
+        main_->PassButton->setFocus();
+        for (const char key : {'A', 'P', 'x'}) QTest::keyClick(main_->PassButton, key);
         QCoreApplication::processEvents();
         EXPECT_TRUE(main_->isVisible());
-        QTest::keyClick(main_->BitBtn3, 'a');
+        QTest::keyClick(main_->PassButton, 'a');
     });
     EXPECT_EQ(result, 2);
 }
@@ -82,10 +82,10 @@ TEST_F(MoveEndTest, ClosingAsksAndNoKeepsTheMoveGoing) {
     answers_ = {false};
     questions_.clear();
     EXPECT_EQ(PlayMoveDoing([this] {
-                  main_->BitBtn2->Click();
+                  main_->ExitButton->Click();
                   QCoreApplication::processEvents();
                   EXPECT_TRUE(main_->isVisible());
-                  main_->BitBtn1->Click();
+                  main_->NextButton->Click();
               }),
               1);
     EXPECT_EQ(questions_, (std::vector<std::string>{"Вы уверены, что хотите закончить игру ?"}));
@@ -104,18 +104,18 @@ TEST_F(MoveEndTest, AutoPassPassesAtTheFirstTickWithoutShowingTheWindow) {
 
 TEST_F(MoveEndTest, PassWithCtrlAndShiftTogglesAutoPass) {
     const int result = PlayMoveDoing(
-        [this] { QTest::mouseClick(main_->BitBtn3, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier); });
+        [this] { QTest::mouseClick(main_->PassButton, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier); });
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(AutoPass);
     // The next move passes at once, and Ctrl+Shift on Pass turns it off again.
-    QTest::mouseClick(main_->BitBtn3, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::mouseClick(main_->PassButton, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(AutoPass);
-    QTest::keyRelease(main_->BitBtn3, Qt::Key_Control);  // the keys are let go
+    QTest::keyRelease(main_->PassButton, Qt::Key_Control);  // the keys are let go
 }
 
 TEST_F(MoveEndTest, EnterNeverPassesEndsOrLeavesTheMove) {
     const int result = PlayMoveDoing([this] {
-        std::vector<QWidget*> targets = {main_->BitBtn3, main_->BitBtn2, main_->BitBtn1, main_.get()};
+        std::vector<QWidget*> targets = {main_->PassButton, main_->ExitButton, main_->NextButton, main_.get()};
         for (QWidget* field : main_->findChildren<TMvSpinEdit*>()) targets.push_back(field);
         for (QWidget* slider : main_->findChildren<TMvSlider*>()) targets.push_back(slider);
         for (QWidget* target : targets) {
@@ -126,7 +126,7 @@ TEST_F(MoveEndTest, EnterNeverPassesEndsOrLeavesTheMove) {
             ASSERT_TRUE(main_->isVisible()) << target->objectName().toStdString();
         }
         EXPECT_TRUE(questions_.empty());
-        main_->BitBtn1->Click();
+        main_->NextButton->Click();
     });
     EXPECT_EQ(result, 1);
 }
@@ -145,7 +145,7 @@ TEST_F(MoveEndTest, AutoPassStaysOnUntilThePlayerTurnsItOff) {
 TEST_F(MoveEndTest, ProfessionalNextWritesNoAutosave) {
     DifficultyLevel = kProfessional;
     const uint16_t saves = SaveCount;
-    EXPECT_EQ(PlayMoveDoing([this] { main_->BitBtn1->Click(); }), 1);
+    EXPECT_EQ(PlayMoveDoing([this] { main_->NextButton->Click(); }), 1);
     EXPECT_EQ(SaveCount, saves);
 }
 
@@ -162,9 +162,9 @@ TEST_F(MoveEndTest, TheHostShowsTheMoveInPlaceOfTheWaitScreenAndReadsItsResult) 
         MoveResult result;
     } moves[] = {
         // clang-format off
-        {[&] { main.BitBtn1->Click(); }, MoveResult::EndMove},
-        {[&] { main.BitBtn3->Click(); }, MoveResult::Pass},
-        {[&] { answers_ = {true}; main.BitBtn2->Click(); }, MoveResult::Leave},
+        {[&] { main.NextButton->Click(); }, MoveResult::EndMove},
+        {[&] { main.PassButton->Click(); }, MoveResult::Pass},
+        {[&] { answers_ = {true}; main.ExitButton->Click(); }, MoveResult::Leave},
         // clang-format on
     };
     for (const auto& move : moves) {
@@ -189,21 +189,21 @@ TEST_F(MoveEndTest, ThePreviousMovesTabReopensWhenRememberedAndIsWorkedOutAgain)
     const bool remember = RememberPage;
     RememberPage = true;
     PlayMoveDoing([this] {
-        main_->PageControl1->setCurrentIndex(kSciencePage);
-        main_->BitBtn1->Click();
+        main_->Pages->setCurrentIndex(kSciencePage);
+        main_->NextButton->Click();
     });
     EXPECT_EQ(scienceRefreshes, 1);
     int openedOn = -1;
     PlayMoveDoing([&] {
-        openedOn = main_->PageControl1->currentIndex();
-        main_->BitBtn1->Click();
+        openedOn = main_->Pages->currentIndex();
+        main_->NextButton->Click();
     });
     EXPECT_EQ(openedOn, kSciencePage);
     EXPECT_EQ(scienceRefreshes, 2);  // the move's start made it stale
     RememberPage = false;
     PlayMoveDoing([&] {
-        openedOn = main_->PageControl1->currentIndex();
-        main_->BitBtn1->Click();
+        openedOn = main_->Pages->currentIndex();
+        main_->NextButton->Click();
     });
     EXPECT_EQ(openedOn, kInfoPage);
     RememberPage = remember;
@@ -224,14 +224,14 @@ TEST_F(MoveEndTest, SettingsDuringAMoveLockTheGameOptionsAndSwitchTheHelpTexts) 
             preferences.CheckBoxScroll->setChecked(true);
             preferences.SpeedButton1->Click();
         });
-        main_->SpeedButton7->Click();
-        scrolling = main_->SecretPanel1->Active() && main_->SecretPanel2->Active() && main_->SecretPanel3->Active();
-        main_->BitBtn1->Click();
+        main_->SettingsButton->Click();
+        scrolling = main_->CommandersHelp->Active() && main_->EconomyHelp->Active() && main_->ScienceHelp->Active();
+        main_->NextButton->Click();
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(locked);
     EXPECT_TRUE(scrolling);
-    EXPECT_FALSE(main_->SecretPanel1->Active());  // the move's end stops them
+    EXPECT_FALSE(main_->CommandersHelp->Active());  // the move's end stops them
     DestroyForms();
 }
 
@@ -246,10 +246,10 @@ TEST_F(MoveEndTest, TheChartsOpenOverTheMoveAtTrainingDifficulty) {
             chartsOverTheMove = charts.isVisible() && main_->isVisible() && charts.pos() == main_->pos();
             charts.done(0);
         });
-        main_->PageControl1->setCurrentIndex(kBordersPage);
+        main_->Pages->setCurrentIndex(kBordersPage);
         ASSERT_TRUE(main_->ShowGraph->isVisible());
         main_->ShowGraph->Click();
-        main_->BitBtn1->Click();
+        main_->NextButton->Click();
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(chartsOverTheMove);
@@ -297,7 +297,7 @@ TEST_F(LeaveAndSaveTest, SavingIsOfferedWhereTheGameMayBeSaved) {
         answers_ = {true, true};
         questions_.clear();
         dialogs_.clear();
-        EXPECT_EQ(PlayMoveDoing([this] { main_->BitBtn2->Click(); }), 3);
+        EXPECT_EQ(PlayMoveDoing([this] { main_->ExitButton->Click(); }), 3);
         EXPECT_EQ(questions_.size(), c.offered ? 2u : 1u) << int(c.gameType) << " " << int(c.internet);
         ASSERT_EQ(dialogs_.size(), c.offered ? 1u : 0u);
         if (!c.offered) continue;

@@ -133,7 +133,7 @@ protected:
             TMain& main = *MainForm();
             if (main.InModalLoop() && main.ModalResult() == mrNone) {
                 ++moves_;
-                main.BitBtn1->Click();
+                main.NextButton->Click();
             }
             if (!lobby_->isVisible() || !lobby_->InModalLoop()) return;
             if (games_ == 0 && !prepared && lobby_->Lobby.Entries().size() == 2) {
