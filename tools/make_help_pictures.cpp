@@ -109,9 +109,9 @@ void PlayGameForPictures(HeadlessHost& host) {
     GameType = kLocalGame;
     start->ApplyDifficulty();
     start->PrepareShow();
-    start->MvSlider1->SetValue(8);
-    start->MvSlider2->SetValue(50);
-    start->MvSpeedButton1Click(start->MvSpeedButton1);  // a new map with the window's options
+    start->StatesSlider->SetValue(8);
+    start->MapSideSlider->SetValue(50);
+    start->NewMapButtonClick(start->NewMapButton);  // a new map with the window's options
     host.territoryAnswers.clear();
     ChooseTerritories(1);
     for (int s = 1; s <= StateCount; ++s) mGos[s].Autopilot = mGos[s].HumanPlayer != 0;
@@ -173,7 +173,7 @@ void TakePictures(const QString& folder) {
 
     BattleDefender = CurrentState;
     auto* result = static_cast<TProc*>(Form(FormId::Proc));
-    result->Notebook1->setCurrentIndex(TProc::kWinPage);
+    result->Pages->setCurrentIndex(TProc::kWinPage);
     result->FormActivate();
     Save(result, file("result"));
 

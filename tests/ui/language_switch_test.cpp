@@ -90,11 +90,11 @@ TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAnd
     ASSERT_EQ(preference.ComboBox1->count(), 2);
     EXPECT_EQ(preference.ComboBox1->itemText(0).toStdString(), "Русский");
     EXPECT_EQ(preference.ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "Новая игра");
+    EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "Новая игра");
 
     preference.ComboBox1->setCurrentIndex(1);
     preference.ComboBox1Change(preference.ComboBox1);
-    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "New game");
+    EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "New game");
     EXPECT_EQ(title.windowTitle().toStdString(), "Marvolt");
     EXPECT_EQ(preference.windowTitle().toStdString(), "Preferences");
     EXPECT_EQ(preference.SpeedButton2->Caption().toStdString(), "Apply");
@@ -107,7 +107,7 @@ TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAnd
 
     preference.ComboBox1->setCurrentIndex(0);
     preference.ComboBox1Change(preference.ComboBox1);
-    EXPECT_EQ(title.SpeedButton1->Caption().toStdString(), "Новая игра");
+    EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "Новая игра");
     EXPECT_EQ(Tactics[1].Name.utf8(), "Сомкнутый строй");
 }
 
@@ -157,7 +157,7 @@ TEST_F(LanguageSwitchTest, TheTitlesPreferencesButtonOpensTheDialogWithEveryOpti
         for (QWidget* control : gameOptions) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         preference.SpeedButton1->Click();
     });
-    TitleForm()->MvSpeedButton1->Click();
+    TitleForm()->SettingsButton->Click();
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(preference.isVisible());
 }

@@ -153,8 +153,8 @@ TEST_P(WindowTextsTest, TheLoseAndWinPages) {
     auto& proc = *qobject_cast<TProc*>(Form(FormId::Proc));
     BattleDefender = static_cast<uint8_t>(human_);
     proc.show();
-    for (int page = 0; page < proc.Notebook1->count(); ++page) {
-        proc.Notebook1->setCurrentIndex(page);
+    for (int page = 0; page < proc.Pages->count(); ++page) {
+        proc.Pages->setCurrentIndex(page);
         proc.FormActivate();
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(proc, GetParam() == kEnglish)), "") << "page " << page;

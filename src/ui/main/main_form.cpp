@@ -248,7 +248,7 @@ void TMain::CreateStatusBar() {
 
 void TMain::CopyBackground() {
     // The new-game window lends its options picture to every tab.
-    const TImage* source = StartForm() ? StartForm()->Image3 : nullptr;
+    const TImage* source = StartForm() ? StartForm()->OptionsBackground : nullptr;
     if (!source || source->Empty()) return;
     InfoBackground->Canvas() = source->Picture().scaled(kBackgroundSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     for (TImage* image : {InfoBackground, EconomyBackground, ScienceBackground, BordersBackground, CommandersBackground, ChatBackground}) {

@@ -47,8 +47,8 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     NetPlay1.SetGUID(kSessionApplicationGuid);
     NetPlay1.SetMaxPlayers(kMaxStates);
     CreateControls();
-    if (const TStart* start = StartForm(); start && !start->Image3->Empty()) {
-        Image2->Canvas() = start->Image3->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (const TStart* start = StartForm(); start && !start->OptionsBackground->Empty()) {
+        Image2->Canvas() = start->OptionsBackground->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         Image2->Changed();
     }
     ConnectSession();

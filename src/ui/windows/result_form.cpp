@@ -80,7 +80,7 @@ void ShowResultScreen(int state, TProc::Page page) {
     }
     BattleDefender = static_cast<uint8_t>(IsState(state) ? state : 0);
     if (!proc) return;
-    proc->Notebook1->setCurrentIndex(page);
+    proc->Pages->setCurrentIndex(page);
     proc->FormActivate();
     proc->ShowModal();
     AlignFormsTo(proc);
@@ -91,9 +91,9 @@ void ShowResultScreen(int state, TProc::Page page) {
 TProc::TProc() {
     setObjectName("Proc");
     setFixedSize(640, 480);
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName("Notebook1");
-    Notebook1->setGeometry(2, 8, 255, 465);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName("Notebook1");
+    Pages->setGeometry(2, 8, 255, 465);
     CreateLosePage();
     CreateWinPage();
 
@@ -113,58 +113,58 @@ TProc::TProc() {
 void TProc::CreateLosePage() {
     auto* page = new QWidget;
     page->setObjectName("lose");
-    Notebook1->insertWidget(kLosePage, page);
+    Pages->insertWidget(kLosePage, page);
     // The player's name: as high as a line of its 32-pixel letters.
-    Label4 = MakeLabel(page, {"Label4", {0, 64, 273, 37}, clWhite, 32, false});
-    Label1 = MakeLabel(page, {"Label1", {60, 128, 0, 0}, clYellow, 19, false});
-    Label2 = MakeLabel(page, {"Label2", {28, 168, 217, 33}, clYellow, 24, false});
-    Label3 = MakeLabel(page, {"Label3", {56, 208, 0, 0}, clYellow, 19, false});
-    Label5 = MakeLabel(page, {"Label5", {2, 254, 247, 74}, clBlack, 32, false});
-    SpeedButton3 = MakeCloseButton(page, "SpeedButton3");
-    SpeedButton3->OnClick = [this](QObject* sender) { SpeedButton3Click(sender); };
+    LosePlayerName = MakeLabel(page, {"Label4", {0, 64, 273, 37}, clWhite, 32, false});
+    StateOfText = MakeLabel(page, {"Label1", {60, 128, 0, 0}, clYellow, 19, false});
+    LostStateName = MakeLabel(page, {"Label2", {28, 168, 217, 33}, clYellow, 24, false});
+    DestroyedText = MakeLabel(page, {"Label3", {56, 208, 0, 0}, clYellow, 19, false});
+    YouLostText = MakeLabel(page, {"Label5", {2, 254, 247, 74}, clBlack, 32, false});
+    LoseCloseButton = MakeCloseButton(page, "SpeedButton3");
+    LoseCloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
 }
 
 void TProc::CreateWinPage() {
     auto* page = new QWidget;
     page->setObjectName("win");
-    Notebook1->insertWidget(kWinPage, page);
-    Label9 = MakeLabel(page, {"Label9", {12, 16, 233, 37}, clWhite, 32, false});
-    Label7 = MakeLabel(page, {"Label7", {4, 67, 241, 42}, clYellow, 32, false});
-    Label6 = MakeLabel(page, {"Label6", {4, 120, 241, 101}, clLime, 19, true});
-    Label10 = MakeLabel(page, {"Label10", {3, 240, 250, 97}, clBlack, 32, true});
-    SpeedButton1 = MakeCloseButton(page, "SpeedButton1");
-    SpeedButton1->OnClick = [this](QObject* sender) { SpeedButton3Click(sender); };
+    Pages->insertWidget(kWinPage, page);
+    WinPlayerName = MakeLabel(page, {"Label9", {12, 16, 233, 37}, clWhite, 32, false});
+    CongratulationsText = MakeLabel(page, {"Label7", {4, 67, 241, 42}, clYellow, 32, false});
+    VictoryText = MakeLabel(page, {"Label6", {4, 120, 241, 101}, clLime, 19, true});
+    YouWonText = MakeLabel(page, {"Label10", {3, 240, 250, 97}, clBlack, 32, true});
+    WinCloseButton = MakeCloseButton(page, "SpeedButton1");
+    WinCloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
 }
 
 void TProc::ApplyLanguage() {
     setWindowTitle(QString::fromStdString(TextOf(1200)));
-    SetLabelText(Label1, TextOf(1201));
-    SetLabelText(Label3, TextOf(1202));
-    SetLabelText(Label5, TextOf(1203));
-    SpeedButton3->SetCaption(WithQtLineBreaks(TextOf(1204)));
-    SetLabelText(Label7, TextOf(1205));
-    SetLabelText(Label6, TextOf(1206));
-    SetLabelText(Label10, TextOf(1207));
-    SpeedButton1->SetCaption(WithQtLineBreaks(TextOf(1208)));
+    SetLabelText(StateOfText, TextOf(1201));
+    SetLabelText(DestroyedText, TextOf(1202));
+    SetLabelText(YouLostText, TextOf(1203));
+    LoseCloseButton->SetCaption(WithQtLineBreaks(TextOf(1204)));
+    SetLabelText(CongratulationsText, TextOf(1205));
+    SetLabelText(VictoryText, TextOf(1206));
+    SetLabelText(YouWonText, TextOf(1207));
+    WinCloseButton->SetCaption(WithQtLineBreaks(TextOf(1208)));
     ApplySmallScreenRule(this);
     ApplyLanguageFont(this);
     // These two are as large as their texts, in the language's font.
-    for (QLabel* label : {Label1, Label3}) label->adjustSize();
+    for (QLabel* label : {StateOfText, DestroyedText}) label->adjustSize();
 }
 
 void TProc::LoadGlyphs() {
     if (!IconList) return;
-    IconList->LoadBitmap(SpeedButton3->Glyph(), kLoseGlyph);
-    IconList->LoadBitmap(SpeedButton1->Glyph(), kWinGlyph);
+    IconList->LoadBitmap(LoseCloseButton->Glyph(), kLoseGlyph);
+    IconList->LoadBitmap(WinCloseButton->Glyph(), kWinGlyph);
 }
 
 void TProc::FormActivate() {
-    SetBackgroundColour(this, Notebook1->currentIndex() == kWinPage ? kWinColour : kLoseColour);
+    SetBackgroundColour(this, Pages->currentIndex() == kWinPage ? kWinColour : kLoseColour);
     const TGos* defender = Defender();
     const QString player = defender ? QString::fromStdString(defender->PlayerName.utf8()) : QString();
-    Label4->setText(player);
-    Label9->setText(player);
-    Label2->setText(defender ? QString::fromStdString(defender->Name.utf8()) : QString());
+    LosePlayerName->setText(player);
+    WinPlayerName->setText(player);
+    LostStateName->setText(defender ? QString::fromStdString(defender->Name.utf8()) : QString());
 
     TRichEditFiller filler(*LastBattle);
     for (const TMesRec& record : MesList)
@@ -172,7 +172,7 @@ void TProc::FormActivate() {
             filler.AddLine(ParseBattleLine(record.Text.utf8()).Text, record.Colour);
 }
 
-void TProc::SpeedButton3Click(QObject*) { close(); }
+void TProc::CloseButtonClick(QObject*) { close(); }
 
 void ShowLoseScreen(int state) { ShowResultScreen(state, TProc::kLosePage); }
 

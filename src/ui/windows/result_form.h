@@ -17,28 +17,29 @@ public:
 
     TProc();
 
-    QStackedWidget* Notebook1;
+    // Each control's objectName is its original name (Notebook1, Label4, ...).
+    QStackedWidget* Pages;
     QTextEdit* LastBattle;
     // The lose page.
-    QLabel* Label4;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label5;
-    TMvSpeedButton* SpeedButton3;
+    QLabel* LosePlayerName;
+    QLabel* StateOfText;
+    QLabel* LostStateName;
+    QLabel* DestroyedText;
+    QLabel* YouLostText;
+    TMvSpeedButton* LoseCloseButton;
     // The win page.
-    QLabel* Label9;
-    QLabel* Label7;
-    QLabel* Label6;
-    QLabel* Label10;
-    TMvSpeedButton* SpeedButton1;
+    QLabel* WinPlayerName;
+    QLabel* CongratulationsText;
+    QLabel* VictoryText;
+    QLabel* YouWonText;
+    TMvSpeedButton* WinCloseButton;
 
     void ApplyLanguage();
     void LoadGlyphs();
     // Fills the window for `BattleDefender` on the page chosen; whoever shows
     // the window calls it first.
     void FormActivate();
-    void SpeedButton3Click(QObject* sender);
+    void CloseButtonClick(QObject* sender);
 
 private:
     void CreateLosePage();

@@ -65,69 +65,69 @@ TSelectGos::TSelectGos(QWidget* parent) : TModalForm(parent) {
     setFixedSize(640, 480);
     answer_.rejected = true;
     CreateControls();
-    StretchPicture(*Image2, LanguagePicture(kOptionsBackgroundKey));
+    StretchPicture(*Background, LanguagePicture(kOptionsBackgroundKey));
     ApplyLanguage();
     if (IconList) {
-        IconList->LoadBitmap(MvSpeedButton1->Glyph(), kConfirmGlyph);
-        IconList->LoadBitmap(MvSpeedButton2->Glyph(), kRejectGlyph);
+        IconList->LoadBitmap(ConfirmButton->Glyph(), kConfirmGlyph);
+        IconList->LoadBitmap(RejectButton->Glyph(), kRejectGlyph);
     }
 }
 
 void TSelectGos::CreateControls() {
-    Image2 = new TImage(this);
-    Image2->setObjectName("Image2");
-    Image2->setGeometry(0, 0, 640, 480);
+    Background = new TImage(this);
+    Background->setObjectName("Image2");
+    Background->setGeometry(0, 0, 640, 480);
 
-    Bevel1 = new TBevel(this);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setGeometry(4, 12, 406, 406);
-    Shape2 = new TShape(this);
-    Shape2->setObjectName("Shape2");
-    Shape2->setGeometry(6, 14, 402, 402);
-    Image1 = new TImage(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(7, 15, 400, 400);
-    Image1->OnMouseUp = [this](QObject* sender, const QMouseEvent& event) { Image1MouseUp(sender, event); };
+    MapBevel = new TBevel(this);
+    MapBevel->setObjectName("Bevel1");
+    MapBevel->setGeometry(4, 12, 406, 406);
+    MapFrame = new TShape(this);
+    MapFrame->setObjectName("Shape2");
+    MapFrame->setGeometry(6, 14, 402, 402);
+    MapPicture = new TImage(this);
+    MapPicture->setObjectName("Image1");
+    MapPicture->setGeometry(7, 15, 400, 400);
+    MapPicture->OnMouseUp = [this](QObject* sender, const QMouseEvent& event) { MapPictureMouseUp(sender, event); };
 
-    Shape1 = new TShape(this);
-    Shape1->setObjectName("Shape1");
-    Shape1->setGeometry(424, 39, 200, 6);
-    Shape3 = new TShape(this);
-    Shape3->setObjectName("Shape3");
-    Shape3->setGeometry(424, 95, 200, 6);
+    ColourBarAbove = new TShape(this);
+    ColourBarAbove->setObjectName("Shape1");
+    ColourBarAbove->setGeometry(424, 39, 200, 6);
+    ColourBarBelow = new TShape(this);
+    ColourBarBelow->setObjectName("Shape3");
+    ColourBarBelow->setGeometry(424, 95, 200, 6);
 
-    MvLabel1 = MakeLabel(this, "MvLabel1", QRect(432, 48, 182, 20), 16);
-    MvLabel3 = MakeLabel(this, "MvLabel3", QRect(432, 68, 182, 20), 13);
-    MvLabel3->hide();
-    MvLabel2 = MakeLabel(this, "MvLabel2", QRect(423, 116, 206, 49), 13);
+    StateName = MakeLabel(this, "MvLabel1", QRect(432, 48, 182, 20), 16);
+    StateSize = MakeLabel(this, "MvLabel3", QRect(432, 68, 182, 20), 13);
+    StateSize->hide();
+    Prompt = MakeLabel(this, "MvLabel2", QRect(423, 116, 206, 49), 13);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->move(493, 176);
-    Shape53 = new TShape(this);
-    Shape53->setObjectName("Shape53");
-    Shape53->setGeometry(479, 191, 89, 18);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(480, 192, 87, 16);
-    Edit1->setFrame(false);
-    Edit1->setValidator(new TPlayerNameValidator(Edit1));
+    NameTitle = new QLabel(this);
+    NameTitle->setObjectName("Label1");
+    NameTitle->move(493, 176);
+    NameFrame = new TShape(this);
+    NameFrame->setObjectName("Shape53");
+    NameFrame->setGeometry(479, 191, 89, 18);
+    NameEdit = new QLineEdit(this);
+    NameEdit->setObjectName("Edit1");
+    NameEdit->setGeometry(480, 192, 87, 16);
+    NameEdit->setFrame(false);
+    NameEdit->setValidator(new TPlayerNameValidator(NameEdit));
 
-    MvSpeedButton1 = MakeButton(this, "MvSpeedButton1", QRect(444, 268, 168, 50));
-    MvSpeedButton1->hide();
-    MvSpeedButton1->OnClick = [this](QObject* sender) { MvSpeedButton1Click(sender); };
-    MvSpeedButton2 = MakeButton(this, "MvSpeedButton2", QRect(444, 332, 168, 50));
-    MvSpeedButton2->ModalResult = mrAbort;
+    ConfirmButton = MakeButton(this, "MvSpeedButton1", QRect(444, 268, 168, 50));
+    ConfirmButton->hide();
+    ConfirmButton->OnClick = [this](QObject* sender) { ConfirmButtonClick(sender); };
+    RejectButton = MakeButton(this, "MvSpeedButton2", QRect(444, 332, 168, 50));
+    RejectButton->ModalResult = mrAbort;
 }
 
 void TSelectGos::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(3000, "Выбор территории"));
-    MvSpeedButton1->SetCaption(LanguageText(3001, "Потверждаю выбор"));
-    MvSpeedButton2->SetCaption(LanguageText(3002, "Меня не устаивает\r эта территория"));
-    MvLabel2->SetCaption(LanguageText(3003, "Выберите себе государство"));
-    Label1->setText(LanguageText(3004, "Ваше имя"));
-    Label1->adjustSize();
+    ConfirmButton->SetCaption(LanguageText(3001, "Потверждаю выбор"));
+    RejectButton->SetCaption(LanguageText(3002, "Меня не устаивает\r эта территория"));
+    Prompt->SetCaption(LanguageText(3003, "Выберите себе государство"));
+    NameTitle->setText(LanguageText(3004, "Ваше имя"));
+    NameTitle->adjustSize();
     for (int k = 1; k <= kDefaultPlayerNameCount; ++k)
         DefaultPlayerNames[k] = CutToRecord(LanguageText(1139 + k, "Ошибка")).toStdString();
     ApplyLanguageFont(this);
@@ -135,32 +135,32 @@ void TSelectGos::ApplyLanguage() {
 
 void TSelectGos::Button1Click() {
     if (Map) {
-        QPainter canvas(&Image1->Canvas());
-        canvas.setFont(Image1->font());
+        QPainter canvas(&MapPicture->Canvas());
+        canvas.setFont(MapPicture->font());
         // Drawn one pixel in, as the new-game window's preview is.
         DrawMapPreview(canvas, kMapArea);
-        Image1->Changed();
+        MapPicture->Changed();
     }
-    Image1->show();
+    MapPicture->show();
 }
 
 void TSelectGos::PrepareChoice(int suggestedName) {
     answer_ = TerritoryChoice{};
     answer_.rejected = true;
     std::fill(TakenMarks.begin(), TakenMarks.end(), uint8_t{0});
-    MvSpeedButton1->hide();
-    Edit1->setText(QString::fromStdString(DefaultPlayerNames[std::clamp(suggestedName, 1, kDefaultPlayerNameCount)]));
-    Shape1->SetBrushColor(clWhite);
-    Shape3->SetBrushColor(clWhite);
-    MvLabel1->hide();
-    MvLabel2->show();
-    Image1->show();
+    ConfirmButton->hide();
+    NameEdit->setText(QString::fromStdString(DefaultPlayerNames[std::clamp(suggestedName, 1, kDefaultPlayerNameCount)]));
+    ColourBarAbove->SetBrushColor(clWhite);
+    ColourBarBelow->SetBrushColor(clWhite);
+    StateName->hide();
+    Prompt->show();
+    MapPicture->show();
 }
 
-void TSelectGos::Image1MouseUp(QObject*, const QMouseEvent& event) {
+void TSelectGos::MapPictureMouseUp(QObject*, const QMouseEvent& event) {
     // A press dragged off the map ends outside it: no square lies there.
     const QPoint at = event.position().toPoint();
-    if (!Map || !Image1->rect().contains(at)) return;
+    if (!Map || !MapPicture->rect().contains(at)) return;
     // The square drawn under the pointer, as the painter placed it.
     const auto square = MapSquareAt(*Map, kMapArea, TPoint{at.x(), at.y()});
     if (!square) return;
@@ -168,28 +168,28 @@ void TSelectGos::Image1MouseUp(QObject*, const QMouseEvent& event) {
     if (owner < 1 || owner > StateCount) return;
     SelectedState = owner;
 
-    Shape1->SetBrushColor(StateColors[SelectedState]);
-    Shape3->SetBrushColor(StateColors[SelectedState]);
-    MvLabel1->SetCaption(QString::fromStdString(mGos[SelectedState].Name.utf8()));
-    MvLabel1->show();
-    MvLabel3->SetCaption(QString::number(mGos[SelectedState].Territory));
-    MvLabel3->show();
+    ColourBarAbove->SetBrushColor(StateColors[SelectedState]);
+    ColourBarBelow->SetBrushColor(StateColors[SelectedState]);
+    StateName->SetCaption(QString::fromStdString(mGos[SelectedState].Name.utf8()));
+    StateName->show();
+    StateSize->SetCaption(QString::number(mGos[SelectedState].Territory));
+    StateSize->show();
     const bool knownTaken = TakenMarks[SelectedState] == 1;
-    MvSpeedButton1->setVisible(!knownTaken);
-    MvLabel2->setVisible(knownTaken);
+    ConfirmButton->setVisible(!knownTaken);
+    Prompt->setVisible(knownTaken);
 }
 
-void TSelectGos::MvSpeedButton1Click(QObject*) {
+void TSelectGos::ConfirmButtonClick(QObject*) {
     if (SelectedState < 1 || SelectedState > StateCount) return;
-    MvLabel2->SetCaption(LanguageText(3110, "Извините\rэта территория уже выбрана"));
+    Prompt->SetCaption(LanguageText(3110, "Извините\rэта территория уже выбрана"));
     if (mGos[SelectedState].Alive) {
         TakenMarks[SelectedState] = 1;
-        MvLabel2->show();
+        Prompt->show();
         return;
     }
     answer_.rejected = false;
     answer_.state = SelectedState;
-    answer_.playerName = CutToRecord(Edit1->text()).toStdString();
+    answer_.playerName = CutToRecord(NameEdit->text()).toStdString();
     SetModalResult(mrCancel);
 }
 

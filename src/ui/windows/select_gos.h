@@ -29,20 +29,21 @@ class TSelectGos : public TModalForm {
 public:
     explicit TSelectGos(QWidget* parent = nullptr);
 
-    TImage* Image2;
-    TBevel* Bevel1;
-    TShape* Shape2;
-    TImage* Image1;
-    TShape* Shape1;
-    TShape* Shape3;
-    TMvLabel* MvLabel1;
-    TMvLabel* MvLabel3;
-    TMvLabel* MvLabel2;
-    QLabel* Label1;
-    TShape* Shape53;
-    QLineEdit* Edit1;
-    TMvSpeedButton* MvSpeedButton1;
-    TMvSpeedButton* MvSpeedButton2;
+    // Each control's objectName is its original name (Image2, MvLabel1, ...).
+    TImage* Background;
+    TBevel* MapBevel;
+    TShape* MapFrame;
+    TImage* MapPicture;
+    TShape* ColourBarAbove;
+    TShape* ColourBarBelow;
+    TMvLabel* StateName;
+    TMvLabel* StateSize;
+    TMvLabel* Prompt;
+    QLabel* NameTitle;
+    TShape* NameFrame;
+    QLineEdit* NameEdit;
+    TMvSpeedButton* ConfirmButton;
+    TMvSpeedButton* RejectButton;
 
     // The state last clicked (0 before any click).
     uint8_t SelectedState = 0;
@@ -61,8 +62,8 @@ public:
     // a rejection when the map was refused or the dialog closed without a pick.
     const TerritoryChoice& Answer() const { return answer_; }
 
-    void Image1MouseUp(QObject* sender, const QMouseEvent& event);
-    void MvSpeedButton1Click(QObject* sender);
+    void MapPictureMouseUp(QObject* sender, const QMouseEvent& event);
+    void ConfirmButtonClick(QObject* sender);
 
 protected:
     void showEvent(QShowEvent* event) override;

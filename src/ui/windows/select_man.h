@@ -18,14 +18,15 @@ class TSelectMan : public TModalForm {
 public:
     explicit TSelectMan(QWidget* parent = nullptr);
 
-    TImage* Image1;
-    TMvLabel* MvLabel1;
-    TMvLabel* MvLabel2;
-    QLabel* Label97;
-    QLabel* Label98;
-    QLabel* Label1;
-    QTableWidget* StringGrid1;
-    TMvSpeedButton* MvSpeedButton1;
+    // Each control's objectName is its original name (Image1, Label97, ...).
+    TImage* Background;
+    TMvLabel* PlayerName;
+    TMvLabel* YourMoveTitle;
+    QLabel* YearTitle;
+    QLabel* YearValue;
+    QLabel* TimeTitle;
+    QTableWidget* TimeTable;
+    TMvSpeedButton* OkButton;
 
     // Caption and texts of the current language; again after every language change.
     void ApplyLanguage();

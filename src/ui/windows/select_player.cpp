@@ -19,37 +19,37 @@ TSelectPlayer::TSelectPlayer(QWidget* parent) : TModalForm(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(640, 480);
 
-    Image1 = new TImage(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 0, 640, 480);
+    Background = new TImage(this);
+    Background->setObjectName("Image1");
+    Background->setGeometry(0, 0, 640, 480);
 
-    MvLabel2 = new TMvLabel(this);
-    MvLabel2->setObjectName("MvLabel2");
-    MvLabel2->SetAutoSize(false);
-    MvLabel2->setGeometry(92, 84, 475, 222);
-    MvLabel2->SetAlignment(TAlignment::taCenter);
-    MvLabel2->SetWordWrap(true);
-    MvLabel2->SetTransparent(true);
-    MvLabel2->setFont(PixelFont(32));
-    SetTextColour(MvLabel2, clBlue);
+    CallTitle = new TMvLabel(this);
+    CallTitle->setObjectName("MvLabel2");
+    CallTitle->SetAutoSize(false);
+    CallTitle->setGeometry(92, 84, 475, 222);
+    CallTitle->SetAlignment(TAlignment::taCenter);
+    CallTitle->SetWordWrap(true);
+    CallTitle->SetTransparent(true);
+    CallTitle->setFont(PixelFont(32));
+    SetTextColour(CallTitle, clBlue);
 
-    MvLabel1 = new TMvLabel(this);
-    MvLabel1->setObjectName("MvLabel1");
-    MvLabel1->SetAutoSize(false);
-    MvLabel1->setGeometry(320, 128, 57, 58);
-    MvLabel1->SetAlignment(TAlignment::taCenter);
-    MvLabel1->SetTransparent(true);
-    MvLabel1->setFont(PixelFont(48));
-    SetTextColour(MvLabel1, clRed);
+    PlayerName = new TMvLabel(this);
+    PlayerName->setObjectName("MvLabel1");
+    PlayerName->SetAutoSize(false);
+    PlayerName->setGeometry(320, 128, 57, 58);
+    PlayerName->SetAlignment(TAlignment::taCenter);
+    PlayerName->SetTransparent(true);
+    PlayerName->setFont(PixelFont(48));
+    SetTextColour(PlayerName, clRed);
 
-    MvSpeedButton1 = new TMvSpeedButton(this);
-    MvSpeedButton1->setObjectName("MvSpeedButton1");
-    MvSpeedButton1->setGeometry(43, 376, 558, 65);
-    MvSpeedButton1->SetFlat(true);
-    MvSpeedButton1->SetTransparent(true);
-    MvSpeedButton1->setFont(PixelFont(24));
-    SetTextColour(MvSpeedButton1, clWhite);
-    MvSpeedButton1->ModalResult = mrOk;
+    OkButton = new TMvSpeedButton(this);
+    OkButton->setObjectName("MvSpeedButton1");
+    OkButton->setGeometry(43, 376, 558, 65);
+    OkButton->SetFlat(true);
+    OkButton->SetTransparent(true);
+    OkButton->setFont(PixelFont(24));
+    SetTextColour(OkButton, clWhite);
+    OkButton->ModalResult = mrOk;
 
     ApplyLanguage();
 }
@@ -57,12 +57,12 @@ TSelectPlayer::TSelectPlayer(QWidget* parent) : TModalForm(parent) {
 void TSelectPlayer::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(QString::fromStdString(GetText(1300, "")));
-    MvSpeedButton1->SetCaption(QString::fromStdString(GetText(1301, "")));
-    MvLabel2->SetCaption(QString::fromStdString(GetText(1302, "")));
-    StretchPicture(*Image1, LanguagePicture(kBackgroundKey));
+    OkButton->SetCaption(QString::fromStdString(GetText(1301, "")));
+    CallTitle->SetCaption(QString::fromStdString(GetText(1302, "")));
+    StretchPicture(*Background, LanguagePicture(kBackgroundKey));
     ApplyLanguageFont(this);
 }
 
-void TSelectPlayer::PrepareShow() { MvLabel1->SetCaption(QString::fromStdString(CurrentPlayerName)); }
+void TSelectPlayer::PrepareShow() { PlayerName->SetCaption(QString::fromStdString(CurrentPlayerName)); }
 
 }  // namespace mv

@@ -14,10 +14,11 @@ class TSelectPlayer : public TModalForm {
 public:
     explicit TSelectPlayer(QWidget* parent = nullptr);
 
-    TImage* Image1;
-    TMvLabel* MvLabel2;
-    TMvLabel* MvLabel1;
-    TMvSpeedButton* MvSpeedButton1;
+    // Each control's objectName is its original name (Image1, MvLabel2, ...).
+    TImage* Background;
+    TMvLabel* CallTitle;
+    TMvLabel* PlayerName;
+    TMvSpeedButton* OkButton;
 
     // Caption, texts and background of the current language; again after every language change.
     void ApplyLanguage();

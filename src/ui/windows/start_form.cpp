@@ -123,80 +123,80 @@ TStart::TStart(QWidget* parent) : TModalForm(parent) {
     CreateOptionsPage();
     CreateWaitPage();
     // The wait page first, so that the options page lies in front.
-    Panel5->lower();
-    Panel4->raise();
+    WaitPage->lower();
+    OptionsPage->raise();
 
     ApplyLanguage();
     AssignGlyphs();
-    SetRange(MvSlider1, Label2, Label3, kMinStates, kMaxStates, 1);
-    SetRange(MvSlider2, Label6, Label7, kMinSide, kMaxSide, kSideStep);
-    Label4->setText(QString::number(MvSlider1->Value()));
-    Label8->setText(QString::number(MvSlider2->Value()));
-    MvSlider1->OnChange = [this](QObject* sender) { MvSlider1Change(sender); };
-    MvSlider2->OnChange = [this](QObject* sender) { MvSlider2Change(sender); };
-    MvSpinEdit1->OnChange = [this](QObject* sender) { MvSpinEdit1Change(sender); };
+    SetRange(StatesSlider, StatesMin, StatesMax, kMinStates, kMaxStates, 1);
+    SetRange(MapSideSlider, MapSideMin, MapSideMax, kMinSide, kMaxSide, kSideStep);
+    StatesValue->setText(QString::number(StatesSlider->Value()));
+    MapSideValue->setText(QString::number(MapSideSlider->Value()));
+    StatesSlider->OnChange = [this](QObject* sender) { StatesSliderChange(sender); };
+    MapSideSlider->OnChange = [this](QObject* sender) { MapSideSliderChange(sender); };
+    HumansEdit->OnChange = [this](QObject* sender) { HumansEditChange(sender); };
     RadioGroupDiffLevel->OnClick = [this](QObject* sender) { RadioGroupDiffLevelClick(sender); };
 }
 
 void TStart::CreateOptionsPage() {
-    Panel4 = MakePanel(this, "Panel4", rect(), TBevelCut::bvNone);
-    Image3 = Make<TImage>(Panel4, "Image3", QRect(0, 0, 640, 480));
+    OptionsPage = MakePanel(this, "Panel4", rect(), TBevelCut::bvNone);
+    OptionsBackground = Make<TImage>(OptionsPage, "Image3", QRect(0, 0, 640, 480));
 
-    Shape21 = MakeShape(Panel4, "Shape21", QRect(9, 169, 152, 81), clBlack);
-    Shape2 = MakeShape(Panel4, "Shape2", QRect(167, 169, 152, 81), clBlack);
-    Shape3 = MakeShape(Panel4, "Shape3", QRect(338, 16, 300, 128), clBlack);
+    MapSideShadow = MakeShape(OptionsPage, "Shape21", QRect(9, 169, 152, 81), clBlack);
+    StatesShadow = MakeShape(OptionsPage, "Shape2", QRect(167, 169, 152, 81), clBlack);
+    IntroShadow = MakeShape(OptionsPage, "Shape3", QRect(338, 16, 300, 128), clBlack);
 
-    RadioGroupDiffLevel = Make<TRadioGroup>(Panel4, "RadioGroupDiffLevel", QRect(5, 13, 320, 108));
+    RadioGroupDiffLevel = Make<TRadioGroup>(OptionsPage, "RadioGroupDiffLevel", QRect(5, 13, 320, 108));
     RadioGroupDiffLevel->setAutoFillBackground(true);
     RadioGroupDiffLevel->SetItems({QString(), QString(), QString()});
     RadioGroupDiffLevel->SetItemIndex(0);
-    Panel3 = MakePanel(Panel4, "Panel3", QRect(5, 12, 320, 19), TBevelCut::bvNone);
-    Panel3->SetColor(clNavy);
-    LabelDiffLevel = Make<QLabel>(Panel3, "LabelDiffLevel", QRect(0, 0, 320, 19));
+    DifficultyTitleBar = MakePanel(OptionsPage, "Panel3", QRect(5, 12, 320, 19), TBevelCut::bvNone);
+    DifficultyTitleBar->SetColor(clNavy);
+    LabelDiffLevel = Make<QLabel>(DifficultyTitleBar, "LabelDiffLevel", QRect(0, 0, 320, 19));
     LabelDiffLevel->setAlignment(Qt::AlignCenter);
     LabelDiffLevel->setFont(PixelFont(13, true));
     SetTextColour(LabelDiffLevel, clWhite);
-    Panel6 = MakePanel(Panel4, "Panel6", QRect(116, 32, 205, 85), TBevelCut::bvLowered);
-    Label16 = Make<QLabel>(Panel6, "Label16", QRect(4, 2, 197, 81));
-    Label16->setWordWrap(true);
-    Label16->setFont(PixelFont(11));
-    Label16->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    DifficultyDescriptionPanel = MakePanel(OptionsPage, "Panel6", QRect(116, 32, 205, 85), TBevelCut::bvLowered);
+    DifficultyDescription = Make<QLabel>(DifficultyDescriptionPanel, "Label16", QRect(4, 2, 197, 81));
+    DifficultyDescription->setWordWrap(true);
+    DifficultyDescription->setFont(PixelFont(11));
+    DifficultyDescription->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    SecretPanel1 = Make<TScrollTextPanel>(Panel4, "SecretPanel1", QRect(334, 12, 300, 128));
-    SecretPanel1->SetBevelOuter(TBevelCut::bvRaised);
-    SecretPanel1->SetBevelInner(TBevelCut::bvLowered);
-    SecretPanel1->SetCycled(true);
-    SecretPanel1->SetInterval(70);
-    SecretPanel1->SetTextStyle(TBevelCut::bvLowered);
-    SecretPanel1->SetAlignment(TAlignment::taLeftJustify);
-    SecretPanel1->setFont(PixelFont(13));
-    SecretPanel1->SetFontColor(clNavy);
+    Intro = Make<TScrollTextPanel>(OptionsPage, "SecretPanel1", QRect(334, 12, 300, 128));
+    Intro->SetBevelOuter(TBevelCut::bvRaised);
+    Intro->SetBevelInner(TBevelCut::bvLowered);
+    Intro->SetCycled(true);
+    Intro->SetInterval(70);
+    Intro->SetTextStyle(TBevelCut::bvLowered);
+    Intro->SetAlignment(TAlignment::taLeftJustify);
+    Intro->setFont(PixelFont(13));
+    Intro->SetFontColor(clNavy);
 
-    Panel2 = MakePanel(Panel4, "Panel2", QRect(5, 165, 152, 81), TBevelCut::bvRaised);
-    MvSlider2 = MakeSliderPanel(Panel2, {&Label5, &Label6, &Label7, &Label8}, {"Label5", "Label6", "Label7", "Label8"},
+    MapSidePanel = MakePanel(OptionsPage, "Panel2", QRect(5, 165, 152, 81), TBevelCut::bvRaised);
+    MapSideSlider = MakeSliderPanel(MapSidePanel, {&MapSideTitle, &MapSideMin, &MapSideMax, &MapSideValue}, {"Label5", "Label6", "Label7", "Label8"},
                                 "MvSlider2");
-    Panel1 = MakePanel(Panel4, "Panel1", QRect(163, 165, 152, 81), TBevelCut::bvRaised);
-    MvSlider1 = MakeSliderPanel(Panel1, {&Label1, &Label2, &Label3, &Label4}, {"Label1", "Label2", "Label3", "Label4"},
+    StatesPanel = MakePanel(OptionsPage, "Panel1", QRect(163, 165, 152, 81), TBevelCut::bvRaised);
+    StatesSlider = MakeSliderPanel(StatesPanel, {&StatesTitle, &StatesMin, &StatesMax, &StatesValue}, {"Label1", "Label2", "Label3", "Label4"},
                                 "MvSlider1");
 
-    Label9 = MakeLabel(Panel4, "Label9", {26, 285});
-    MvSpinEdit1 = Make<TMvSpinEdit>(Panel4, "MvSpinEdit1", QRect(142, 283, 65, 29));
-    MvSpinEdit1->SetMinValue(1);
-    MvSpinEdit1->SetMaxValue(2);
-    MvSpinEdit1->SetValue(1);
-    MvSpinEdit1->SetEditorEnabled(false);
-    Label14 = MakeLabel(Panel4, "Label14", {209, 277});
-    Label15 = MakeLabel(Panel4, "Label15", {233, 293}, "100 %");
+    HumansTitle = MakeLabel(OptionsPage, "Label9", {26, 285});
+    HumansEdit = Make<TMvSpinEdit>(OptionsPage, "MvSpinEdit1", QRect(142, 283, 65, 29));
+    HumansEdit->SetMinValue(1);
+    HumansEdit->SetMaxValue(2);
+    HumansEdit->SetValue(1);
+    HumansEdit->SetEditorEnabled(false);
+    DifficultyTitle = MakeLabel(OptionsPage, "Label14", {209, 277});
+    DifficultyPercent = MakeLabel(OptionsPage, "Label15", {233, 293}, "100 %");
 
     // The preview's frame, two pixels wide around it.
-    Shape1 = MakeShape(Panel4, "Shape1", QRect(332, 162, kPreviewSide + 4, kPreviewSide + 4), clBlack);
-    Label12 = Make<QLabel>(Panel4, "Label12", QRect(334, 164, kPreviewSide, kPreviewSide));
-    SetBackground(Label12, clWhite);
-    Label12->setAlignment(Qt::AlignCenter);
-    Label12->setWordWrap(true);
-    Label12->setFont(PixelFont(16, true));
-    Image1 = Make<TImage>(Panel4, "Image1", QRect(334, 164, kPreviewSide, kPreviewSide));
-    Image1->hide();
+    PreviewFrame = MakeShape(OptionsPage, "Shape1", QRect(332, 162, kPreviewSide + 4, kPreviewSide + 4), clBlack);
+    PreviewCaption = Make<QLabel>(OptionsPage, "Label12", QRect(334, 164, kPreviewSide, kPreviewSide));
+    SetBackground(PreviewCaption, clWhite);
+    PreviewCaption->setAlignment(Qt::AlignCenter);
+    PreviewCaption->setWordWrap(true);
+    PreviewCaption->setFont(PixelFont(16, true));
+    Preview = Make<TImage>(OptionsPage, "Image1", QRect(334, 164, kPreviewSide, kPreviewSide));
+    Preview->hide();
 
     CreateButtons();
 }
@@ -207,59 +207,59 @@ void TStart::CreateButtons() {
         const char* name;
         QRect geometry;
     } buttons[] = {
-        {&TStart::MvSpeedButton1, "MvSpeedButton1", QRect(9, 348, 155, 48)},
-        {&TStart::MvSpeedButton2, "MvSpeedButton2", QRect(172, 348, 155, 48)},
-        {&TStart::SpeedButton3, "SpeedButton3", QRect(9, 408, 155, 49)},
-        {&TStart::SpeedButton4, "SpeedButton4", QRect(172, 408, 155, 49)},
+        {&TStart::NewMapButton, "MvSpeedButton1", QRect(9, 348, 155, 48)},
+        {&TStart::ChooseTerritoriesButton, "MvSpeedButton2", QRect(172, 348, 155, 48)},
+        {&TStart::ExitButton, "SpeedButton3", QRect(9, 408, 155, 49)},
+        {&TStart::HelpButton, "SpeedButton4", QRect(172, 408, 155, 49)},
     };
     for (const auto& b : buttons) {
-        auto* button = Make<TMvSpeedButton>(Panel4, b.name, b.geometry);
+        auto* button = Make<TMvSpeedButton>(OptionsPage, b.name, b.geometry);
         button->SetLayout(TButtonLayout::blGlyphLeft);
         button->setFont(PixelFont(13, true));
         this->*b.field = button;
     }
-    MvSpeedButton2->hide();
-    MvSpeedButton1->OnClick = [this](QObject* sender) { MvSpeedButton1Click(sender); };
-    MvSpeedButton2->OnClick = [this](QObject* sender) { MvSpeedButton2Click(sender); };
-    SpeedButton3->OnClick = [this](QObject* sender) { SpeedButton3Click(sender); };
-    SpeedButton4->OnClick = [](QObject*) { ShowHelpContext(HelpContext::kNewGame); };
+    ChooseTerritoriesButton->hide();
+    NewMapButton->OnClick = [this](QObject* sender) { NewMapButtonClick(sender); };
+    ChooseTerritoriesButton->OnClick = [this](QObject* sender) { ChooseTerritoriesButtonClick(sender); };
+    ExitButton->OnClick = [this](QObject* sender) { ExitButtonClick(sender); };
+    HelpButton->OnClick = [](QObject*) { ShowHelpContext(HelpContext::kNewGame); };
 }
 
 void TStart::CreateWaitPage() {
-    Panel5 = MakePanel(this, "Panel5", rect(), TBevelCut::bvNone);
-    Image2 = Make<TImage>(Panel5, "Image2", Panel5->rect());
-    MvLabel1 = Make<TMvLabel>(Panel5, "MvLabel1", QRect(124, 128, 421, 37));
-    MvLabel1->SetAutoSize(false);
-    MvLabel1->SetTransparent(true);
-    MvLabel1->SetAlignment(TAlignment::taCenter);
-    MvLabel1->setFont(PixelFont(24, true));
-    SetTextColour(MvLabel1, clWhite);
-    MvLabel1->SetShadowColor(clBlack);
-    MvLabel1->SetShadowPos(TShadowPosition::spRightBottom);
+    WaitPage = MakePanel(this, "Panel5", rect(), TBevelCut::bvNone);
+    WaitBackground = Make<TImage>(WaitPage, "Image2", WaitPage->rect());
+    WaitTitle = Make<TMvLabel>(WaitPage, "MvLabel1", QRect(124, 128, 421, 37));
+    WaitTitle->SetAutoSize(false);
+    WaitTitle->SetTransparent(true);
+    WaitTitle->SetAlignment(TAlignment::taCenter);
+    WaitTitle->setFont(PixelFont(24, true));
+    SetTextColour(WaitTitle, clWhite);
+    WaitTitle->SetShadowColor(clBlack);
+    WaitTitle->SetShadowPos(TShadowPosition::spRightBottom);
 
     const auto bar = [this](const char* name, int top) {
-        auto* progress = Make<QProgressBar>(Panel5, name, QRect(120, top, 441, 16));
+        auto* progress = Make<QProgressBar>(WaitPage, name, QRect(120, top, 441, 16));
         progress->setTextVisible(false);
         progress->setRange(1, 100);
         progress->setValue(1);
         return progress;
     };
-    Label11 = MakeLabel(Panel5, "Label11", {120, 232});
-    ProgressBar2 = bar("ProgressBar2", 256);
-    Label10 = MakeLabel(Panel5, "Label10", {120, 288});
-    ProgressBar1 = bar("ProgressBar1", 312);
-    Label13 = MakeLabel(Panel5, "Label13", {288, 392});
-    Label13->setFont(PixelFont(13, true));
+    ComputerMovesTitle = MakeLabel(WaitPage, "Label11", {120, 232});
+    ComputerMovesProgress = bar("ProgressBar2", 256);
+    BattlesTitle = MakeLabel(WaitPage, "Label10", {120, 288});
+    BattlesProgress = bar("ProgressBar1", 312);
+    YearLabel = MakeLabel(WaitPage, "Label13", {288, 392});
+    YearLabel->setFont(PixelFont(13, true));
 }
 
 void TStart::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageLines(2000, "Новая игра"));
-    MvSpeedButton1->SetCaption(LanguageLines(2001, "Генерация\rновой карты"));
-    MvSpeedButton2->SetCaption(LanguageLines(2002, "Выбор\rтерритории"));
-    SpeedButton3->SetCaption(LanguageLines(2003, "Выход"));
-    SpeedButton4->SetCaption(LanguageLines(2004, "Помощь"));
-    Label12->setText(LanguageLines(2005, "Карта"));
+    NewMapButton->SetCaption(LanguageLines(2001, "Генерация\rновой карты"));
+    ChooseTerritoriesButton->SetCaption(LanguageLines(2002, "Выбор\rтерритории"));
+    ExitButton->SetCaption(LanguageLines(2003, "Выход"));
+    HelpButton->SetCaption(LanguageLines(2004, "Помощь"));
+    PreviewCaption->setText(LanguageLines(2005, "Карта"));
     QStringList items;
     for (const Level& level : kLevelTexts) items << LanguageLines(level.itemId, level.item);
     RadioGroupDiffLevel->SetItems(items);
@@ -271,32 +271,32 @@ void TStart::ApplyLanguage() {
         int id;
         const char* text;
     } labels[] = {
-        {Label5, 2012, "Размер территории"},      {Label1, 2013, "Количество государств"},
-        {Label9, 2014, "Количество людей\rна карте:"}, {Label14, 2015, "Сложность игры:"},
-        {Label11, 2017, "Ходят компьютерные игроки"}, {Label10, 2018, "Просчитываются сражения"},
+        {MapSideTitle, 2012, "Размер территории"},      {StatesTitle, 2013, "Количество государств"},
+        {HumansTitle, 2014, "Количество людей\rна карте:"}, {DifficultyTitle, 2015, "Сложность игры:"},
+        {ComputerMovesTitle, 2017, "Ходят компьютерные игроки"}, {BattlesTitle, 2018, "Просчитываются сражения"},
     };
     for (const auto& l : labels) {
         l.label->setText(LanguageLines(l.id, l.text));
         l.label->adjustSize();
     }
-    MvLabel1->SetCaption(LanguageLines(2016, "Пожалуйста подождите..."));
-    StretchPicture(*Image2, LanguagePicture(kWaitBackgroundKey));
+    WaitTitle->SetCaption(LanguageLines(2016, "Пожалуйста подождите..."));
+    StretchPicture(*WaitBackground, LanguagePicture(kWaitBackgroundKey));
     std::vector<std::string> intro;
     if (Language) Language->LoadIntro(0, intro);
     QStringList lines;
     for (const std::string& line : intro) lines << QString::fromStdString(line);
-    SecretPanel1->SetLines(lines);
+    Intro->SetLines(lines);
     LoadTactics();
-    StretchPicture(*Image3, LanguagePicture(kOptionsBackgroundKey));
+    StretchPicture(*OptionsBackground, LanguagePicture(kOptionsBackgroundKey));
     ApplyLanguageFont(this);
 }
 
 void TStart::AssignGlyphs() {
     if (!IconList) return;
-    IconList->LoadBitmap(MvSpeedButton1->Glyph(), 18);
-    IconList->LoadBitmap(MvSpeedButton2->Glyph(), 19);
-    IconList->LoadBitmap(SpeedButton3->Glyph(), 20);
-    IconList->LoadBitmap(SpeedButton4->Glyph(), 21);
+    IconList->LoadBitmap(NewMapButton->Glyph(), 18);
+    IconList->LoadBitmap(ChooseTerritoriesButton->Glyph(), 19);
+    IconList->LoadBitmap(ExitButton->Glyph(), 20);
+    IconList->LoadBitmap(HelpButton->Glyph(), 21);
 }
 
 void TStart::ApplyDifficulty() {
@@ -309,15 +309,15 @@ void TStart::ApplyDifficulty() {
     LabelDiffLevel->setText(LanguageLines(texts.nameId, texts.name));
     DifficultyLevel = static_cast<uint8_t>(level);
     // Professional games are always played on the largest map.
-    if (level == 2) MvSlider2->SetValue(MvSlider2->MaxValue());
-    MvSlider2->setEnabled(level != 2);
-    Label16->setText(difficultyDescriptions_[static_cast<std::size_t>(level)]);
-    MvSpeedButton1->show();
+    if (level == 2) MapSideSlider->SetValue(MapSideSlider->MaxValue());
+    MapSideSlider->setEnabled(level != 2);
+    DifficultyDescription->setText(difficultyDescriptions_[static_cast<std::size_t>(level)]);
+    NewMapButton->show();
 }
 
 void TStart::PrepareShow() {
-    Image1->hide();
-    MvSpeedButton2->hide();
+    Preview->hide();
+    ChooseTerritoriesButton->hide();
 }
 
 void TStart::showEvent(QShowEvent* event) {
@@ -326,103 +326,103 @@ void TStart::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) HidePreviousForm();
 }
 
-void TStart::MvSlider1Change(QObject*) {
-    const int states = MvSlider1->Value();
-    Label4->setText(QString::number(states));
-    Label15->setText(QString::number(states * 5) + " %");
-    Label15->adjustSize();
-    MvSpinEdit1->SetValue(1);
-    MvSpeedButton2->hide();
+void TStart::StatesSliderChange(QObject*) {
+    const int states = StatesSlider->Value();
+    StatesValue->setText(QString::number(states));
+    DifficultyPercent->setText(QString::number(states * 5) + " %");
+    DifficultyPercent->adjustSize();
+    HumansEdit->SetValue(1);
+    ChooseTerritoriesButton->hide();
 }
 
-void TStart::MvSlider2Change(QObject*) {
-    Label8->setText(QString::number(MvSlider2->Value()));
-    MvSpeedButton2->hide();
+void TStart::MapSideSliderChange(QObject*) {
+    MapSideValue->setText(QString::number(MapSideSlider->Value()));
+    ChooseTerritoriesButton->hide();
 }
 
 // Never more humans than states.
-void TStart::MvSpinEdit1Change(QObject*) { MvSpinEdit1->SetMaxValue(MvSlider1->Value()); }
+void TStart::HumansEditChange(QObject*) { HumansEdit->SetMaxValue(StatesSlider->Value()); }
 
 void TStart::RadioGroupDiffLevelClick(QObject*) {
     ApplyDifficulty();
-    MvSpeedButton2->hide();
+    ChooseTerritoriesButton->hide();
 }
 
-void TStart::MvSpeedButton1Click(QObject*) {
+void TStart::NewMapButtonClick(QObject*) {
     if (GameType != kLocalGame) {
         // The lobby has set the sizes and shows the map itself.
         NewMap();
         return;
     }
-    MvSpeedButton1->hide();
-    MvSpeedButton2->hide();
-    Image1->hide();
-    const QString caption = Label12->text();
-    Label12->setText(LanguageLines(3108, ""));
-    Panel4->repaint();
+    NewMapButton->hide();
+    ChooseTerritoriesButton->hide();
+    Preview->hide();
+    const QString caption = PreviewCaption->text();
+    PreviewCaption->setText(LanguageLines(3108, ""));
+    OptionsPage->repaint();
     // A failed map leaves the window as it was, without a map to choose from.
     struct Restore {
         TStart* form;
         QString caption;
         ~Restore() {
-            form->Label12->setText(caption);
-            form->MvSpeedButton1->show();
+            form->PreviewCaption->setText(caption);
+            form->NewMapButton->show();
         }
     } restore{this, caption};
-    StateCount = static_cast<uint8_t>(MvSlider1->Value());
-    MapSize = static_cast<uint8_t>(MvSlider2->Value());
+    StateCount = static_cast<uint8_t>(StatesSlider->Value());
+    MapSize = static_cast<uint8_t>(MapSideSlider->Value());
     NewMap();
     DrawPreview();
-    MvSpeedButton2->show();
+    ChooseTerritoriesButton->show();
 }
 
 void TStart::DrawPreview() {
-    QImage& picture = Image1->Canvas();
+    QImage& picture = Preview->Canvas();
     picture.fill(Qt::white);
     QPainter canvas(&picture);
     canvas.setFont(PixelFont(11));
     DrawMapPreview(canvas, Rect(1, 1, kPreviewSide, kPreviewSide));
     canvas.end();
-    Image1->Changed();
-    Image1->show();
+    Preview->Changed();
+    Preview->show();
 }
 
-void TStart::MvSpeedButton2Click(QObject*) {
-    Image1->hide();
-    const bool accepted = ChooseTerritories(MvSpinEdit1->AsInteger());
+void TStart::ChooseTerritoriesButtonClick(QObject*) {
+    Preview->hide();
+    const bool accepted = ChooseTerritories(HumansEdit->AsInteger());
     show();
-    MvSpeedButton2->hide();
+    ChooseTerritoriesButton->hide();
     if (accepted) PlayGame();
 }
 
-void TStart::SpeedButton3Click(QObject*) { close(); }
+void TStart::ExitButtonClick(QObject*) { close(); }
 
-void TStart::BeginGameLoop() { Panel5->raise(); }
+void TStart::BeginGameLoop() { WaitPage->raise(); }
 
 void TStart::ShowWaitYear(int year) {
-    Label13->setText(LanguageLines(2019, "Год:") + " " + QString::number(year));
-    Label13->adjustSize();
+    YearLabel->setText(LanguageLines(2019, "Год:") + " " + QString::number(year));
+    YearLabel->adjustSize();
     // In a local game each move's window hides this one; it comes back as the wait screen.
     if (GameType == kLocalGame && !isVisible()) show();
-    Panel5->repaint();
+    WaitPage->repaint();
 }
 
 void TStart::SetProgress(ProgressBar bar, int position, int maximum) {
-    QProgressBar* progress = bar == ProgressBar::Computers ? ProgressBar2 : ProgressBar1;
+    QProgressBar* progress = bar == ProgressBar::Computers ? ComputerMovesProgress : BattlesProgress;
     progress->setMaximum(std::max(progress->minimum(), maximum));
     progress->setValue(std::clamp(position, progress->minimum(), progress->maximum()));
     progress->show();
 }
 
 void TStart::EndGameLoop() {
-    Panel4->raise();
+    OptionsPage->raise();
     show();
     MoveFormsTo(this);
     close();
 }
 
 void TStart::done(int result) {
-    SecretPanel1->SetActive(false);
+    Intro->SetActive(false);
     TModalForm::done(result);
 }
 

@@ -29,51 +29,51 @@ class TStart : public TModalForm {
 public:
     explicit TStart(QWidget* parent = nullptr);
 
-    // Options page.
-    TCustomPanel* Panel4;
-    TImage* Image3;  // the options background, lent to other windows
-    TShape* Shape21;  // shadows behind the panels
-    TShape* Shape2;
-    TShape* Shape3;
+    // Options page. Each control's objectName is its original name (Panel4, Label16, ...).
+    TCustomPanel* OptionsPage;
+    TImage* OptionsBackground;  // the options background, lent to other windows
+    TShape* MapSideShadow;  // shadows behind the panels
+    TShape* StatesShadow;
+    TShape* IntroShadow;
     TRadioGroup* RadioGroupDiffLevel;
-    TCustomPanel* Panel3;
+    TCustomPanel* DifficultyTitleBar;
     QLabel* LabelDiffLevel;
-    TCustomPanel* Panel6;
-    QLabel* Label16;
-    TScrollTextPanel* SecretPanel1;
-    TCustomPanel* Panel2;
-    QLabel* Label5;
-    TMvSlider* MvSlider2;  // map side
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    TCustomPanel* Panel1;
-    QLabel* Label1;
-    TMvSlider* MvSlider1;  // number of states
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label9;
-    TMvSpinEdit* MvSpinEdit1;  // number of humans
-    QLabel* Label14;
-    QLabel* Label15;
-    TShape* Shape1;
-    QLabel* Label12;
-    TImage* Image1;  // the map preview
-    TMvSpeedButton* MvSpeedButton1;  // new map
-    TMvSpeedButton* MvSpeedButton2;  // territory choice: shown while a new map waits for it
-    TMvSpeedButton* SpeedButton3;
-    TMvSpeedButton* SpeedButton4;
+    TCustomPanel* DifficultyDescriptionPanel;
+    QLabel* DifficultyDescription;
+    TScrollTextPanel* Intro;
+    TCustomPanel* MapSidePanel;
+    QLabel* MapSideTitle;
+    TMvSlider* MapSideSlider;
+    QLabel* MapSideMin;
+    QLabel* MapSideMax;
+    QLabel* MapSideValue;
+    TCustomPanel* StatesPanel;
+    QLabel* StatesTitle;
+    TMvSlider* StatesSlider;
+    QLabel* StatesMin;
+    QLabel* StatesMax;
+    QLabel* StatesValue;
+    QLabel* HumansTitle;
+    TMvSpinEdit* HumansEdit;  // the number of humans
+    QLabel* DifficultyTitle;
+    QLabel* DifficultyPercent;
+    TShape* PreviewFrame;
+    QLabel* PreviewCaption;
+    TImage* Preview;  // the map's preview
+    TMvSpeedButton* NewMapButton;
+    TMvSpeedButton* ChooseTerritoriesButton;  // shown while a new map waits for the choice
+    TMvSpeedButton* ExitButton;
+    TMvSpeedButton* HelpButton;
 
     // Wait page.
-    TCustomPanel* Panel5;
-    TImage* Image2;  // the wait background, lent to other windows
-    TMvLabel* MvLabel1;
-    QLabel* Label11;
-    QProgressBar* ProgressBar2;  // the computer players' moves
-    QLabel* Label10;
-    QProgressBar* ProgressBar1;  // the battles
-    QLabel* Label13;
+    TCustomPanel* WaitPage;
+    TImage* WaitBackground;  // the wait background, lent to other windows
+    TMvLabel* WaitTitle;
+    QLabel* ComputerMovesTitle;
+    QProgressBar* ComputerMovesProgress;
+    QLabel* BattlesTitle;
+    QProgressBar* BattlesProgress;
+    QLabel* YearLabel;
 
     // Texts, pictures, the intro and the tactics tables of the current
     // language; again after every language change.
@@ -85,13 +85,13 @@ public:
     // choice until a new map is made.
     void PrepareShow();
 
-    void MvSlider1Change(QObject* sender);
-    void MvSlider2Change(QObject* sender);
-    void MvSpinEdit1Change(QObject* sender);
+    void StatesSliderChange(QObject* sender);
+    void MapSideSliderChange(QObject* sender);
+    void HumansEditChange(QObject* sender);
     void RadioGroupDiffLevelClick(QObject* sender);
-    void MvSpeedButton1Click(QObject* sender);
-    void MvSpeedButton2Click(QObject* sender);
-    void SpeedButton3Click(QObject* sender);
+    void NewMapButtonClick(QObject* sender);
+    void ChooseTerritoriesButtonClick(QObject* sender);
+    void ExitButtonClick(QObject* sender);
 
     // The wait page, as the engine drives it.
     void BeginGameLoop();

@@ -64,20 +64,20 @@ struct MenuButton {
 
 // Top to bottom.
 const MenuButton kMenuButtons[] = {
-    {&TTitleForm::MvSpeedButton2, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
-     &TTitleForm::MvSpeedButton2Click},
-    {&TTitleForm::MvSpeedButton6, "MvSpeedButton6", 246, 1001, "Сетевая игра", 6, true,
-     &TTitleForm::MvSpeedButton6Click},
-    {&TTitleForm::SpeedButton1, "SpeedButton1", 272, 1002, "Новая игра", 7, false, &TTitleForm::SpeedButton1Click},
-    {&TTitleForm::SpeedButton2, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
-     &TTitleForm::SpeedButton2Click},
-    {&TTitleForm::SpeedButton6, "SpeedButton6", 324, 1004, "Зал славы", 9, false, &TTitleForm::SpeedButton6Click},
-    {&TTitleForm::MvSpeedButton1, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
-     &TTitleForm::MvSpeedButton1Click},
-    {&TTitleForm::SpeedButton4, "SpeedButton4", 376, 1006, "Помощь", 11, false, &TTitleForm::SpeedButton4Click},
-    {&TTitleForm::SpeedButton5, "SpeedButton5", 402, 1007, "Об авторах", 12, false,
-     &TTitleForm::SpeedButton5Click},
-    {&TTitleForm::SpeedButton3, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::SpeedButton3Click},
+    {&TTitleForm::LeagueButton, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
+     &TTitleForm::LeagueButtonClick},
+    {&TTitleForm::NetworkButton, "MvSpeedButton6", 246, 1001, "Сетевая игра", 6, true,
+     &TTitleForm::NetworkButtonClick},
+    {&TTitleForm::NewGameButton, "SpeedButton1", 272, 1002, "Новая игра", 7, false, &TTitleForm::NewGameButtonClick},
+    {&TTitleForm::LoadButton, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
+     &TTitleForm::LoadButtonClick},
+    {&TTitleForm::HallOfFameButton, "SpeedButton6", 324, 1004, "Зал славы", 9, false, &TTitleForm::HallOfFameButtonClick},
+    {&TTitleForm::SettingsButton, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
+     &TTitleForm::SettingsButtonClick},
+    {&TTitleForm::HelpButton, "SpeedButton4", 376, 1006, "Помощь", 11, false, &TTitleForm::HelpButtonClick},
+    {&TTitleForm::AuthorsButton, "SpeedButton5", 402, 1007, "Об авторах", 12, false,
+     &TTitleForm::AuthorsButtonClick},
+    {&TTitleForm::ExitButton, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::ExitButtonClick},
 };
 
 struct BackgroundPicture {
@@ -133,9 +133,9 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
 }
 
 void TTitleForm::CreateControls() {
-    Image1 = new TImage(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 0, 640, 480);
+    Background = new TImage(this);
+    Background->setObjectName("Image1");
+    Background->setGeometry(0, 0, 640, 480);
 
     LabelGameVersion = new QLabel(this);
     LabelGameVersion->setObjectName("LabelGameVersion");
@@ -183,18 +183,18 @@ void TTitleForm::DrawBackground() {
         QImage picture;
         // A missing key, a missing file or one that is no picture leaves the background as it is.
         if (file.isEmpty() || !QFileInfo(file).isFile() || !picture.load(file)) continue;
-        QPainter canvas(&Image1->Canvas());
+        QPainter canvas(&Background->Canvas());
         if (entry.transparent) DrawBitmapTransparent(canvas, entry.x, entry.y, picture, clDefault);
         else canvas.drawImage(entry.x, entry.y, picture);
     }
-    Image1->Changed();
+    Background->Changed();
 }
 
 void TTitleForm::AssignGlyphs() {
     for (const MenuButton& entry : kMenuButtons) IconList->LoadBitmap((this->*entry.field)->Glyph(), entry.glyph);
 }
 
-void TTitleForm::SpeedButton1Click(QObject*) {
+void TTitleForm::NewGameButtonClick(QObject*) {
     AutoPass = false;
     InternetGame = 0;
     GameType = kLocalGame;
@@ -203,14 +203,14 @@ void TTitleForm::SpeedButton1Click(QObject*) {
     if (!start) return;  // a title screen made alone, in tests
     MoveFormsTo(this);
     start->ApplyDifficulty();
-    if (ScrollingHelpChecked()) start->SecretPanel1->SetActive(true);
+    if (ScrollingHelpChecked()) start->Intro->SetActive(true);
     start->PrepareShow();
     const ShowAgain showAgain{this};
     start->ShowModal();
     MoveFormsTo(start);
 }
 
-void TTitleForm::SpeedButton2Click(QObject*) {
+void TTitleForm::LoadButtonClick(QObject*) {
     AutoPass = false;
     InternetGame = 0;
     GameType = kLocalGame;
@@ -222,13 +222,13 @@ void TTitleForm::SpeedButton2Click(QObject*) {
     MoveFormsTo(Form(FormId::Main));
 }
 
-void TTitleForm::SpeedButton3Click(QObject*) { close(); }
+void TTitleForm::ExitButtonClick(QObject*) { close(); }
 
-void TTitleForm::SpeedButton4Click(QObject*) { ShowHelpContents(); }
+void TTitleForm::HelpButtonClick(QObject*) { ShowHelpContents(); }
 
-void TTitleForm::SpeedButton5Click(QObject*) { ShowHelpContext(HelpContext::kAbout); }
+void TTitleForm::AuthorsButtonClick(QObject*) { ShowHelpContext(HelpContext::kAbout); }
 
-void TTitleForm::SpeedButton6Click(QObject*) {
+void TTitleForm::HallOfFameButtonClick(QObject*) {
     TRecordTable* table = RecordTable();
     if (!table) return;
     const ShowAgain showAgain{this};
@@ -238,7 +238,7 @@ void TTitleForm::SpeedButton6Click(QObject*) {
     MoveFormsTo(table);
 }
 
-void TTitleForm::MvSpeedButton1Click(QObject*) {
+void TTitleForm::SettingsButtonClick(QObject*) {
     TPreference* preference = Preference();
     if (!preference) return;
     // Outside a game every preference may change.
@@ -246,7 +246,7 @@ void TTitleForm::MvSpeedButton1Click(QObject*) {
     preference->ShowModal();
 }
 
-void TTitleForm::MvSpeedButton6Click(QObject*) {
+void TTitleForm::NetworkButtonClick(QObject*) {
     AutoPass = false;
     AlignFormsTo(this);
     InternetGame = 0;
@@ -279,7 +279,7 @@ TNetPlay& TTitleForm::NetPlay1() {
     return *netPlay_;
 }
 
-void TTitleForm::MvSpeedButton2Click(QObject*) {
+void TTitleForm::LeagueButtonClick(QObject*) {
     AutoPass = false;
     AlignFormsTo(this);
     InternetGame = 1;

@@ -25,17 +25,18 @@ public:
     // music plays through the system's synthesizer.
     explicit TTitleForm(const std::string& iniFileName = {}, std::unique_ptr<ISequencer> sequencer = nullptr);
 
-    TImage* Image1;
+    // Each control's objectName is its original name (Image1, SpeedButton1, ...).
+    TImage* Background;
     QLabel* LabelGameVersion;
-    TMvSpeedButton* MvSpeedButton6;
-    TMvSpeedButton* MvSpeedButton1;
-    TMvSpeedButton* SpeedButton1;
-    TMvSpeedButton* SpeedButton2;
-    TMvSpeedButton* SpeedButton6;
-    TMvSpeedButton* SpeedButton4;
-    TMvSpeedButton* SpeedButton5;
-    TMvSpeedButton* SpeedButton3;
-    TMvSpeedButton* MvSpeedButton2;
+    TMvSpeedButton* NetworkButton;
+    TMvSpeedButton* SettingsButton;
+    TMvSpeedButton* NewGameButton;
+    TMvSpeedButton* LoadButton;
+    TMvSpeedButton* HallOfFameButton;
+    TMvSpeedButton* HelpButton;
+    TMvSpeedButton* AuthorsButton;
+    TMvSpeedButton* ExitButton;
+    TMvSpeedButton* LeagueButton;
 
     // Texts, background, commander name stems and fonts of the current
     // language; again after every language change.
@@ -46,15 +47,15 @@ public:
     void PlayNextTrack() { Music->PlayNextTrack(); }
     void StopMusic() { Music->StopMusic(); }
 
-    void SpeedButton1Click(QObject* sender);
-    void SpeedButton2Click(QObject* sender);
-    void SpeedButton3Click(QObject* sender);
-    void SpeedButton4Click(QObject* sender);
-    void SpeedButton5Click(QObject* sender);
-    void SpeedButton6Click(QObject* sender);
-    void MvSpeedButton1Click(QObject* sender);
-    void MvSpeedButton6Click(QObject* sender);
-    void MvSpeedButton2Click(QObject* sender);
+    void NewGameButtonClick(QObject* sender);
+    void LoadButtonClick(QObject* sender);
+    void ExitButtonClick(QObject* sender);
+    void HelpButtonClick(QObject* sender);
+    void AuthorsButtonClick(QObject* sender);
+    void HallOfFameButtonClick(QObject* sender);
+    void SettingsButtonClick(QObject* sender);
+    void NetworkButtonClick(QObject* sender);
+    void LeagueButtonClick(QObject* sender);
 
     // The game's network session component, made on first use. The lobby
     // window will hold it once it exists; until then a session opened through

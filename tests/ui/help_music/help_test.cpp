@@ -507,12 +507,12 @@ TEST_F(HelpKeyTest, PicturesShowTheWindowsAtTheirOwnSizeInBothLanguages) {
 
 TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     TTitleForm& title = *TitleForm();
-    title.SpeedButton4->Click();
+    title.HelpButton->Click();
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
-    title.SpeedButton5->Click();
+    title.AuthorsButton->Click();
     EXPECT_EQ(ShownPage(), PageOf(26));
     EXPECT_TRUE(ShownText().contains(kGameVersion)) << "the about page names the version";
-    static_cast<TStart*>(Form(FormId::Start))->SpeedButton4->Click();
+    static_cast<TStart*>(Form(FormId::Start))->HelpButton->Click();
     EXPECT_EQ(ShownPage(), PageOf(8));
 
     TMain& main = *MainForm();
@@ -527,7 +527,7 @@ TEST_F(HelpKeyTest, HelpButtonsOpenTheirPagesAndFollowTheLanguage) {
     // In English the same button opens the English page.
     Language->SetLanguage(1);
     title.ApplyLanguage();
-    title.SpeedButton5->Click();
+    title.AuthorsButton->Click();
     EXPECT_TRUE(HelpViewer()->Book().Folder().endsWith("/help/en"));
     EXPECT_EQ(ShownPage(), PageOf(26));
     EXPECT_EQ(HelpViewer()->windowTitle().toStdString(), Language->GetText(8000, ""));

@@ -299,7 +299,7 @@ TEST_F(NetPlayFormTest, TheTitlesNetworkButtonOpensTheSessionThroughTheWizard) {
         net.SetProviderCatalog({InProcessProvider(network)});
         OpenNetworkSession(net, steps);
     };
-    title.MvSpeedButton6Click(nullptr);
+    title.NetworkButtonClick(nullptr);
     EXPECT_FALSE(title.NetPlay1().Opened()) << "cancelled without a word";
 
     steps = Script([](TNetPlayForm& form) {
@@ -309,7 +309,7 @@ TEST_F(NetPlayFormTest, TheTitlesNetworkButtonOpensTheSessionThroughTheWizard) {
         form.NewGamePlayerName->setText("Anna");
         form.NextButtonClick();
     });
-    title.MvSpeedButton6Click(nullptr);
+    title.NetworkButtonClick(nullptr);
     ASSERT_TRUE(title.NetPlay1().Opened());
     EXPECT_EQ(title.NetPlay1().SessionName(), "Марволт");
     EXPECT_EQ(title.NetPlay1().GUID(), kApplication);
@@ -322,7 +322,7 @@ TEST_F(NetPlayFormTest, TheTitlesNetworkButtonOpensTheSessionThroughTheWizard) {
             box->close();
         }
     });
-    title.MvSpeedButton6Click(nullptr);
+    title.NetworkButtonClick(nullptr);
     // The session's reason comes under the notice (a taken name, for one).
     EXPECT_EQ(shown.toStdString(), "Соединение прервано\nSession list cannot be acquired");
 }

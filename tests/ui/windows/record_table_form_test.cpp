@@ -248,7 +248,7 @@ TEST_F(RecordTableTest, TheTitlesButtonShowsTheTableInItsPlaceAndComesBack) {
         EXPECT_EQ(CellText(table, 0, "Points"), "81070");
         table.SpeedButton1->Click();
     });
-    title.SpeedButton6->Click();
+    title.HallOfFameButton->Click();
     EXPECT_TRUE(titleHidden);
     EXPECT_TRUE(title.isVisible());
     EXPECT_FALSE(table.isVisible());

@@ -56,8 +56,8 @@ protected:
             looked = true;
             ASSERT_TRUE(Proc().isVisible());
             look(Proc());
-            TMvSpeedButton* button = Proc().Notebook1->currentIndex() == TProc::kWinPage ? Proc().SpeedButton1
-                                                                                        : Proc().SpeedButton3;
+            TMvSpeedButton* button = Proc().Pages->currentIndex() == TProc::kWinPage ? Proc().WinCloseButton
+                                                                                        : Proc().LoseCloseButton;
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(100, 30));
         });
         show(state);
@@ -75,10 +75,10 @@ TEST_F(ResultScreen, TheLosePageShowsTheDefeatedStatesBattleLinesOnly) {
     AddMessage(kNoticeMessage, 2, MessageColour::Black, "a notice");
     AddMessage(kBattleMessage, 2, MessageColour::Red, "summary~0");
     RunScreen(ShowLoseScreen, 2, [](TProc& proc) {
-        EXPECT_EQ(proc.Notebook1->currentIndex(), TProc::kLosePage);
+        EXPECT_EQ(proc.Pages->currentIndex(), TProc::kLosePage);
         EXPECT_EQ(WindowColour(proc), QColor(0xC1, 0, 0));
-        EXPECT_EQ(proc.Label4->text().toStdString(), "Пётр");
-        EXPECT_EQ(proc.Label2->text().toStdString(), "Бета");
+        EXPECT_EQ(proc.LosePlayerName->text().toStdString(), "Пётр");
+        EXPECT_EQ(proc.LostStateName->text().toStdString(), "Бета");
         EXPECT_EQ(proc.LastBattle->toPlainText().toStdString(), "BATTLE\nАльфа нападает на Бета\nsummary");
         const QTextBlock navyLine = proc.LastBattle->document()->findBlockByNumber(1);
         EXPECT_EQ(navyLine.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 0x80));
@@ -93,9 +93,9 @@ TEST_F(ResultScreen, TheWinPageIsBlueAndLeavesNoOldLinesBehind) {
     AddMessage(kBattleMessage, 2, MessageColour::Blue, "BATTLE");
     RunScreen(ShowLoseScreen, 2, [](TProc& proc) { EXPECT_FALSE(proc.LastBattle->toPlainText().isEmpty()); });
     RunScreen(ShowWinScreen, 3, [](TProc& proc) {
-        EXPECT_EQ(proc.Notebook1->currentIndex(), TProc::kWinPage);
+        EXPECT_EQ(proc.Pages->currentIndex(), TProc::kWinPage);
         EXPECT_EQ(WindowColour(proc), QColor(0, 0x80, 0xC0));
-        EXPECT_EQ(proc.Label9->text().toStdString(), "Ольга");
+        EXPECT_EQ(proc.WinPlayerName->text().toStdString(), "Ольга");
         EXPECT_TRUE(proc.LastBattle->toPlainText().isEmpty());
     });
     // The winner is called to the screen first; the loser was not.
@@ -106,23 +106,23 @@ TEST_F(ResultScreen, TheWinPageIsBlueAndLeavesNoOldLinesBehind) {
 TEST_F(ResultScreen, TextsComeFromTheLanguageOnlyAndGlyphsFromTheIconSheet) {
     TProc& proc = Proc();
     EXPECT_EQ(proc.windowTitle().toStdString(), "Последнее сражение");
-    EXPECT_EQ(proc.Label5->text().toStdString(), "ВЫ\nПРОИГРАЛИ");
-    EXPECT_EQ(proc.SpeedButton3->Caption().toStdString(), "Я ещё вернусь");
-    EXPECT_EQ(proc.Label10->text().toStdString(), "ВЫ ПОБЕДИЛИ!");
+    EXPECT_EQ(proc.YouLostText->text().toStdString(), "ВЫ\nПРОИГРАЛИ");
+    EXPECT_EQ(proc.LoseCloseButton->Caption().toStdString(), "Я ещё вернусь");
+    EXPECT_EQ(proc.YouWonText->text().toStdString(), "ВЫ ПОБЕДИЛИ!");
     EXPECT_EQ(proc.size(), QSize(640, 480));
-    EXPECT_EQ(proc.Notebook1->geometry(), QRect(2, 8, 255, 465));
+    EXPECT_EQ(proc.Pages->geometry(), QRect(2, 8, 255, 465));
     EXPECT_EQ(proc.LastBattle->geometry(), QRect(262, 7, 375, 466));
-    EXPECT_EQ(proc.SpeedButton1->geometry(), QRect(24, 352, 210, 73));
+    EXPECT_EQ(proc.WinCloseButton->geometry(), QRect(24, 352, 210, 73));
     const TRect cut = IconList->GetFragment(29).GetRect();
-    EXPECT_EQ(proc.SpeedButton3->Glyph().Image(), IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)));
+    EXPECT_EQ(proc.LoseCloseButton->Glyph().Image(), IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)));
 
     // A language without these texts leaves them empty: they have no built-in wording.
     FreeLanguage();
     proc.ApplyLanguage();
-    for (const QLabel* label : {proc.Label1, proc.Label3, proc.Label5, proc.Label7, proc.Label6, proc.Label10})
+    for (const QLabel* label : {proc.StateOfText, proc.DestroyedText, proc.YouLostText, proc.CongratulationsText, proc.VictoryText, proc.YouWonText})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_TRUE(proc.windowTitle().isEmpty());
-    EXPECT_TRUE(proc.SpeedButton1->Caption().isEmpty());
+    EXPECT_TRUE(proc.WinCloseButton->Caption().isEmpty());
 }
 
 TEST_F(ResultScreen, EscapeClosesTheWindowToo) {

@@ -24,7 +24,7 @@ std::string ProgramIni() { return ProgramFolder() + "/marvolt.INI"; }
 // The page whose controls lie in front at the window's centre.
 QWidget* FrontPage(TStart& start) {
     for (QWidget* w = start.childAt(320, 240); w; w = w->parentWidget())
-        if (w == start.Panel4 || w == start.Panel5) return w;
+        if (w == start.OptionsPage || w == start.WaitPage) return w;
     return nullptr;
 }
 
@@ -34,7 +34,7 @@ public:
     void BeginGameLoop() override {
         HeadlessHost::BeginGameLoop();
         StartForm()->BeginGameLoop();
-        waitPageInFront = FrontPage(*StartForm()) == StartForm()->Panel5;
+        waitPageInFront = FrontPage(*StartForm()) == StartForm()->WaitPage;
     }
     void EndGameLoop() override {
         HeadlessHost::EndGameLoop();
@@ -80,12 +80,12 @@ TEST_F(StartTest, EachPagesControlsLieWholeInTheWindowAndApart) {
         const char* name;
     };
     const std::vector<Named> pages[] = {
-        {{start.RadioGroupDiffLevel, "RadioGroupDiffLevel"}, {start.SecretPanel1, "SecretPanel1"},
-         {start.Panel2, "Panel2"}, {start.Panel1, "Panel1"}, {start.MvSpinEdit1, "MvSpinEdit1"},
-         {start.Image1, "Image1"}, {start.MvSpeedButton1, "MvSpeedButton1"},
-         {start.MvSpeedButton2, "MvSpeedButton2"}, {start.SpeedButton3, "SpeedButton3"},
-         {start.SpeedButton4, "SpeedButton4"}},
-        {{start.MvLabel1, "MvLabel1"}, {start.ProgressBar2, "ProgressBar2"}, {start.ProgressBar1, "ProgressBar1"}},
+        {{start.RadioGroupDiffLevel, "RadioGroupDiffLevel"}, {start.Intro, "SecretPanel1"},
+         {start.MapSidePanel, "Panel2"}, {start.StatesPanel, "Panel1"}, {start.HumansEdit, "MvSpinEdit1"},
+         {start.Preview, "Image1"}, {start.NewMapButton, "MvSpeedButton1"},
+         {start.ChooseTerritoriesButton, "MvSpeedButton2"}, {start.ExitButton, "SpeedButton3"},
+         {start.HelpButton, "SpeedButton4"}},
+        {{start.WaitTitle, "MvLabel1"}, {start.ComputerMovesProgress, "ProgressBar2"}, {start.BattlesProgress, "ProgressBar1"}},
     };
     for (const std::vector<Named>& page : pages)
         for (std::size_t i = 0; i < page.size(); ++i) {
@@ -96,62 +96,62 @@ TEST_F(StartTest, EachPagesControlsLieWholeInTheWindowAndApart) {
             for (std::size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(place.intersects(InWindow(start, *page[j].control))) << c.name << " over " << page[j].name;
         }
-    for (QWidget* filling : std::initializer_list<QWidget*>{start.Panel4, start.Panel5, start.Image3, start.Image2})
+    for (QWidget* filling : std::initializer_list<QWidget*>{start.OptionsPage, start.WaitPage, start.OptionsBackground, start.WaitBackground})
         EXPECT_EQ(InWindow(start, *filling), start.rect()) << filling->objectName().toStdString();
-    for (const auto& [shadow, panel] : {std::pair<QWidget*, QWidget*>{start.Shape21, start.Panel2},
-                                        {start.Shape2, start.Panel1},
-                                        {start.Shape3, start.SecretPanel1}})
+    for (const auto& [shadow, panel] : {std::pair<QWidget*, QWidget*>{start.MapSideShadow, start.MapSidePanel},
+                                        {start.StatesShadow, start.StatesPanel},
+                                        {start.IntroShadow, start.Intro}})
         EXPECT_EQ(shadow->geometry(), panel->geometry().translated(4, 4)) << shadow->objectName().toStdString();
     // The preview is square, framed two pixels wide, and covers the map's placeholder.
-    EXPECT_EQ(start.Image1->width(), start.Image1->height());
-    EXPECT_EQ(start.Shape1->geometry(), start.Image1->geometry().adjusted(-2, -2, 2, 2));
-    EXPECT_EQ(start.Label12->geometry(), start.Image1->geometry());
-    EXPECT_EQ(start.MvSpeedButton1->y(), start.MvSpeedButton2->y());
-    EXPECT_EQ(start.SpeedButton3->y(), start.SpeedButton4->y());
-    EXPECT_EQ(start.MvSpeedButton1->x(), start.SpeedButton3->x());
-    EXPECT_EQ(start.MvSpeedButton2->x(), start.SpeedButton4->x());
+    EXPECT_EQ(start.Preview->width(), start.Preview->height());
+    EXPECT_EQ(start.PreviewFrame->geometry(), start.Preview->geometry().adjusted(-2, -2, 2, 2));
+    EXPECT_EQ(start.PreviewCaption->geometry(), start.Preview->geometry());
+    EXPECT_EQ(start.NewMapButton->y(), start.ChooseTerritoriesButton->y());
+    EXPECT_EQ(start.ExitButton->y(), start.HelpButton->y());
+    EXPECT_EQ(start.NewMapButton->x(), start.ExitButton->x());
+    EXPECT_EQ(start.ChooseTerritoriesButton->x(), start.HelpButton->x());
 }
 
 TEST_F(StartTest, ControlsShowTheLanguagesTextsPicturesAndGlyphs) {
     TStart& start = MakeStart();
     EXPECT_EQ(start.windowTitle().toStdString(), "Новая игра");
-    EXPECT_EQ(start.MvSpeedButton1->Caption().toStdString(), "Генерация\nновой карты");
-    EXPECT_EQ(start.Label9->text().toStdString(), "Количество людей\nна карте:");
+    EXPECT_EQ(start.NewMapButton->Caption().toStdString(), "Генерация\nновой карты");
+    EXPECT_EQ(start.HumansTitle->text().toStdString(), "Количество людей\nна карте:");
     EXPECT_EQ(start.RadioGroupDiffLevel->Items().join(",").toStdString(), "Тренировка,Нормальный,Эксперт");
     EXPECT_EQ(start.RadioGroupDiffLevel->ItemIndex(), 0);
-    EXPECT_EQ(start.MvLabel1->Caption().toStdString(), "Пожалуйста подождите...");
-    EXPECT_EQ(start.Label12->text().toStdString(), "Карта");
-    EXPECT_EQ(start.SecretPanel1->Lines().size(), 18);
-    EXPECT_FALSE(start.SecretPanel1->Active());
+    EXPECT_EQ(start.WaitTitle->Caption().toStdString(), "Пожалуйста подождите...");
+    EXPECT_EQ(start.PreviewCaption->text().toStdString(), "Карта");
+    EXPECT_EQ(start.Intro->Lines().size(), 18);
+    EXPECT_FALSE(start.Intro->Active());
     EXPECT_GE(TacticCount, 1);
-    EXPECT_FALSE(start.Image2->Empty());
-    EXPECT_FALSE(start.Image3->Empty());
+    EXPECT_FALSE(start.WaitBackground->Empty());
+    EXPECT_FALSE(start.OptionsBackground->Empty());
     const struct {
         TMvSpeedButton* button;
         int fragment;
-    } glyphs[] = {{start.MvSpeedButton1, 18}, {start.MvSpeedButton2, 19}, {start.SpeedButton3, 20}, {start.SpeedButton4, 21}};
+    } glyphs[] = {{start.NewMapButton, 18}, {start.ChooseTerritoriesButton, 19}, {start.ExitButton, 20}, {start.HelpButton, 21}};
     for (const auto& g : glyphs) {
         const TRect cut = IconList->GetFragment(g.fragment).GetRect();
         EXPECT_EQ(g.button->Glyph().Image(), IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)))
             << g.fragment;
     }
     // At design: sizes at their largest, one human, no map and no territory choice yet.
-    EXPECT_EQ(start.MvSlider1->MinValue(), 2);
-    EXPECT_EQ(start.MvSlider1->MaxValue(), 20);
-    EXPECT_EQ(start.MvSlider1->Value(), 20);
-    EXPECT_EQ(start.MvSlider2->MinValue(), 50);
-    EXPECT_EQ(start.MvSlider2->MaxValue(), 100);
-    EXPECT_EQ(start.MvSlider2->Increment(), 5);
-    EXPECT_EQ(start.MvSlider2->Value(), 100);
-    for (const auto& [label, text] : {std::pair{start.Label2, "2"}, {start.Label3, "20"}, {start.Label4, "20"},
-                                      {start.Label6, "50"}, {start.Label7, "100"}, {start.Label8, "100"},
-                                      {start.Label15, "100 %"}})
+    EXPECT_EQ(start.StatesSlider->MinValue(), 2);
+    EXPECT_EQ(start.StatesSlider->MaxValue(), 20);
+    EXPECT_EQ(start.StatesSlider->Value(), 20);
+    EXPECT_EQ(start.MapSideSlider->MinValue(), 50);
+    EXPECT_EQ(start.MapSideSlider->MaxValue(), 100);
+    EXPECT_EQ(start.MapSideSlider->Increment(), 5);
+    EXPECT_EQ(start.MapSideSlider->Value(), 100);
+    for (const auto& [label, text] : {std::pair{start.StatesMin, "2"}, {start.StatesMax, "20"}, {start.StatesValue, "20"},
+                                      {start.MapSideMin, "50"}, {start.MapSideMax, "100"}, {start.MapSideValue, "100"},
+                                      {start.DifficultyPercent, "100 %"}})
         EXPECT_EQ(label->text().toStdString(), text) << label->objectName().toStdString();
-    EXPECT_EQ(start.MvSpinEdit1->AsInteger(), 1);
-    EXPECT_FALSE(start.MvSpinEdit1->EditorEnabled());
-    EXPECT_TRUE(start.MvSpeedButton2->isHidden());
-    EXPECT_TRUE(start.Image1->isHidden());
-    EXPECT_EQ(FrontPage(start), start.Panel4);
+    EXPECT_EQ(start.HumansEdit->AsInteger(), 1);
+    EXPECT_FALSE(start.HumansEdit->EditorEnabled());
+    EXPECT_TRUE(start.ChooseTerritoriesButton->isHidden());
+    EXPECT_TRUE(start.Preview->isHidden());
+    EXPECT_EQ(FrontPage(start), start.OptionsPage);
 }
 
 TEST_F(StartTest, WithoutALanguageTheDefaultsShowAndAMissingTacticsFileIsReported) {
@@ -161,19 +161,19 @@ TEST_F(StartTest, WithoutALanguageTheDefaultsShowAndAMissingTacticsFileIsReporte
     EXPECT_EQ(host.Texts(HostCall::Message),
               std::vector<std::string>{"У вас испорчен файл загрузки DIM.DAT\r\nФайл dim.dat не найден или не "
                                        "читается.\n\nThe file dim.dat is missing or unreadable."});
-    EXPECT_EQ(start.SpeedButton3->Caption().toStdString(), "Выход");
-    EXPECT_EQ(start.Label14->text().toStdString(), "Сложность игры:");
-    EXPECT_TRUE(start.Image3->Empty());
-    EXPECT_TRUE(start.SecretPanel1->Lines().isEmpty());
+    EXPECT_EQ(start.ExitButton->Caption().toStdString(), "Выход");
+    EXPECT_EQ(start.DifficultyTitle->text().toStdString(), "Сложность игры:");
+    EXPECT_TRUE(start.OptionsBackground->Empty());
+    EXPECT_TRUE(start.Intro->Lines().isEmpty());
     start.RadioGroupDiffLevel->SetItemIndex(1);
     start.ApplyDifficulty();
-    EXPECT_EQ(start.Label16->text().toStdString(), "2");
+    EXPECT_EQ(start.DifficultyDescription->text().toStdString(), "2");
     EXPECT_EQ(start.LabelDiffLevel->text().toStdString(), "Нормальная игра");
 }
 
 TEST_F(StartTest, DifficultyDecidesTheLevelAndWhetherTheMapSideMayChange) {
     TStart& start = MakeStart();
-    start.MvSlider2->SetValue(60);
+    start.MapSideSlider->SetValue(60);
     const struct {
         int level;
         const char* name;
@@ -186,57 +186,57 @@ TEST_F(StartTest, DifficultyDecidesTheLevelAndWhetherTheMapSideMayChange) {
         {1, "Нормальная игра", 100, true},
     };
     for (const auto& s : steps) {
-        start.MvSpeedButton2->show();
-        start.MvSpeedButton1->hide();
+        start.ChooseTerritoriesButton->show();
+        start.NewMapButton->hide();
         ChooseLevel(start, s.level);
         EXPECT_EQ(DifficultyLevel, s.level);
         EXPECT_EQ(start.LabelDiffLevel->text().toStdString(), s.name);
-        EXPECT_EQ(start.Label16->text(), QString::fromStdString(GetText(2009 + s.level, "")).replace("\r\n", "\n"));
-        EXPECT_EQ(start.MvSlider2->Value(), s.side) << s.level;
-        EXPECT_EQ(start.Label8->text(), QString::number(s.side));
-        EXPECT_EQ(start.MvSlider2->isEnabled(), s.sideFree) << s.level;
-        EXPECT_TRUE(start.MvSpeedButton2->isHidden()) << s.level;
-        EXPECT_FALSE(start.MvSpeedButton1->isHidden()) << s.level;
+        EXPECT_EQ(start.DifficultyDescription->text(), QString::fromStdString(GetText(2009 + s.level, "")).replace("\r\n", "\n"));
+        EXPECT_EQ(start.MapSideSlider->Value(), s.side) << s.level;
+        EXPECT_EQ(start.MapSideValue->text(), QString::number(s.side));
+        EXPECT_EQ(start.MapSideSlider->isEnabled(), s.sideFree) << s.level;
+        EXPECT_TRUE(start.ChooseTerritoriesButton->isHidden()) << s.level;
+        EXPECT_FALSE(start.NewMapButton->isHidden()) << s.level;
     }
 }
 
 TEST_F(StartTest, StatesSetTheGamesSizeAndBoundTheHumans) {
     TStart& start = MakeStart();
     for (const auto& [states, size] : {std::pair{20, "100 %"}, {2, "10 %"}, {7, "35 %"}}) {
-        start.MvSlider1->SetValue(states);
-        EXPECT_EQ(start.Label4->text(), QString::number(states));
-        EXPECT_EQ(start.Label15->text().toStdString(), size);
+        start.StatesSlider->SetValue(states);
+        EXPECT_EQ(start.StatesValue->text(), QString::number(states));
+        EXPECT_EQ(start.DifficultyPercent->text().toStdString(), size);
     }
     // Up to the number of states, no further.
-    for (int i = 0; i < 10; ++i) start.MvSpinEdit1->UpClick(nullptr);
-    EXPECT_EQ(start.MvSpinEdit1->AsInteger(), 7);
+    for (int i = 0; i < 10; ++i) start.HumansEdit->UpClick(nullptr);
+    EXPECT_EQ(start.HumansEdit->AsInteger(), 7);
     // Fewer states than humans: back to one human, and up to the new number again.
-    start.MvSlider1->SetValue(3);
-    EXPECT_EQ(start.MvSpinEdit1->AsInteger(), 1);
-    for (int i = 0; i < 10; ++i) start.MvSpinEdit1->UpClick(nullptr);
-    EXPECT_EQ(start.MvSpinEdit1->AsInteger(), 3);
+    start.StatesSlider->SetValue(3);
+    EXPECT_EQ(start.HumansEdit->AsInteger(), 1);
+    for (int i = 0; i < 10; ++i) start.HumansEdit->UpClick(nullptr);
+    EXPECT_EQ(start.HumansEdit->AsInteger(), 3);
 }
 
 TEST_F(StartTest, AnyChangeOfStatesOrSideHidesTheTerritoryChoice) {
     TStart& start = MakeStart();
     const std::function<void()> changes[] = {
-        [&] { start.MvSlider1->SetValue(10); },
-        [&] { start.MvSlider2->SetValue(70); },
+        [&] { start.StatesSlider->SetValue(10); },
+        [&] { start.MapSideSlider->SetValue(70); },
         [&] { ChooseLevel(start, 1); },
     };
     for (const auto& change : changes) {
-        start.MvSpeedButton2->show();
+        start.ChooseTerritoriesButton->show();
         change();
-        EXPECT_TRUE(start.MvSpeedButton2->isHidden());
+        EXPECT_TRUE(start.ChooseTerritoriesButton->isHidden());
     }
 }
 
 TEST_F(StartTest, NewMapButtonMakesTheMapOfTheChosenSizesAndShowsItsPreview) {
     TStart& start = MakeStart();
     GameType = kLocalGame;
-    start.MvSlider1->SetValue(5);
-    start.MvSlider2->SetValue(50);
-    start.MvSpeedButton1->Click();
+    start.StatesSlider->SetValue(5);
+    start.MapSideSlider->SetValue(50);
+    start.NewMapButton->Click();
     EXPECT_EQ(StateCount, 5);
     EXPECT_EQ(MapSize, 50);
     ASSERT_NE(Map, nullptr);
@@ -244,12 +244,12 @@ TEST_F(StartTest, NewMapButtonMakesTheMapOfTheChosenSizesAndShowsItsPreview) {
     EXPECT_EQ(Map->RegionCount, 5);
     EXPECT_TRUE(MapAwaitingTerritories);
     EXPECT_EQ(Year, 1);
-    EXPECT_FALSE(start.Image1->isHidden());
-    EXPECT_FALSE(start.MvSpeedButton1->isHidden());
-    EXPECT_FALSE(start.MvSpeedButton2->isHidden());
-    EXPECT_EQ(start.Label12->text().toStdString(), "Карта");
+    EXPECT_FALSE(start.Preview->isHidden());
+    EXPECT_FALSE(start.NewMapButton->isHidden());
+    EXPECT_FALSE(start.ChooseTerritoriesButton->isHidden());
+    EXPECT_EQ(start.PreviewCaption->text().toStdString(), "Карта");
     // The whole map in the 300-pixel picture from (1, 1), framed on its top and left.
-    const QImage& preview = start.Image1->Picture();
+    const QImage& preview = start.Preview->Picture();
     EXPECT_EQ(ToTColor(preview.pixel(0, 0)), 0x194F9Bu);
     EXPECT_EQ(ToTColor(preview.pixel(1, 1)), StateColors[Map->GetSquare(BytePoint(0, 0))]);
     EXPECT_EQ(ToTColor(preview.pixel(298, 298)), StateColors[Map->GetSquare(BytePoint(49, 49))]);
@@ -258,13 +258,13 @@ TEST_F(StartTest, NewMapButtonMakesTheMapOfTheChosenSizesAndShowsItsPreview) {
     GameType = kNetServer;
     StateCount = 3;
     MapSize = 60;
-    start.Image1->hide();
-    start.MvSpeedButton2->hide();
-    start.MvSpeedButton1->Click();
+    start.Preview->hide();
+    start.ChooseTerritoriesButton->hide();
+    start.NewMapButton->Click();
     EXPECT_EQ(Map->Width, 60);
     EXPECT_EQ(Map->RegionCount, 3);
-    EXPECT_TRUE(start.Image1->isHidden());
-    EXPECT_TRUE(start.MvSpeedButton2->isHidden());
+    EXPECT_TRUE(start.Preview->isHidden());
+    EXPECT_TRUE(start.ChooseTerritoriesButton->isHidden());
 }
 
 TEST_F(StartTest, ARejectedMapStartsNoGameAndNeedsANewMap) {
@@ -273,14 +273,14 @@ TEST_F(StartTest, ARejectedMapStartsNoGameAndNeedsANewMap) {
     const ScopedHost scope(host);
     TStart& start = MakeStart();
     GameType = kLocalGame;
-    start.MvSlider1->SetValue(4);
-    start.MvSpeedButton1->Click();
-    start.MvSpeedButton2->Click();
+    start.StatesSlider->SetValue(4);
+    start.NewMapButton->Click();
+    start.ChooseTerritoriesButton->Click();
     EXPECT_EQ(host.Count(HostCall::TerritoryChoice), 1);
     EXPECT_EQ(host.Count(HostCall::BeginGameLoop), 0);
-    EXPECT_TRUE(start.MvSpeedButton2->isHidden());
-    EXPECT_TRUE(start.Image1->isHidden());
-    EXPECT_FALSE(start.MvSpeedButton1->isHidden());
+    EXPECT_TRUE(start.ChooseTerritoriesButton->isHidden());
+    EXPECT_TRUE(start.Preview->isHidden());
+    EXPECT_FALSE(start.NewMapButton->isHidden());
 }
 
 TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtItsEnd) {
@@ -301,23 +301,23 @@ TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtIt
     TStart& start = *StartForm();
     title.show();
     start.RadioGroupDiffLevel->SetItemIndex(2);
-    start.MvSpeedButton2->show();  // a map from an earlier visit
+    start.ChooseTerritoriesButton->show();  // a map from an earlier visit
 
     bool modalWithTitleHidden = false;
     bool introRunning = false;
     bool territoryChoiceHidden = false;
     QTimer::singleShot(0, &start, [&] {
         modalWithTitleHidden = start.isVisible() && start.isModal() && !title.isVisible();
-        introRunning = start.SecretPanel1->Active();
-        territoryChoiceHidden = start.MvSpeedButton2->isHidden();
-        start.MvSlider1->SetValue(3);
-        start.MvSpeedButton1->Click();
-        start.MvSpeedButton2->Click();
+        introRunning = start.Intro->Active();
+        territoryChoiceHidden = start.ChooseTerritoriesButton->isHidden();
+        start.StatesSlider->SetValue(3);
+        start.NewMapButton->Click();
+        start.ChooseTerritoriesButton->Click();
     });
     QTimer guard;
     guard.callOnTimeout([&] { start.done(99); });
     guard.start(20000);
-    title.SpeedButton1->Click();
+    title.NewGameButton->Click();
 
     EXPECT_TRUE(modalWithTitleHidden);
     EXPECT_TRUE(introRunning);
@@ -327,8 +327,8 @@ TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtIt
     EXPECT_TRUE(host.waitPageInFront);
     EXPECT_EQ(host.Count(HostCall::EndGameLoop), 1);
     EXPECT_FALSE(start.isVisible());
-    EXPECT_FALSE(start.SecretPanel1->Active());
-    EXPECT_EQ(FrontPage(start), start.Panel4);
+    EXPECT_FALSE(start.Intro->Active());
+    EXPECT_EQ(FrontPage(start), start.OptionsPage);
     EXPECT_TRUE(title.isVisible());
     EXPECT_EQ(start.ModalResult(), mrCancel);
 }
@@ -350,8 +350,8 @@ TEST_F(StartTest, WindowsOfTheGameHideItWithoutEndingIt) {
     GameType = kLocalGame;
     bool openAfterRejection = false;
     QTimer::singleShot(0, &start, [&] {
-        start.MvSpeedButton1->Click();
-        start.MvSpeedButton2->Click();
+        start.NewMapButton->Click();
+        start.ChooseTerritoriesButton->Click();
         QTimer::singleShot(0, &start, [&] {
             openAfterRejection = start.isVisible() && start.InModalLoop();
             start.hide();  // and it still ends while hidden
@@ -372,10 +372,10 @@ TEST_F(StartTest, TheProgramsHostDrivesTheWaitPage) {
     GameType = kLocalGame;
     TQtHost host;
     host.BeginGameLoop();
-    EXPECT_EQ(FrontPage(start), start.Panel5);
+    EXPECT_EQ(FrontPage(start), start.WaitPage);
 
     host.ShowWaitYear(7);
-    EXPECT_EQ(start.Label13->text().toStdString(), "Год: 7");
+    EXPECT_EQ(start.YearLabel->text().toStdString(), "Год: 7");
     EXPECT_TRUE(start.isVisible());
 
     const struct {
@@ -383,11 +383,11 @@ TEST_F(StartTest, TheProgramsHostDrivesTheWaitPage) {
         QProgressBar* control;
         int position, maximum, shown;
     } steps[] = {
-        {ProgressBar::Computers, start.ProgressBar2, 0, 5, 1},  // the start: the minimum
-        {ProgressBar::Computers, start.ProgressBar2, 5, 5, 5},
-        {ProgressBar::Battles, start.ProgressBar1, 150, 201, 150},
+        {ProgressBar::Computers, start.ComputerMovesProgress, 0, 5, 1},  // the start: the minimum
+        {ProgressBar::Computers, start.ComputerMovesProgress, 5, 5, 5},
+        {ProgressBar::Battles, start.BattlesProgress, 150, 201, 150},
     };
-    start.ProgressBar1->hide();
+    start.BattlesProgress->hide();
     for (const auto& s : steps) {
         host.SetProgress(s.bar, s.position, s.maximum);
         EXPECT_EQ(s.control->maximum(), s.maximum);
@@ -396,7 +396,7 @@ TEST_F(StartTest, TheProgramsHostDrivesTheWaitPage) {
     }
 
     host.EndGameLoop();
-    EXPECT_EQ(FrontPage(start), start.Panel4);
+    EXPECT_EQ(FrontPage(start), start.OptionsPage);
     EXPECT_FALSE(start.isVisible());
 }
 

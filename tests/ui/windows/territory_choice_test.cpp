@@ -19,9 +19,9 @@ namespace {
 // Releases a mouse button over the map picture at (x, y).
 void ClickMap(TSelectGos& dialog, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(x, y);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog.Image1->mapToGlobal(at), button, Qt::NoButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog.MapPicture->mapToGlobal(at), button, Qt::NoButton,
                         Qt::NoModifier);
-    QApplication::sendEvent(dialog.Image1, &release);
+    QApplication::sendEvent(dialog.MapPicture, &release);
 }
 
 // Types each character as a key with that text (QTest knows keys for ASCII only).
@@ -76,13 +76,13 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
         ClickMap(*dialog, click.x, click.y, click.button);
         const uint8_t s = click.state;
         ASSERT_EQ(dialog->SelectedState, s) << click.x << ", " << click.y;
-        EXPECT_EQ(dialog->MvLabel1->Caption().toStdString(), "Страна " + std::to_string(s));
-        EXPECT_TRUE(dialog->MvLabel1->isVisibleTo(dialog.get()));
-        EXPECT_EQ(dialog->MvLabel3->Caption(), QString::number(Map->RegionSize(s)));
-        EXPECT_EQ(dialog->Shape1->BrushColor(), StateColors[s]);
-        EXPECT_EQ(dialog->Shape3->BrushColor(), StateColors[s]);
-        EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-        EXPECT_FALSE(dialog->MvLabel2->isVisibleTo(dialog.get()));
+        EXPECT_EQ(dialog->StateName->Caption().toStdString(), "Страна " + std::to_string(s));
+        EXPECT_TRUE(dialog->StateName->isVisibleTo(dialog.get()));
+        EXPECT_EQ(dialog->StateSize->Caption(), QString::number(Map->RegionSize(s)));
+        EXPECT_EQ(dialog->ColourBarAbove->BrushColor(), StateColors[s]);
+        EXPECT_EQ(dialog->ColourBarBelow->BrushColor(), StateColors[s]);
+        EXPECT_TRUE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+        EXPECT_FALSE(dialog->Prompt->isVisibleTo(dialog.get()));
     }
     // The frame and the picture below the map's last row hold no square.
     for (const QPoint none : {QPoint(0, 0), QPoint(0, 200), QPoint(200, 321), QPoint(399, 399)}) {
@@ -94,12 +94,12 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
 TEST_F(TerritoryChoiceTest, TheMapButtonDrawsTheMapOnePixelIn) {
     Map.reset();
     dialog->Button1Click();
-    EXPECT_TRUE(dialog->Image1->Empty());
+    EXPECT_TRUE(dialog->MapPicture->Empty());
     Map = std::make_unique<TSquares>(MakeMap({"12", "33"}, 3));
     Map->RememberOwners();
     dialog->Button1Click();
     // Squares of 200 pixels from (1, 1): square (1, 0) starts at x = 201; the border takes 200 and 201.
-    const QImage& picture = dialog->Image1->Picture();
+    const QImage& picture = dialog->MapPicture->Picture();
     EXPECT_EQ(picture.pixel(199, 100), ToQRgb(StateColors[1]));
     EXPECT_EQ(picture.pixel(202, 100), ToQRgb(StateColors[2]));
     EXPECT_EQ(picture.pixel(100, 300), ToQRgb(StateColors[3]));
@@ -111,7 +111,7 @@ TEST_F(TerritoryChoiceTest, AReleaseOffTheMapOrWithoutAMapPicksNothing) {
     for (const QPoint outside : {QPoint(-1, 50), QPoint(400, 50), QPoint(50, -3), QPoint(50, 400)}) {
         ClickMap(*dialog, outside.x(), outside.y());
         EXPECT_EQ(dialog->SelectedState, 1);
-        EXPECT_EQ(dialog->Shape1->BrushColor(), StateColors[1]);
+        EXPECT_EQ(dialog->ColourBarAbove->BrushColor(), StateColors[1]);
     }
     Map.reset();
     ClickMap(*dialog, 200, 50);
@@ -122,43 +122,43 @@ TEST_F(TerritoryChoiceTest, ATakenStateIsRefusedAndThenKnownUntilTheNextHuman) {
     mGos[2].Alive = 1;  // an earlier human took it
     ClickMap(*dialog, 200, 50);
     // Not yet known to be taken: the human may try.
-    EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-    dialog->MvSpeedButton1->Click();
-    EXPECT_EQ(dialog->MvLabel2->Caption().toStdString(), "Извините\rэта территория уже выбрана");
-    EXPECT_TRUE(dialog->MvLabel2->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    dialog->ConfirmButton->Click();
+    EXPECT_EQ(dialog->Prompt->Caption().toStdString(), "Извините\rэта территория уже выбрана");
+    EXPECT_TRUE(dialog->Prompt->isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->TakenMarks[2], 1);
     EXPECT_EQ(dialog->ModalResult(), mrNone);
     EXPECT_TRUE(dialog->Answer().rejected);
 
     ClickMap(*dialog, 20, 20);
-    EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-    EXPECT_FALSE(dialog->MvLabel2->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->Prompt->isVisibleTo(dialog.get()));
     ClickMap(*dialog, 300, 10);
-    EXPECT_FALSE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-    EXPECT_TRUE(dialog->MvLabel2->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->Prompt->isVisibleTo(dialog.get()));
 
     // The next human starts without marks; the refusal text stays.
     dialog->PrepareChoice(2);
     EXPECT_EQ(dialog->TakenMarks[2], 0);
-    EXPECT_FALSE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-    EXPECT_FALSE(dialog->MvLabel1->isVisibleTo(dialog.get()));
-    EXPECT_TRUE(dialog->MvLabel3->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->Shape1->BrushColor(), clWhite);
+    EXPECT_FALSE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->StateName->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->StateSize->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->ColourBarAbove->BrushColor(), clWhite);
     ClickMap(*dialog, 200, 50);
-    EXPECT_TRUE(dialog->MvSpeedButton1->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->MvLabel2->Caption().toStdString(), "Извините\rэта территория уже выбрана");
+    EXPECT_TRUE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->Prompt->Caption().toStdString(), "Извините\rэта территория уже выбрана");
 }
 
 TEST_F(TerritoryChoiceTest, TheNameTakesAtMostThirteenRecordCharacters) {
-    dialog->Edit1->clear();
-    Type(dialog->Edit1, QString::fromUtf8("Александр Вели"));
-    EXPECT_EQ(dialog->Edit1->text().toStdString(), "Александр Вел");
+    dialog->NameEdit->clear();
+    Type(dialog->NameEdit, QString::fromUtf8("Александр Вели"));
+    EXPECT_EQ(dialog->NameEdit->text().toStdString(), "Александр Вел");
     // A character outside the basic plane is two UTF-16 units but one record character.
-    dialog->Edit1->setText(QString::fromUtf8("Александр Ве"));
-    dialog->Edit1->insert(QString::fromUtf8("\U0001F451"));
-    EXPECT_EQ(dialog->Edit1->text().toStdString(), "Александр Ве\U0001F451");
-    dialog->Edit1->insert("x");
-    EXPECT_EQ(dialog->Edit1->text().toStdString(), "Александр Ве\U0001F451");
+    dialog->NameEdit->setText(QString::fromUtf8("Александр Ве"));
+    dialog->NameEdit->insert(QString::fromUtf8("\U0001F451"));
+    EXPECT_EQ(dialog->NameEdit->text().toStdString(), "Александр Ве\U0001F451");
+    dialog->NameEdit->insert("x");
+    EXPECT_EQ(dialog->NameEdit->text().toStdString(), "Александр Ве\U0001F451");
 }
 
 // What a whole modal run through the host answers, ended by `act` once the dialog is open.
@@ -175,9 +175,9 @@ TEST_F(TerritoryChoiceTest, TheHostAnswersTheConfirmedStateAndName) {
     shown->DefaultPlayerNames[7] = "Седьмой";
     const TerritoryChoice choice = RunThroughHost(7, [](TSelectGos& d) {
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Edit1->text().toStdString(), "Седьмой");
+        EXPECT_EQ(d.NameEdit->text().toStdString(), "Седьмой");
         ClickMap(d, 320, 320);
-        d.MvSpeedButton1->Click();
+        d.ConfirmButton->Click();
     });
     EXPECT_FALSE(choice.rejected);
     EXPECT_EQ(choice.state, 3);
@@ -188,8 +188,8 @@ TEST_F(TerritoryChoiceTest, TheHostAnswersTheConfirmedStateAndName) {
 
     const TerritoryChoice unnamed = RunThroughHost(1, [](TSelectGos& d) {
         ClickMap(d, 1, 1);
-        d.Edit1->clear();
-        d.MvSpeedButton1->Click();
+        d.NameEdit->clear();
+        d.ConfirmButton->Click();
     });
     EXPECT_EQ(unnamed.state, 1);
     EXPECT_EQ(unnamed.playerName, "");
@@ -198,7 +198,7 @@ TEST_F(TerritoryChoiceTest, TheHostAnswersTheConfirmedStateAndName) {
 TEST_F(TerritoryChoiceTest, RejectingTheMapOrClosingTheDialogAnswersARejection) {
     InstallForm(FormId::SelectGos, std::move(dialog));
     const std::function<void(TSelectGos&)> endings[] = {
-        [](TSelectGos& d) { d.MvSpeedButton2->Click(); },
+        [](TSelectGos& d) { d.RejectButton->Click(); },
         [](TSelectGos& d) { d.close(); },
         [](TSelectGos& d) { QTest::keyClick(&d, Qt::Key_Escape); },
     };
@@ -211,7 +211,7 @@ TEST_F(TerritoryChoiceTest, RejectingTheMapOrClosingTheDialogAnswersARejection) 
         EXPECT_TRUE(choice.rejected);
     }
     auto* shown = qobject_cast<TSelectGos*>(Form(FormId::SelectGos));
-    RunThroughHost(1, [](TSelectGos& d) { d.MvSpeedButton2->Click(); });
+    RunThroughHost(1, [](TSelectGos& d) { d.RejectButton->Click(); });
     EXPECT_EQ(shown->ModalResult(), mrAbort);
 }
 
@@ -226,8 +226,8 @@ TEST_F(TerritoryChoiceTest, ANewGamesHumanTakesTheStateHeClicked) {
     auto* shown = qobject_cast<TSelectGos*>(Form(FormId::SelectGos));
     QTimer::singleShot(0, shown, [shown] {
         ClickMap(*shown, 200, 200);
-        shown->Edit1->setText(QString::fromUtf8("Игорь"));
-        shown->MvSpeedButton1->Click();
+        shown->NameEdit->setText(QString::fromUtf8("Игорь"));
+        shown->ConfirmButton->Click();
     });
     TQtHost host;
     const ScopedHost scope(host);

@@ -84,7 +84,7 @@ TEST_F(TitleTest, MenuButtonsStandInTheirPlacesWithTextsAndGlyphs) {
     EXPECT_EQ(title.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     EXPECT_EQ(title.LabelGameVersion->text().toStdString(), "Версия 4.5f");
     EXPECT_EQ(title.LabelGameVersion->pos(), QPoint(11, 448));
-    EXPECT_FALSE(title.Image1->Empty());
+    EXPECT_FALSE(title.Background->Empty());
     EXPECT_EQ(MarvoltBaseNames[0], "Аркон");
     EXPECT_EQ(MarvoltBaseNames[21], "Мстислав");
 }
@@ -96,8 +96,8 @@ TEST_F(TitleTest, TextsComeFromTheLanguageWithDefaultsForMissingOnes) {
                  "1110=Last\nFontName=Liberation Mono\n" +
                      IconsSection(14));
     TTitleForm title(ini);
-    EXPECT_EQ(title.SpeedButton1->Caption(), "New game");
-    EXPECT_EQ(title.SpeedButton3->Caption().toStdString(), "Выход");
+    EXPECT_EQ(title.NewGameButton->Caption(), "New game");
+    EXPECT_EQ(title.ExitButton->Caption().toStdString(), "Выход");
     EXPECT_EQ(title.windowTitle(), "Window");
     EXPECT_EQ(title.LabelGameVersion->text(), "Build 4.5f!");
     for (std::size_t k = 0; k < 11; ++k) EXPECT_EQ(MarvoltBaseNames[k + 11], MarvoltBaseNames[k]) << k;
@@ -105,8 +105,8 @@ TEST_F(TitleTest, TextsComeFromTheLanguageWithDefaultsForMissingOnes) {
     EXPECT_EQ(MarvoltBaseNames[1], "?");
     EXPECT_EQ(MarvoltBaseNames[10], "Last");
     // No "Image" key: an empty background, and the window works.
-    EXPECT_TRUE(title.Image1->Empty());
-    EXPECT_EQ(title.SpeedButton3->font().family(), "Liberation Mono");
+    EXPECT_TRUE(title.Background->Empty());
+    EXPECT_EQ(title.ExitButton->font().family(), "Liberation Mono");
     EXPECT_EQ(title.LabelGameVersion->font().pixelSize(), 19);
 }
 
@@ -119,7 +119,7 @@ TEST_F(TitleTest, MissingLanguageSectionIsToldAndTheOtherLanguageSpeaks) {
     TTitleForm title(ini);
     EXPECT_TRUE(told.contains(QString::fromStdString(ini + " has no language section [Gone]"))) << told.toStdString();
     EXPECT_TRUE(told.contains("«Testish»")) << told.toStdString();
-    EXPECT_EQ(title.SpeedButton1->Caption(), "New game");
+    EXPECT_EQ(title.NewGameButton->Caption(), "New game");
 }
 
 // Root may write anywhere, so the settings file's lock is made a folder to refuse every write.
@@ -153,7 +153,7 @@ TEST_F(TitleTest, BackgroundPicturesAreLaidOverEachOtherAndMissingOnesSkipped) {
                                                       "base.png\nImage2=" + dir + "overlay.png\nImage3=" + dir +
                                                       "broken.png\n" + IconsSection(14));
     TTitleForm title(ini);
-    const QImage& picture = title.Image1->Picture();
+    const QImage& picture = title.Background->Picture();
     EXPECT_EQ(picture.pixel(401, 11), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(400, 10), qRgb(0, 0, 255));
     EXPECT_EQ(picture.pixel(520, 90), qRgb(0, 0, 255));
@@ -228,7 +228,7 @@ TEST_F(TitleTest, ALoadedGameIsPlayedWithTheTitleHiddenAndTheTitleComesBack) {
     host.giveOrders = [&](int, int) { titleShownDuringMove = title.isVisible(); };
     const ScopedHost scope(host);
 
-    title.SpeedButton2->Click();
+    title.LoadButton->Click();
     EXPECT_EQ(host.Count(HostCall::HumanMove), 1);
     EXPECT_FALSE(titleShownDuringMove);
     EXPECT_TRUE(title.isVisible());
@@ -238,7 +238,7 @@ TEST_F(TitleTest, ALoadedGameIsPlayedWithTheTitleHiddenAndTheTitleComesBack) {
 TEST_F(TitleTest, ExitButtonClosesTheTitleFreesTheServicesAndEndsTheMessageLoop) {
     TTitleForm title(ProgramIni());
     title.show();
-    QTimer::singleShot(0, &title, [&] { title.SpeedButton3->Click(); });
+    QTimer::singleShot(0, &title, [&] { title.ExitButton->Click(); });
     QTimer guard;
     guard.callOnTimeout([] { QCoreApplication::exit(99); });
     guard.start(10000);

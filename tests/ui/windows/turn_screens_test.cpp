@@ -56,15 +56,15 @@ TEST_F(TurnScreensTest, ThePlayedTimeCaptionStandsOutFromTheNightSky) {
     HotSeatGame();
     TSelectMan screen;
     screen.PrepareShow();
-    const QImage& picture = screen.Image1->Picture();
+    const QImage& picture = screen.Background->Picture();
     ASSERT_FALSE(picture.isNull());
-    const QRect behind = screen.Label1->geometry().intersected(picture.rect());
+    const QRect behind = screen.TimeTitle->geometry().intersected(picture.rect());
     ASSERT_FALSE(behind.isEmpty());
     double sky = 0;
     for (int y = behind.top(); y <= behind.bottom(); ++y)
         for (int x = behind.left(); x <= behind.right(); ++x) sky += Brightness(picture.pixelColor(x, y));
     sky /= behind.width() * behind.height();
-    const double letters = Brightness(screen.Label1->palette().color(QPalette::WindowText));
+    const double letters = Brightness(screen.TimeTitle->palette().color(QPalette::WindowText));
     EXPECT_GE(std::fabs(letters - sky), 0.5) << "letters " << letters << ", sky " << sky;
 }
 
@@ -75,17 +75,17 @@ TEST_F(TurnScreensTest, TheYourMoveScreenShowsEachHotSeatPlayersTime) {
     bool shown = false;
     QTimer::singleShot(0, screen, [&] {
         shown = screen->isVisible();
-        screen->MvSpeedButton1->Click();
+        screen->OkButton->Click();
     });
     TQtHost().ShowYourMoveScreen();
     EXPECT_TRUE(shown);
     EXPECT_EQ(screen->ModalResult(), mrOk);
 
-    EXPECT_EQ(screen->MvLabel1->Caption().toStdString(), "Борис");
-    EXPECT_EQ(screen->Label98->text(), "17");
-    EXPECT_TRUE(screen->StringGrid1->isVisibleTo(screen));
-    EXPECT_TRUE(screen->Label1->isVisibleTo(screen));
-    QTableWidget* grid = screen->StringGrid1;
+    EXPECT_EQ(screen->PlayerName->Caption().toStdString(), "Борис");
+    EXPECT_EQ(screen->YearValue->text(), "17");
+    EXPECT_TRUE(screen->TimeTable->isVisibleTo(screen));
+    EXPECT_TRUE(screen->TimeTitle->isVisibleTo(screen));
+    QTableWidget* grid = screen->TimeTable;
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text().toStdString(), "Анна");
     EXPECT_EQ(grid->item(0, 1)->text(), "6:00:00");
@@ -110,12 +110,12 @@ TEST_F(TurnScreensTest, OneHumanOrANetworkGameShowsNoTimeTable) {
     for (const auto& game : games) {
         HotSeatGame();
         screen.PrepareShow();
-        ASSERT_TRUE(screen.StringGrid1->isVisibleTo(&screen));
+        ASSERT_TRUE(screen.TimeTable->isVisibleTo(&screen));
         HumanCount = game.humans;
         GameType = game.gameType;
         screen.PrepareShow();
-        EXPECT_FALSE(screen.StringGrid1->isVisibleTo(&screen)) << int(game.humans) << " " << int(game.gameType);
-        EXPECT_FALSE(screen.Label1->isVisibleTo(&screen));
+        EXPECT_FALSE(screen.TimeTable->isVisibleTo(&screen)) << int(game.humans) << " " << int(game.gameType);
+        EXPECT_FALSE(screen.TimeTitle->isVisibleTo(&screen));
     }
 }
 
@@ -142,12 +142,12 @@ TEST_F(TurnScreensTest, ThePlayerScreenCallsTheHumanByNumber) {
     InstallForm(FormId::SelectPlayer, std::make_unique<TSelectPlayer>());
     auto* screen = qobject_cast<TSelectPlayer*>(Form(FormId::SelectPlayer));
     // The background is the program's own "Image6" picture.
-    EXPECT_FALSE(screen->Image1->Empty());
-    EXPECT_EQ(screen->MvLabel2->Caption().left(11).toStdString(), "Игрок номер");
+    EXPECT_FALSE(screen->Background->Empty());
+    EXPECT_EQ(screen->CallTitle->Caption().left(11).toStdString(), "Игрок номер");
     CurrentPlayerName = std::string("2");  // assigning the literal itself draws a false -Wrestrict from GCC 12
-    QTimer::singleShot(0, screen, [screen] { screen->MvSpeedButton1->Click(); });
+    QTimer::singleShot(0, screen, [screen] { screen->OkButton->Click(); });
     TQtHost().ShowPlayerScreen(2);
-    EXPECT_EQ(screen->MvLabel1->Caption(), "2");
+    EXPECT_EQ(screen->PlayerName->Caption(), "2");
     EXPECT_EQ(screen->ModalResult(), mrOk);
 }
 
