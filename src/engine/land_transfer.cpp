@@ -1,12 +1,87 @@
 // Land changing hands after a map exists: the receiver grows into the giver
 // layer by layer from their common border. No random numbers are drawn, so the
 // same map and arguments always move the same squares in the same order.
+//
+// A layer is every giver square next to the receiver's front (its squares on
+// the common border and those it has taken since), in the order a walk along
+// the front finds them: by the first front square that touches them, then left,
+// up, down, right. The front only grows at its end and only giver squares
+// change hands, so that order is kept in one list: a taken square's unlisted
+// giver neighbours are appended, and taken squares leave it. A square's Mark
+// says it is on that list; the squares of the last layer keep it afterwards.
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/map_squares.h"
 
 namespace mv {
+
+namespace {
+
+// The walk's view of the map and its lists, held in locals: its byte-sized
+// stores may alias any member, which would then be read again after each.
+struct TLayerWalk {
+    TSquareRec* squares;
+    std::size_t width;
+    uint8_t height;
+    bool wraps;
+    uint8_t giver;
+    TBytePoint* layer;  // room for every giver square
+    uint8_t* counts;    // same-owner neighbours of each layer square when collected
+    std::size_t size = 0;
+
+    TSquareRec& At(TBytePoint p) const { return squares[p.Y * width + p.X]; }
+
+    // Appends p's giver neighbours not yet listed, left, up, down, right: not
+    // the map's usual order, and it decides which squares go first.
+    void ListNeighbours(TBytePoint p) {
+        const auto list = [&](std::size_t at, TBytePoint q) {
+            TSquareRec& sq = squares[at];
+            if (sq.Region != giver || sq.Mark != 0) return;
+            sq.Mark = 1;
+            layer[size++] = q;
+        };
+        const auto lastX = static_cast<uint8_t>(width - 1);
+        const std::size_t at = p.Y * width + p.X;
+        if (p.X > 0)
+            list(at - 1, BytePoint(p.X - 1, p.Y));
+        else if (wraps)
+            list(at + lastX, BytePoint(lastX, p.Y));
+        if (p.Y > 0) list(at - width, BytePoint(p.X, p.Y - 1));
+        if (p.Y + 1 < height) list(at + width, BytePoint(p.X, p.Y + 1));
+        if (p.X < lastX)
+            list(at + 1, BytePoint(p.X + 1, p.Y));
+        else if (wraps)
+            list(at - lastX, BytePoint(0, p.Y));
+    }
+
+    // Drops the taken squares from the list and notes each other's number of
+    // same-owner neighbours; false when none is left.
+    bool Collect() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const TSquareRec& sq = At(layer[i]);
+            if (sq.Region != giver) continue;
+            // Next to a receiver square, a giver square has at most three like neighbours.
+            if (sq.SameCount > 3)
+                throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
+            counts[kept] = sq.SameCount;
+            layer[kept++] = layer[i];
+        }
+        size = kept;
+        return kept != 0;
+    }
+
+    // While the layer offers squares that barely hang on (one like neighbour
+    // or none), only those go; then those with two, then three.
+    int FirstCount() const {
+        for (std::size_t i = 0; i < size; ++i)
+            if (counts[i] < 2) return 0;
+        return 2;
+    }
+};
+
+}  // namespace
 
 void TCustomSquares::Transfer(int Giver, int Receiver, int32_t Amount) {
     if (Amount <= 0 || !IsNeighbour(Giver, Receiver)) return;
@@ -15,99 +90,60 @@ void TCustomSquares::Transfer(int Giver, int Receiver, int32_t Amount) {
     TRegionRec& from = Regions[giver - 1];
     TRegionRec& to = Regions[receiver - 1];
 
-    // The seed layer: the receiver's squares on the common border, in list order.
-    TBytePointArray& front = TransferScratch.Front;
-    front.clear();
-    front.reserve(std::size_t{to.Count} + from.Count);
-    for (std::size_t i = 0; i < to.Count; ++i) {
-        const TBytePoint p = to.Squares[i];
-        if (Squares[IndexOf(p)].SameCount < 4 && TouchesRegion(p, giver)) front.push_back(p);
+    TSquareRec* const squares = Squares.data();
+    const std::size_t width = Width;
+    // The front's first squares: the receiver's on the common border, in list order.
+    TBytePointArray& taken = TransferScratch.Taken;
+    taken.clear();
+    const TBytePoint* const received = to.Squares.data();
+    for (std::size_t i = 0, n = to.Count; i < n; ++i) {
+        const TBytePoint p = received[i];
+        if (squares[p.Y * width + p.X].SameCount < 4 && TouchesRegion(p, giver)) taken.push_back(p);
     }
-    if (front.empty()) return;
-    const std::size_t seedCount = front.size();
-    to.Squares.reserve(std::size_t{to.Count} + from.Count);
-    for (TBytePointArray& bucket : TransferScratch.Buckets) bucket.reserve(from.Count);
-    for (std::size_t i = 0; i < from.Count; ++i) Squares[IndexOf(from.Squares[i])].Mark = 0;
+    if (taken.empty()) return;
+    const TBytePoint* const given = from.Squares.data();
+    for (std::size_t i = 0, n = from.Count; i < n; ++i) squares[given[i].Y * width + given[i].X].Mark = 0;
 
-    std::size_t start = 0;
-    while (CollectTransferLayer(start, giver)) {
-        Amount = TakeTransferLayer(receiver, Amount);
+    // Room for every square, whatever the region lists say.
+    TransferScratch.Layer.resize(Squares.size());
+    TransferScratch.Counts.resize(Squares.size());
+    TLayerWalk walk{squares,    width, Height, Cyclic == 1, giver, TransferScratch.Layer.data(),
+                    TransferScratch.Counts.data()};
+    for (const TBytePoint p : taken) walk.ListNeighbours(p);
+    taken.clear();
+
+    std::size_t listed = 0;  // taken squares whose neighbours are on the list
+    while (walk.Collect()) {
+        // The layer as collected goes: the counts stay those of the walk's start.
+        const int first = walk.FirstCount();
+        for (int count = first; count < first + 2 && Amount > 0; ++count)
+            for (std::size_t i = 0; i < walk.size && Amount > 0; ++i) {
+                if (walk.counts[i] != count) continue;
+                PutSquare(walk.layer[i], receiver);
+                --Amount;
+                taken.push_back(walk.layer[i]);
+            }
         if (Amount <= 0) break;
-        // Squares passed over in this layer may be collected again by the next one.
-        for (const TBytePointArray& bucket : TransferScratch.Buckets)
-            for (const TBytePoint p : bucket) Squares[IndexOf(p)].Mark = 0;
-        while (start < front.size() && !TouchesRegion(front[start], giver)) ++start;
-    }
-    FinishTransfer(giver, receiver, seedCount);
-}
-
-// Fills the buckets with the giver's unmarked squares next to the front from
-// frontStart on, each by its number of same-owner neighbours; false when none.
-// The neighbours are looked at left, up, down, right, not in the map's usual
-// order: it decides which squares go first.
-bool TCustomSquares::CollectTransferLayer(std::size_t frontStart, uint8_t Giver) {
-    auto& buckets = TransferScratch.Buckets;
-    for (TBytePointArray& bucket : buckets) bucket.clear();
-    const TBytePointArray& front = TransferScratch.Front;
-    bool collected = false;
-    const auto collect = [&](std::size_t at, TBytePoint q) {
-        TSquareRec& sq = Squares[at];
-        if (sq.Region != Giver || sq.Mark != 0) return;
-        // Next to a receiver square, a giver square has at most three like neighbours.
-        if (sq.SameCount > 3)
-            throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
-        sq.Mark = 1;
-        buckets[sq.SameCount].push_back(q);
-        collected = true;
-    };
-    const bool wraps = Cyclic == 1;
-    const uint8_t lastX = Width - 1;
-    // The neighbours in kCollectOrder, written out: this loop is most of a transfer's time.
-    for (std::size_t i = frontStart; i < front.size(); ++i) {
-        const TBytePoint p = front[i];
-        const std::size_t at = IndexOf(p);
-        if (p.X > 0)
-            collect(at - 1, BytePoint(p.X - 1, p.Y));
-        else if (wraps)
-            collect(at + lastX, BytePoint(lastX, p.Y));
-        if (p.Y > 0) collect(at - Width, BytePoint(p.X, p.Y - 1));
-        if (p.Y + 1 < Height) collect(at + Width, BytePoint(p.X, p.Y + 1));
-        if (p.X < lastX)
-            collect(at + 1, BytePoint(p.X + 1, p.Y));
-        else if (wraps)
-            collect(at - lastX, BytePoint(0, p.Y));
-    }
-    return collected;
-}
-
-// Gives the layer's squares to the receiver, fewest same-owner neighbours
-// first; returns what is left of Amount.
-int32_t TCustomSquares::TakeTransferLayer(uint8_t Receiver, int32_t Amount) {
-    const auto& buckets = TransferScratch.Buckets;
-    // While the layer offers squares that barely hang on, only those are taken.
-    const bool protruding = !buckets[0].empty() || !buckets[1].empty();
-    const int bucketCount = protruding ? 2 : 4;
-    for (int b = 0; b < bucketCount; ++b)
-        for (const TBytePoint p : buckets[b]) {
-            if (Amount <= 0) return Amount;
-            PutSquare(p, Receiver);
-            --Amount;
-            TransferScratch.Front.push_back(p);
+        for (; listed < taken.size(); ++listed) {
+            walk.At(taken[listed]).Mark = 0;
+            walk.ListNeighbours(taken[listed]);
         }
-    return Amount;
+    }
+    FinishTransfer(giver, receiver);
 }
 
-void TCustomSquares::FinishTransfer(uint8_t Giver, uint8_t Receiver, std::size_t seedCount) {
-    const TBytePointArray& front = TransferScratch.Front;
+void TCustomSquares::FinishTransfer(uint8_t Giver, uint8_t Receiver) {
+    const TBytePointArray& taken = TransferScratch.Taken;
     TRegionRec& to = Regions[Receiver - 1];
     to.Squares.resize(to.Count);
-    to.Squares.insert(to.Squares.end(), front.begin() + static_cast<std::ptrdiff_t>(seedCount),
-                      front.end());
+    to.Squares.insert(to.Squares.end(), taken.begin(), taken.end());
     to.Count = static_cast<uint16_t>(to.Squares.size());
 
     TRegionRec& from = Regions[Giver - 1];
     from.Squares.resize(from.Count);
-    std::erase_if(from.Squares, [&](TBytePoint p) { return Squares[IndexOf(p)].Region != Giver; });
+    const TSquareRec* const squares = Squares.data();
+    const std::size_t width = Width;
+    std::erase_if(from.Squares, [&](TBytePoint p) { return squares[p.Y * width + p.X].Region != Giver; });
     from.Count = static_cast<uint16_t>(from.Squares.size());
     CountNeighbours();
 }

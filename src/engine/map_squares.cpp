@@ -34,32 +34,36 @@ void TCustomSquares::SetSquare(TBytePoint p, uint8_t Value) {
 }
 
 void TCustomSquares::PutSquare(TBytePoint p, uint8_t Value) {
+    // Locals first: the byte-sized stores below may alias any member.
+    TSquareRec* const squares = Squares.data();
+    TRegionRec* const regions = Regions.data();
     const std::size_t i = IndexOf(p);
-    const uint8_t old = Squares[i].Region;
+    const uint8_t old = squares[i].Region;
     if (Value == old) return;
-    Squares[i].Region = Value;
-    const std::size_t outer = RegionCount;
-    uint16_t* const oldBorders = old != 0 ? Regions[old - 1].Borders.data() : nullptr;
-    uint16_t* const newBorders = Value != 0 ? Regions[Value - 1].Borders.data() : nullptr;
+    squares[i].Region = Value;
     const std::ptrdiff_t around[4] = {NeighbourIndex(p, kLeft), NeighbourIndex(p, kUp),
                                       NeighbourIndex(p, kRight), NeighbourIndex(p, kDown)};
-    int same = 0;
+    uint16_t* const oldBorders = old != 0 ? regions[old - 1].Borders.data() : nullptr;
+    uint16_t* const newBorders = Value != 0 ? regions[Value - 1].Borders.data() : nullptr;
+    // Edges with the old and the new owner are counted first and added once:
+    // one increment after another on the same counter waits for each.
+    int outer = 0;
+    int withOld = 0;
+    int withNew = 0;
     for (const std::ptrdiff_t q : around) {
         if (q < 0) {
-            if (oldBorders) --oldBorders[outer];
-            if (newBorders) ++newBorders[outer];
+            ++outer;
             continue;
         }
-        TSquareRec& next = Squares[q];
+        TSquareRec& next = squares[q];
         const uint8_t u = next.Region;
-        if (u == Value) {
-            ++next.SameCount;
-            ++same;
-        } else if (u == old) {
-            --next.SameCount;
-        }
-        if (u == 0) continue;
-        uint16_t* const theirs = Regions[u - 1].Borders.data();
+        const int isNew = u == Value;
+        const int isOld = u == old;
+        next.SameCount = static_cast<uint8_t>(next.SameCount + isNew - isOld);
+        withNew += isNew;
+        withOld += isOld;
+        if (u == 0 || isNew || isOld) continue;
+        uint16_t* const theirs = regions[u - 1].Borders.data();
         if (oldBorders) {
             --oldBorders[u - 1];
             --theirs[old - 1];
@@ -69,8 +73,22 @@ void TCustomSquares::PutSquare(TBytePoint p, uint8_t Value) {
             ++theirs[Value - 1];
         }
     }
+    const std::size_t edge = RegionCount;
+    if (oldBorders) {
+        oldBorders[old - 1] = static_cast<uint16_t>(oldBorders[old - 1] - 2 * withOld);
+        oldBorders[edge] = static_cast<uint16_t>(oldBorders[edge] - outer);
+    }
+    if (newBorders) {
+        newBorders[Value - 1] = static_cast<uint16_t>(newBorders[Value - 1] + 2 * withNew);
+        newBorders[edge] = static_cast<uint16_t>(newBorders[edge] + outer);
+    }
+    if (oldBorders && newBorders) {
+        // Each old-owner neighbour now borders the new owner, each new-owner one no longer the old.
+        oldBorders[Value - 1] = static_cast<uint16_t>(oldBorders[Value - 1] + withOld - withNew);
+        newBorders[old - 1] = static_cast<uint16_t>(newBorders[old - 1] + withOld - withNew);
+    }
     // No square is its own neighbour, so the count is of neighbours this change left alone.
-    Squares[i].SameCount = static_cast<uint8_t>(same);
+    squares[i].SameCount = static_cast<uint8_t>(withNew);
     if (OnSquareChanged) OnSquareChanged(*this, p);
 }
 
@@ -182,9 +200,9 @@ TLabelRun TCustomSquares::RegionLabelRun(int k) const {
 
 void TCustomSquares::CountNeighbours() {
     for (int i = 1; i <= RegionCount; ++i) {
+        const uint16_t* const borders = Regions[i - 1].Borders.data();
         int32_t n = 0;
-        for (int j = 1; j <= RegionCount; ++j)
-            if (IsNeighbour(i, j)) ++n;
+        for (int j = 1; j <= RegionCount; ++j) n += j != i && borders[j - 1] != 0;
         Regions[i - 1].NeighbourCount = n;
     }
 }

@@ -114,19 +114,7 @@ public:
     }
     TBytePoint Up(TBytePoint p) const { return HasUp(p) ? BytePoint(p.X, p.Y - 1) : p; }
     TBytePoint Down(TBytePoint p) const { return HasDown(p) ? BytePoint(p.X, p.Y + 1) : p; }
-    bool HasNeighbour(TBytePoint p, TDirection d) const {
-        switch (d) {
-            case kLeft:
-                return HasLeft(p);
-            case kUp:
-                return HasUp(p);
-            case kRight:
-                return HasRight(p);
-            case kDown:
-                return HasDown(p);
-        }
-        return false;
-    }
+    bool HasNeighbour(TBytePoint p, TDirection d) const { return NeighbourIndex(p, d) >= 0; }
     // p itself when there is none.
     TBytePoint Neighbour(TBytePoint p, TDirection d) const {
         switch (d) {
@@ -204,8 +192,9 @@ public:
 private:
     // Working lists of Transfer, kept so that repeated conquests do not allocate.
     struct TTransferScratch {
-        TBytePointArray Front;
-        TBytePointArray Buckets[4];
+        TBytePointArray Layer;  // room for the giver squares next to the front
+        TByteArray Counts;      // and their same-owner neighbours
+        TBytePointArray Taken;  // the receiver's new squares, in the order taken
     };
 
     std::size_t CheckedIndex(TBytePoint p) const {
@@ -256,9 +245,7 @@ private:
             return true;
         return p.Y + 1 < Height && Squares[at + Width].Region == region;
     }
-    bool CollectTransferLayer(std::size_t frontStart, uint8_t Giver);
-    int32_t TakeTransferLayer(uint8_t Receiver, int32_t Amount);
-    void FinishTransfer(uint8_t Giver, uint8_t Receiver, std::size_t seedCount);
+    void FinishTransfer(uint8_t Giver, uint8_t Receiver);
     int SeedingPass(int32_t firstMargin, int32_t rangeX, int32_t rangeY);
     bool SeedFits(int x, int y, int region) const;
     bool FarFromSeeds(TBytePoint p, int region) const;
