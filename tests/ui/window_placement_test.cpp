@@ -3,13 +3,10 @@
 #include <QTest>
 #include <QWindow>
 
-#include <filesystem>
-
-#include "support/app_paths.h"
 #include "support/text/language_file.h"
-#include "widgets/picture_fragments.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"
+#include "program_windows_fixture.h"
 #include "ui_test_app.h"
 
 namespace mv::test {
@@ -105,23 +102,7 @@ TEST_F(UiTest, SmallScreenRuleAppliesToExactly640By480) {
 }
 
 // The program's own windows, with the title-bar hints each one asks for.
-class RealWindowsTest : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        const std::string settings = CopyProgramSettings(folder_);
-        std::filesystem::current_path(folder_.Path());
-        CreateForms(settings);
-    }
-    void TearDown() override {
-        DestroyForms();
-        FreeLanguage();
-        IconList.reset();
-        AlignFormsTo(nullptr);
-        std::filesystem::current_path(ProgramFolder());
-    }
-    TempFolder folder_;
-};
+using RealWindowsTest = ProgramWindowsTest;
 
 TEST_F(RealWindowsTest, OnA640By480ScreenEveryFullSizeWindowIsFramelessInTheCorner) {
     for (const FormId id : kFullSizeForms) {

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontInfo>
 
-#include <filesystem>
 #include <utility>
 
 #include "../engine/game_fixture.h"
@@ -16,7 +15,7 @@
 #include "net/in_process_network.h"
 #include "net/net_play.h"
 #include "net/session_connection.h"
-#include "support/app_paths.h"
+#include "program_windows_fixture.h"
 #include "support/text/language_file.h"
 #include "text_fit.h"
 #include "ui/form_registry.h"
@@ -36,9 +35,7 @@
 #include "ui/windows/select_player.h"
 #include "ui/windows/start_form.h"
 #include "ui/windows/title_form.h"
-#include "ui/window_placement.h"
 #include "ui_test_app.h"
-#include "widgets/picture_fragments.h"
 
 namespace mv::test {
 namespace {
@@ -46,29 +43,21 @@ namespace {
 constexpr int kRussian = 0;
 constexpr int kEnglish = 1;
 
-class WindowTextsTest : public UiTest, public ::testing::WithParamInterface<int> {
+class WindowTextsTest : public ProgramWindowsTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        const std::string settings = CopyProgramSettings(folder_);
-        // The hall of fame's file lies in the current folder.
-        std::filesystem::current_path(folder_.Path());
-        CreateForms(settings);
+        ProgramWindowsTest::SetUp();
         Language->SetLanguage(GetParam());
         ApplyLanguageToForms();
         StartGame();
     }
     void TearDown() override {
         if (TMain* main = MainForm()) main->FormDeactivate();
-        DestroyForms();
+        ProgramWindowsTest::TearDown();
         MesList.Clear();
         ResetGameData();
         MoveInProgress = 0;
-        FreeLanguage();
         ApplyQtTranslations();
-        IconList.reset();
-        AlignFormsTo(nullptr);
-        std::filesystem::current_path(ProgramFolder());
     }
 
     // Two humans (the your-move screen's time table) against two computers, a
@@ -101,7 +90,6 @@ protected:
         return found;
     }
 
-    TempFolder folder_;
     int human_ = 0;
 };
 

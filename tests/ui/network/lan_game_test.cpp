@@ -11,10 +11,10 @@
 #include <QUdpSocket>
 
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "../program_windows_fixture.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/game_host.h"
@@ -29,15 +29,12 @@
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
 #include "support/child_process.h"
-#include "support/text/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/main/main_form.h"
 #include "ui/network/connect_form.h"
 #include "ui/network/multi_player_form.h"
 #include "ui/network/net_game_windows.h"
 #include "ui/qt_host.h"
-#include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 
 namespace mv::test {
 namespace {
@@ -63,16 +60,13 @@ public:
     void EnterHallOfFame() override {}
 };
 
-class LanGameTest : public UiTest {
+class LanGameTest : public ProgramWindowsTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        const std::string settings = CopyProgramSettings(folder_);
-        std::filesystem::current_path(folder_.Path());
         ResetGameData();
         ASSERT_EQ(LoadTactics(ProgramFile("dim.dat")), TacticsFileError::None);
         for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
-        CreateForms(settings);
+        ProgramWindowsTest::SetUp();
         lobby_ = Connect();
         lobby_->NetPlay1.SetGUID(kPeerSessionGuid);
         lobby_->Lobby.RunNetworkGame = [this] {
@@ -88,14 +82,10 @@ protected:
             peer_.kill();
             peer_.waitForFinished(5000);
         }
-        DestroyForms();
+        ProgramWindowsTest::TearDown();
         ResetNetGameValues();
         ResetGameData();
         Map.reset();
-        FreeLanguage();
-        IconList.reset();
-        AlignFormsTo(nullptr);
-        std::filesystem::current_path(ProgramFolder());
     }
 
     void StartPeer(const QStringList& args) {
@@ -184,7 +174,6 @@ protected:
         EXPECT_EQ(localLine_.rfind("year 120 hash ", 0), 0u) << localLine_;
     }
 
-    TempFolder folder_;
     QProcess peer_;
     TConnect* lobby_ = nullptr;
     int games_ = 0;
