@@ -8,12 +8,6 @@
 
 namespace mv {
 
-namespace {
-
-std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
-
-}  // namespace
-
 void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
     if (size < kMinGameMapSide || size > kMaxMapSide)
         throw EMapGridError("map grid: side " + std::to_string(size) + " outside " +

@@ -14,6 +14,9 @@ constexpr std::size_t kMapGridBytes = std::size_t{kMapGridSide} * kMapGridSide;
 static_assert(kMapGridBytes == 10404);
 constexpr int kMinGameMapSide = 50;  // the sides a game map may have: 50..kMaxMapSide
 
+// Where the owner of square (x, y) lies in the snapshot.
+constexpr std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
+
 // A grid from outside that cannot be a game map; the live map is left as it was.
 class EMapGridError : public std::runtime_error {
 public:

@@ -32,8 +32,6 @@ void ReadAt(std::span<const uint8_t> body, std::size_t at, T& value) {
     std::memcpy(&value, body.data() + at, sizeof value);
 }
 
-std::size_t GridOffset(int x, int y) { return std::size_t(x + 1) * kMapGridSide + std::size_t(y + 1); }
-
 SavedGameBodyError FromRecordFault(RecordFault fault) {
     using E = SavedGameBodyError;
     switch (fault) {
