@@ -178,19 +178,19 @@ void TakePictures(const QString& folder) {
     Save(result, file("result"));
 
     Graph()->PrepareActivation();
-    Graph()->RadioGroup1->SetItemIndex(kPopulationChart);
+    Graph()->Criteria->SetItemIndex(kPopulationChart);
     Graph()->Rebuild();
     Save(Graph(), file("charts"));
     // The built-in records in the page's language, and this game as the last one.
     RecordEntries = BuiltInRecordEntries();
     RecordEntries[kLastGameEntry] = LastGameEntry();
-    RecordTable()->SpeedButton5->Click();
+    RecordTable()->RedrawButton->Click();
     Save(RecordTable(), file("hall_of_fame"));
 
     // The preferences as a player sees them: his language, the chat log by its own name.
     TPreference* preferences = Preference();
-    preferences->ComboBox1->setCurrentIndex(Language->CurrentIndex());
-    preferences->FilenameEdit1->SetFileName("marvchat.txt");
+    preferences->LanguageBox->setCurrentIndex(Language->CurrentIndex());
+    preferences->ChatLogFileEdit->SetFileName("marvchat.txt");
     Save(preferences, file("preferences"));
 
     // The connection wizard joining a game it found.

@@ -109,7 +109,7 @@ void TQtHost::ShowCharts() {
 }
 
 void TQtHost::EnterHallOfFame() {
-    if (TRecordTable* table = RecordTable()) table->SpeedButton6->Click();
+    if (TRecordTable* table = RecordTable()) table->EnterLastGameButton->Click();
 }
 
 // The territory choice opens on the new-game window's place and hides it; with

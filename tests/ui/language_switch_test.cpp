@@ -87,26 +87,26 @@ TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAnd
     InstallForm(FormId::Preference, std::make_unique<TPreference>());
     TTitleForm& title = *TitleForm();
     TPreference& preference = *Preference();
-    ASSERT_EQ(preference.ComboBox1->count(), 2);
-    EXPECT_EQ(preference.ComboBox1->itemText(0).toStdString(), "Русский");
-    EXPECT_EQ(preference.ComboBox1->currentIndex(), 0);
+    ASSERT_EQ(preference.LanguageBox->count(), 2);
+    EXPECT_EQ(preference.LanguageBox->itemText(0).toStdString(), "Русский");
+    EXPECT_EQ(preference.LanguageBox->currentIndex(), 0);
     EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "Новая игра");
 
-    preference.ComboBox1->setCurrentIndex(1);
-    preference.ComboBox1Change(preference.ComboBox1);
+    preference.LanguageBox->setCurrentIndex(1);
+    preference.LanguageBoxChange(preference.LanguageBox);
     EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "New game");
     EXPECT_EQ(title.windowTitle().toStdString(), "Marvolt");
     EXPECT_EQ(preference.windowTitle().toStdString(), "Preferences");
-    EXPECT_EQ(preference.SpeedButton2->Caption().toStdString(), "Apply");
-    EXPECT_EQ(preference.FilenameEdit1->Filter().toStdString(), "All files (*.*)|*.*|Plain text (*.txt)|*.txt");
+    EXPECT_EQ(preference.ApplyButton->Caption().toStdString(), "Apply");
+    EXPECT_EQ(preference.ChatLogFileEdit->Filter().toStdString(), "All files (*.*)|*.*|Plain text (*.txt)|*.txt");
     EXPECT_EQ(Form(FormId::Start)->windowTitle().toStdString(), "New game");
     EXPECT_EQ(KindNames[1].utf8(), "Infantry");
     EXPECT_EQ(Tactics[1].Name.utf8(), "Closed ranks");
     // Stored at once, whether or not Apply follows.
     EXPECT_EQ(TIniFile(settings).ReadInteger("Languages", "Default", -1), 1);
 
-    preference.ComboBox1->setCurrentIndex(0);
-    preference.ComboBox1Change(preference.ComboBox1);
+    preference.LanguageBox->setCurrentIndex(0);
+    preference.LanguageBoxChange(preference.LanguageBox);
     EXPECT_EQ(title.NewGameButton->Caption().toStdString(), "Новая игра");
     EXPECT_EQ(Tactics[1].Name.utf8(), "Сомкнутый строй");
 }
@@ -129,15 +129,15 @@ TEST_F(LanguageSwitchTest, QtsOwnDialogsFollowTheGamesLanguage) {
     ASSERT_NE(fileName, nullptr);
     const QString russianFileName = fileName->text();
 
-    preference.ComboBox1->setCurrentIndex(1);
-    preference.ComboBox1Change(preference.ComboBox1);
+    preference.LanguageBox->setCurrentIndex(1);
+    preference.LanguageBoxChange(preference.LanguageBox);
     QCoreApplication::processEvents();  // the change reaches the windows as a posted event
     EXPECT_EQ(YesButtonText().toStdString(), "&Yes");
     EXPECT_EQ(fileName->text().toStdString(), "File &name:");
     EXPECT_NE(russianFileName, fileName->text());
 
-    preference.ComboBox1->setCurrentIndex(0);
-    preference.ComboBox1Change(preference.ComboBox1);
+    preference.LanguageBox->setCurrentIndex(0);
+    preference.LanguageBoxChange(preference.LanguageBox);
     QCoreApplication::processEvents();
     EXPECT_EQ(YesButtonText().toStdString(), "&Да");
     EXPECT_EQ(fileName->text(), russianFileName);
@@ -148,14 +148,14 @@ TEST_F(LanguageSwitchTest, TheTitlesPreferencesButtonOpensTheDialogWithEveryOpti
     InstallForm(FormId::Preference, std::make_unique<TPreference>());
     TPreference& preference = *Preference();
     preference.EnableGameOptions(false);
-    QWidget* const gameOptions[] = {preference.CheckBox10, preference.CheckBox11, preference.ComboBox1,
-                                    preference.CheckBox7, preference.Panel1};
+    QWidget* const gameOptions[] = {preference.ReduceCostCheck, preference.PeasantsToConquerorCheck, preference.LanguageBox,
+                                    preference.AdvancedComputerCheck, preference.LeaguePanel};
 
     bool shownModal = false;
     QTimer::singleShot(0, &preference, [&] {
         shownModal = preference.InModalLoop() && preference.isVisible();
         for (QWidget* control : gameOptions) EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        preference.SpeedButton1->Click();
+        preference.CloseButton->Click();
     });
     TitleForm()->SettingsButton->Click();
     EXPECT_TRUE(shownModal);

@@ -102,7 +102,7 @@ TEST_P(WindowTextsTest, TheWindowsFontsAreTheProjects) {
 
 TEST_P(WindowTextsTest, EveryTabOfTheMainWindow) {
     TMain& main = *MainForm();
-    Preference()->CheckBoxScroll->setChecked(true);  // the tabs' scrolling help shows
+    Preference()->ScrollingHelpCheck->setChecked(true);  // the tabs' scrolling help shows
     main.show();
     main.FormActivate();
     main.Pages->setTabVisible(kChatPage, true);  // a network game's tab too

@@ -78,10 +78,10 @@ void TChat::EntryEnter(QLineEdit& entry) {
 
 void TChat::WriteLog(const std::string& line) {
     TPreference* preference = Preference();
-    const bool enabled = LogEnabled ? LogEnabled() : preference && preference->CheckBox9->isChecked();
+    const bool enabled = LogEnabled ? LogEnabled() : preference && preference->ChatLogCheck->isChecked();
     if (!enabled || logBroken_) return;
     const std::string file = LogFileName ? LogFileName()
-                                         : preference ? preference->FilenameEdit1->FileName().toStdString() : "";
+                                         : preference ? preference->ChatLogFileEdit->FileName().toStdString() : "";
     const std::string pattern =
         IniReadString(Language.get(), "Preferences", "TimeStamp", std::string(kDefaultTimeStampPattern));
     const std::string error = AppendToChatLog(file, ChatLogRecord(pattern, LocalTimeNow(), line));

@@ -45,10 +45,10 @@ TGraph::TGraph(QWidget* parent) : TModalForm(parent) {
 }
 
 void TGraph::CreateControls() {
-    Chart1 = new TChart(this);
-    Chart1->setObjectName("Chart1");
-    Chart1->setGeometry(0, 0, 640, 384);
-    QChart* chart = Chart1->chart();
+    ChartView = new TChart(this);
+    ChartView->setObjectName("Chart1");
+    ChartView->setGeometry(0, 0, 640, 384);
+    QChart* chart = ChartView->chart();
     chart->legend()->setAlignment(Qt::AlignRight);
     QFont titleFont = chart->titleFont();
     titleFont.setPixelSize(16);
@@ -67,91 +67,91 @@ void TGraph::CreateControls() {
         Series[i]->setVisible(false);
     }
 
-    Label1 = new QLabel(Chart1);
-    Label1->setObjectName("Label1");
-    Label1->move(8, 6);
-    QFont scoreFont = Label1->font();
+    ScoreLabel = new QLabel(ChartView);
+    ScoreLabel->setObjectName("Label1");
+    ScoreLabel->move(8, 6);
+    QFont scoreFont = ScoreLabel->font();
     scoreFont.setBold(true);
-    Label1->setFont(scoreFont);
+    ScoreLabel->setFont(scoreFont);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
-    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Chart1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuPopup();
-        PopupMenu->popup(Chart1->mapToGlobal(at));
+        PopupMenu->popup(ChartView->mapToGlobal(at));
     });
 
-    RadioGroup1 = new TRadioGroup(this);
-    RadioGroup1->setObjectName("RadioGroup1");
-    RadioGroup1->setGeometry(4, 386, 472, 90);
-    RadioGroup1->SetColumns(3);
-    RadioGroup1->OnClick = [this](QObject* sender) { RadioGroup1Click(sender); };
+    Criteria = new TRadioGroup(this);
+    Criteria->setObjectName("RadioGroup1");
+    Criteria->setGeometry(4, 386, 472, 90);
+    Criteria->SetColumns(3);
+    Criteria->OnClick = [this](QObject* sender) { CriteriaClick(sender); };
 
-    CheckBox1 = new QCheckBox("3D", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(484, 392, 48, 21);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    View3DCheck = new QCheckBox("3D", this);
+    View3DCheck->setObjectName("CheckBox1");
+    View3DCheck->setGeometry(484, 392, 48, 21);
+    connect(View3DCheck, &QCheckBox::toggled, this, [this] { View3DCheckClick(); });
 
-    SpinEdit1 = new TMvSpinEdit(this);
-    SpinEdit1->setObjectName("SpinEdit1");
-    SpinEdit1->setGeometry(536, 392, 50, 21);
-    SpinEdit1->SetMinValue(1);
-    SpinEdit1->SetMaxValue(30);
-    SpinEdit1->SetValue(13);
-    SpinEdit1->OnChange = [this](QObject* sender) { SpinEdit1Change(sender); };
-    Chart1->SetChart3DPercent(13);
-    Label2 = new QLabel(this);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(588, 392, 48, 21);
-    Label2->setBuddy(SpinEdit1);
+    DepthEdit = new TMvSpinEdit(this);
+    DepthEdit->setObjectName("SpinEdit1");
+    DepthEdit->setGeometry(536, 392, 50, 21);
+    DepthEdit->SetMinValue(1);
+    DepthEdit->SetMaxValue(30);
+    DepthEdit->SetValue(13);
+    DepthEdit->OnChange = [this](QObject* sender) { DepthEditChange(sender); };
+    ChartView->SetChart3DPercent(13);
+    DepthTitle = new QLabel(this);
+    DepthTitle->setObjectName("Label2");
+    DepthTitle->setGeometry(588, 392, 48, 21);
+    DepthTitle->setBuddy(DepthEdit);
 
-    SpinEdit2 = new TMvSpinEdit(this);
-    SpinEdit2->setObjectName("SpinEdit2");
-    SpinEdit2->hide();
-    SpinEdit2->OnChange = [this](QObject* sender) { SpinEdit2Change(sender); };
+    YearsEdit = new TMvSpinEdit(this);
+    YearsEdit->setObjectName("SpinEdit2");
+    YearsEdit->hide();
+    YearsEdit->OnChange = [this](QObject* sender) { YearsEditChange(sender); };
 
-    SpeedButton1 = new TMvSpeedButton(this);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setGeometry(484, 420, 152, 25);
-    SpeedButton1->OnClick = [this](QObject* sender) { SpeedButton1Click(sender); };
-    SpeedButton33 = new TMvSpeedButton(this);
-    SpeedButton33->setObjectName("SpeedButton33");
-    SpeedButton33->setGeometry(484, 450, 152, 25);
-    SpeedButton33->OnClick = [this](QObject* sender) { SpeedButton33Click(sender); };
+    SavePicturesButton = new TMvSpeedButton(this);
+    SavePicturesButton->setObjectName("SpeedButton1");
+    SavePicturesButton->setGeometry(484, 420, 152, 25);
+    SavePicturesButton->OnClick = [this](QObject* sender) { SavePicturesButtonClick(sender); };
+    CloseButton = new TMvSpeedButton(this);
+    CloseButton->setObjectName("SpeedButton33");
+    CloseButton->setGeometry(484, 450, 152, 25);
+    CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
 
-    SaveDialog1.Kind = TFileDialogKind::dkSave;
-    SaveDialog1.DefaultExt = "bmp";
-    SaveDialog1.Options |= ofOverwritePrompt;
+    SaveDialog.Kind = TFileDialogKind::dkSave;
+    SaveDialog.DefaultExt = "bmp";
+    SaveDialog.Options |= ofOverwritePrompt;
 }
 
 void TGraph::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(5000, "Графики достижений цивилизаций"));
-    SpeedButton33->SetCaption(LanguageText(5001, "Закрыть"));
-    RadioGroup1->setTitle(LanguageText(5003, "Выберите параметр"));
-    Label2->setText(LanguageText(5072, "глубина"));
+    CloseButton->SetCaption(LanguageText(5001, "Закрыть"));
+    Criteria->setTitle(LanguageText(5003, "Выберите параметр"));
+    DepthTitle->setText(LanguageText(5072, "глубина"));
     QStringList criteria;
     for (int i = 0; i < kChartCriterionCount; ++i) criteria << LanguageText(5050 + i, "Критерий");
-    RadioGroup1->SetItems(criteria);
+    Criteria->SetItems(criteria);
     for (std::size_t i = 0; i < filterNames_.size(); ++i) filterNames_[i] = LanguageText(5062 + int(i));
-    SpeedButton1->SetCaption(LanguageText(5067));
-    SaveDialog1.Title = LanguageText(5068);
-    SaveDialog1.Filter = QString::fromStdString(GetTextRaw(5069, ""));
-    SaveDialog1.FileName = QString::fromStdString(DefaultFileName());
+    SavePicturesButton->SetCaption(LanguageText(5067));
+    SaveDialog.Title = LanguageText(5068);
+    SaveDialog.Filter = QString::fromStdString(GetTextRaw(5069, ""));
+    SaveDialog.FileName = QString::fromStdString(DefaultFileName());
     ApplyLanguageFont(this);
 }
 
 void TGraph::PrepareActivation() {
     ApplyLanguage();
     const int32_t score = ValidState(CurrentState) ? StateScore(CurrentState) : 0;
-    Label1->setText(QString::fromStdString(Format(GetText(5070, "%d"), {int64_t(score)})));
-    Label1->adjustSize();
-    SpinEdit2->SetMaxValue(Year - 1);
-    SpinEdit2->SetMinValue(1);
-    SpinEdit2->SetValue(1);
-    SpinEdit2Change(SpinEdit2);
-    RadioGroup1->SetItemIndex(kChartTerritory);
+    ScoreLabel->setText(QString::fromStdString(Format(GetText(5070, "%d"), {int64_t(score)})));
+    ScoreLabel->adjustSize();
+    YearsEdit->SetMaxValue(Year - 1);
+    YearsEdit->SetMinValue(1);
+    YearsEdit->SetValue(1);
+    YearsEditChange(YearsEdit);
+    Criteria->SetItemIndex(kChartTerritory);
     Rebuild();
 }
 
@@ -165,10 +165,10 @@ bool TGraph::StateShown(int s) const {
     return s < 1 || std::size_t(s) > visible_.size() || visible_[std::size_t(s - 1)] != 0;
 }
 
-void TGraph::RadioGroup1Click(QObject*) {
-    const int criterion = RadioGroup1->ItemIndex();
-    QChart* chart = Chart1->chart();
-    chart->setTitle(criterion >= 0 ? RadioGroup1->Items()[criterion] : QString());
+void TGraph::CriteriaClick(QObject*) {
+    const int criterion = Criteria->ItemIndex();
+    QChart* chart = ChartView->chart();
+    chart->setTitle(criterion >= 0 ? Criteria->Items()[criterion] : QString());
     for (QLineSeries* series : Series) {
         series->clear();
         series->setVisible(false);
@@ -204,7 +204,7 @@ void TGraph::RadioGroup1Click(QObject*) {
 }
 
 void TGraph::ShowSeries(const std::vector<QLineSeries*>& shown) {
-    QChart* chart = Chart1->chart();
+    QChart* chart = ChartView->chart();
     for (QAbstractSeries* series : chart->series()) {
         chart->removeSeries(series);
         series->setParent(this);
@@ -228,14 +228,14 @@ void TGraph::ScaleValueAxis(const std::vector<QLineSeries*>& shown) {
     axisY_->applyNiceNumbers();
 }
 
-void TGraph::CheckBox1Click() { Chart1->SetView3D(CheckBox1->isChecked()); }
+void TGraph::View3DCheckClick() { ChartView->SetView3D(View3DCheck->isChecked()); }
 
-void TGraph::SpinEdit1Change(QObject*) { Chart1->SetChart3DPercent(SpinEdit1->AsInteger()); }
+void TGraph::DepthEditChange(QObject*) { ChartView->SetChart3DPercent(DepthEdit->AsInteger()); }
 
-void TGraph::SpinEdit2Change(QObject*) {
-    const int first = SpinEdit2->AsInteger();
+void TGraph::YearsEditChange(QObject*) {
+    const int first = YearsEdit->AsInteger();
     // Before the third year there is no range of years: one step is shown.
-    const int last = std::max(int(SpinEdit2->MaxValue()), first + 1);
+    const int last = std::max(int(YearsEdit->MaxValue()), first + 1);
     axisX_->setRange(first, last);
     axisX_->setTickType(QValueAxis::TicksDynamic);
     axisX_->setTickAnchor(0);
@@ -291,12 +291,12 @@ void TGraph::MenuOnClick(int tag) {
     Rebuild();
 }
 
-void TGraph::SpeedButton1Click(QObject*) {
-    if (!ExecuteFileDialog(SaveDialog1, this)) return;
-    const std::string base = ChartPictureBase(SaveDialog1.FileName.toStdString());
-    const int chosen = RadioGroup1->ItemIndex();
+void TGraph::SavePicturesButtonClick(QObject*) {
+    if (!ExecuteFileDialog(SaveDialog, this)) return;
+    const std::string base = ChartPictureBase(SaveDialog.FileName.toStdString());
+    const int chosen = Criteria->ItemIndex();
     for (int i = 1; i <= kChartCriterionCount; ++i) {
-        RadioGroup1->SetItemIndex(i - 1);
+        Criteria->SetItemIndex(i - 1);
         Rebuild();
         // The chart lays out its new lines and legend through posted events.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -306,11 +306,11 @@ void TGraph::SpeedButton1Click(QObject*) {
             break;
         }
     }
-    RadioGroup1->SetItemIndex(chosen);
+    Criteria->SetItemIndex(chosen);
     Rebuild();
 }
 
-void TGraph::SpeedButton33Click(QObject*) { close(); }
+void TGraph::CloseButtonClick(QObject*) { close(); }
 
 std::string TGraph::DefaultFileName() const {
     return ChartPictureDefaultName(QTime::currentTime().msec());

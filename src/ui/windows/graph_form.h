@@ -35,18 +35,19 @@ class TGraph : public TModalForm {
 public:
     explicit TGraph(QWidget* parent = nullptr);
 
-    TChart* Chart1;
+    // Each control's objectName is its original name (Chart1, RadioGroup1, ...).
+    TChart* ChartView;
     std::array<QLineSeries*, kMaxStates> Series;  // Series1..Series20: series i is state i + 1
-    QLabel* Label1;
-    QCheckBox* CheckBox1;
-    TMvSpinEdit* SpinEdit1;  // the 3D view's depth, in per cent
-    QLabel* Label2;          // its caption
-    TMvSpinEdit* SpinEdit2;  // hidden: the years the horizontal axis shows
-    TRadioGroup* RadioGroup1;
-    TMvSpeedButton* SpeedButton1;
-    TMvSpeedButton* SpeedButton33;
+    QLabel* ScoreLabel;
+    QCheckBox* View3DCheck;
+    TMvSpinEdit* DepthEdit;  // the 3D view's depth, in per cent
+    QLabel* DepthTitle;
+    TMvSpinEdit* YearsEdit;  // hidden: the years the horizontal axis shows
+    TRadioGroup* Criteria;  // the chart's criterion
+    TMvSpeedButton* SavePicturesButton;
+    TMvSpeedButton* CloseButton;
     QMenu* PopupMenu;
-    TFileDialog SaveDialog1;
+    TFileDialog SaveDialog;
 
     // Texts, menu texts, the save dialog's texts and name; fonts.
     void ApplyLanguage();
@@ -55,18 +56,18 @@ public:
     // Every state shown again, without player names: at the start of every game.
     void ResetVisibility();
     // The chart of the chosen criterion, built again.
-    void Rebuild() { RadioGroup1Click(RadioGroup1); }
+    void Rebuild() { CriteriaClick(Criteria); }
     bool StateShown(int s) const;
     bool NamesShown() const { return names_; }
 
-    void RadioGroup1Click(QObject* sender);
-    void CheckBox1Click();
-    void SpinEdit1Change(QObject* sender);
-    void SpinEdit2Change(QObject* sender);
+    void CriteriaClick(QObject* sender);
+    void View3DCheckClick();
+    void DepthEditChange(QObject* sender);
+    void YearsEditChange(QObject* sender);
     void PopupMenuPopup();
     void MenuOnClick(int tag);
-    void SpeedButton1Click(QObject* sender);
-    void SpeedButton33Click(QObject* sender);
+    void SavePicturesButtonClick(QObject* sender);
+    void CloseButtonClick(QObject* sender);
     std::string DefaultFileName() const;
 
 private:

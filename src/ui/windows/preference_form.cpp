@@ -31,18 +31,18 @@ struct BoxText {
     const char* defaultText;
 };
 const BoxText kBoxTexts[] = {
-    {&TPreference::CheckBox4, 4003, "Музыка"},
-    {&TPreference::CheckBox1, 4004, "Не показывать окно выбора игрока. Работает только для 1 человека."},
-    {&TPreference::CheckBox2, 4005, "Спрятать графические элементы. Для медленных компьютеров."},
-    {&TPreference::CheckBox3, 4006, "Показать всплывающие подсказки. Для начинающих."},
-    {&TPreference::CheckBoxScroll, 4007, "Показывать скроллинг текста с помощью"},
-    {&TPreference::CheckBox5, 4009, ""},
-    {&TPreference::CheckBox6, 4010, ""},
-    {&TPreference::CheckBox8, 4015, ""},
-    {&TPreference::CheckBox9, 4016, ""},
-    {&TPreference::CheckBox10, 4018, ""},
-    {&TPreference::CheckBox11, 4019, ""},
-    {&TPreference::CheckBox7, 4023, ""},
+    {&TPreference::MusicCheck, 4003, "Музыка"},
+    {&TPreference::SkipYourMoveCheck, 4004, "Не показывать окно выбора игрока. Работает только для 1 человека."},
+    {&TPreference::HidePicturesCheck, 4005, "Спрятать графические элементы. Для медленных компьютеров."},
+    {&TPreference::HintsCheck, 4006, "Показать всплывающие подсказки. Для начинающих."},
+    {&TPreference::ScrollingHelpCheck, 4007, "Показывать скроллинг текста с помощью"},
+    {&TPreference::ConfirmSaveCheck, 4009, ""},
+    {&TPreference::RetireOldCommandersCheck, 4010, ""},
+    {&TPreference::RememberPageCheck, 4015, ""},
+    {&TPreference::ChatLogCheck, 4016, ""},
+    {&TPreference::ReduceCostCheck, 4018, ""},
+    {&TPreference::PeasantsToConquerorCheck, 4019, ""},
+    {&TPreference::AdvancedComputerCheck, 4023, ""},
 };
 
 struct ButtonText {
@@ -52,8 +52,8 @@ struct ButtonText {
     int glyph;  // fragment of the icon sheet
 };
 const ButtonText kButtons[] = {
-    {&TPreference::SpeedButton2, 4001, "Применить", 30},
-    {&TPreference::SpeedButton1, 4002, "Закрыть", 13},
+    {&TPreference::ApplyButton, 4001, "Применить", 30},
+    {&TPreference::CloseButton, 4002, "Закрыть", 13},
     {&TPreference::ButtonAdd, 4020, "", 33},
     {&TPreference::ButtonDelete, 4021, "", 34},
 };
@@ -97,8 +97,8 @@ TPreference::TPreference(QWidget* parent) : TModalForm(parent), hintSwitch_(new 
     ApplyLanguage();
     PreferenceGlyphs();
     if (Language) {
-        for (const std::string& title : Language->Titles()) ComboBox1->addItem(QString::fromStdString(title));
-        ComboBox1->setCurrentIndex(Language->CurrentIndex());
+        for (const std::string& title : Language->Titles()) LanguageBox->addItem(QString::fromStdString(title));
+        LanguageBox->setCurrentIndex(Language->CurrentIndex());
     }
     LoadFromFile();
 }
@@ -116,71 +116,71 @@ void TPreference::CreateControls() {
     dialogFont.setPixelSize(11);
     setFont(dialogFont);
 
-    CheckBox4 = AddCheckBox("CheckBox4", 6);
-    CheckBox1 = AddCheckBox("CheckBox1", 24);
-    CheckBox2 = AddCheckBox("CheckBox2", 42);
-    CheckBox3 = AddCheckBox("CheckBox3", 59);
-    CheckBoxScroll = AddCheckBox("CheckBoxScroll", 76);
-    CheckBox5 = AddCheckBox("CheckBox5", 96);
-    CheckBox6 = AddCheckBox("CheckBox6", 116);
-    CheckBox8 = AddCheckBox("CheckBox8", 136);
-    CheckBox9 = AddCheckBox("CheckBox9", 156);
+    MusicCheck = AddCheckBox("CheckBox4", 6);
+    SkipYourMoveCheck = AddCheckBox("CheckBox1", 24);
+    HidePicturesCheck = AddCheckBox("CheckBox2", 42);
+    HintsCheck = AddCheckBox("CheckBox3", 59);
+    ScrollingHelpCheck = AddCheckBox("CheckBoxScroll", 76);
+    ConfirmSaveCheck = AddCheckBox("CheckBox5", 96);
+    RetireOldCommandersCheck = AddCheckBox("CheckBox6", 116);
+    RememberPageCheck = AddCheckBox("CheckBox8", 136);
+    ChatLogCheck = AddCheckBox("CheckBox9", 156);
 
-    FilenameEdit1 = new TFilenameEdit(this);
-    FilenameEdit1->setObjectName("FilenameEdit1");
-    FilenameEdit1->setGeometry(16, 180, 389, 21);
-    FilenameEdit1->SetGlyphKind(TGlyphKind::gkDefault);
-    FilenameEdit1->SetFilterIndex(2);
-    FilenameEdit1->setEnabled(false);
+    ChatLogFileEdit = new TFilenameEdit(this);
+    ChatLogFileEdit->setObjectName("FilenameEdit1");
+    ChatLogFileEdit->setGeometry(16, 180, 389, 21);
+    ChatLogFileEdit->SetGlyphKind(TGlyphKind::gkDefault);
+    ChatLogFileEdit->SetFilterIndex(2);
+    ChatLogFileEdit->setEnabled(false);
 
-    CheckBox10 = AddCheckBox("CheckBox10", 0);
-    CheckBox10->hide();
-    CheckBox11 = AddCheckBox("CheckBox11", 208);
-    CheckBox7 = AddCheckBox("CheckBox7", 228);
+    ReduceCostCheck = AddCheckBox("CheckBox10", 0);
+    ReduceCostCheck->hide();
+    PeasantsToConquerorCheck = AddCheckBox("CheckBox11", 208);
+    AdvancedComputerCheck = AddCheckBox("CheckBox7", 228);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->move(18, 250);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setGeometry(16, 266, 185, 21);
+    LanguageTitle = new QLabel(this);
+    LanguageTitle->setObjectName("Label1");
+    LanguageTitle->move(18, 250);
+    LanguageBox = new QComboBox(this);
+    LanguageBox->setObjectName("ComboBox1");
+    LanguageBox->setGeometry(16, 266, 185, 21);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(16, 293, 389, 86);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setEnabled(false);
-    Label2 = new QLabel(Panel1);
-    Label2->setObjectName("Label2");
-    Label2->move(8, 6);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName("ComboBox2");
-    ComboBox2->setGeometry(8, 22, 373, 21);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(8, 54, 181, 21);
-    ButtonAdd = MakeButton(Panel1, "ButtonAdd", QRect(195, 52, 90, 25));
-    ButtonDelete = MakeButton(Panel1, "ButtonDelete", QRect(291, 52, 90, 25));
+    LeaguePanel = new QFrame(this);
+    LeaguePanel->setObjectName("Panel1");
+    LeaguePanel->setGeometry(16, 293, 389, 86);
+    LeaguePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LeaguePanel->setEnabled(false);
+    LeagueServerTitle = new QLabel(LeaguePanel);
+    LeagueServerTitle->setObjectName("Label2");
+    LeagueServerTitle->move(8, 6);
+    LeagueServerBox = new QComboBox(LeaguePanel);
+    LeagueServerBox->setObjectName("ComboBox2");
+    LeagueServerBox->setGeometry(8, 22, 373, 21);
+    NewServerEdit = new QLineEdit(LeaguePanel);
+    NewServerEdit->setObjectName("Edit1");
+    NewServerEdit->setGeometry(8, 54, 181, 21);
+    ButtonAdd = MakeButton(LeaguePanel, "ButtonAdd", QRect(195, 52, 90, 25));
+    ButtonDelete = MakeButton(LeaguePanel, "ButtonDelete", QRect(291, 52, 90, 25));
 
-    SpeedButton2 = MakeButton(this, "SpeedButton2", QRect(168, 392, 119, 25));
-    SpeedButton1 = MakeButton(this, "SpeedButton1", QRect(292, 392, 119, 25));
+    ApplyButton = MakeButton(this, "SpeedButton2", QRect(168, 392, 119, 25));
+    CloseButton = MakeButton(this, "SpeedButton1", QRect(292, 392, 119, 25));
 }
 
 void TPreference::ConnectHandlers() {
-    SpeedButton2->OnClick = [this](QObject* sender) { SpeedButton2Click(sender); };
-    SpeedButton1->OnClick = [this](QObject* sender) { SpeedButton1Click(sender); };
+    ApplyButton->OnClick = [this](QObject* sender) { ApplyButtonClick(sender); };
+    CloseButton->OnClick = [this](QObject* sender) { CloseButtonClick(sender); };
     ButtonAdd->OnClick = [this](QObject* sender) { ButtonAddClick(sender); };
     ButtonDelete->OnClick = [this](QObject* sender) { ButtonDeleteClick(sender); };
     // A box changed by code counts as clicked, as a loaded setting must take effect.
-    connect(CheckBox9, &QCheckBox::toggled, this, [this] { CheckBox9Click(CheckBox9); });
-    connect(CheckBox11, &QCheckBox::toggled, this, [this] { CheckBox11Click(CheckBox11); });
-    connect(CheckBox7, &QCheckBox::toggled, this, [this] { CheckBox7Click(CheckBox7); });
+    connect(ChatLogCheck, &QCheckBox::toggled, this, [this] { ChatLogCheckClick(ChatLogCheck); });
+    connect(PeasantsToConquerorCheck, &QCheckBox::toggled, this, [this] { PeasantsToConquerorCheckClick(PeasantsToConquerorCheck); });
+    connect(AdvancedComputerCheck, &QCheckBox::toggled, this, [this] { AdvancedComputerCheckClick(AdvancedComputerCheck); });
     // The rules read these two boxes live; their copies follow at once.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
-    connect(CheckBox6, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
+    connect(SkipYourMoveCheck, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
+    connect(RetireOldCommandersCheck, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
     CopyLiveOptions();
     // Only a pick by the player switches the language, not filling the list.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(ComboBox1); });
+    connect(LanguageBox, &QComboBox::activated, this, [this] { LanguageBoxChange(LanguageBox); });
 }
 
 void TPreference::ApplyLanguage() {
@@ -188,14 +188,14 @@ void TPreference::ApplyLanguage() {
     for (const BoxText& entry : kBoxTexts) (this->*entry.box)->setText(LanguageText(entry.textId, entry.defaultText));
     for (const ButtonText& entry : kButtons)
         (this->*entry.button)->SetCaption(LanguageText(entry.textId, entry.defaultText));
-    FilenameEdit1->SetDialogTitle(LanguageText(4017, ""));
+    ChatLogFileEdit->SetDialogTitle(LanguageText(4017, ""));
     // Raw: its bars part the filters and must not become line breaks.
-    FilenameEdit1->SetFilter(
+    ChatLogFileEdit->SetFilter(
         QString::fromStdString(GetTextRaw(4024, "Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt")));
-    Label1->setText(LanguageText(4008, "Язык"));
-    Label1->adjustSize();
-    Label2->setText(LanguageText(4011, ""));
-    Label2->adjustSize();
+    LanguageTitle->setText(LanguageText(4008, "Язык"));
+    LanguageTitle->adjustSize();
+    LeagueServerTitle->setText(LanguageText(4011, ""));
+    LeagueServerTitle->adjustSize();
     ApplyLanguageFont(this);
 }
 
@@ -205,86 +205,86 @@ void TPreference::PreferenceGlyphs() {
 }
 
 void TPreference::EnableGameOptions(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(CheckBox10), static_cast<QWidget*>(CheckBox11),
-                             static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(CheckBox7),
-                             static_cast<QWidget*>(Panel1)})
+    for (QWidget* control : {static_cast<QWidget*>(ReduceCostCheck), static_cast<QWidget*>(PeasantsToConquerorCheck),
+                             static_cast<QWidget*>(LanguageBox), static_cast<QWidget*>(AdvancedComputerCheck),
+                             static_cast<QWidget*>(LeaguePanel)})
         control->setEnabled(enabled);
 }
 
 void TPreference::ApplyAll() {
-    if (TTitleForm* title = TitleForm(); title && title->Music->MusicOn != CheckBox4->isChecked()) {
-        title->Music->MusicOn = CheckBox4->isChecked();
+    if (TTitleForm* title = TitleForm(); title && title->Music->MusicOn != MusicCheck->isChecked()) {
+        title->Music->MusicOn = MusicCheck->isChecked();
         title->StopMusic();
         title->PlayNextTrack();
     }
     ApplyPictures();
     ApplyHints();
-    LeagueURL = ComboBox2->currentText().toStdString();
-    RememberPage = CheckBox8->isChecked();
-    Options.GivePopOnDestroy = CheckBox11->isChecked();
-    Options.AdvancedAI = CheckBox7->isChecked();
+    LeagueURL = LeagueServerBox->currentText().toStdString();
+    RememberPage = RememberPageCheck->isChecked();
+    Options.GivePopOnDestroy = PeasantsToConquerorCheck->isChecked();
+    Options.AdvancedAI = AdvancedComputerCheck->isChecked();
 }
 
 void TPreference::ApplyPictures() {
     for (const NamedControl& picture : kPictures)
-        if (QWidget* control = FindControl(picture.form, picture.name)) control->setVisible(!CheckBox2->isChecked());
+        if (QWidget* control = FindControl(picture.form, picture.name)) control->setVisible(!HidePicturesCheck->isChecked());
 }
 
 void TPreference::ApplyHints() {
     for (const char* name : kHintedControls)
         if (QWidget* control = FindControl(FormId::Main, name))
-            hintSwitch_->SetShowHint(control, CheckBox3->isChecked());
+            hintSwitch_->SetShowHint(control, HintsCheck->isChecked());
 }
 
 void TPreference::CopyLiveOptions() {
-    Options.SinglePlayer = CheckBox1->isChecked();
-    Options.DeadAfterMove = CheckBox6->isChecked();
+    Options.SinglePlayer = SkipYourMoveCheck->isChecked();
+    Options.DeadAfterMove = RetireOldCommandersCheck->isChecked();
 }
 
-void TPreference::SpeedButton2Click(QObject*) {
+void TPreference::ApplyButtonClick(QObject*) {
     SaveToFile();
     ApplyAll();
     CloseDialog();
 }
 
-void TPreference::SpeedButton1Click(QObject*) { CloseDialog(); }
+void TPreference::CloseButtonClick(QObject*) { CloseDialog(); }
 
 void TPreference::CloseDialog() {
     if (InModalLoop()) SetModalResult(mrCancel);
     else hide();
 }
 
-void TPreference::ComboBox1Change(QObject*) {
+void TPreference::LanguageBoxChange(QObject*) {
     if (!Language) return;
-    Language->SetLanguage(ComboBox1->currentIndex());
+    Language->SetLanguage(LanguageBox->currentIndex());
     // The new-game window's texts include reading the tactics data again.
     ApplyLanguageToForms();
 }
 
-void TPreference::CheckBox9Click(QObject*) { FilenameEdit1->setEnabled(CheckBox9->isChecked()); }
+void TPreference::ChatLogCheckClick(QObject*) { ChatLogFileEdit->setEnabled(ChatLogCheck->isChecked()); }
 
-void TPreference::CheckBox11Click(QObject*) { Options.GivePopOnDestroy = CheckBox11->isChecked(); }
+void TPreference::PeasantsToConquerorCheckClick(QObject*) { Options.GivePopOnDestroy = PeasantsToConquerorCheck->isChecked(); }
 
-void TPreference::CheckBox7Click(QObject*) { Options.AdvancedAI = CheckBox7->isChecked(); }
+void TPreference::AdvancedComputerCheckClick(QObject*) { Options.AdvancedAI = AdvancedComputerCheck->isChecked(); }
 
 void TPreference::ButtonAddClick(QObject*) {
-    if (Edit1->text().isEmpty()) return;
-    if (!IsUsableHttpUrl(Edit1->text().toStdString()))
+    if (NewServerEdit->text().isEmpty()) return;
+    if (!IsUsableHttpUrl(NewServerEdit->text().toStdString()))
         return ShowMessageBox(Format(GetText(3268, "«%s» — не адрес сервера лиги. Адрес начинается с http:// или https:// и называет "
                                                    "компьютер, например https://league.example.org/marvolt.php"),
-                                     {Edit1->text().toStdString()}));
-    ComboBox2->addItem(Edit1->text());
-    ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
+                                     {NewServerEdit->text().toStdString()}));
+    LeagueServerBox->addItem(NewServerEdit->text());
+    LeagueServerBox->setCurrentIndex(LeagueServerBox->count() - 1);
 }
 
 void TPreference::ButtonDeleteClick(QObject*) {
     // The last server stays; with none selected there is nothing to delete.
-    const int selected = ComboBox2->currentIndex();
-    if (ComboBox2->count() <= 1 || selected < 0) return;
-    const std::string question = Format(GetText(4022, ""), {ComboBox2->currentText().toStdString()});
+    const int selected = LeagueServerBox->currentIndex();
+    if (LeagueServerBox->count() <= 1 || selected < 0) return;
+    const std::string question = Format(GetText(4022, ""), {LeagueServerBox->currentText().toStdString()});
     if (!AskYesNo(QString::fromStdString(question), this)) return;
-    ComboBox2->removeItem(selected);
-    ComboBox2->setCurrentIndex(0);
+    LeagueServerBox->removeItem(selected);
+    LeagueServerBox->setCurrentIndex(0);
 }
 
 void TPreference::showEvent(QShowEvent* event) {
@@ -299,6 +299,6 @@ void TPreference::showEvent(QShowEvent* event) {
     setGeometry(place);
 }
 
-bool ScrollingHelpChecked() { return Preference() && Preference()->CheckBoxScroll->isChecked(); }
+bool ScrollingHelpChecked() { return Preference() && Preference()->ScrollingHelpCheck->isChecked(); }
 
 }  // namespace mv

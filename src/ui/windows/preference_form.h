@@ -25,29 +25,30 @@ public:
     // nothing is applied.
     explicit TPreference(QWidget* parent = nullptr);
 
-    QCheckBox* CheckBox4;       // music
-    QCheckBox* CheckBox1;       // one human: no your-move screen
-    QCheckBox* CheckBox2;       // hide the background pictures
-    QCheckBox* CheckBox3;       // pop-up hints of the main window
-    QCheckBox* CheckBoxScroll;  // scrolling help texts
-    QCheckBox* CheckBox5;       // confirm saving a game
-    QCheckBox* CheckBox6;       // commanders past their lifespan leave after the battles
-    QCheckBox* CheckBox8;       // reopen the last tab
-    QCheckBox* CheckBox9;       // keep a chat log
-    TFilenameEdit* FilenameEdit1;
-    QCheckBox* CheckBox10;      // hidden, only stored
-    QCheckBox* CheckBox11;      // a conqueror takes the destroyed state's peasants
-    QCheckBox* CheckBox7;       // advanced computer players
-    QLabel* Label1;
-    QComboBox* ComboBox1;       // the language
-    QFrame* Panel1;             // the league servers
-    QLabel* Label2;
-    QComboBox* ComboBox2;
-    QLineEdit* Edit1;
+    // Each control's objectName is its original name (CheckBox4, ComboBox1, ...).
+    QCheckBox* MusicCheck;
+    QCheckBox* SkipYourMoveCheck;  // one human: no your-move screen
+    QCheckBox* HidePicturesCheck;  // hide the background pictures
+    QCheckBox* HintsCheck;         // pop-up hints of the main window
+    QCheckBox* ScrollingHelpCheck;
+    QCheckBox* ConfirmSaveCheck;          // confirm saving a game
+    QCheckBox* RetireOldCommandersCheck;  // commanders past their lifespan leave after the battles
+    QCheckBox* RememberPageCheck;         // reopen the last tab
+    QCheckBox* ChatLogCheck;
+    TFilenameEdit* ChatLogFileEdit;
+    QCheckBox* ReduceCostCheck;           // hidden, only stored
+    QCheckBox* PeasantsToConquerorCheck;  // a conqueror takes the destroyed state's peasants
+    QCheckBox* AdvancedComputerCheck;     // advanced computer players
+    QLabel* LanguageTitle;
+    QComboBox* LanguageBox;
+    QFrame* LeaguePanel;  // the league servers
+    QLabel* LeagueServerTitle;
+    QComboBox* LeagueServerBox;
+    QLineEdit* NewServerEdit;
     TMvSpeedButton* ButtonAdd;
     TMvSpeedButton* ButtonDelete;
-    TMvSpeedButton* SpeedButton2;  // apply
-    TMvSpeedButton* SpeedButton1;  // close
+    TMvSpeedButton* ApplyButton;
+    TMvSpeedButton* CloseButton;
 
     void ApplyLanguage();
     void PreferenceGlyphs();
@@ -58,12 +59,12 @@ public:
     void SaveToFile();
     void ApplyAll();
 
-    void SpeedButton2Click(QObject* sender);
-    void SpeedButton1Click(QObject* sender);
-    void ComboBox1Change(QObject* sender);
-    void CheckBox9Click(QObject* sender);
-    void CheckBox11Click(QObject* sender);
-    void CheckBox7Click(QObject* sender);
+    void ApplyButtonClick(QObject* sender);
+    void CloseButtonClick(QObject* sender);
+    void LanguageBoxChange(QObject* sender);
+    void ChatLogCheckClick(QObject* sender);
+    void PeasantsToConquerorCheckClick(QObject* sender);
+    void AdvancedComputerCheckClick(QObject* sender);
     void ButtonAddClick(QObject* sender);
     void ButtonDeleteClick(QObject* sender);
 

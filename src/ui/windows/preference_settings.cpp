@@ -31,20 +31,20 @@ struct Setting {
     QCheckBox* TPreference::*box = nullptr;
 };
 const Setting kSettings[] = {
-    {Kind::Box, kPreferences, "Music", true, &TPreference::CheckBox4},
-    {Kind::Box, kPreferences, "SinglePlayer", false, &TPreference::CheckBox1},
-    {Kind::Box, kPreferences, "HideGraphics", false, &TPreference::CheckBox2},
-    {Kind::Box, kPreferences, "ShowHint", false, &TPreference::CheckBox3},
-    {Kind::Box, kPreferences, "ShowScrollHelp", false, &TPreference::CheckBoxScroll},
-    {Kind::Box, kPreferences, "ConfirmSaveGame", false, &TPreference::CheckBox5},
-    {Kind::Box, kPreferences, "DeadAfterMove", false, &TPreference::CheckBox6},
+    {Kind::Box, kPreferences, "Music", true, &TPreference::MusicCheck},
+    {Kind::Box, kPreferences, "SinglePlayer", false, &TPreference::SkipYourMoveCheck},
+    {Kind::Box, kPreferences, "HideGraphics", false, &TPreference::HidePicturesCheck},
+    {Kind::Box, kPreferences, "ShowHint", false, &TPreference::HintsCheck},
+    {Kind::Box, kPreferences, "ShowScrollHelp", false, &TPreference::ScrollingHelpCheck},
+    {Kind::Box, kPreferences, "ConfirmSaveGame", false, &TPreference::ConfirmSaveCheck},
+    {Kind::Box, kPreferences, "DeadAfterMove", false, &TPreference::RetireOldCommandersCheck},
     {Kind::Servers},
-    {Kind::Box, kPreferences, "RememberPage", true, &TPreference::CheckBox8},
-    {Kind::Box, kPreferences, "SaveChat", false, &TPreference::CheckBox9},
+    {Kind::Box, kPreferences, "RememberPage", true, &TPreference::RememberPageCheck},
+    {Kind::Box, kPreferences, "SaveChat", false, &TPreference::ChatLogCheck},
     {Kind::ChatFileName},
-    {Kind::Box, kDebug, "ReduceCost", false, &TPreference::CheckBox10},
-    {Kind::Box, kPreferences, "GivePopOnDestroy", false, &TPreference::CheckBox11},
-    {Kind::Box, kPreferences, "AdvancedAI", true, &TPreference::CheckBox7},
+    {Kind::Box, kDebug, "ReduceCost", false, &TPreference::ReduceCostCheck},
+    {Kind::Box, kPreferences, "GivePopOnDestroy", false, &TPreference::PeasantsToConquerorCheck},
+    {Kind::Box, kPreferences, "AdvancedAI", true, &TPreference::AdvancedComputerCheck},
 };
 
 // A name from the settings file as a full path ("\" read as "/", relative to the program's folder).
@@ -79,22 +79,22 @@ void TPreference::LoadFromFile() {
 void TPreference::LoadServers() {
     const TIniFile* settings = Language.get();
     const int32_t count = std::clamp(IniReadInteger(settings, kConnections, "Count", 0), 0, kMaxServers);
-    ComboBox2->clear();
+    LeagueServerBox->clear();
     for (int32_t i = 0; i < count; ++i)
-        ComboBox2->addItem(QString::fromStdString(
+        LeagueServerBox->addItem(QString::fromStdString(
             IniReadString(settings, kConnections, std::to_string(i), kDefaultLeagueURL)));
     // An index outside the list selects nothing.
     const int32_t selected = IniReadInteger(settings, kConnections, "Default", 0);
-    ComboBox2->setCurrentIndex(selected < count ? selected : -1);
+    LeagueServerBox->setCurrentIndex(selected < count ? selected : -1);
 }
 
 void TPreference::LoadChatFileName() {
     const std::string stored = IniReadString(Language.get(), kPreferences, "ChatFileName", kDefaultChatFile);
     try {
-        FilenameEdit1->SetFileName(ExpandedFileName(stored));
+        ChatLogFileEdit->SetFileName(ExpandedFileName(stored));
     } catch (const EComboEditError&) {
         // A name no file dialog would take (a damaged file): the usual log instead.
-        FilenameEdit1->SetFileName(ExpandedFileName(kDefaultChatFile));
+        ChatLogFileEdit->SetFileName(ExpandedFileName(kDefaultChatFile));
     }
 }
 
@@ -107,7 +107,7 @@ void TPreference::SaveToFile() {
                 break;
             case Kind::Servers: SaveServers(); break;
             case Kind::ChatFileName:
-                IniWriteString(settings, kPreferences, "ChatFileName", BareFileName(FilenameEdit1->text()));
+                IniWriteString(settings, kPreferences, "ChatFileName", BareFileName(ChatLogFileEdit->text()));
                 break;
         }
     }
@@ -116,10 +116,10 @@ void TPreference::SaveToFile() {
 void TPreference::SaveServers() {
     TIniFile* settings = Language.get();
     // Entries past the new count that a longer list left behind stay in the file, unread.
-    for (int i = 0; i < ComboBox2->count(); ++i)
-        IniWriteString(settings, kConnections, std::to_string(i), ComboBox2->itemText(i).toStdString());
-    IniWriteInteger(settings, kConnections, "Count", ComboBox2->count());
-    IniWriteInteger(settings, kConnections, "Default", ComboBox2->currentIndex());
+    for (int i = 0; i < LeagueServerBox->count(); ++i)
+        IniWriteString(settings, kConnections, std::to_string(i), LeagueServerBox->itemText(i).toStdString());
+    IniWriteInteger(settings, kConnections, "Count", LeagueServerBox->count());
+    IniWriteInteger(settings, kConnections, "Default", LeagueServerBox->currentIndex());
 }
 
 }  // namespace mv

@@ -71,24 +71,24 @@ TRecordTable::TRecordTable(QWidget* parent) : TModalForm(parent) {
 }
 
 void TRecordTable::CreateControls() {
-    MvLabel1 = new TMvLabel(this);
-    MvLabel1->setObjectName("MvLabel1");
-    MvLabel1->SetAutoSize(false);
+    Title = new TMvLabel(this);
+    Title->setObjectName("MvLabel1");
+    Title->SetAutoSize(false);
     // Tall enough for the 37-pixel letters with their accents and tails.
-    MvLabel1->setGeometry(8, 10, 453, 44);
-    MvLabel1->SetTransparent(true);
-    MvLabel1->setFont(PixelFont(37, false, "Times New Roman"));
-    MvLabel1->SetShadowColor(clYellow);
-    MvLabel1->SetShadowSize(2);
-    MvLabel1->SetShadowPos(TShadowPosition::spRightBottom);
-    SetTextColour(MvLabel1, clMaroon);
+    Title->setGeometry(8, 10, 453, 44);
+    Title->SetTransparent(true);
+    Title->setFont(PixelFont(37, false, "Times New Roman"));
+    Title->SetShadowColor(clYellow);
+    Title->SetShadowSize(2);
+    Title->SetShadowPos(TShadowPosition::spRightBottom);
+    SetTextColour(Title, clMaroon);
 
-    Panel8 = new TCustomPanel(this);
-    Panel8->setObjectName("Panel8");
-    Panel8->setGeometry(kHeaderLeft, 72, 581, 37);
+    ColumnCaptions = new TCustomPanel(this);
+    ColumnCaptions->setObjectName("Panel8");
+    ColumnCaptions->setGeometry(kHeaderLeft, 72, 581, 37);
     for (const Column& column : kColumns) {
         if (column.captionText == 0) continue;
-        auto* caption = new QLabel(Panel8);
+        auto* caption = new QLabel(ColumnCaptions);
         caption->setObjectName(column.name);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(PixelFont(11, false, "Arial"));  // two lines over narrow columns
@@ -100,11 +100,11 @@ void TRecordTable::CreateControls() {
     // The last game has no rank of its own.
     RowPanels[7] = CreateRow(kRowNames[7], kLastGameTop, QString::fromUtf8("—"));
 
-    Label75 = new QLabel(this);
-    Label75->setObjectName("Label75");
-    Label75->setGeometry(8, 366, 400, 24);
-    Label75->setFont(PixelFont(19, true, "Times New Roman"));
-    SetTextColour(Label75, clYellow);
+    LastGameTitle = new QLabel(this);
+    LastGameTitle->setObjectName("Label75");
+    LastGameTitle->setGeometry(8, 366, 400, 24);
+    LastGameTitle->setFont(PixelFont(19, true, "Times New Roman"));
+    SetTextColour(LastGameTitle, clYellow);
 
     auto makeButton = [this](const char* name, QRect place, void (TRecordTable::*click)(QObject*)) {
         auto* button = new TMvSpeedButton(this);
@@ -113,26 +113,26 @@ void TRecordTable::CreateControls() {
         button->OnClick = [this, click](QObject* sender) { (this->*click)(sender); };
         return button;
     };
-    SpeedButton4 = makeButton("SpeedButton4", {4, 73, 26, 33}, &TRecordTable::SpeedButton4Click);
-    SpeedButton4->SetCaption(QString::fromUtf8("×"));
-    SpeedButton4->setFont(PixelFont(16, true, "Arial"));
-    SetTextColour(SpeedButton4, clRed);
-    MvSpeedButton2 =
-        makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::MvSpeedButton2Click);
-    MvSpeedButton1 =
-        makeButton("MvSpeedButton1", {380, 440, 119, 25}, &TRecordTable::MvSpeedButton1Click);
-    SpeedButton1 =
-        makeButton("SpeedButton1", {508, 440, 111, 25}, &TRecordTable::SpeedButton1Click);
-    for (TMvSpeedButton* button : {MvSpeedButton2, MvSpeedButton1, SpeedButton1})
+    ResetButton = makeButton("SpeedButton4", {4, 73, 26, 33}, &TRecordTable::ResetButtonClick);
+    ResetButton->SetCaption(QString::fromUtf8("×"));
+    ResetButton->setFont(PixelFont(16, true, "Arial"));
+    SetTextColour(ResetButton, clRed);
+    OnlineRecordsButton =
+        makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::OnlineRecordsButtonClick);
+    HowToEnterButton =
+        makeButton("MvSpeedButton1", {380, 440, 119, 25}, &TRecordTable::HowToEnterButtonClick);
+    CloseButton =
+        makeButton("SpeedButton1", {508, 440, 111, 25}, &TRecordTable::CloseButtonClick);
+    for (TMvSpeedButton* button : {OnlineRecordsButton, HowToEnterButton, CloseButton})
         button->SetLayout(TButtonLayout::blGlyphLeft);
 
-    SpeedButton2 = makeButton("SpeedButton2", {}, &TRecordTable::SpeedButton2Click);
-    SpeedButton3 = makeButton("SpeedButton3", {}, &TRecordTable::SpeedButton3Click);
-    SpeedButton5 = makeButton("SpeedButton5", {}, &TRecordTable::SpeedButton5Click);
-    SpeedButton6 = makeButton("SpeedButton6", {}, &TRecordTable::SpeedButton6Click);
-    SpeedButton8 = makeButton("SpeedButton8", {}, &TRecordTable::SpeedButton8Click);
+    SaveButton = makeButton("SpeedButton2", {}, &TRecordTable::SaveButtonClick);
+    LoadButton = makeButton("SpeedButton3", {}, &TRecordTable::LoadButtonClick);
+    RedrawButton = makeButton("SpeedButton5", {}, &TRecordTable::RedrawButtonClick);
+    EnterLastGameButton = makeButton("SpeedButton6", {}, &TRecordTable::EnterLastGameButtonClick);
+    BuiltInButton = makeButton("SpeedButton8", {}, &TRecordTable::BuiltInButtonClick);
     for (TMvSpeedButton* button :
-         {SpeedButton2, SpeedButton3, SpeedButton5, SpeedButton6, SpeedButton8})
+         {SaveButton, LoadButton, RedrawButton, EnterLastGameButton, BuiltInButton})
         button->hide();
 }
 
@@ -156,28 +156,28 @@ TCustomPanel* TRecordTable::CreateRow(const char* name, int top, const QString& 
 void TRecordTable::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(6000));
-    MvLabel1->SetCaption(LanguageText(6001));
+    Title->SetCaption(LanguageText(6001));
     for (const Column& column : kColumns)
         if (column.captionText != 0)
-            Cell(Panel8, column.name)->setText(LanguageLines(column.captionText));
-    Label75->setText(LanguageText(6012));
-    SpeedButton4->setToolTip(QString::fromStdString(GetText(6019, "Рекорды по-умолчанию")));
-    MvSpeedButton2->SetCaption(LanguageText(6016));
-    MvSpeedButton1->SetCaption(LanguageText(6015));
-    SpeedButton1->SetCaption(LanguageText(6002));
+            Cell(ColumnCaptions, column.name)->setText(LanguageLines(column.captionText));
+    LastGameTitle->setText(LanguageText(6012));
+    ResetButton->setToolTip(QString::fromStdString(GetText(6019, "Рекорды по-умолчанию")));
+    OnlineRecordsButton->SetCaption(LanguageText(6016));
+    HowToEnterButton->SetCaption(LanguageText(6015));
+    CloseButton->SetCaption(LanguageText(6002));
     ApplyLanguageFont(this);
 }
 
 void TRecordTable::LoadGlyphs() {
     if (!IconList) return;
-    IconList->LoadBitmap(MvSpeedButton2->Glyph(), 32);
-    IconList->LoadBitmap(MvSpeedButton1->Glyph(), 31);
-    IconList->LoadBitmap(SpeedButton1->Glyph(), 13);
+    IconList->LoadBitmap(OnlineRecordsButton->Glyph(), 32);
+    IconList->LoadBitmap(HowToEnterButton->Glyph(), 31);
+    IconList->LoadBitmap(CloseButton->Glyph(), 13);
 }
 
 void TRecordTable::PrepareActivation() {
-    SpeedButton3->Click();
-    SpeedButton5->Click();
+    LoadButton->Click();
+    RedrawButton->Click();
 }
 
 void TRecordTable::showEvent(QShowEvent* event) {
@@ -185,22 +185,22 @@ void TRecordTable::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) HidePreviousForm();
 }
 
-void TRecordTable::SpeedButton1Click(QObject*) { close(); }
+void TRecordTable::CloseButtonClick(QObject*) { close(); }
 
-void TRecordTable::SpeedButton2Click(QObject*) { SaveRecordTable(); }
+void TRecordTable::SaveButtonClick(QObject*) { SaveRecordTable(); }
 
-void TRecordTable::SpeedButton3Click(QObject*) { LoadRecordTable(); }
+void TRecordTable::LoadButtonClick(QObject*) { LoadRecordTable(); }
 
-void TRecordTable::SpeedButton4Click(QObject*) {
+void TRecordTable::ResetButtonClick(QObject*) {
     if (!AskYesNo(GetText(3224, "Вы уверены, что хотите очистить таблицу от своих рекордов ?")))
         return;
-    SpeedButton8->Click();
-    SpeedButton2->Click();
-    SpeedButton3->Click();
-    SpeedButton5->Click();
+    BuiltInButton->Click();
+    SaveButton->Click();
+    LoadButton->Click();
+    RedrawButton->Click();
 }
 
-void TRecordTable::SpeedButton5Click(QObject*) {
+void TRecordTable::RedrawButtonClick(QObject*) {
     for (std::size_t i = 0; i < RowPanels.size(); ++i) {
         const TRecordEntry& entry = RecordEntries[i];
         QWidget* row = RowPanels[i];
@@ -217,15 +217,15 @@ void TRecordTable::SpeedButton5Click(QObject*) {
     }
 }
 
-void TRecordTable::SpeedButton6Click(QObject*) { EnterLastGame(); }
+void TRecordTable::EnterLastGameButtonClick(QObject*) { EnterLastGame(); }
 
-void TRecordTable::SpeedButton8Click(QObject*) { RecordEntries = BuiltInRecordEntries(); }
+void TRecordTable::BuiltInButtonClick(QObject*) { RecordEntries = BuiltInRecordEntries(); }
 
-void TRecordTable::MvSpeedButton1Click(QObject*) {
+void TRecordTable::HowToEnterButtonClick(QObject*) {
     ShowMessageBox(GetText(3225, "") + GetText(3226, ""));
 }
 
-void TRecordTable::MvSpeedButton2Click(QObject*) {
+void TRecordTable::OnlineRecordsButtonClick(QObject*) {
     const QString address = HallOfFameUrl();
     if (address.isEmpty())
         ShowMessage(GetText(6017, "Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."));

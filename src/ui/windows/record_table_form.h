@@ -21,21 +21,22 @@ class TRecordTable : public TModalForm {
 public:
     explicit TRecordTable(QWidget* parent = nullptr);
 
-    TMvLabel* MvLabel1;
-    TCustomPanel* Panel8;  // the column captions
+    // Each control's objectName is its original name (MvLabel1, SpeedButton4, ...).
+    TMvLabel* Title;
+    TCustomPanel* ColumnCaptions;
     // Panel1..Panel7 for the ranks, then Panel9 for the last game.
     std::array<TCustomPanel*, 8> RowPanels;
-    QLabel* Label75;
-    TMvSpeedButton* SpeedButton4;
-    TMvSpeedButton* MvSpeedButton2;
-    TMvSpeedButton* MvSpeedButton1;
-    TMvSpeedButton* SpeedButton1;
+    QLabel* LastGameTitle;
+    TMvSpeedButton* ResetButton;
+    TMvSpeedButton* OnlineRecordsButton;
+    TMvSpeedButton* HowToEnterButton;
+    TMvSpeedButton* CloseButton;
     // Hidden: save, load, redraw, enter the last game, built-in entries.
-    TMvSpeedButton* SpeedButton2;
-    TMvSpeedButton* SpeedButton3;
-    TMvSpeedButton* SpeedButton5;
-    TMvSpeedButton* SpeedButton6;
-    TMvSpeedButton* SpeedButton8;
+    TMvSpeedButton* SaveButton;
+    TMvSpeedButton* LoadButton;
+    TMvSpeedButton* RedrawButton;
+    TMvSpeedButton* EnterLastGameButton;
+    TMvSpeedButton* BuiltInButton;
 
     // Texts and fonts of the current language; again after every language change.
     void ApplyLanguage();
@@ -43,15 +44,15 @@ public:
     // What opening the window does first: the table is loaded and shown.
     void PrepareActivation();
 
-    void SpeedButton1Click(QObject* sender);
-    void SpeedButton2Click(QObject* sender);
-    void SpeedButton3Click(QObject* sender);
-    void SpeedButton4Click(QObject* sender);
-    void SpeedButton5Click(QObject* sender);
-    void SpeedButton6Click(QObject* sender);
-    void SpeedButton8Click(QObject* sender);
-    void MvSpeedButton1Click(QObject* sender);
-    void MvSpeedButton2Click(QObject* sender);
+    void CloseButtonClick(QObject* sender);
+    void SaveButtonClick(QObject* sender);
+    void LoadButtonClick(QObject* sender);
+    void ResetButtonClick(QObject* sender);
+    void RedrawButtonClick(QObject* sender);
+    void EnterLastGameButtonClick(QObject* sender);
+    void BuiltInButtonClick(QObject* sender);
+    void HowToEnterButtonClick(QObject* sender);
+    void OnlineRecordsButtonClick(QObject* sender);
 
     // The browser and the message box; tests put their own in their place.
     std::function<bool(const QUrl& address)> OpenUrl;

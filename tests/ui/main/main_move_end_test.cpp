@@ -213,16 +213,16 @@ TEST_F(MoveEndTest, SettingsDuringAMoveLockTheGameOptionsAndSwitchTheHelpTexts) 
     InstallForm(FormId::Preference, std::make_unique<TPreference>());
     TPreference& preferences = *Preference();
     preferences.EnableGameOptions(true);
-    preferences.CheckBoxScroll->setChecked(false);
+    preferences.ScrollingHelpCheck->setChecked(false);
     bool locked = false;
     bool scrolling = false;
     const int result = PlayMoveDoing([&] {
         QTimer::singleShot(0, &preferences, [&] {
-            locked = !preferences.CheckBox10->isEnabled() && !preferences.CheckBox11->isEnabled() &&
-                     !preferences.CheckBox7->isEnabled() && !preferences.ComboBox1->isEnabled() &&
-                     !preferences.Panel1->isEnabled();
-            preferences.CheckBoxScroll->setChecked(true);
-            preferences.SpeedButton1->Click();
+            locked = !preferences.ReduceCostCheck->isEnabled() && !preferences.PeasantsToConquerorCheck->isEnabled() &&
+                     !preferences.AdvancedComputerCheck->isEnabled() && !preferences.LanguageBox->isEnabled() &&
+                     !preferences.LeaguePanel->isEnabled();
+            preferences.ScrollingHelpCheck->setChecked(true);
+            preferences.CloseButton->Click();
         });
         main_->SettingsButton->Click();
         scrolling = main_->CommandersHelp->Active() && main_->EconomyHelp->Active() && main_->ScienceHelp->Active();

@@ -24,7 +24,7 @@ namespace {
 
 QStringList ChartSeriesNames(TGraph& graph) {
     QStringList names;
-    for (QAbstractSeries* series : graph.Chart1->chart()->series()) names << series->objectName();
+    for (QAbstractSeries* series : graph.ChartView->chart()->series()) names << series->objectName();
     return names;
 }
 
@@ -68,9 +68,9 @@ TEST_F(GraphTest, OpeningShowsTheScoreAndTheTerritoryOfEveryStateWithTheMoverOnT
     TGraph graph;
     graph.ResetVisibility();
     graph.PrepareActivation();
-    EXPECT_EQ(graph.Label1->text(), QString::number((4 * 4) * 145));
-    EXPECT_EQ(graph.RadioGroup1->ItemIndex(), 7);
-    EXPECT_EQ(graph.RadioGroup1->Items().size(), 12);
+    EXPECT_EQ(graph.ScoreLabel->text(), QString::number((4 * 4) * 145));
+    EXPECT_EQ(graph.Criteria->ItemIndex(), 7);
+    EXPECT_EQ(graph.Criteria->Items().size(), 12);
     EXPECT_EQ(graph.windowTitle().toStdString(), "Графики достижений цивилизаций");
     EXPECT_EQ(ChartSeriesNames(graph), QStringList({"Series1", "Series4", "Series3", "Series2"}));
     EXPECT_EQ(Values(graph.Series[0]), (std::vector<qreal>{101, 101, 102, 103, 104, 10}));
@@ -81,9 +81,9 @@ TEST_F(GraphTest, OpeningShowsTheScoreAndTheTerritoryOfEveryStateWithTheMoverOnT
     EXPECT_EQ(graph.Series[2]->color(), ToQColor(StateColors[3]));
     EXPECT_EQ(graph.Series[2]->pen().width(), 3);
     EXPECT_FALSE(graph.Series[4]->isVisible());
-    EXPECT_EQ(graph.SpinEdit2->MaxValue(), 4);
+    EXPECT_EQ(graph.YearsEdit->MaxValue(), 4);
     const auto* years =
-        qobject_cast<QValueAxis*>(graph.Chart1->chart()->axes(Qt::Horizontal).at(0));
+        qobject_cast<QValueAxis*>(graph.ChartView->chart()->axes(Qt::Horizontal).at(0));
     EXPECT_EQ(years->min(), 1);
     EXPECT_EQ(years->max(), 4);
 }
@@ -95,10 +95,10 @@ TEST_F(GraphTest, InTheFirstYearTheChartIsEmptyButTitledAndScored) {
     TGraph graph;
     graph.ResetVisibility();
     graph.PrepareActivation();
-    EXPECT_TRUE(graph.Chart1->chart()->series().isEmpty());
-    EXPECT_EQ(graph.Label1->text(), "59600");
+    EXPECT_TRUE(graph.ChartView->chart()->series().isEmpty());
+    EXPECT_EQ(graph.ScoreLabel->text(), "59600");
     EXPECT_EQ(graph.Series[1]->name().toStdString(), "Бирма");
-    EXPECT_EQ(graph.Chart1->chart()->title().toStdString(), "Критерий");
+    EXPECT_EQ(graph.ChartView->chart()->title().toStdString(), "Критерий");
 }
 
 TEST_F(GraphTest, FiltersChooseTheStatesShown) {
@@ -163,14 +163,14 @@ TEST_F(GraphTest, SavingWritesTheTwelveChartsBesideTheChosenName) {
     TGraph graph;
     graph.ResetVisibility();
     graph.PrepareActivation();
-    graph.RadioGroup1->SetItemIndex(3);
+    graph.Criteria->SetItemIndex(3);
     QString proposed;
     SetFileDialogRunner([&](TFileDialog& dialog, QWidget*) {
         proposed = dialog.FileName;
         dialog.FileName = QString::fromStdString((folder.Path() / "war.and.peace.bmp").string());
         return true;
     });
-    graph.SpeedButton1->Click();
+    graph.SavePicturesButton->Click();
     EXPECT_TRUE(proposed.startsWith("graph_"));
     EXPECT_TRUE(proposed.endsWith("_Юрий_Анна.bmp"));
     for (int i = 1; i <= 12; ++i) {
@@ -178,8 +178,8 @@ TEST_F(GraphTest, SavingWritesTheTwelveChartsBesideTheChosenName) {
         QImage picture(QString::fromStdString(file.string()), "BMP");
         EXPECT_EQ(picture.size(), QSize(640, 480)) << file;
     }
-    EXPECT_EQ(graph.RadioGroup1->ItemIndex(), 3);
-    EXPECT_EQ(graph.Chart1->chart()->title().toStdString(), "Критерий");
+    EXPECT_EQ(graph.Criteria->ItemIndex(), 3);
+    EXPECT_EQ(graph.ChartView->chart()->title().toStdString(), "Критерий");
 }
 
 TEST_F(GraphTest, AFailedSaveNamesThePictureAndStops) {
@@ -199,7 +199,7 @@ TEST_F(GraphTest, AFailedSaveNamesThePictureAndStops) {
         }
     });
     answer.start(1);
-    graph.SpeedButton1->Click();
+    graph.SavePicturesButton->Click();
     EXPECT_EQ(told, std::vector<std::string>{"Не удалось сохранить картинку " + base + "._1.bmp"});
 }
 
@@ -222,14 +222,14 @@ TEST_F(GraphTest, PictureNames) {
 
 TEST_F(GraphTest, The3DBoxFollowsTheCheckBoxAndTheDepth) {
     TGraph graph;
-    EXPECT_EQ(graph.SpinEdit1->AsInteger(), 13);
-    EXPECT_EQ(graph.Chart1->Chart3DPercent(), 13);
-    graph.CheckBox1->setChecked(true);
-    EXPECT_TRUE(graph.Chart1->View3D());
-    graph.SpinEdit1->SetValue(30);
-    EXPECT_EQ(graph.Chart1->Chart3DPercent(), 30);
-    graph.SpinEdit1->SetValue(40);
-    EXPECT_EQ(graph.Chart1->Chart3DPercent(), 30);
+    EXPECT_EQ(graph.DepthEdit->AsInteger(), 13);
+    EXPECT_EQ(graph.ChartView->Chart3DPercent(), 13);
+    graph.View3DCheck->setChecked(true);
+    EXPECT_TRUE(graph.ChartView->View3D());
+    graph.DepthEdit->SetValue(30);
+    EXPECT_EQ(graph.ChartView->Chart3DPercent(), 30);
+    graph.DepthEdit->SetValue(40);
+    EXPECT_EQ(graph.ChartView->Chart3DPercent(), 30);
 }
 
 TEST_F(GraphTest, TheHostShowsTheChartsModallyAndResetsThemForANewGame) {
@@ -242,8 +242,8 @@ TEST_F(GraphTest, TheHostShowsTheChartsModallyAndResetsThemForANewGame) {
     EXPECT_TRUE(graph.StateShown(1));
     bool shown = false;
     QTimer::singleShot(0, &graph, [&] {
-        shown = graph.isVisible() && graph.RadioGroup1->ItemIndex() == 7;
-        graph.SpeedButton33->Click();
+        shown = graph.isVisible() && graph.Criteria->ItemIndex() == 7;
+        graph.CloseButton->Click();
     });
     host.ShowCharts();
     EXPECT_TRUE(shown);

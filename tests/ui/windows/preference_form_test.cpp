@@ -113,13 +113,13 @@ TEST_F(PreferenceTest, EverySettingIsReadFromTheFileAndTakesEffect) {
 
     TPreference form;
     for (const BoxSetting& s : kBoxSettings) EXPECT_EQ(Box(form, s.box)->isChecked(), !s.fallback) << s.key;
-    EXPECT_TRUE(form.CheckBox10->isHidden());
-    ASSERT_EQ(form.ComboBox2->count(), 3);
-    EXPECT_EQ(form.ComboBox2->itemText(1).toStdString(), kDefaultLeagueURL);  // a missing entry
-    EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
+    EXPECT_TRUE(form.ReduceCostCheck->isHidden());
+    ASSERT_EQ(form.LeagueServerBox->count(), 3);
+    EXPECT_EQ(form.LeagueServerBox->itemText(1).toStdString(), kDefaultLeagueURL);  // a missing entry
+    EXPECT_EQ(form.LeagueServerBox->currentIndex(), 2);
     EXPECT_EQ(LeagueURL, "http://three/marvolt.php");
-    EXPECT_EQ(form.FilenameEdit1->text().toStdString(), ProgramFolder() + "/logs/chat.log");
-    EXPECT_TRUE(form.FilenameEdit1->isEnabled());
+    EXPECT_EQ(form.ChatLogFileEdit->text().toStdString(), ProgramFolder() + "/logs/chat.log");
+    EXPECT_TRUE(form.ChatLogFileEdit->isEnabled());
     EXPECT_FALSE(RememberPage);
     EXPECT_TRUE(Options.SinglePlayer);
     EXPECT_TRUE(Options.DeadAfterMove);
@@ -134,10 +134,10 @@ TEST_F(PreferenceTest, MissingKeysGiveTheirDefaults) {
     RememberPage = false;
     TPreference form;
     for (const BoxSetting& s : kBoxSettings) EXPECT_EQ(Box(form, s.box)->isChecked(), s.fallback) << s.key;
-    EXPECT_EQ(form.ComboBox2->count(), 0);
+    EXPECT_EQ(form.LeagueServerBox->count(), 0);
     EXPECT_EQ(LeagueURL, "");
-    EXPECT_EQ(form.FilenameEdit1->text().toStdString(), ProgramFolder() + "/marvchat.txt");
-    EXPECT_FALSE(form.FilenameEdit1->isEnabled());
+    EXPECT_EQ(form.ChatLogFileEdit->text().toStdString(), ProgramFolder() + "/marvchat.txt");
+    EXPECT_FALSE(form.ChatLogFileEdit->isEnabled());
     EXPECT_TRUE(RememberPage);
     EXPECT_TRUE(Options.AdvancedAI);
 }
@@ -157,15 +157,15 @@ TEST_F(PreferenceTest, ApplyWritesEverySettingAndClosingWritesNothing) {
     const std::string file = Settings("[Connections]\nCount=3\n0=a\n1=b\n2=c\nDefault=1\n");
     TPreference form;
     for (const BoxSetting& s : kBoxSettings) Box(form, s.box)->setChecked(!s.fallback);
-    form.FilenameEdit1->SetFileName("/tmp/my chat.txt");
-    form.ComboBox2->removeItem(2);
-    form.ComboBox2->setCurrentIndex(0);
+    form.ChatLogFileEdit->SetFileName("/tmp/my chat.txt");
+    form.LeagueServerBox->removeItem(2);
+    form.LeagueServerBox->setCurrentIndex(0);
 
     const std::string before = ReadWhole(file);
-    form.SpeedButton1->Click();
+    form.CloseButton->Click();
     EXPECT_EQ(ReadWhole(file), before);
 
-    form.SpeedButton2->Click();
+    form.ApplyButton->Click();
     const TIniFile written(file);
     for (const BoxSetting& s : kBoxSettings)
         EXPECT_EQ(written.ReadString(s.section, s.key, "?"), s.fallback ? "0" : "1") << s.key;
@@ -179,7 +179,7 @@ TEST_F(PreferenceTest, ApplyWritesEverySettingAndClosingWritesNothing) {
     EXPECT_EQ(LeagueURL, "a");
 
     TPreference reread;
-    EXPECT_EQ(reread.FilenameEdit1->FileName(), "/tmp/my chat.txt");
+    EXPECT_EQ(reread.ChatLogFileEdit->FileName(), "/tmp/my chat.txt");
     for (const BoxSetting& s : kBoxSettings) EXPECT_EQ(Box(reread, s.box)->isChecked(), !s.fallback) << s.key;
 }
 
@@ -190,10 +190,10 @@ TEST_F(PreferenceTest, TheEngineCopiesFollowTheirBoxesAtOnce) {
         QCheckBox* box;
         bool GameOptions::*option;
     } copies[] = {
-        {form.CheckBox1, &GameOptions::SinglePlayer},
-        {form.CheckBox6, &GameOptions::DeadAfterMove},
-        {form.CheckBox11, &GameOptions::GivePopOnDestroy},
-        {form.CheckBox7, &GameOptions::AdvancedAI},
+        {form.SkipYourMoveCheck, &GameOptions::SinglePlayer},
+        {form.RetireOldCommandersCheck, &GameOptions::DeadAfterMove},
+        {form.PeasantsToConquerorCheck, &GameOptions::GivePopOnDestroy},
+        {form.AdvancedComputerCheck, &GameOptions::AdvancedAI},
     };
     for (const auto& copy : copies) {
         for (int click = 0; click < 2; ++click) {
@@ -202,21 +202,21 @@ TEST_F(PreferenceTest, TheEngineCopiesFollowTheirBoxesAtOnce) {
         }
     }
     // Closed without Apply: the boxes, and so the copies, stay as left.
-    form.CheckBox7->click();
-    form.SpeedButton1->Click();
+    form.AdvancedComputerCheck->click();
+    form.CloseButton->Click();
     EXPECT_FALSE(Options.AdvancedAI);
 }
 
 TEST_F(PreferenceTest, TheChatLogNameIsUsableOnlyWhileTheLogIsKept) {
     Settings("");
     TPreference form;
-    EXPECT_FALSE(form.FilenameEdit1->isEnabled());
-    form.CheckBox9->click();
-    EXPECT_TRUE(form.FilenameEdit1->isEnabled());
-    EXPECT_EQ(form.FilenameEdit1->Filter(), "Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt");
-    EXPECT_EQ(form.FilenameEdit1->FilterIndex(), 2);
-    form.CheckBox9->click();
-    EXPECT_FALSE(form.FilenameEdit1->isEnabled());
+    EXPECT_FALSE(form.ChatLogFileEdit->isEnabled());
+    form.ChatLogCheck->click();
+    EXPECT_TRUE(form.ChatLogFileEdit->isEnabled());
+    EXPECT_EQ(form.ChatLogFileEdit->Filter(), "Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt");
+    EXPECT_EQ(form.ChatLogFileEdit->FilterIndex(), 2);
+    form.ChatLogCheck->click();
+    EXPECT_FALSE(form.ChatLogFileEdit->isEnabled());
 }
 
 TEST_F(PreferenceTest, ServersAreAddedAndDeletedAfterAQuestion) {
@@ -233,38 +233,38 @@ TEST_F(PreferenceTest, ServersAreAddedAndDeletedAfterAQuestion) {
     form.ButtonDelete->Click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(asked);
-    EXPECT_EQ(form.ComboBox2->count(), 1);
+    EXPECT_EQ(form.LeagueServerBox->count(), 1);
 
     form.ButtonAdd->Click();  // an empty entry box adds nothing
-    EXPECT_EQ(form.ComboBox2->count(), 1);
-    form.Edit1->setText("second");
+    EXPECT_EQ(form.LeagueServerBox->count(), 1);
+    form.NewServerEdit->setText("second");
     form.ButtonAdd->Click();
     form.ButtonAdd->Click();  // the same again
-    EXPECT_EQ(form.ComboBox2->count(), 3);
-    EXPECT_EQ(form.ComboBox2->currentIndex(), 2);
-    EXPECT_EQ(form.Edit1->text(), "second");
+    EXPECT_EQ(form.LeagueServerBox->count(), 3);
+    EXPECT_EQ(form.LeagueServerBox->currentIndex(), 2);
+    EXPECT_EQ(form.NewServerEdit->text(), "second");
 
     // An address no league request could go to is refused, and the player is told why.
     for (const char* nonsense : {"ftp://league.example.org/marvolt.php", "http://", "league server", "http://a b/x"}) {
         QString told;
         AnswerNextMessageBox(QMessageBox::Ok, &told);
-        form.Edit1->setText(nonsense);
+        form.NewServerEdit->setText(nonsense);
         form.ButtonAdd->Click();
-        EXPECT_EQ(form.ComboBox2->count(), 3) << nonsense;
+        EXPECT_EQ(form.LeagueServerBox->count(), 3) << nonsense;
         EXPECT_TRUE(told.startsWith(QString("«") + nonsense + "» — не адрес сервера лиги")) << told.toStdString();
     }
-    form.Edit1->setText("second");
+    form.NewServerEdit->setText("second");
 
     QString question;
     AnswerNextMessageBox(QMessageBox::No, &question);
     form.ButtonDelete->Click();
     EXPECT_EQ(question, "Delete second?");
-    EXPECT_EQ(form.ComboBox2->count(), 3);
+    EXPECT_EQ(form.LeagueServerBox->count(), 3);
 
     AnswerNextMessageBox(QMessageBox::Yes, &question);
     form.ButtonDelete->Click();
-    EXPECT_EQ(form.ComboBox2->count(), 2);
-    EXPECT_EQ(form.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(form.LeagueServerBox->count(), 2);
+    EXPECT_EQ(form.LeagueServerBox->currentIndex(), 0);
 }
 
 TEST_F(PreferenceTest, AServerListFromOutsideStaysWithinBounds) {
@@ -281,7 +281,7 @@ TEST_F(PreferenceTest, AServerListFromOutsideStaysWithinBounds) {
     for (const auto& c : cases) {
         Settings(std::string("[Connections]\n") + c.connections);
         TPreference form;
-        EXPECT_EQ(form.ComboBox2->count(), c.count) << c.connections;
+        EXPECT_EQ(form.LeagueServerBox->count(), c.count) << c.connections;
         EXPECT_EQ(LeagueURL, c.url) << c.connections;
         FreeLanguage();
     }
@@ -310,9 +310,9 @@ TEST_F(PreferenceTest, ApplyHidesPicturesSwitchesHintsAndMusic) {
 
     auto control = [](FormId id, const char* name) { return Form(id)->findChild<HintProbe*>(name); };
     for (const bool checked : {true, false}) {
-        form->CheckBox2->setChecked(checked);
-        form->CheckBox3->setChecked(checked);
-        form->CheckBox4->setChecked(checked);
+        form->HidePicturesCheck->setChecked(checked);
+        form->HintsCheck->setChecked(checked);
+        form->MusicCheck->setChecked(checked);
         form->ApplyAll();
         for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5", "Image7"})
             EXPECT_EQ(control(FormId::Main, name)->isHidden(), checked) << name;

@@ -74,7 +74,7 @@ TEST_F(RecordTableTest, TheHeadingNamesTheWindowAsItsCaptionDoesInEveryLanguage)
         Language->SetLanguage(language);
         table.ApplyLanguage();
         EXPECT_FALSE(table.windowTitle().isEmpty()) << language;
-        EXPECT_EQ(table.MvLabel1->Caption(), table.windowTitle().toUpper()) << language;
+        EXPECT_EQ(table.Title->Caption(), table.windowTitle().toUpper()) << language;
     }
 }
 
@@ -82,9 +82,9 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     TRecordTable table;
     EXPECT_EQ(table.size(), QSize(640, 480));
     EXPECT_EQ(table.windowTitle().toStdString(), GetText(6000, ""));
-    EXPECT_EQ(table.MvLabel1->Caption().toStdString(), "ЗАЛ СЛАВЫ");
-    EXPECT_EQ(table.MvLabel1->geometry(), QRect(8, 10, 453, 44));
-    EXPECT_EQ(table.Panel8->geometry(), QRect(32, 72, 581, 37));
+    EXPECT_EQ(table.Title->Caption().toStdString(), "ЗАЛ СЛАВЫ");
+    EXPECT_EQ(table.Title->geometry(), QRect(8, 10, 453, 44));
+    EXPECT_EQ(table.ColumnCaptions->geometry(), QRect(32, 72, 581, 37));
     const int tops[] = {109, 145, 181, 217, 253, 289, 325, 394};
     const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4",
                            "Panel5", "Panel6", "Panel7", "Panel9"};
@@ -96,17 +96,17 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     }
     EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("Name")->geometry(), QRect(30, 4, 160, 25));
     EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("SaveCount")->geometry().x(), 497);
-    EXPECT_EQ(table.Panel8->findChild<QLabel*>("TotalStates")->text(), "Всего\nстран");
-    EXPECT_EQ(table.Label75->pos(), QPoint(8, 366));
-    EXPECT_EQ(table.Label75->text().toStdString(), "Ваша последняя игра");
-    EXPECT_EQ(table.SpeedButton4->geometry(), QRect(4, 73, 26, 33));
-    EXPECT_EQ(table.SpeedButton4->toolTip().toStdString(), "Рекорды по-умолчанию");
-    EXPECT_EQ(table.MvSpeedButton2->geometry(), QRect(212, 440, 157, 25));
-    EXPECT_EQ(table.MvSpeedButton1->geometry(), QRect(380, 440, 119, 25));
-    EXPECT_EQ(table.SpeedButton1->geometry(), QRect(508, 440, 111, 25));
-    EXPECT_EQ(table.SpeedButton1->Caption().toStdString(), "Закрыть");
-    for (TMvSpeedButton* hidden : {table.SpeedButton2, table.SpeedButton3, table.SpeedButton5,
-                                   table.SpeedButton6, table.SpeedButton8})
+    EXPECT_EQ(table.ColumnCaptions->findChild<QLabel*>("TotalStates")->text(), "Всего\nстран");
+    EXPECT_EQ(table.LastGameTitle->pos(), QPoint(8, 366));
+    EXPECT_EQ(table.LastGameTitle->text().toStdString(), "Ваша последняя игра");
+    EXPECT_EQ(table.ResetButton->geometry(), QRect(4, 73, 26, 33));
+    EXPECT_EQ(table.ResetButton->toolTip().toStdString(), "Рекорды по-умолчанию");
+    EXPECT_EQ(table.OnlineRecordsButton->geometry(), QRect(212, 440, 157, 25));
+    EXPECT_EQ(table.HowToEnterButton->geometry(), QRect(380, 440, 119, 25));
+    EXPECT_EQ(table.CloseButton->geometry(), QRect(508, 440, 111, 25));
+    EXPECT_EQ(table.CloseButton->Caption().toStdString(), "Закрыть");
+    for (TMvSpeedButton* hidden : {table.SaveButton, table.LoadButton, table.RedrawButton,
+                                   table.EnterLastGameButton, table.BuiltInButton})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
 }
 
@@ -135,7 +135,7 @@ TEST_F(RecordTableTest, SavesAreShownOnlyForProfessionalEntries) {
     RecordEntries[5].Difficulty = kNormal;    // 2 saves
     RecordEntries[6].Difficulty = kTraining;  // 3 saves
     RecordEntries[7] = MakeRecordEntry("Игорь", 5, 0, 40, 0, 4, kProfessional);
-    table.SpeedButton5->Click();
+    table.RedrawButton->Click();
     EXPECT_EQ(CellText(table, 4, "SaveCount"), "1");
     EXPECT_EQ(CellText(table, 5, "SaveCount"), "-");
     EXPECT_EQ(CellText(table, 6, "SaveCount"), "-");
@@ -171,15 +171,15 @@ TEST_F(RecordTableTest, ResettingAsksFirstThenPutsTheBuiltInTableInTheFile) {
     TRecordTable table;
     table.PrepareActivation();
     RecordEntries[0] = MakeRecordEntry("Игорь", 20, 19, 2, 0, 0, kProfessional);
-    table.SpeedButton2->Click();
-    table.SpeedButton5->Click();
+    table.SaveButton->Click();
+    table.RedrawButton->Click();
 
     AnswerNextMessageBox(QMessageBox::No);
-    table.SpeedButton4->Click();
+    table.ResetButton->Click();
     EXPECT_EQ(CellText(table, 0, "Name").toStdString(), "Игорь");
 
     AnswerNextMessageBox(QMessageBox::Yes);
-    table.SpeedButton4->Click();
+    table.ResetButton->Click();
     EXPECT_EQ(CellText(table, 0, "Points"), "81070");
     const TRecordEntries builtIn = BuiltInRecordEntries();
     EXPECT_EQ(FileContent(folder.Path() / "dim.rec"),
@@ -228,7 +228,7 @@ TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
             return c.browserOpens;
         };
         table.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
-        table.MvSpeedButton2->Click();
+        table.OnlineRecordsButton->Click();
         EXPECT_EQ(opened, c.opened) << c.urls;
         EXPECT_EQ(messages, c.messages) << c.urls;
     }
@@ -239,14 +239,14 @@ TEST_F(RecordTableTest, TheTitlesButtonShowsTheTableInItsPlaceAndComesBack) {
     InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
     TTitleForm& title = *TitleForm();
     TRecordTable& table = *RecordTable();
-    EXPECT_FALSE(table.SpeedButton1->Glyph().Image().isNull());
+    EXPECT_FALSE(table.CloseButton->Glyph().Image().isNull());
     title.move(40, 30);
     title.show();
     bool titleHidden = false;
     QTimer::singleShot(0, &table, [&] {
         titleHidden = !title.isVisible();
         EXPECT_EQ(CellText(table, 0, "Points"), "81070");
-        table.SpeedButton1->Click();
+        table.CloseButton->Click();
     });
     title.HallOfFameButton->Click();
     EXPECT_TRUE(titleHidden);

@@ -296,7 +296,7 @@ TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtIt
     InstallForm(FormId::Start, std::make_unique<TStart>());
     // The intro follows the preferences' box, not what the file last stored.
     InstallForm(FormId::Preference, std::make_unique<TPreference>());
-    Preference()->CheckBoxScroll->setChecked(true);
+    Preference()->ScrollingHelpCheck->setChecked(true);
     TTitleForm& title = *TitleForm();
     TStart& start = *StartForm();
     title.show();
