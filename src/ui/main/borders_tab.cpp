@@ -66,9 +66,9 @@ TBordersTab::TBordersTab(QWidget* page) : QObject(page) {
 }
 
 void TBordersTab::CreateMap(QWidget* page) {
-    Image6 = new TImage(page);
-    Image6->setObjectName("Image6");
-    Image6->setGeometry(4, 4, 302, 302);
+    SmallMap = new TImage(page);
+    SmallMap->setObjectName("Image6");
+    SmallMap->setGeometry(4, 4, 302, 302);
     mnuMap = new QMenu(page);
     mnuMap->setObjectName("mnuMap");
     const auto addItem = [this](const char* name, bool checked, void (TBordersTab::*click)()) {
@@ -80,13 +80,13 @@ void TBordersTab::CreateMap(QWidget* page) {
         return item;
     };
     // The menu inverts the check mark itself before the handler redraws.
-    N1 = addItem("N1", false, &TBordersTab::RedrawMap);
-    N2 = addItem("N2", false, &TBordersTab::RedrawMap);
-    N3 = addItem("N3", true, &TBordersTab::N3Click);
+    PlainMapItem = addItem("N1", false, &TBordersTab::RedrawMap);
+    WholeWorldItem = addItem("N2", false, &TBordersTab::RedrawMap);
+    StateNamesItem = addItem("N3", true, &TBordersTab::StateNamesItemClick);
     ShowStateNamesOnMap = true;
-    Image6->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image6, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuMap->exec(Image6->mapToGlobal(at)); });
+    SmallMap->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SmallMap, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuMap->exec(SmallMap->mapToGlobal(at)); });
 }
 
 void TBordersTab::CreateCountries(QWidget* page) {
@@ -137,30 +137,30 @@ void TBordersTab::CreateMarvolts(QWidget* page) {
         if (!mnuMvtOrder->isEmpty()) mnuMvtOrder->exec(dgrMarvolts->mapToGlobal(at));
     });
 
-    MvLabel4 = new TMvLabel(page);
-    MvLabel4->setObjectName("MvLabel4");
-    MvLabel4->setGeometry(456, 312, 80, 17);
-    MvLabel5 = new TMvLabel(page);
-    MvLabel5->setObjectName("MvLabel5");
-    MvLabel5->setGeometry(456, 332, 80, 17);
-    SpeedButton6 = MakeButton(page, "SpeedButton6", {540, 310, 88, 40});
-    SpeedButton6->OnClick = [this](QObject*) { SpeedButton6Click(); };
+    InDefenceTitle = new TMvLabel(page);
+    InDefenceTitle->setObjectName("MvLabel4");
+    InDefenceTitle->setGeometry(456, 312, 80, 17);
+    FreeSoldiersLabel = new TMvLabel(page);
+    FreeSoldiersLabel->setObjectName("MvLabel5");
+    FreeSoldiersLabel->setGeometry(456, 332, 80, 17);
+    RestAllButton = MakeButton(page, "SpeedButton6", {540, 310, 88, 40});
+    RestAllButton->OnClick = [this](QObject*) { RestAllButtonClick(); };
 }
 
 void TBordersTab::CreateFrontGroup(QWidget* page) {
-    Label49 = new QLabel(page);
-    Label49->setObjectName("Label49");
-    Label49->setGeometry(486, 120, 142, 17);
-    TrackBar1 = new QSlider(Qt::Vertical, page);
-    TrackBar1->setObjectName("TrackBar1");
-    TrackBar1->setGeometry(496, 140, 30, 166);
+    AttackingTitle = new QLabel(page);
+    AttackingTitle->setObjectName("Label49");
+    AttackingTitle->setGeometry(486, 120, 142, 17);
+    FrontSlider = new QSlider(Qt::Vertical, page);
+    FrontSlider->setObjectName("TrackBar1");
+    FrontSlider->setGeometry(496, 140, 30, 166);
     // Windows' vertical track bars count downwards: the front's soldiers grow towards the bottom.
-    TrackBar1->setInvertedAppearance(true);
-    TrackBar1->setInvertedControls(true);
-    connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
-    Label1 = new QLabel(page);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(534, 200, 90, 17);
+    FrontSlider->setInvertedAppearance(true);
+    FrontSlider->setInvertedControls(true);
+    connect(FrontSlider, &QSlider::valueChanged, this, [this] { FrontSliderChange(); });
+    OnFrontLabel = new QLabel(page);
+    OnFrontLabel->setObjectName("Label1");
+    OnFrontLabel->setGeometry(534, 200, 90, 17);
     Label_km = new QLabel(page);
     Label_km->setObjectName("Label_km");
     Label_km->setGeometry(534, 220, 90, 17);
@@ -168,27 +168,27 @@ void TBordersTab::CreateFrontGroup(QWidget* page) {
 }
 
 void TBordersTab::ApplyLanguage() {
-    N1->setText(QString::fromStdString(GetText(1591, "")));
-    N2->setText(QString::fromStdString(GetText(1592, "")));
-    N3->setText(QString::fromStdString(GetText(1594, "Названия государств")));
-    MvLabel4->SetCaption(QString::fromStdString(GetText(1568, "")));
-    SpeedButton6->SetCaption(QString::fromStdString(GetText(1570, "")));
-    SpeedButton6->setToolTip(QString::fromStdString(GetText(1571, "")));
-    Label49->setText(QString::fromStdString(GetText(1596, "")));
+    PlainMapItem->setText(QString::fromStdString(GetText(1591, "")));
+    WholeWorldItem->setText(QString::fromStdString(GetText(1592, "")));
+    StateNamesItem->setText(QString::fromStdString(GetText(1594, "Названия государств")));
+    InDefenceTitle->SetCaption(QString::fromStdString(GetText(1568, "")));
+    RestAllButton->SetCaption(QString::fromStdString(GetText(1570, "")));
+    RestAllButton->setToolTip(QString::fromStdString(GetText(1571, "")));
+    AttackingTitle->setText(QString::fromStdString(GetText(1596, "")));
 }
 
 void TBordersTab::AssignGlyphs() {
-    if (IconList) IconList->LoadBitmap(SpeedButton6->Glyph(), kRestGlyph);
+    if (IconList) IconList->LoadBitmap(RestAllButton->Glyph(), kRestGlyph);
 }
 
 void TBordersTab::PrepareMove() {
     const int cur = CurrentState;
     // The whole world is a training aid, and never in a league game.
     const bool worldView = DifficultyLevel == kTraining && !InternetGame;
-    N2->setEnabled(worldView);
-    N2->setVisible(worldView);
-    if (DifficultyLevel != kTraining) N2->setChecked(false);
-    MapStyle = MapStyleOf(N1->isChecked(), N2->isChecked());
+    WholeWorldItem->setEnabled(worldView);
+    WholeWorldItem->setVisible(worldView);
+    if (DifficultyLevel != kTraining) WholeWorldItem->setChecked(false);
+    MapStyle = MapStyleOf(PlainMapItem->isChecked(), WholeWorldItem->isChecked());
     countryRows_ = CountryRowOrder(cur, [cur](int s) { return IsNeighbourOf(cur, s); });
     dgrCountries->SetRowCount(std::max<int>(1, static_cast<int>(countryRows_.size())));
     dgrCountries->update();
@@ -202,7 +202,7 @@ int TBordersTab::SelectedMarvolt() const {
 }
 
 void TBordersTab::ShowFrontControls(bool visible) {
-    for (QWidget* control : std::initializer_list<QWidget*>{TrackBar1, Label1, Label_km, Label49})
+    for (QWidget* control : std::initializer_list<QWidget*>{FrontSlider, OnFrontLabel, Label_km, AttackingTitle})
         control->setVisible(visible);
 }
 
@@ -210,18 +210,18 @@ void TBordersTab::ArmyInfoClick() {
     const int cur = CurrentState;
     TGos& g = mGos[cur];
     BringSoldiersHome(cur);
-    MvLabel5->SetCaption(Number(g.FreeSoldiers));
+    FreeSoldiersLabel->SetCaption(Number(g.FreeSoldiers));
     const int c = SelectedMarvolt();
     if (c != 0 && mMarvolt[c].Mode == kModeAttack && mMarvolt[c].Front >= 1) {
         const int t = mMarvolt[c].Front;
         const auto onFront = static_cast<int>(SoldiersAt(cur, t));
         {
             // Setting the range and position shows the records; it moves no soldiers.
-            const QSignalBlocker quiet(TrackBar1);
-            TrackBar1->setRange(0, onFront + g.FreeSoldiers);
-            TrackBar1->setValue(onFront);
+            const QSignalBlocker quiet(FrontSlider);
+            FrontSlider->setRange(0, onFront + g.FreeSoldiers);
+            FrontSlider->setValue(onFront);
         }
-        Label1->setText(Number(onFront));
+        OnFrontLabel->setText(Number(onFront));
         Label_km->setText(QString::fromStdString(
             Format(GetText(1597, "%d"), {int64_t{ConquestSize(mMarvolt[c].Speed, onFront)}})));
         ShowFrontControls(true);
@@ -231,10 +231,10 @@ void TBordersTab::ArmyInfoClick() {
     CheckGameData("После прорисовки войск:");
 }
 
-void TBordersTab::TrackBar1Change() {
+void TBordersTab::FrontSliderChange() {
     const int c = SelectedMarvolt();
     if (c == 0) return;
-    SplitFrontSoldiers(CurrentState, mMarvolt[c].Front, TrackBar1->maximum(), TrackBar1->value());
+    SplitFrontSoldiers(CurrentState, mMarvolt[c].Front, FrontSlider->maximum(), FrontSlider->value());
     dgrMarvolts->update();
     ArmyInfoClick();
 }
@@ -310,7 +310,7 @@ void TBordersTab::DrawGrid2DrawCell(int col, int row, const TRect& rect, TGridDr
     const int cur = CurrentState;
     const int s = countryRows_[row];
     const bool near = s == cur || IsNeighbourOf(cur, s);
-    const bool hidden = !near && !N2->isChecked();
+    const bool hidden = !near && !WholeWorldItem->isChecked();
     canvas.setPen(ToQColor(near ? clBlack : clBtnShadow));
     switch (col) {
         case 0: dgrCountries->DrawStr(rect, QString::fromStdString(mGos[s].Name.utf8()), TAlignment::taLeftJustify); break;
@@ -376,10 +376,10 @@ void TBordersTab::MenuOnClick(int tag) {
     }
     dgrMarvolts->update();
     ArmyInfoClick();
-    if (tag >= kOrderAttackBase && !TrackBar1->isHidden()) TrackBar1->setValue(TrackBar1->maximum());
+    if (tag >= kOrderAttackBase && !FrontSlider->isHidden()) FrontSlider->setValue(FrontSlider->maximum());
 }
 
-void TBordersTab::SpeedButton6Click() {
+void TBordersTab::RestAllButtonClick() {
     RestAll(CurrentState);
     ArmyInfoClick();
     dgrMarvolts->update();
@@ -387,21 +387,21 @@ void TBordersTab::SpeedButton6Click() {
 }
 
 void TBordersTab::ShowMapClick() {
-    QImage& picture = Image6->Canvas();
+    QImage& picture = SmallMap->Canvas();
     {
         QPainter canvas(&picture);
         DrawMap(canvas, TRect{1, 1, 300, 300});
     }
-    Image6->Changed();
+    SmallMap->Changed();
 }
 
-void TBordersTab::N3Click() {
-    ShowStateNamesOnMap = N3->isChecked();
+void TBordersTab::StateNamesItemClick() {
+    ShowStateNamesOnMap = StateNamesItem->isChecked();
     RedrawMap();
 }
 
 void TBordersTab::RedrawMap() {
-    MapStyle = MapStyleOf(N1->isChecked(), N2->isChecked());
+    MapStyle = MapStyleOf(PlainMapItem->isChecked(), WholeWorldItem->isChecked());
     ShowMapClick();
     dgrCountries->update();
 }

@@ -30,21 +30,22 @@ public:
     // Builds the tab's controls on `page`, the window's borders page.
     explicit TBordersTab(QWidget* page);
 
-    TImage* Image6;  // the small map
+    // Each control's objectName is its original name (Image6, N1, TrackBar1, ...).
+    TImage* SmallMap;
     QMenu* mnuMap;
-    QAction* N1;  // plain map
-    QAction* N2;  // whole world, at training difficulty only
-    QAction* N3;  // state names
+    QAction* PlainMapItem;
+    QAction* WholeWorldItem;  // at training difficulty only
+    QAction* StateNamesItem;
     TMvDrawGrid* dgrCountries;
     TMvDrawGrid* dgrMarvolts;
     QMenu* mnuMvtOrder;
-    TMvLabel* MvLabel4;  // "in defence"
-    TMvLabel* MvLabel5;  // the free soldiers
-    QSlider* TrackBar1;  // soldiers on the selected attacker's front
-    QLabel* Label1;
+    TMvLabel* InDefenceTitle;
+    TMvLabel* FreeSoldiersLabel;
+    QSlider* FrontSlider;  // soldiers on the selected attacker's front
+    QLabel* OnFrontLabel;  // the slider's value
     QLabel* Label_km;
-    QLabel* Label49;
-    TMvSpeedButton* SpeedButton6;  // all commanders rest
+    QLabel* AttackingTitle;
+    TMvSpeedButton* RestAllButton;  // all commanders rest
 
     // The slots of the mover's commanders; grid row r shows item r - 1.
     std::vector<int> MarvoltIds;
@@ -60,13 +61,13 @@ public:
     void AssignGlyphs();
 
     void ArmyInfoClick();
-    void TrackBar1Change();
+    void FrontSliderChange();
     void FillMarvoltList();
     void MenuOnClick(int tag);
-    void SpeedButton6Click();
+    void RestAllButtonClick();
     void ShowMapClick();
     void RedrawMap();
-    void N3Click();
+    void StateNamesItemClick();
     // The order menu for the selected commander, as it opens.
     void mnuMvtOrderPopup();
 

@@ -36,24 +36,24 @@ std::string DefaultName() { return GetText(1164, "По умолчанию"); }
 
 TCommandersTab::TCommandersTab(QWidget* page, QLineEdit* editName) : QObject(page), EditName(editName) {
     ShowMessage = [](const std::string& text) { ShowMessageBox(text); };
-    MvLabel8 = AddCaption(page, "MvLabel8", QRect(8, 4, 300, 20));
-    MvLabel12 = AddCaption(page, "MvLabel12", QRect(8, 30, 120, 17));
+    PurchaseTitle = AddCaption(page, "MvLabel8", QRect(8, 4, 300, 20));
+    NameTitle = AddCaption(page, "MvLabel12", QRect(8, 30, 120, 17));
     EditName->setGeometry(8, 48, 150, 21);
-    TrackBar2 = AddSlider(page, "TrackBar2", 80, 15, 60, 5, Label2, "Label2", Label3, "Label3", Label10, "Label10",
-                          MvLabel9, "MvLabel9");
-    TrackBar3 = AddSlider(page, "TrackBar3", 140, 1, 30, 3, Label6, "Label6", Label7, "Label7", Label11, "Label11",
-                          MvLabel10, "MvLabel10");
-    TrackBar4 = AddSlider(page, "TrackBar4", 200, 2, 5, 1, Label8, "Label8", Label9, "Label9", Label12, "Label12",
-                          MvLabel11, "MvLabel11");
-    TrackBar8 = AddSlider(page, "TrackBar8", 260, 1, 100, 1, Label94, "Label94", Label95, "Label95", Label96,
-                          "Label96", MvLabel6, "MvLabel6");
-    MvLabel13 = AddCaption(page, "MvLabel13", QRect(8, 320, 120, 17));
-    Label13 = AddLabel(page, "Label13", QRect(130, 320, 160, 17), Qt::AlignLeft);
-    QFont bold = Label13->font();
+    AgeSlider = AddSlider(page, "TrackBar2", 80, 15, 60, 5, AgeMin, "Label2", AgeMax, "Label3", AgeValue, "Label10",
+                          AgeTitle, "MvLabel9");
+    SkillSlider = AddSlider(page, "TrackBar3", 140, 1, 30, 3, SkillMin, "Label6", SkillMax, "Label7", SkillValue, "Label11",
+                          SkillTitle, "MvLabel10");
+    MarkSlider = AddSlider(page, "TrackBar4", 200, 2, 5, 1, MarkMin, "Label8", MarkMax, "Label9", MarkValue, "Label12",
+                          MarkTitle, "MvLabel11");
+    SpeedSlider = AddSlider(page, "TrackBar8", 260, 1, 100, 1, SpeedMin, "Label94", SpeedMax, "Label95", SpeedValue,
+                          "Label96", SpeedTitle, "MvLabel6");
+    PriceTitle = AddCaption(page, "MvLabel13", QRect(8, 320, 120, 17));
+    Price = AddLabel(page, "Label13", QRect(130, 320, 160, 17), Qt::AlignLeft);
+    QFont bold = Price->font();
     bold.setBold(true);
-    Label13->setFont(bold);
-    SpeedButton5 = MakeButton(page, "SpeedButton5", {300, 314, 120, 28});
-    SpeedButton5->OnClick = [this](QObject*) { SpeedButton5Click(); };
+    Price->setFont(bold);
+    BuyButton = MakeButton(page, "SpeedButton5", {300, 314, 120, 28});
+    BuyButton->OnClick = [this](QObject*) { BuyButtonClick(); };
 }
 
 QSlider* TCommandersTab::AddSlider(QWidget* page, const char* name, int top, int minimum, int maximum, int tick,
@@ -75,38 +75,38 @@ QSlider* TCommandersTab::AddSlider(QWidget* page, const char* name, int top, int
 }
 
 void TCommandersTab::ApplyLanguage() {
-    const std::pair<TMvLabel*, int> captions[] = {{MvLabel8, 1575},  {MvLabel12, 1576}, {MvLabel13, 1577},
-                                                  {MvLabel9, 1579},  {MvLabel10, 1580}, {MvLabel11, 1581},
-                                                  {MvLabel6, 1582}};
+    const std::pair<TMvLabel*, int> captions[] = {{PurchaseTitle, 1575},  {NameTitle, 1576}, {PriceTitle, 1577},
+                                                  {AgeTitle, 1579},  {SkillTitle, 1580}, {MarkTitle, 1581},
+                                                  {SpeedTitle, 1582}};
     for (const auto& [label, id] : captions) label->SetCaption(QString::fromStdString(GetText(id, "")));
-    SpeedButton5->SetCaption(QString::fromStdString(GetText(1578, "")));
+    BuyButton->SetCaption(QString::fromStdString(GetText(1578, "")));
 }
 
 void TCommandersTab::AssignGlyphs() {
-    if (IconList) IconList->LoadBitmap(SpeedButton5->Glyph(), kBuyGlyph);
+    if (IconList) IconList->LoadBitmap(BuyButton->Glyph(), kBuyGlyph);
 }
 
 void TCommandersTab::BuyMarvoltClick() {
     const struct {
         QSlider* slider;
         QLabel *min, *max, *value;
-    } rows[] = {{TrackBar2, Label2, Label3, Label10},
-                {TrackBar3, Label6, Label7, Label11},
-                {TrackBar4, Label8, Label9, Label12},
-                {TrackBar8, Label94, Label95, Label96}};
+    } rows[] = {{AgeSlider, AgeMin, AgeMax, AgeValue},
+                {SkillSlider, SkillMin, SkillMax, SkillValue},
+                {MarkSlider, MarkMin, MarkMax, MarkValue},
+                {SpeedSlider, SpeedMin, SpeedMax, SpeedValue}};
     for (const auto& row : rows) {
         row.min->setText(QString::number(row.slider->minimum()));
         row.max->setText(QString::number(row.slider->maximum()));
         row.value->setText(QString::number(row.slider->value()));
     }
-    const int64_t price = MarvoltPrice(TrackBar2->value(), TrackBar3->value(), TrackBar4->value(), TrackBar8->value());
-    Label13->setText(QString::fromStdString(Format("%d $", {price})));
+    const int64_t price = MarvoltPrice(AgeSlider->value(), SkillSlider->value(), MarkSlider->value(), SpeedSlider->value());
+    Price->setText(QString::fromStdString(Format("%d $", {price})));
     // Olive when the mover can pay, red when not.
-    Label13->setStyleSheet(price <= mGos[CurrentState].Money ? "color: #808000" : "color: #ff0000");
+    Price->setStyleSheet(price <= mGos[CurrentState].Money ? "color: #808000" : "color: #ff0000");
 }
 
-void TCommandersTab::SpeedButton5Click() {
-    CommanderPurchase purchase{TrackBar2->value(), TrackBar3->value(), TrackBar4->value(), TrackBar8->value(), {}};
+void TCommandersTab::BuyButtonClick() {
+    CommanderPurchase purchase{AgeSlider->value(), SkillSlider->value(), MarkSlider->value(), SpeedSlider->value(), {}};
     const std::string name = EditName->text().toStdString();
     // The field's own placeholder keeps the slot's ready-made name.
     if (name != DefaultName()) purchase.name = name;
@@ -130,7 +130,7 @@ void TCommandersTab::SpeedButton5Click() {
     }
     // Players sharing the computer should not see each other's choice.
     if (HumanCount > 1 && GameType == kLocalGame && !InternetGame) {
-        for (QSlider* slider : {TrackBar2, TrackBar3, TrackBar4, TrackBar8}) slider->setValue(slider->minimum());
+        for (QSlider* slider : {AgeSlider, SkillSlider, MarkSlider, SpeedSlider}) slider->setValue(slider->minimum());
     }
     if (OnBought) OnBought();
 }

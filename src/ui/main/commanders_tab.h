@@ -20,17 +20,18 @@ public:
     // Builds the tab's controls on `page`; the name field belongs to the window.
     TCommandersTab(QWidget* page, QLineEdit* editName);
 
-    QSlider* TrackBar2;  // age
-    QSlider* TrackBar3;  // skill
-    QSlider* TrackBar4;  // mark
-    QSlider* TrackBar8;  // speed
-    QLabel *Label2, *Label3, *Label10;
-    QLabel *Label6, *Label7, *Label11;
-    QLabel *Label8, *Label9, *Label12;
-    QLabel *Label94, *Label95, *Label96;
-    TMvLabel *MvLabel8, *MvLabel12, *MvLabel13, *MvLabel9, *MvLabel10, *MvLabel11, *MvLabel6;
-    QLabel* Label13;  // the price
-    TMvSpeedButton* SpeedButton5;  // buy
+    // Each control's objectName is its original name (TrackBar2, Label10, ...).
+    QSlider* AgeSlider;
+    QSlider* SkillSlider;
+    QSlider* MarkSlider;
+    QSlider* SpeedSlider;
+    QLabel *AgeMin, *AgeMax, *AgeValue;
+    QLabel *SkillMin, *SkillMax, *SkillValue;
+    QLabel *MarkMin, *MarkMax, *MarkValue;
+    QLabel *SpeedMin, *SpeedMax, *SpeedValue;
+    TMvLabel *PurchaseTitle, *NameTitle, *PriceTitle, *AgeTitle, *SkillTitle, *MarkTitle, *SpeedTitle;
+    QLabel* Price;
+    TMvSpeedButton* BuyButton;
     QLineEdit* EditName;
 
     // A refusal's text; a message box unless replaced (tests read it instead).
@@ -44,7 +45,7 @@ public:
     void AssignGlyphs();
 
     void BuyMarvoltClick();
-    void SpeedButton5Click();
+    void BuyButtonClick();
 
 private:
     QSlider* AddSlider(QWidget* page, const char* name, int top, int minimum, int maximum, int tick,

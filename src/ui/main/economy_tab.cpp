@@ -162,12 +162,12 @@ void TEconomyTab::CreateOrderPanels() {
         p.Shape->installEventFilter(this);
         p.StaticText->installEventFilter(this);
     }
-    Label125 = AddLabel(panels_[kSow].Panel, "Label125", QRect(230, 20, 100, 14));
+    GrainUsedTitle = AddLabel(panels_[kSow].Panel, "Label125", QRect(230, 20, 100, 14));
 }
 
 void TEconomyTab::ApplyLanguage() {
     auto text = [](int id) { return QString::fromStdString(GetText(id, "")); };
-    Label125->setText(text(1514));
+    GrainUsedTitle->setText(text(1514));
     for (int i = 0; i < kOrderCount; ++i) {
         panels_[i].Title->setText(text(1515 + i));
         panels_[i].Panel->setToolTip(text(1522 + i));

@@ -81,7 +81,7 @@ private:
     int OrderOfControl(QObject* control) const;
 
     std::array<TOrderPanel, kOrderCount> panels_;
-    QLabel* Label125 = nullptr;  // "grain used", on the sowing panel
+    QLabel* GrainUsedTitle = nullptr;  // on the sowing panel; objectName Label125
 };
 
 }  // namespace mv

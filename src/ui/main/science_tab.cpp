@@ -58,17 +58,17 @@ TScienceTab::TScienceTab(QWidget* page) : QWidget(page) {
     setObjectName("ScienceTab");
     setGeometry(page->rect());
     for (int k = 0; k < kScienceCount; ++k) CreatePanel(k);
-    Label41 = AddLabel(this, "Label41", QRect(300, 356, 150, 16));
-    Label84 = AddLabel(this, "Label84", QRect(452, 356, 60, 16), true);
-    SpeedButton4 = AddButton(this, "SpeedButton4", QRect(300, 374, 160, 28));
+    FreeScientistsTitle = AddLabel(this, "Label41", QRect(300, 356, 150, 16));
+    FreeScientistsLabel = AddLabel(this, "Label84", QRect(452, 356, 60, 16), true);
+    TakeAllOffButton = AddButton(this, "SpeedButton4", QRect(300, 374, 160, 28));
     // The arrow beside the caption, not above it, and room for the arrow's height.
-    SpeedButton4->SetLayout(TButtonLayout::blGlyphLeft);
-    SpeedButton4->OnClick = [this](QObject*) {
+    TakeAllOffButton->SetLayout(TButtonLayout::blGlyphLeft);
+    TakeAllOffButton->OnClick = [this](QObject*) {
         ReleaseAllScientists(Mover());
         for (int k = 0; k < kScienceCount; ++k) ShowAssigned(k);
         SpinRefresh();
     };
-    if (IconList) IconList->LoadBitmap(SpeedButton4->Glyph(), 24);
+    if (IconList) IconList->LoadBitmap(TakeAllOffButton->Glyph(), 24);
     ApplyLanguage();
 }
 
@@ -125,9 +125,9 @@ void TScienceTab::ApplyLanguage() {
         p.YearsCaption->setText(text(1559));
         p.ForOneYear->SetCaption(text(1560));
     }
-    Label41->setText(text(1561));
-    SpeedButton4->SetCaption(text(1562));
-    SpeedButton4->setToolTip(text(1563));
+    FreeScientistsTitle->setText(text(1561));
+    TakeAllOffButton->SetCaption(text(1562));
+    TakeAllOffButton->setToolTip(text(1563));
 }
 
 void TScienceTab::ShowAssigned(int k) {
@@ -138,7 +138,7 @@ void TScienceTab::ShowAssigned(int k) {
 
 void TScienceTab::Refresh() {
     const TGos& g = Mover();
-    Label84->setText(QString::number(g.FreeScientists));
+    FreeScientistsLabel->setText(QString::number(g.FreeScientists));
     const std::string neededFormat = GetText(1593, "");
     for (int k = 0; k < kScienceCount; ++k) {
         const TScience& science = g.Science[k];
@@ -167,7 +167,7 @@ void TScienceTab::SpinRefresh() {
         p.Years->setText(QString::number(YearsToLevel(g, k)));
         p.Gauge->SetProgress(ExpectedProgress(g, k));
     }
-    Label84->setText(QString::number(g.FreeScientists));
+    FreeScientistsLabel->setText(QString::number(g.FreeScientists));
 }
 
 void TScienceTab::SpinChange(int k) {

@@ -46,9 +46,10 @@ public:
     };
     const TSciencePanel& Panel(int science) const { return panels_[science]; }
 
-    QLabel* Label41 = nullptr;  // "free scientists"
-    QLabel* Label84 = nullptr;  // their number
-    TMvSpeedButton* SpeedButton4 = nullptr;  // takes every scientist off his science
+    // Original names as objectName: Label41, Label84, SpeedButton4.
+    QLabel* FreeScientistsTitle = nullptr;
+    QLabel* FreeScientistsLabel = nullptr;
+    TMvSpeedButton* TakeAllOffButton = nullptr;  // takes every scientist off his science
 
 private:
     void CreatePanel(int k);

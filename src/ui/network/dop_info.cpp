@@ -14,15 +14,15 @@ TDopInfo::TDopInfo(QWidget* parent) : QDialog(parent) {
     setObjectName("DopInfo");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(249, 83);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->move(24, 35);
+    Notice = new QLabel(this);
+    Notice->setObjectName("Label1");
+    Notice->move(24, 35);
     ApplyLanguage();
 }
 
 void TDopInfo::ApplyLanguage() {
-    Label1->setText(QString::fromStdString(GetText(3137, "")));
-    Label1->adjustSize();
+    Notice->setText(QString::fromStdString(GetText(3137, "")));
+    Notice->adjustSize();
     ApplyLanguageFont(this);
 }
 

@@ -12,7 +12,7 @@ class TDopInfo : public QDialog {
 public:
     explicit TDopInfo(QWidget* parent = nullptr);
 
-    QLabel* Label1;
+    QLabel* Notice;
 
     // The text of the current language; again after every language change.
     void ApplyLanguage();

@@ -17,9 +17,9 @@ TInternetCreateGame::TInternetCreateGame(QWidget* parent) : TModalForm(parent) {
     setObjectName("InternetCreateGame");
     setFixedSize(300, 110);
     SetCloseResult(mrCancel);
-    Label1 = new QLabel(this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(12, 12, 276, 18);
+    NameTitle = new QLabel(this);
+    NameTitle->setObjectName("Label1");
+    NameTitle->setGeometry(12, 12, 276, 18);
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
     EditName->setGeometry(12, 34, 276, 22);
@@ -49,7 +49,7 @@ void TInternetCreateGame::showEvent(QShowEvent* event) {
 
 void TInternetCreateGame::FormShow() {
     setWindowTitle(QString::fromStdString(GetText(3264, "Новая игра")));
-    Label1->setText(QString::fromStdString(GetText(3164, "Название игры:")));
+    NameTitle->setText(QString::fromStdString(GetText(3164, "Название игры:")));
     ButCreate->setText(QString::fromStdString(GetText(3165, "Создать")));
     ButCancel->setText(QString::fromStdString(GetText(3166, "Отменить")));
     EditName->setToolTip(QString::fromStdString(LeagueGameNameRule()));

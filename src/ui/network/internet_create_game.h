@@ -17,7 +17,7 @@ class TInternetCreateGame : public TModalForm {
 public:
     explicit TInternetCreateGame(QWidget* parent = nullptr);
 
-    QLabel* Label1;
+    QLabel* NameTitle;
     QLineEdit* EditName;
     QPushButton* ButCreate;
     QPushButton* ButCancel;

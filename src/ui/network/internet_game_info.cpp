@@ -19,19 +19,19 @@ TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
     setObjectName("InternetGameInfo");
     resize(320, 260);
     SetCloseResult(mrOk);
-    MvDrawGrid1 = new TMvDrawGrid(this);
-    MvDrawGrid1->setObjectName("MvDrawGrid1");
-    MvDrawGrid1->SetColCount(3);
-    MvDrawGrid1->SetFixedCols(0);
-    MvDrawGrid1->SetRowCount(2);
-    MvDrawGrid1->SetFixedRows(1);
-    MvDrawGrid1->SetDefaultRowHeight(18);
+    PlayersGrid = new TMvDrawGrid(this);
+    PlayersGrid->setObjectName("MvDrawGrid1");
+    PlayersGrid->SetColCount(3);
+    PlayersGrid->SetFixedCols(0);
+    PlayersGrid->SetRowCount(2);
+    PlayersGrid->SetFixedRows(1);
+    PlayersGrid->SetDefaultRowHeight(18);
     const int widths[] = {40, 170, 80};
-    for (int col = 0; col < 3; ++col) MvDrawGrid1->SetColWidths(col, widths[col]);
-    MvDrawGrid1->SetOptions(MvDrawGrid1->Options() | goRowSelect);
-    MvDrawGrid1->SetScrollBars(TScrollStyle::ssVertical);
-    MvDrawGrid1->SetDefaultDrawing(false);
-    MvDrawGrid1->OnDrawCell = [this](QObject*, int col, int row, const TRect& rect, TGridDrawState) {
+    for (int col = 0; col < 3; ++col) PlayersGrid->SetColWidths(col, widths[col]);
+    PlayersGrid->SetOptions(PlayersGrid->Options() | goRowSelect);
+    PlayersGrid->SetScrollBars(TScrollStyle::ssVertical);
+    PlayersGrid->SetDefaultDrawing(false);
+    PlayersGrid->OnDrawCell = [this](QObject*, int col, int row, const TRect& rect, TGridDrawState) {
         MvDrawGrid1DrawCell(col, row, rect);
     };
     ButUpdate = new QPushButton(this);
@@ -49,10 +49,10 @@ TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
 void TInternetGameInfo::resizeEvent(QResizeEvent* event) {
     TModalForm::resizeEvent(event);
     const int w = width(), h = height();
-    MvDrawGrid1->setGeometry(8, 8, w - 16, h - 50);
+    PlayersGrid->setGeometry(8, 8, w - 16, h - 50);
     ButUpdate->setGeometry(w - 216, h - 34, 100, 25);
     ButClose->setGeometry(w - 108, h - 34, 100, 25);
-    MvDrawGrid1->InvalidateGrid();
+    PlayersGrid->InvalidateGrid();
 }
 
 void TInternetGameInfo::showEvent(QShowEvent* event) {
@@ -87,19 +87,19 @@ void TInternetGameInfo::FormHide() {
 void TInternetGameInfo::ButUpdateClick() {
     request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) {
         users_ = ParseUserRows(answer);
-        MvDrawGrid1->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
-        MvDrawGrid1->InvalidateGrid();
+        PlayersGrid->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
+        PlayersGrid->InvalidateGrid();
     });
 }
 
 void TInternetGameInfo::ButCloseClick() { SetModalResult(mrOk); }
 
 void TInternetGameInfo::MvDrawGrid1DrawCell(int col, int row, const TRect& rect) {
-    QPainter& canvas = *MvDrawGrid1->Canvas();
+    QPainter& canvas = *PlayersGrid->Canvas();
     canvas.save();
     canvas.fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
                     row == 0 ? palette().button() : palette().base());
-    QFont font = MvDrawGrid1->font();
+    QFont font = PlayersGrid->font();
     font.setBold(row == 0);
     canvas.setFont(font);
     QString text;
@@ -111,7 +111,7 @@ void TInternetGameInfo::MvDrawGrid1DrawCell(int col, int row, const TRect& rect)
         const QString values[] = {QString::number(user.N), QString::fromStdString(user.Name), QString::number(user.Rating)};
         text = " " + values[col];
     }
-    MvDrawGrid1->DrawStr(rect, text, row == 0 ? TAlignment::taCenter : TAlignment::taLeftJustify);
+    PlayersGrid->DrawStr(rect, text, row == 0 ? TAlignment::taCenter : TAlignment::taLeftJustify);
     canvas.restore();
 }
 

@@ -17,7 +17,7 @@ class TInternetGameInfo : public TModalForm {
 public:
     explicit TInternetGameInfo(QWidget* parent = nullptr);
 
-    TMvDrawGrid* MvDrawGrid1;
+    TMvDrawGrid* PlayersGrid;
     QPushButton* ButUpdate;
     QPushButton* ButClose;
     TGUID Game{};  // set by the hall before showing

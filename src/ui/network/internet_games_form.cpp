@@ -88,37 +88,37 @@ TInternetGames::TInternetGames(QWidget* parent) : TModalForm(parent) {
 TInternetGames::~TInternetGames() = default;
 
 void TInternetGames::CreateControls() {
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(8, 8, 404, 84);
-    Label1 = new QLabel(GroupBox1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(12, 24, 80, 21);
-    EditName = new QLineEdit(GroupBox1);
+    PlayerBox = new QGroupBox(this);
+    PlayerBox->setObjectName("GroupBox1");
+    PlayerBox->setGeometry(8, 8, 404, 84);
+    NameTitle = new QLabel(PlayerBox);
+    NameTitle->setObjectName("Label1");
+    NameTitle->setGeometry(12, 24, 80, 21);
+    EditName = new QLineEdit(PlayerBox);
     EditName->setObjectName("EditName");
     EditName->setGeometry(96, 24, 150, 21);
-    Label2 = new QLabel(GroupBox1);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(12, 52, 80, 21);
-    EditPassword = new QLineEdit(GroupBox1);
+    PasswordTitle = new QLabel(PlayerBox);
+    PasswordTitle->setObjectName("Label2");
+    PasswordTitle->setGeometry(12, 52, 80, 21);
+    EditPassword = new QLineEdit(PlayerBox);
     EditPassword->setObjectName("EditPassword");
     EditPassword->setGeometry(96, 52, 150, 21);
     EditPassword->setEchoMode(QLineEdit::Password);
-    SpeedPlayerNew = AddButton<TMvSpeedButton>(GroupBox1, "SpeedPlayerNew", {258, 36, 134, 25});
+    SpeedPlayerNew = AddButton<TMvSpeedButton>(PlayerBox, "SpeedPlayerNew", {258, 36, 134, 25});
     SpeedPlayerNew->OnClick = [this](QObject*) { SpeedPlayerNewClick(); };
 
-    GroupBox2 = new QGroupBox(this);
-    GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setGeometry(8, 96, 404, 52);
-    CBAddress = new QComboBox(GroupBox2);
+    AddressBox = new QGroupBox(this);
+    AddressBox->setObjectName("GroupBox2");
+    AddressBox->setGeometry(8, 96, 404, 52);
+    CBAddress = new QComboBox(AddressBox);
     CBAddress->setObjectName("CBAddress");
     CBAddress->setGeometry(12, 20, 234, 22);
     connect(CBAddress, &QComboBox::currentIndexChanged, this, [this] { CBAddressChange(); });
 
-    GroupBox3 = new QGroupBox(this);
-    GroupBox3->setObjectName("GroupBox3");
-    GroupBox3->setGeometry(8, 152, 404, 208);
-    GridGameList = new TMvDrawGrid(GroupBox3);
+    GamesBox = new QGroupBox(this);
+    GamesBox->setObjectName("GroupBox3");
+    GamesBox->setGeometry(8, 152, 404, 208);
+    GridGameList = new TMvDrawGrid(GamesBox);
     GridGameList->setObjectName("GridGameList");
     GridGameList->setGeometry(12, 20, 380, 130);
     GridGameList->SetColCount(4);
@@ -135,14 +135,14 @@ void TInternetGames::CreateControls() {
         GridGameListDrawCell(col, row, rect);
     };
     GridGameList->OnDblClick = [this](QObject*) { GridGameListDblClick(); };
-    LabelCom = new QLabel(GroupBox3);
+    LabelCom = new QLabel(GamesBox);
     LabelCom->setObjectName("LabelCom");
     LabelCom->setGeometry(12, 154, 380, 18);
-    SpeedUpdate = AddButton<TMvSpeedButton>(GroupBox3, "SpeedUpdate", {12, 176, 120, 25});
+    SpeedUpdate = AddButton<TMvSpeedButton>(GamesBox, "SpeedUpdate", {12, 176, 120, 25});
     SpeedUpdate->OnClick = [this](QObject*) { SpeedUpdateClick(); };
-    ButNewGame = AddButton<QPushButton>(GroupBox3, "ButNewGame", {140, 176, 120, 25});
+    ButNewGame = AddButton<QPushButton>(GamesBox, "ButNewGame", {140, 176, 120, 25});
     connect(ButNewGame, &QPushButton::clicked, this, [this] { ButNewGameClick(); });
-    ButJoin = AddButton<QPushButton>(GroupBox3, "ButJoin", {268, 176, 124, 25});
+    ButJoin = AddButton<QPushButton>(GamesBox, "ButJoin", {268, 176, 124, 25});
     connect(ButJoin, &QPushButton::clicked, this, [this] { ButJoinClick(); });
     btnClose = AddButton<QPushButton>(this, "btnClose", {312, 368, 100, 25});
     connect(btnClose, &QPushButton::clicked, this, [this] { ButCancelClick(); });
@@ -164,16 +164,16 @@ void TInternetGames::CreateControls() {
 
 void TInternetGames::ApplyLanguage() {
     setWindowTitle(LanguageText(3182, ""));
-    GroupBox2->setTitle(GroupCaption(3167));
-    GroupBox1->setTitle(GroupCaption(3168));
-    GroupBox3->setTitle(GroupCaption(3169));
+    AddressBox->setTitle(GroupCaption(3167));
+    PlayerBox->setTitle(GroupCaption(3168));
+    GamesBox->setTitle(GroupCaption(3169));
     SpeedPlayerNew->SetCaption(LanguageText(3170, ""));
     SpeedUpdate->SetCaption(LanguageText(3171, ""));
     ButNewGame->setText(LanguageText(3172, ""));
     ButJoin->setText(LanguageText(3173, ""));
     btnClose->setText(LanguageText(3174, ""));
-    Label1->setText(LanguageText(3183, ""));
-    Label2->setText(LanguageText(3184, ""));
+    NameTitle->setText(LanguageText(3183, ""));
+    PasswordTitle->setText(LanguageText(3184, ""));
     SayTheRule(EditName, LeagueNameRule(), kLeagueNameLength);
     SayTheRule(EditPassword, LeaguePasswordRule(), kLeaguePasswordLength);
     ApplyLanguageFont(this);

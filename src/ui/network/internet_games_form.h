@@ -31,15 +31,16 @@ public:
     explicit TInternetGames(QWidget* parent = nullptr);
     ~TInternetGames() override;
 
-    QGroupBox* GroupBox1;  // the player
-    QLabel* Label1;
+    // Each control's objectName is its original name (GroupBox1, Label1, ...).
+    QGroupBox* PlayerBox;
+    QLabel* NameTitle;
     QLineEdit* EditName;
-    QLabel* Label2;
+    QLabel* PasswordTitle;
     QLineEdit* EditPassword;
     TMvSpeedButton* SpeedPlayerNew;
-    QGroupBox* GroupBox2;  // this computer's address
+    QGroupBox* AddressBox;  // this computer's address
     QComboBox* CBAddress;
-    QGroupBox* GroupBox3;  // the games
+    QGroupBox* GamesBox;
     TMvDrawGrid* GridGameList;
     QLabel* LabelCom;
     TMvSpeedButton* SpeedUpdate;

@@ -56,7 +56,7 @@ protected:
 
     TGos& g() { return mGos[CurrentState]; }
     int Buy() {
-        commandersTab_->SpeedButton5Click();
+        commandersTab_->BuyButtonClick();
         return bordersTab_->MarvoltIds.empty() ? 0 : bordersTab_->MarvoltIds.back();
     }
 
@@ -79,7 +79,7 @@ TEST_F(CommanderTabsTest, WithoutCommandersOneEmptyRowAndNoMenu) {
     bordersTab_->mnuMvtOrderPopup();
     EXPECT_TRUE(bordersTab_->mnuMvtOrder->isEmpty());
     bordersTab_->Refresh();
-    EXPECT_FALSE(bordersTab_->TrackBar1->isVisibleTo(bordersPage_));
+    EXPECT_FALSE(bordersTab_->FrontSlider->isVisibleTo(bordersPage_));
 }
 
 TEST_F(CommanderTabsTest, AttackOrderTakesAllFreeSoldiersAndRestHidesTheSlider) {
@@ -100,17 +100,17 @@ TEST_F(CommanderTabsTest, AttackOrderTakesAllFreeSoldiersAndRestHidesTheSlider) 
     EXPECT_EQ(mMarvolt[c].Front, neighbour_);
     EXPECT_EQ(SoldiersAt(CurrentState, neighbour_), 40);
     EXPECT_EQ(g().FreeSoldiers, 0);
-    EXPECT_TRUE(bordersTab_->TrackBar1->isVisibleTo(bordersPage_));
-    EXPECT_EQ(bordersTab_->Label1->text(), "40");
+    EXPECT_TRUE(bordersTab_->FrontSlider->isVisibleTo(bordersPage_));
+    EXPECT_EQ(bordersTab_->OnFrontLabel->text(), "40");
 
-    bordersTab_->TrackBar1->setValue(15);  // the player moves the slider
+    bordersTab_->FrontSlider->setValue(15);  // the player moves the slider
     EXPECT_EQ(SoldiersAt(CurrentState, neighbour_), 15);
     EXPECT_EQ(g().FreeSoldiers, 25);
-    EXPECT_EQ(bordersTab_->MvLabel5->Caption(), "25");
+    EXPECT_EQ(bordersTab_->FreeSoldiersLabel->Caption(), "25");
 
     bordersTab_->MenuOnClick(kOrderRest);
     EXPECT_EQ(g().FreeSoldiers, 40);  // his front's soldiers came home
-    EXPECT_FALSE(bordersTab_->TrackBar1->isVisibleTo(bordersPage_));
+    EXPECT_FALSE(bordersTab_->FrontSlider->isVisibleTo(bordersPage_));
 }
 
 TEST_F(CommanderTabsTest, DismissalAsksFirst) {
@@ -131,7 +131,7 @@ TEST_F(CommanderTabsTest, PurchaseNamesTheCommanderAndRefusesWhatTheRulesForbid)
     const std::string slotName = mMarvolt[kept].Name.utf8();
     EXPECT_NE(slotName, "По умолчанию");
     editName_->setText("Добрыня");
-    commandersTab_->TrackBar2->setValue(40);
+    commandersTab_->AgeSlider->setValue(40);
     const int named = Buy();
     EXPECT_EQ(mMarvolt[named].Name.utf8(), "Добрыня");
     EXPECT_EQ(mMarvolt[named].Age, 40);
@@ -140,7 +140,7 @@ TEST_F(CommanderTabsTest, PurchaseNamesTheCommanderAndRefusesWhatTheRulesForbid)
 
     g().Money = 0;
     commandersTab_->Refresh();
-    EXPECT_EQ(commandersTab_->Label13->styleSheet(), "color: #ff0000");
+    EXPECT_EQ(commandersTab_->Price->styleSheet(), "color: #ff0000");
     Buy();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], "У Вас недостаточно денег для покупки");
@@ -149,10 +149,10 @@ TEST_F(CommanderTabsTest, PurchaseNamesTheCommanderAndRefusesWhatTheRulesForbid)
 
 TEST_F(CommanderTabsTest, SharedComputerHidesTheChoiceAfterAPurchase) {
     HumanCount = 2;
-    commandersTab_->TrackBar3->setValue(30);
+    commandersTab_->SkillSlider->setValue(30);
     Buy();
-    EXPECT_EQ(commandersTab_->TrackBar3->value(), 1);
-    EXPECT_EQ(commandersTab_->Label11->text(), "1");
+    EXPECT_EQ(commandersTab_->SkillSlider->value(), 1);
+    EXPECT_EQ(commandersTab_->SkillValue->text(), "1");
 }
 
 TEST(MapStyleOfTest, ChecksToStyles) {

@@ -30,7 +30,7 @@ TEST_F(MainEconomyTabsTest, SowingAllowsNextAndTrainingMakesTheScienceTabStale) 
     EXPECT_EQ(ScienceTabStale, 1);
     main_->Pages->setCurrentIndex(kSciencePage);
     EXPECT_EQ(ScienceTabStale, 0);
-    EXPECT_EQ(main_->ScienceTab->Label84->text().toInt(), freeBefore + 1);
+    EXPECT_EQ(main_->ScienceTab->FreeScientistsLabel->text().toInt(), freeBefore + 1);
 }
 
 // The status line's money follows every order at once, not at the clock's next tick.
@@ -51,7 +51,7 @@ TEST_F(MainEconomyTabsTest, TheStatusMoneyFollowsEveryOrderAtOnce) {
         EXPECT_EQ(statusMoney(), std::to_string(mGos[human_].Money) + " $") << "order " << order;
     }
     const int32_t before = mGos[human_].Money;
-    main_->CommandersTab->SpeedButton5->Click();
+    main_->CommandersTab->BuyButton->Click();
     EXPECT_LT(mGos[human_].Money, before) << "a commander is bought";
     EXPECT_EQ(statusMoney(), std::to_string(mGos[human_].Money) + " $") << "after buying a commander";
 }

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(ScienceTabTest, RefreshShowsEachScience) {
-    EXPECT_EQ(tab_->Label84->text(), "10");
+    EXPECT_EQ(tab_->FreeScientistsLabel->text(), "10");
     EXPECT_EQ(P(kMilitaryTraining).Value->text(), "1.00");
     EXPECT_EQ(P(kPopulationGrowth).Value->text(), "2.00");
     EXPECT_EQ(P(kPopulationGrowth).Years->text(), "99");  // nobody on it
@@ -58,7 +58,7 @@ TEST_F(ScienceTabTest, MaxAndMinMoveScientists) {
     EXPECT_EQ(g.Science[kAgrarianLevel].Scientists, 15);
     EXPECT_EQ(g.FreeScientists, 0);
     EXPECT_EQ(P(kAgrarianLevel).Spin->AsInteger(), 15);
-    EXPECT_EQ(tab_->Label84->text(), "0");
+    EXPECT_EQ(tab_->FreeScientistsLabel->text(), "0");
     EXPECT_EQ(P(kAgrarianLevel).Gauge->Progress(), 45);
 
     P(kAgrarianLevel).MinButton->Click();
@@ -73,7 +73,7 @@ TEST_F(ScienceTabTest, SpinStepsAssignAndTakeAllOffFreesEveryone) {
     EXPECT_EQ(g.FreeScientists, 9);
     EXPECT_EQ(P(kPopulationGrowth).Spin->MaxValue(), 10);
 
-    tab_->SpeedButton4->Click();
+    tab_->TakeAllOffButton->Click();
     EXPECT_EQ(g.FreeScientists, 15);
     for (int k = 0; k < kScienceCount; ++k) {
         EXPECT_EQ(g.Science[k].Scientists, 0);
@@ -88,7 +88,7 @@ TEST_F(ScienceTabTest, ForOneYearAssignsTheNeeded) {
     EXPECT_EQ(g.Science[kAgrarianLevel].Scientists, 34);
     EXPECT_EQ(g.FreeScientists, 11);
     EXPECT_EQ(P(kAgrarianLevel).Spin->AsInteger(), 34);
-    EXPECT_EQ(tab_->Label84->text(), "11");
+    EXPECT_EQ(tab_->FreeScientistsLabel->text(), "11");
 }
 
 TEST_F(ScienceTabTest, WithoutScientistsTheSpinStaysAtZero) {

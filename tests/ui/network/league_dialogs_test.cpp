@@ -351,7 +351,7 @@ TEST_F(LeagueDialogsTest, PlayerListRows) {
     ASSERT_EQ(info.Users().size(), 2u);
     EXPECT_EQ(info.Users()[1].Name, "Boris");
     EXPECT_DOUBLE_EQ(info.Users()[1].Rating, 1612.5);
-    EXPECT_EQ(info.MvDrawGrid1->RowCount(), 3);
+    EXPECT_EQ(info.PlayersGrid->RowCount(), 3);
     info.grab();
     info.ButUpdateClick();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !info.Busy(); }));
@@ -367,7 +367,7 @@ TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     std::vector<std::string> shown;
     dialog.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
     dialog.show();
-    EXPECT_EQ(dialog.Label1->text(), "Название игры:");
+    EXPECT_EQ(dialog.NameTitle->text(), "Название игры:");
     EXPECT_EQ(dialog.EditName->maxLength(), 24);
     dialog.EditName->setText("bad.name");
     dialog.ButCreateClick();
