@@ -172,9 +172,9 @@ TEST_P(WindowTextsTest, TheNetworkWindowsPages) {
     TWaitingList list;
     for (int s = 1; s <= StateCount; ++s) mGos[s].HumanPlayer = static_cast<uint32_t>(s);
     list.Fill();
-    for (const TWaitingEntry& entry : list.Entries()) waiting.MvCheckListBox1->Items().Add(QString::fromStdString(entry.Name));
+    for (const TWaitingEntry& entry : list.Entries()) waiting.PlayersList->Items().Add(QString::fromStdString(entry.Name));
     for (const WaitPage page : {WaitPage::ClientWait, WaitPage::ServerWait}) {
-        waiting.Notebook1->setCurrentIndex(static_cast<int>(page));
+        waiting.Pages->setCurrentIndex(static_cast<int>(page));
         waiting.show();
         waiting.TimerSecTimer();
         QCoreApplication::processEvents();
@@ -183,9 +183,9 @@ TEST_P(WindowTextsTest, TheNetworkWindowsPages) {
     }
     TConnect& lobby = *Connect();
     lobby.show();
-    lobby.Label3->setText("3");
+    lobby.ClientTurnDelay->setText("3");
     for (QWidget* page : {static_cast<QWidget*>(lobby.Server), static_cast<QWidget*>(lobby.Client)}) {
-        lobby.Notebook1->setCurrentWidget(page);
+        lobby.Pages->setCurrentWidget(page);
         QCoreApplication::processEvents();
         EXPECT_EQ(Describe(FindTextFaults(lobby, GetParam() == kEnglish)), "") << page->objectName().toStdString();
     }

@@ -81,31 +81,31 @@ TAxisRange ZoomedOutRange(double min, double max, double percent) {
 }
 
 TBattleChartsPanel::TBattleChartsPanel(QWidget* parent) : TCustomPanel(parent) {
-    Chart1 = MakeChart(this, "Chart1");
-    Chart2 = MakeChart(this, "Chart2");
-    AttackerArmy = AddSeries(Chart1->chart(), clRed);
-    DefenderArmy = AddSeries(Chart1->chart(), clGreen);
-    AttackerMorale = AddSeries(Chart2->chart(), clRed);
-    DefenderMorale = AddSeries(Chart2->chart(), clGreen);
-    AddHiddenAxes(Chart1->chart());
-    AddHiddenAxes(Chart2->chart());
+    ArmiesChart = MakeChart(this, "Chart1");
+    MoraleChart = MakeChart(this, "Chart2");
+    AttackerArmy = AddSeries(ArmiesChart->chart(), clRed);
+    DefenderArmy = AddSeries(ArmiesChart->chart(), clGreen);
+    AttackerMorale = AddSeries(MoraleChart->chart(), clRed);
+    DefenderMorale = AddSeries(MoraleChart->chart(), clGreen);
+    AddHiddenAxes(ArmiesChart->chart());
+    AddHiddenAxes(MoraleChart->chart());
     Clear();
     AlignControls();
 }
 
 void TBattleChartsPanel::AlignControls() {
     TCustomPanel::AlignControls();
-    if (!Chart1 || !Chart2) return;  // a resize while the charts are being made
+    if (!ArmiesChart || !MoraleChart) return;  // a resize while the charts are being made
     const QRect inside = rect().adjusted(FrameWidth(), FrameWidth(), -FrameWidth(), -FrameWidth());
     const int half = inside.width() / 2;
-    Chart1->setGeometry(inside.left(), inside.top(), half, inside.height());
-    Chart2->setGeometry(inside.left() + half, inside.top(), inside.width() - half, inside.height());
+    ArmiesChart->setGeometry(inside.left(), inside.top(), half, inside.height());
+    MoraleChart->setGeometry(inside.left() + half, inside.top(), inside.width() - half, inside.height());
 }
 
 void TBattleChartsPanel::Clear() {
     for (QLineSeries* series : {AttackerArmy, DefenderArmy, AttackerMorale, DefenderMorale}) series->clear();
-    Chart1->chart()->setTitle(QString::fromStdString(GetText(3176, "Армия")));
-    Chart2->chart()->setTitle(QString::fromStdString(GetText(3177, "Мораль")));
+    ArmiesChart->chart()->setTitle(QString::fromStdString(GetText(3176, "Армия")));
+    MoraleChart->chart()->setTitle(QString::fromStdString(GetText(3177, "Мораль")));
 }
 
 void TBattleChartsPanel::AddRound(const TRoundPoint& round) {
@@ -117,8 +117,8 @@ void TBattleChartsPanel::AddRound(const TRoundPoint& round) {
 }
 
 void TBattleChartsPanel::ZoomToData() {
-    ZoomChart(Chart1->chart());
-    ZoomChart(Chart2->chart());
+    ZoomChart(ArmiesChart->chart());
+    ZoomChart(MoraleChart->chart());
 }
 
 int TBattleChartsPanel::RoundCount() const { return AttackerArmy->count(); }

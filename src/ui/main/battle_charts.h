@@ -1,6 +1,6 @@
 #pragma once
 // The two small charts of a fight, side by side inside one panel's frame: the armies
-// (Chart1) and the morales (Chart2), the attacker in red and the defender in
+// (ArmiesChart) and the morales (MoraleChart), the attacker in red and the defender in
 // green, one point a round. No axes, legend or depth: only the lines' shapes
 // matter, so the data fill 95 percent of each plot both ways.
 #include <QChartView>
@@ -26,8 +26,8 @@ class TBattleChartsPanel : public TCustomPanel {
 public:
     explicit TBattleChartsPanel(QWidget* parent = nullptr);
 
-    QChartView* Chart1 = nullptr;
-    QChartView* Chart2 = nullptr;
+    QChartView* ArmiesChart = nullptr;  // objectName Chart1
+    QChartView* MoraleChart = nullptr;  // objectName Chart2
     QLineSeries* AttackerArmy = nullptr;
     QLineSeries* DefenderArmy = nullptr;
     QLineSeries* AttackerMorale = nullptr;

@@ -48,8 +48,8 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     NetPlay1.SetMaxPlayers(kMaxStates);
     CreateControls();
     if (const TStart* start = StartForm(); start && !start->OptionsBackground->Empty()) {
-        Image2->Canvas() = start->OptionsBackground->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        Image2->Changed();
+        Background->Canvas() = start->OptionsBackground->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        Background->Changed();
     }
     ConnectSession();
     ApplyLanguage();
@@ -79,15 +79,15 @@ TConnect::~TConnect() {
 }
 
 void TConnect::CreateControls() {
-    Image2 = new TImage(this);
-    Image2->setObjectName("Image2");
-    Image2->setGeometry(0, 0, 640, 480);
-    Label9 = MakeLabel(this, "Label9", {8, 6, 180, 17});
-    MvCheckListBox1 = new TMvCheckListBox(this);
-    MvCheckListBox1->setObjectName("MvCheckListBox1");
-    MvCheckListBox1->setGeometry(8, 24, 200, 150);
-    MvCheckListBox1->SetColumns(2);
-    MvCheckListBox1->setEnabled(false);  // marks come from the players, never from a click
+    Background = new TImage(this);
+    Background->setObjectName("Image2");
+    Background->setGeometry(0, 0, 640, 480);
+    PlayersTitle = MakeLabel(this, "Label9", {8, 6, 180, 17});
+    PlayersList = new TMvCheckListBox(this);
+    PlayersList->setObjectName("MvCheckListBox1");
+    PlayersList->setGeometry(8, 24, 200, 150);
+    PlayersList->SetColumns(2);
+    PlayersList->setEnabled(false);  // marks come from the players, never from a click
     StartCheck = new TMvSwitch(this);
     StartCheck->setObjectName("StartCheck");
     StartCheck->setGeometry(216, 40, 108, 60);
@@ -105,52 +105,52 @@ void TConnect::CreateControls() {
     StartShape->setObjectName("StartShape");
     StartShape->setGeometry(216, 108, 108, 12);
 
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName("RichEdit1");
-    RichEdit1->setGeometry(8, 182, 316, 262);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(8, 450, 316, 22);
-    Chat().AddPane(RichEdit1, 22);
-    Chat().InstallEntry(Edit1);
+    ChatView = new QTextEdit(this);
+    ChatView->setObjectName("RichEdit1");
+    ChatView->setGeometry(8, 182, 316, 262);
+    ChatEntry = new QLineEdit(this);
+    ChatEntry->setObjectName("Edit1");
+    ChatEntry->setGeometry(8, 450, 316, 22);
+    Chat().AddPane(ChatView, 22);
+    Chat().InstallEntry(ChatEntry);
 
-    Image1 = new TImage(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(QRect(QPoint(332, 6), kPreviewSize));
-    Image1->hide();
+    MapPreview = new TImage(this);
+    MapPreview->setObjectName("Image1");
+    MapPreview->setGeometry(QRect(QPoint(332, 6), kPreviewSize));
+    MapPreview->hide();
     MapCaption = MakeLabel(this, "MapCaption", {332, 6, 302, 302});
     MapCaption->setAlignment(Qt::AlignCenter);
     MapCaption->setFont(PixelFont(20, true));
     MapCaption->lower();
-    Image2->lower();
+    Background->lower();
 
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName("Notebook1");
-    Notebook1->setGeometry(332, 312, 302, 128);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName("Notebook1");
+    Pages->setGeometry(332, 312, 302, 128);
     CreateServerPage();
     CreateClientPage();
 
-    SpeedButton1 = MakeButton(this, "SpeedButton1", {332, 441, 302, 36});
-    SpeedButton1->OnClick = [this](QObject*) { close(); };
+    ExitButton = MakeButton(this, "SpeedButton1", {332, 441, 302, 36});
+    ExitButton->OnClick = [this](QObject*) { close(); };
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    StartTimer = new QTimer(this);
+    StartTimer->setObjectName("Timer1");
+    StartTimer->setInterval(1);
+    connect(StartTimer, &QTimer::timeout, this, [this] { StartTimerTick(); });
     mnuOffUser = new QMenu(this);
     mnuOffUser->setObjectName("mnuOffUser");
 }
 
 void TConnect::CreateServerPage() {
-    Server = new QWidget(Notebook1);
+    Server = new QWidget(Pages);
     Server->setObjectName("Server");
-    Notebook1->addWidget(Server);
-    Label4 = MakeLabel(Server, "Label4", {0, 0, 300, 17});
+    Pages->addWidget(Server);
+    ServerTitle = MakeLabel(Server, "Label4", {0, 0, 300, 17});
     CreateMap = MakeButton(Server, "CreateMap", {0, 18, 148, 36});
     CreateMap->OnClick = [this](QObject*) {
         AutoPass = false;
-        Lobby.settings.stateCount = MvSlider1->Value();
-        Lobby.settings.checkMap = CheckBox3->isChecked();
+        Lobby.settings.stateCount = StateCountSlider->Value();
+        Lobby.settings.checkMap = ThreeNeighboursCheck->isChecked();
         MapCaption->setText(LanguageLines(3108, "Подождите\r\n\r\nсоздается\r\nновая\r\nкарта"));
         MapCaption->repaint();
         Lobby.CreateMap();
@@ -161,52 +161,52 @@ void TConnect::CreateServerPage() {
         AutoPass = false;
         Lobby.LoadGameClick();
     };
-    Label1 = MakeLabel(Server, "Label1", {0, 60, 150, 17});
-    SpinEdit1 = new TMvSpinEdit(Server);
-    SpinEdit1->setObjectName("SpinEdit1");
-    SpinEdit1->setGeometry(152, 58, 50, 22);
-    SpinEdit1->SetMinValue(0);
-    SpinEdit1->SetMaxValue(10);
-    SpinEdit1->SetValue(Lobby.settings.turnDelay);
-    SpinEdit1->setMaxLength(2);
-    SpinEdit1->OnChange = [this](QObject*) { Lobby.SetTurnDelay(SpinEdit1->AsInteger()); };
-    Label6 = MakeLabel(Server, "Label6", {0, 86, 110, 17});
-    MvSlider1 = new TMvSlider(Server);
-    MvSlider1->setObjectName("MvSlider1");
-    MvSlider1->setGeometry(112, 82, 150, 24);
-    MvSlider1->SetMinValue(2);
-    MvSlider1->SetMaxValue(20);
-    MvSlider1->SetValue(Lobby.settings.stateCount);
+    TurnDelayTitle = MakeLabel(Server, "Label1", {0, 60, 150, 17});
+    TurnDelayEdit = new TMvSpinEdit(Server);
+    TurnDelayEdit->setObjectName("SpinEdit1");
+    TurnDelayEdit->setGeometry(152, 58, 50, 22);
+    TurnDelayEdit->SetMinValue(0);
+    TurnDelayEdit->SetMaxValue(10);
+    TurnDelayEdit->SetValue(Lobby.settings.turnDelay);
+    TurnDelayEdit->setMaxLength(2);
+    TurnDelayEdit->OnChange = [this](QObject*) { Lobby.SetTurnDelay(TurnDelayEdit->AsInteger()); };
+    StateCountTitle = MakeLabel(Server, "Label6", {0, 86, 110, 17});
+    StateCountSlider = new TMvSlider(Server);
+    StateCountSlider->setObjectName("MvSlider1");
+    StateCountSlider->setGeometry(112, 82, 150, 24);
+    StateCountSlider->SetMinValue(2);
+    StateCountSlider->SetMaxValue(20);
+    StateCountSlider->SetValue(Lobby.settings.stateCount);
     CntGosCaption = MakeLabel(Server, "CntGosCaption", {268, 86, 32, 17});
-    CntGosCaption->setText(QString::number(MvSlider1->Value()));
-    MvSlider1->OnChange = [this](QObject*) { CntGosCaption->setText(QString::number(MvSlider1->Value())); };
-    CheckBox1 = new QCheckBox(Server);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(0, 110, 110, 18);
-    CheckBox2 = new QCheckBox(Server);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setGeometry(112, 110, 110, 18);
-    CheckBox3 = new QCheckBox(Server);
-    CheckBox3->setObjectName("CheckBox3");
-    CheckBox3->setGeometry(224, 110, 76, 18);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notNeighbours = on; });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notCorner = on; });
+    CntGosCaption->setText(QString::number(StateCountSlider->Value()));
+    StateCountSlider->OnChange = [this](QObject*) { CntGosCaption->setText(QString::number(StateCountSlider->Value())); };
+    NotNeighboursCheck = new QCheckBox(Server);
+    NotNeighboursCheck->setObjectName("CheckBox1");
+    NotNeighboursCheck->setGeometry(0, 110, 110, 18);
+    NotInCornerCheck = new QCheckBox(Server);
+    NotInCornerCheck->setObjectName("CheckBox2");
+    NotInCornerCheck->setGeometry(112, 110, 110, 18);
+    ThreeNeighboursCheck = new QCheckBox(Server);
+    ThreeNeighboursCheck->setObjectName("CheckBox3");
+    ThreeNeighboursCheck->setGeometry(224, 110, 76, 18);
+    connect(NotNeighboursCheck, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notNeighbours = on; });
+    connect(NotInCornerCheck, &QCheckBox::toggled, this, [this](bool on) { Lobby.settings.notCorner = on; });
 }
 
 void TConnect::CreateClientPage() {
-    Client = new QWidget(Notebook1);
+    Client = new QWidget(Pages);
     Client->setObjectName("Client");
-    Notebook1->addWidget(Client);
-    Label5 = MakeLabel(Client, "Label5", {0, 0, 300, 17});
-    Label2 = MakeLabel(Client, "Label2", {0, 20, 150, 17});
-    Label3 = MakeLabel(Client, "Label3", {152, 20, 60, 17});
-    RichEdit4 = new QTextEdit(Client);
-    RichEdit4->setObjectName("RichEdit4");
-    RichEdit4->setReadOnly(true);
-    RichEdit4->setAcceptRichText(false);
-    RichEdit4->setGeometry(0, 40, 300, 86);
+    Pages->addWidget(Client);
+    ClientTitle = MakeLabel(Client, "Label5", {0, 0, 300, 17});
+    ClientTurnDelayTitle = MakeLabel(Client, "Label2", {0, 20, 150, 17});
+    ClientTurnDelay = MakeLabel(Client, "Label3", {152, 20, 60, 17});
+    WaitingText = new QTextEdit(Client);
+    WaitingText->setObjectName("RichEdit4");
+    WaitingText->setReadOnly(true);
+    WaitingText->setAcceptRichText(false);
+    WaitingText->setGeometry(0, 40, 300, 86);
     // Nothing to show before the server has said it.
-    for (QWidget* empty : std::initializer_list<QWidget*>{Label2, Label3, RichEdit4}) empty->hide();
+    for (QWidget* empty : std::initializer_list<QWidget*>{ClientTurnDelayTitle, ClientTurnDelay, WaitingText}) empty->hide();
 }
 
 void TConnect::ConnectSession() {
@@ -236,21 +236,21 @@ void TConnect::ConnectSession() {
 void TConnect::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(7000, ""));
-    SpeedButton1->SetCaption(LanguageText(7001, ""));
+    ExitButton->SetCaption(LanguageText(7001, ""));
     CreateMap->SetCaption(LanguageText(7002, ""));
     LoadGame->SetCaption(LanguageText(7003, ""));
     StartCheck->SetCaption(LanguageText(7004, ""));
-    Edit1->setText(LanguageText(7005, ""));
+    ChatEntry->setText(LanguageText(7005, ""));
     MapCaption->setText(LanguageText(7006, ""));
-    Label4->setText(LanguageText(7007, ""));
-    Label1->setText(LanguageText(7008, ""));
-    Label2->setText(LanguageText(7008, ""));
-    Label6->setText(LanguageText(7009, ""));
-    Label5->setText(LanguageText(7010, ""));
-    Label9->setText(LanguageText(7011, ""));
-    CheckBox1->setText(LanguageText(7014, ""));
-    CheckBox2->setText(LanguageText(7015, ""));
-    CheckBox3->setText(LanguageText(7016, ""));
+    ServerTitle->setText(LanguageText(7007, ""));
+    TurnDelayTitle->setText(LanguageText(7008, ""));
+    ClientTurnDelayTitle->setText(LanguageText(7008, ""));
+    StateCountTitle->setText(LanguageText(7009, ""));
+    ClientTitle->setText(LanguageText(7010, ""));
+    PlayersTitle->setText(LanguageText(7011, ""));
+    NotNeighboursCheck->setText(LanguageText(7014, ""));
+    NotInCornerCheck->setText(LanguageText(7015, ""));
+    ThreeNeighboursCheck->setText(LanguageText(7016, ""));
     ApplyLanguageFont(this);
 }
 
@@ -258,7 +258,7 @@ void TConnect::LoadGlyphs() {
     if (!IconList) return;
     IconList->LoadBitmap(CreateMap->Glyph(), 7);
     IconList->LoadBitmap(LoadGame->Glyph(), 8);
-    IconList->LoadBitmap(SpeedButton1->Glyph(), 13);
+    IconList->LoadBitmap(ExitButton->Glyph(), 13);
 }
 
 void TConnect::RunLobby(QWidget* from) {
@@ -271,19 +271,19 @@ void TConnect::RunLobby(QWidget* from) {
     from->show();
 }
 
-void TConnect::Timer1Timer() {
+void TConnect::StartTimerTick() {
     // A block handled while one of the game's message boxes is open must not start a second game.
     if (NetGameRunning == 0) Lobby.TimerTick();
 }
 
 void TConnect::showEvent(QShowEvent* event) {
     TModalForm::showEvent(event);
-    if (TMultiPlayer* waiting = MultiPlayer()) waiting->Timer1->setInterval(1);
-    Timer1->start();
+    if (TMultiPlayer* waiting = MultiPlayer()) waiting->ListTimer->setInterval(1);
+    StartTimer->start();
 }
 
 void TConnect::hideEvent(QHideEvent* event) {
-    Timer1->stop();
+    StartTimer->stop();
     TModalForm::hideEvent(event);
 }
 
@@ -296,7 +296,7 @@ void TConnect::closeEvent(QCloseEvent* event) {
 
 void TConnect::mouseReleaseEvent(QMouseEvent* event) {
     // A right click over the player list opens the drop menu (the list itself takes no clicks).
-    if (event->button() == Qt::RightButton && MvCheckListBox1->geometry().adjusted(0, 0, 1, 1).contains(event->pos()))
+    if (event->button() == Qt::RightButton && PlayersList->geometry().adjusted(0, 0, 1, 1).contains(event->pos()))
         PopupDropMenu(event->globalPosition().toPoint());
     TModalForm::mouseReleaseEvent(event);
 }
@@ -320,22 +320,22 @@ void TConnect::ShowChatMessage(const std::string& name, const std::string& text,
 }
 
 void TConnect::AddLobbyPaneLine(const std::string& text, uint32_t colour) {
-    AddRichLine(*RichEdit1, text, colour, false, 22);
+    AddRichLine(*ChatView, text, colour, false, 22);
 }
 
 void TConnect::PlayersChanged() {
-    MvCheckListBox1->Clear();
+    PlayersList->Clear();
     for (const LobbyEntry& entry : Lobby.Entries()) {
-        const int index = MvCheckListBox1->Items().Add(QString::fromStdString(entry.name));
-        MvCheckListBox1->SetChecked(index, entry.ready);
+        const int index = PlayersList->Items().Add(QString::fromStdString(entry.name));
+        PlayersList->SetChecked(index, entry.ready);
     }
 }
 
 void TConnect::ShowPage(bool serverPage) {
-    Notebook1->setCurrentWidget(serverPage ? Server : Client);
+    Pages->setCurrentWidget(serverPage ? Server : Client);
     if (serverPage) {
-        MvSlider1->SetValue(Lobby.settings.stateCount);
-        SpinEdit1->SetValue(Lobby.settings.turnDelay);
+        StateCountSlider->SetValue(Lobby.settings.stateCount);
+        TurnDelayEdit->SetValue(Lobby.settings.turnDelay);
     }
 }
 
@@ -352,27 +352,27 @@ void TConnect::ReadySwitchChanged() {
 }
 
 void TConnect::MapChanged(bool shown) {
-    Image1->hide();
+    MapPreview->hide();
     if (!shown || !Map) return;
-    Image1->Canvas() = QImage(kPreviewSize, QImage::Format_RGB32);
-    Image1->Canvas().fill(Qt::white);
-    QPainter painter(&Image1->Canvas());
+    MapPreview->Canvas() = QImage(kPreviewSize, QImage::Format_RGB32);
+    MapPreview->Canvas().fill(Qt::white);
+    QPainter painter(&MapPreview->Canvas());
     DrawMapPreview(painter, TRect{1, 1, 301, 301});
     painter.end();
-    Image1->Changed();
-    Image1->show();
-    Image1->repaint();
+    MapPreview->Changed();
+    MapPreview->show();
+    MapPreview->repaint();
 }
 
 void TConnect::ShowTurnDelay(int minutes) {
-    Label3->setText(QString::number(minutes));
-    Label2->show();
-    Label3->show();
+    ClientTurnDelay->setText(QString::number(minutes));
+    ClientTurnDelayTitle->show();
+    ClientTurnDelay->show();
 }
 
 void TConnect::ShowWaitingText(const std::string& text) {
-    RichEdit4->setPlainText(QString::fromStdString(text));
-    RichEdit4->setVisible(!text.empty());
+    WaitingText->setPlainText(QString::fromStdString(text));
+    WaitingText->setVisible(!text.empty());
 }
 
 void TConnect::ShowMessage(const std::string& text) {

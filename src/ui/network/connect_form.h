@@ -43,35 +43,36 @@ public:
     // The league requests the lobby waits for (the report, the drop menu).
     TLeagueRequest& LeagueWaits() { return league_.Waits(); }
 
-    TImage* Image2;  // background
-    QLabel* Label9;
-    TMvCheckListBox* MvCheckListBox1;
-    QTextEdit* RichEdit1;
-    QLineEdit* Edit1;
-    TImage* Image1;  // map preview
+    // Each control's objectName is its original name (Image2, Label9, ...).
+    TImage* Background;
+    QLabel* PlayersTitle;
+    TMvCheckListBox* PlayersList;
+    QTextEdit* ChatView;
+    QLineEdit* ChatEntry;
+    TImage* MapPreview;
     QLabel* MapCaption;
     TMvSwitch* StartCheck;
     TShape* StartShape;
-    QStackedWidget* Notebook1;
+    QStackedWidget* Pages;
     QWidget* Server;
-    QLabel* Label4;
+    QLabel* ServerTitle;
     TMvSpeedButton* CreateMap;
     TMvSpeedButton* LoadGame;
-    QLabel* Label1;
-    TMvSpinEdit* SpinEdit1;
-    QLabel* Label6;
-    TMvSlider* MvSlider1;
+    QLabel* TurnDelayTitle;
+    TMvSpinEdit* TurnDelayEdit;
+    QLabel* StateCountTitle;
+    TMvSlider* StateCountSlider;
     QLabel* CntGosCaption;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
+    QCheckBox* NotNeighboursCheck;
+    QCheckBox* NotInCornerCheck;
+    QCheckBox* ThreeNeighboursCheck;  // ">3": every territory has three neighbours or more
     QWidget* Client;
-    QLabel* Label5;
-    QLabel* Label2;
-    QLabel* Label3;
-    QTextEdit* RichEdit4;
-    TMvSpeedButton* SpeedButton1;
-    QTimer* Timer1;
+    QLabel* ClientTitle;
+    QLabel* ClientTurnDelayTitle;
+    QLabel* ClientTurnDelay;
+    QTextEdit* WaitingText;  // what the client waits for
+    TMvSpeedButton* ExitButton;
+    QTimer* StartTimer;
     QMenu* mnuOffUser;
     QLabel* LeagueWait;  // says that the lobby waits for the league's answer
 
@@ -82,7 +83,7 @@ public:
     // The drop-player menu at a point of this window.
     void PopupDropMenu(const QPoint& globalPos);
     // The 1 ms tick: starts the game once everybody is ready.
-    void Timer1Timer();
+    void StartTimerTick();
 
 protected:
     void showEvent(QShowEvent* event) override;

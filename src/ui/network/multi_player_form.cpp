@@ -40,17 +40,17 @@ TMultiPlayer::TMultiPlayer(QWidget* parent) : TModalForm(parent) {
 }
 
 void TMultiPlayer::CreateControls() {
-    Notebook1 = new QStackedWidget(this);
-    Notebook1->setObjectName("Notebook1");
-    Notebook1->setGeometry(0, 0, 640, 480);
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName("Notebook1");
+    Pages->setGeometry(0, 0, 640, 480);
     CreateClientPage();
     CreateServerPage();
     CreateClosePage();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(kFirstInterval);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    ListTimer = new QTimer(this);
+    ListTimer->setObjectName("Timer1");
+    ListTimer->setInterval(kFirstInterval);
+    connect(ListTimer, &QTimer::timeout, this, [this] { ListTimerTick(); });
     TimerSec = new QTimer(this);
     TimerSec->setObjectName("TimerSec");
     TimerSec->setInterval(1000);
@@ -58,52 +58,52 @@ void TMultiPlayer::CreateControls() {
 }
 
 void TMultiPlayer::CreateClientPage() {
-    ClientWait = new QWidget(Notebook1);
+    ClientWait = new QWidget(Pages);
     ClientWait->setObjectName("ClientWait");
-    Notebook1->addWidget(ClientWait);
-    Label1 = MakeLabel(ClientWait, "Label1", {20, 180, 600, 40});
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setFont(PixelFont(20, true));
-    Label2 = MakeLabel(ClientWait, "Label2", {20, 226, 600, 30});
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setFont(PixelFont(20, true));
+    Pages->addWidget(ClientWait);
+    ClientWaitTitle = MakeLabel(ClientWait, "Label1", {20, 180, 600, 40});
+    ClientWaitTitle->setAlignment(Qt::AlignCenter);
+    ClientWaitTitle->setWordWrap(true);
+    ClientWaitTitle->setFont(PixelFont(20, true));
+    ClientSeconds = MakeLabel(ClientWait, "Label2", {20, 226, 600, 30});
+    ClientSeconds->setAlignment(Qt::AlignCenter);
+    ClientSeconds->setFont(PixelFont(20, true));
     // A client is never left waiting for a server that will not come without a way out.
-    SpeedButton2 = MakeButton(ClientWait, "SpeedButton2", {240, 420, 160, 36});
-    SpeedButton2->OnClick = [this](QObject*) { BitBtn1Click(); };
+    ClientAbortButton = MakeButton(ClientWait, "SpeedButton2", {240, 420, 160, 36});
+    ClientAbortButton->OnClick = [this](QObject*) { AbortClick(); };
 }
 
 void TMultiPlayer::CreateServerPage() {
-    ServerWait = new QWidget(Notebook1);
+    ServerWait = new QWidget(Pages);
     ServerWait->setObjectName("ServerWait");
-    Notebook1->addWidget(ServerWait);
+    Pages->addWidget(ServerWait);
     MapImage = new TImage(ServerWait);
     MapImage->setObjectName("MapImage");
     MapImage->setGeometry(QRect(QPoint(8, 8), kMapSize));
-    Label3 = MakeLabel(ServerWait, "Label3", {220, 8, 330, 20});
-    Label3->setWordWrap(true);
-    Label4 = MakeLabel(ServerWait, "Label4", {560, 8, 72, 20});
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MvCheckListBox1 = new TMvCheckListBox(ServerWait);
-    MvCheckListBox1->setObjectName("MvCheckListBox1");
-    MvCheckListBox1->setGeometry(220, 32, 412, 92);
-    MvCheckListBox1->SetColumns(3);
-    MvCheckListBox1->SetSorted(true);
-    MvCheckListBox1->setEnabled(false);  // the marks come from the players' moves, never from a click
-    RichEdit1 = new QTextEdit(ServerWait);
-    RichEdit1->setObjectName("RichEdit1");
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setGeometry(220, 130, 412, 80);
+    OthersWaitTitle = MakeLabel(ServerWait, "Label3", {220, 8, 330, 20});
+    OthersWaitTitle->setWordWrap(true);
+    OthersSeconds = MakeLabel(ServerWait, "Label4", {560, 8, 72, 20});
+    OthersSeconds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlayersList = new TMvCheckListBox(ServerWait);
+    PlayersList->setObjectName("MvCheckListBox1");
+    PlayersList->setGeometry(220, 32, 412, 92);
+    PlayersList->SetColumns(3);
+    PlayersList->SetSorted(true);
+    PlayersList->setEnabled(false);  // the marks come from the players' moves, never from a click
+    BattlesView = new QTextEdit(ServerWait);
+    BattlesView->setObjectName("RichEdit1");
+    BattlesView->setReadOnly(true);
+    BattlesView->setGeometry(220, 130, 412, 80);
     RichEditInWaitEOT = new QTextEdit(ServerWait);
     RichEditInWaitEOT->setObjectName("RichEditInWaitEOT");
     RichEditInWaitEOT->setGeometry(8, 218, 624, 210);
-    Edit1 = new QLineEdit(ServerWait);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(8, 438, 452, 24);
+    ChatEntry = new QLineEdit(ServerWait);
+    ChatEntry->setObjectName("Edit1");
+    ChatEntry->setGeometry(8, 438, 452, 24);
     Chat().AddPane(RichEditInWaitEOT, 22);
-    Chat().InstallEntry(Edit1);
-    SpeedButton1 = MakeButton(ServerWait, "SpeedButton1", {468, 432, 164, 36});
-    SpeedButton1->OnClick = [this](QObject*) { BitBtn1Click(); };
+    Chat().InstallEntry(ChatEntry);
+    AbortButton = MakeButton(ServerWait, "SpeedButton1", {468, 432, 164, 36});
+    AbortButton->OnClick = [this](QObject*) { AbortClick(); };
     ShowMap = new TMvSpeedButton(ServerWait);
     ShowMap->setObjectName("ShowMap");
     ShowMap->hide();
@@ -111,37 +111,37 @@ void TMultiPlayer::CreateServerPage() {
 }
 
 void TMultiPlayer::CreateClosePage() {
-    ServerClose = new QWidget(Notebook1);
+    ServerClose = new QWidget(Pages);
     ServerClose->setObjectName("ServerClose");
-    Notebook1->addWidget(ServerClose);
-    Label5 = MakeLabel(ServerClose, "Label5", {20, 180, 600, 40});
-    Label5->setAlignment(Qt::AlignCenter);
-    Label6 = MakeLabel(ServerClose, "Label6", {20, 226, 600, 30});
-    Label6->setAlignment(Qt::AlignCenter);
+    Pages->addWidget(ServerClose);
+    CloseWaitTitle = MakeLabel(ServerClose, "Label5", {20, 180, 600, 40});
+    CloseWaitTitle->setAlignment(Qt::AlignCenter);
+    CloseSeconds = MakeLabel(ServerClose, "Label6", {20, 226, 600, 30});
+    CloseSeconds->setAlignment(Qt::AlignCenter);
 }
 
 void TMultiPlayer::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(1400));
-    SpeedButton1->SetCaption(LanguageText(1401));
-    SpeedButton2->SetCaption(LanguageText(1401));
-    Label3->setText(LanguageText(1402));
-    Label1->setText(LanguageText(1403));
+    AbortButton->SetCaption(LanguageText(1401));
+    ClientAbortButton->SetCaption(LanguageText(1401));
+    OthersWaitTitle->setText(LanguageText(1402));
+    ClientWaitTitle->setText(LanguageText(1403));
     ApplyLanguageFont(this);
 }
 
 void TMultiPlayer::LoadGlyphs() {
     if (!IconList) return;
-    IconList->LoadBitmap(SpeedButton1->Glyph(), kAbortGlyph);
-    IconList->LoadBitmap(SpeedButton2->Glyph(), kAbortGlyph);
+    IconList->LoadBitmap(AbortButton->Glyph(), kAbortGlyph);
+    IconList->LoadBitmap(ClientAbortButton->Glyph(), kAbortGlyph);
 }
 
 int TMultiPlayer::WaitOn(WaitPage page, TWaitingList& list) {
     list_ = &list;
-    Notebook1->setCurrentIndex(static_cast<int>(page));
+    Pages->setCurrentIndex(static_cast<int>(page));
     if (page == WaitPage::ServerWait) {
         ShowList();
-        ShowBattleText(*RichEdit1, BattleList);
+        ShowBattleText(*BattlesView, BattleList);
         ShowMap->Click();
     }
     FormActivate();
@@ -153,14 +153,14 @@ int TMultiPlayer::WaitOn(WaitPage page, TWaitingList& list) {
 
 void TMultiPlayer::FormActivate() {
     WaitSeconds = 0;
-    Timer1->start();
+    ListTimer->start();
     TimerSec->start();
 }
 
 void TMultiPlayer::FormClose() {
-    Timer1->stop();
+    ListTimer->stop();
     TimerSec->stop();
-    Timer1->setInterval(kLaterInterval);
+    ListTimer->setInterval(kLaterInterval);
 }
 
 void TMultiPlayer::showEvent(QShowEvent* event) {
@@ -171,17 +171,17 @@ void TMultiPlayer::showEvent(QShowEvent* event) {
 void TMultiPlayer::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QLabel* TMultiPlayer::SecondsLabel() const {
-    switch (static_cast<WaitPage>(Notebook1->currentIndex())) {
-        case WaitPage::ClientWait: return Label2;
-        case WaitPage::ServerWait: return Label4;
+    switch (static_cast<WaitPage>(Pages->currentIndex())) {
+        case WaitPage::ClientWait: return ClientSeconds;
+        case WaitPage::ServerWait: return OthersSeconds;
         case WaitPage::ServerClose: break;
     }
-    return Label6;
+    return CloseSeconds;
 }
 
-void TMultiPlayer::Timer1Timer() {
+void TMultiPlayer::ListTimerTick() {
     if (!list_ || !InModalLoop()) return;
-    const bool over = list_->Tick(static_cast<WaitPage>(Notebook1->currentIndex()));
+    const bool over = list_->Tick(static_cast<WaitPage>(Pages->currentIndex()));
     ShowList();
     if (over) SetModalResult(mrOk);
 }
@@ -194,13 +194,13 @@ void TMultiPlayer::ShowList() {
         return a.Name == b.Name && a.Checked == b.Checked;
     };
     if (std::equal(entries.begin(), entries.end(), shown_.begin(), shown_.end(), same) &&
-        MvCheckListBox1->Items().Count() == static_cast<int>(entries.size()))
+        PlayersList->Items().Count() == static_cast<int>(entries.size()))
         return;
     shown_ = entries;
-    MvCheckListBox1->Clear();
+    PlayersList->Clear();
     for (const TWaitingEntry& entry : entries) {
-        const int index = MvCheckListBox1->Items().Add(QString::fromStdString(entry.Name));
-        MvCheckListBox1->SetChecked(index, entry.Checked);
+        const int index = PlayersList->Items().Add(QString::fromStdString(entry.Name));
+        PlayersList->SetChecked(index, entry.Checked);
     }
 }
 
@@ -209,7 +209,7 @@ void TMultiPlayer::TimerSecTimer() {
     SecondsLabel()->setText(QString::number(WaitSeconds));
 }
 
-void TMultiPlayer::BitBtn1Click() {
+void TMultiPlayer::AbortClick() {
     if (!AskYesNo(GetText(3123, ""))) return;
     AbortWaiting();
     SetModalResult(mrAbort);

@@ -24,25 +24,26 @@ class TMultiPlayer : public TModalForm {
 public:
     explicit TMultiPlayer(QWidget* parent = nullptr);
 
-    QStackedWidget* Notebook1;
+    // Each control's objectName is its original name (Notebook1, Label1, ...).
+    QStackedWidget* Pages;
     QWidget* ClientWait;
-    QLabel* Label1;
-    QLabel* Label2;  // seconds waited
-    TMvSpeedButton* SpeedButton2;  // abort while waiting for the state
+    QLabel* ClientWaitTitle;
+    QLabel* ClientSeconds;  // seconds waited
+    TMvSpeedButton* ClientAbortButton;  // abort while waiting for the state
     QWidget* ServerWait;
     TImage* MapImage;
-    QTextEdit* RichEdit1;  // the year's battles
+    QTextEdit* BattlesView;  // the year's battles
     QTextEdit* RichEditInWaitEOT;  // chat pane
-    QLineEdit* Edit1;  // chat entry
-    QLabel* Label3;
-    QLabel* Label4;  // seconds waited
-    TMvCheckListBox* MvCheckListBox1;
-    TMvSpeedButton* SpeedButton1;  // abort
+    QLineEdit* ChatEntry;
+    QLabel* OthersWaitTitle;
+    QLabel* OthersSeconds;  // seconds waited
+    TMvCheckListBox* PlayersList;
+    TMvSpeedButton* AbortButton;
     TMvSpeedButton* ShowMap;  // hidden: draws the map
     QWidget* ServerClose;
-    QLabel* Label5;
-    QLabel* Label6;  // seconds waited
-    QTimer* Timer1;
+    QLabel* CloseWaitTitle;
+    QLabel* CloseSeconds;  // seconds waited
+    QTimer* ListTimer;  // asks the waiting list whether the wait is over
     QTimer* TimerSec;
     int WaitSeconds = 0;
 
@@ -52,10 +53,10 @@ public:
     // The others' wait shows the list, the year's battles and the map.
     int WaitOn(WaitPage page, TWaitingList& list);
 
-    void Timer1Timer();
+    void ListTimerTick();
     void TimerSecTimer();
     // The abort: after a Yes the game is left (the server closes it for everybody).
-    void BitBtn1Click();
+    void AbortClick();
     void ShowMapClick();
 
     // Neither Esc nor the system's close ends a wait: only the list or the abort do.

@@ -103,12 +103,12 @@ TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     setFixedSize(500, 282);
     setFont(PixelFont(12, false, "MS Sans Serif"));
 
-    Bevel2 = new TBevel(this);
-    Bevel2->setObjectName("Bevel2");
-    Bevel2->setGeometry(8, 10, 140, 210);
-    DibPaintBox1 = new TDibPaintBox(this);
-    DibPaintBox1->setObjectName("DibPaintBox1");
-    DibPaintBox1->setGeometry(9, 11, 138, 208);
+    PictureBevel = new TBevel(this);
+    PictureBevel->setObjectName("Bevel2");
+    PictureBevel->setGeometry(8, 10, 140, 210);
+    WizardPicture = new TDibPaintBox(this);
+    WizardPicture->setObjectName("DibPaintBox1");
+    WizardPicture->setGeometry(9, 11, 138, 208);
 
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName("Notebook");
@@ -121,10 +121,10 @@ TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
         Notebook->addWidget(pages[i]);
     }
 
-    Label1 = AddLabel(pages[SelectProvider], "Label1", {32, 8, 273, 40}, true);
+    ProviderPrompt = AddLabel(pages[SelectProvider], "Label1", {32, 8, 273, 40}, true);
     ProviderList = AddList(pages[SelectProvider], "ProviderList", {32, 56, 273, 137});
 
-    Label2 = AddLabel(pages[SessionType], "Label2", {32, 8, 273, 40}, true);
+    SessionTypePrompt = AddLabel(pages[SessionType], "Label2", {32, 8, 273, 40}, true);
     NewGame = new QRadioButton(pages[SessionType]);
     NewGame->setObjectName("NewGame");
     NewGame->setGeometry(48, 64, 240, 20);
@@ -133,27 +133,27 @@ TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     JoinGame->setObjectName("JoinGame");
     JoinGame->setGeometry(48, 96, 240, 20);
 
-    Label3 = AddLabel(pages[SessionNew], "Label3", {32, 8, 273, 40}, true);
-    Label4 = AddLabel(pages[SessionNew], "Label4", {32, 64, 100, 16}, false);
+    NewSessionPrompt = AddLabel(pages[SessionNew], "Label3", {32, 8, 273, 40}, true);
+    SessionNameTitle = AddLabel(pages[SessionNew], "Label4", {32, 64, 100, 16}, false);
     NewGameSessionName = AddEdit(pages[SessionNew], "NewGameSessionName", {32, 82, 273, 21});
-    Label5 = AddLabel(pages[SessionNew], "Label5", {32, 120, 100, 16}, false);
+    NewPlayerNameTitle = AddLabel(pages[SessionNew], "Label5", {32, 120, 100, 16}, false);
     NewGamePlayerName = AddEdit(pages[SessionNew], "NewGamePlayerName", {32, 138, 273, 21});
     NewGamePlayerName->setMaxLength(kMaxPlayerNameCharacters);
-    Label4->setBuddy(NewGameSessionName);
-    Label5->setBuddy(NewGamePlayerName);
+    SessionNameTitle->setBuddy(NewGameSessionName);
+    NewPlayerNameTitle->setBuddy(NewGamePlayerName);
 
-    Label8 = AddLabel(pages[SessionJoin], "Label8", {32, 8, 273, 44}, true);
+    JoinSessionPrompt = AddLabel(pages[SessionJoin], "Label8", {32, 8, 273, 44}, true);
     JoinGameSessionList = AddList(pages[SessionJoin], "JoinGameSessionList", {32, 56, 161, 110});
     JoinGamePlayerList = AddList(pages[SessionJoin], "JoinGamePlayerList", {195, 56, 101, 110});
     JoinGamePlayerList->setEnabled(false);
-    Label7 = AddLabel(pages[SessionJoin], "Label7", {32, 172, 100, 16}, false);
+    JoinPlayerNameTitle = AddLabel(pages[SessionJoin], "Label7", {32, 172, 100, 16}, false);
     JoinGamePlayerName = AddEdit(pages[SessionJoin], "JoinGamePlayerName", {32, 190, 264, 21});
     JoinGamePlayerName->setMaxLength(kMaxPlayerNameCharacters);
-    Label7->setBuddy(JoinGamePlayerName);
+    JoinPlayerNameTitle->setBuddy(JoinGamePlayerName);
 
-    Bevel1 = new TBevel(this);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setGeometry(8, 240, 481, 2);
+    ButtonsBevel = new TBevel(this);
+    ButtonsBevel->setObjectName("Bevel1");
+    ButtonsBevel->setGeometry(8, 240, 481, 2);
     BackButton = AddButton(this, "BackButton", {216, 253, 89, 24});
     NextButton = AddButton(this, "NextButton", {305, 253, 89, 24});
     CancelButton = AddButton(this, "CancelButton", {408, 253, 81, 24});
@@ -191,18 +191,18 @@ void TNetPlayForm::SetPage(Page page) {
 
 void TNetPlayForm::PrepareShow() {
     setWindowTitle(LanguageText(6100));
-    Label1->setText(LanguageText(6101));
+    ProviderPrompt->setText(LanguageText(6101));
     BackButton->setText(LanguageText(6102));
     CancelButton->setText(LanguageText(6104));
-    Label2->setText(LanguageText(6105));
+    SessionTypePrompt->setText(LanguageText(6105));
     NewGame->setText(LanguageText(6106));
     JoinGame->setText(LanguageText(6107));
-    Label3->setText(LanguageText(6108));
-    Label4->setText(LanguageText(6109));
-    Label5->setText(LanguageText(6110));
-    Label7->setText(LanguageText(6110));
+    NewSessionPrompt->setText(LanguageText(6108));
+    SessionNameTitle->setText(LanguageText(6109));
+    NewPlayerNameTitle->setText(LanguageText(6110));
+    JoinPlayerNameTitle->setText(LanguageText(6110));
     NewGameSessionName->setText(LanguageText(6111));
-    Label8->setText(LanguageText(6112));
+    JoinSessionPrompt->setText(LanguageText(6112));
 
     ProviderList->clear();
     if (NetPlay)
@@ -217,7 +217,7 @@ void TNetPlayForm::PrepareShow() {
     } catch (const std::exception&) {
         // Without its picture the wizard works all the same.
     }
-    DibPaintBox1->SetDIB(picture);
+    WizardPicture->SetDIB(picture);
     NotebookPageChanged();
     ApplyLanguageFont(this);
 }

@@ -34,25 +34,26 @@ public:
     explicit TNetPlayForm(QWidget* parent = nullptr);
     ~TNetPlayForm() override;
 
-    TDibPaintBox* DibPaintBox1;
-    TBevel* Bevel2;
+    // Each control's objectName is its original name (DibPaintBox1, Label1, ...).
+    TDibPaintBox* WizardPicture;
+    TBevel* PictureBevel;
     QStackedWidget* Notebook;
-    QLabel* Label1;
+    QLabel* ProviderPrompt;
     QListWidget* ProviderList;
-    QLabel* Label2;
+    QLabel* SessionTypePrompt;
     QRadioButton* NewGame;
     QRadioButton* JoinGame;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
+    QLabel* NewSessionPrompt;
+    QLabel* SessionNameTitle;
+    QLabel* NewPlayerNameTitle;
     QLineEdit* NewGameSessionName;
     QLineEdit* NewGamePlayerName;
-    QLabel* Label8;
+    QLabel* JoinSessionPrompt;
     QListWidget* JoinGameSessionList;
     QListWidget* JoinGamePlayerList;
-    QLabel* Label7;
+    QLabel* JoinPlayerNameTitle;
     QLineEdit* JoinGamePlayerName;
-    TBevel* Bevel1;
+    TBevel* ButtonsBevel;
     QPushButton* BackButton;
     QPushButton* NextButton;
     QPushButton* CancelButton;

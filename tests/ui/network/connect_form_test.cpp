@@ -69,9 +69,9 @@ protected:
 TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) {
     lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
     lobby->Lobby.Shown();
-    EXPECT_EQ(lobby->Notebook1->currentWidget(), lobby->Server);
+    EXPECT_EQ(lobby->Pages->currentWidget(), lobby->Server);
     EXPECT_FALSE(lobby->StartCheck->isEnabled());
-    ASSERT_EQ(lobby->MvCheckListBox1->Items().Count(), 1);
+    ASSERT_EQ(lobby->PlayersList->Items().Count(), 1);
 
     std::vector<std::string> seen;
     lobby->Lobby.RunNetworkGame = [&] {
@@ -79,20 +79,20 @@ TEST_F(ConnectFormTest, TheServerHidesForTheGameAndComesBackInTheSameModalLoop) 
         // Handled after the game, in the lobby's own loop.
         QTimer::singleShot(0, lobby.get(), [&] {
             seen.push_back(lobby->isVisible() ? "shown again" : "still hidden");
-            lobby->SpeedButton1->Click();
+            lobby->ExitButton->Click();
         });
     };
     QTimer::singleShot(0, lobby.get(), [&] {
         lobby->CreateMap->Click();
         EXPECT_TRUE(lobby->StartCheck->isEnabled());
-        EXPECT_FALSE(lobby->Image1->isHidden());
+        EXPECT_FALSE(lobby->MapPreview->isHidden());
         lobby->StartCheck->SetStateOn(true);  // everyone (one player) ready: the timer starts the game
     });
     lobby->ShowModal();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "hidden in the loop");
     EXPECT_EQ(seen[1], "shown again");
-    EXPECT_FALSE(lobby->MvCheckListBox1->Checked(0));
+    EXPECT_FALSE(lobby->PlayersList->Checked(0));
     EXPECT_FALSE(lobby->StartCheck->StateOn());
     EXPECT_FALSE(lobby->NetPlay1.Opened());  // the exit button closed the session
     int owned = 0;
@@ -114,9 +114,9 @@ TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
     boris.OpenSession(false, "Марволт", "Борис");
     network.Settle();
     lobby->Lobby.Shown();
-    ASSERT_EQ(lobby->MvCheckListBox1->Items().Count(), 2);
+    ASSERT_EQ(lobby->PlayersList->Items().Count(), 2);
 
-    const QRect list = lobby->MvCheckListBox1->geometry();
+    const QRect list = lobby->PlayersList->geometry();
     const struct {
         QPoint at;
         Qt::MouseButton button;
@@ -139,7 +139,7 @@ TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
     }
     lobby->mnuOffUser->actions()[0]->trigger();
     network.Settle();
-    EXPECT_EQ(lobby->MvCheckListBox1->Items().Count(), 1);
+    EXPECT_EQ(lobby->PlayersList->Items().Count(), 1);
     EXPECT_FALSE(boris.Opened());
     FreeLanguage();
 }
@@ -165,7 +165,7 @@ TEST_F(ConnectFormTest, TheDropMenuWaitsForASlowLeagueWithoutFreezing) {
     network.Settle();
     lobby->Lobby.Shown();
 
-    const QPoint list = lobby->MvCheckListBox1->geometry().center();
+    const QPoint list = lobby->PlayersList->geometry().center();
     int ticksWhileAsking = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -204,26 +204,26 @@ TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     // A client before the server has said anything: no bare caption, no empty box.
     GameType = kNetClient;
     lobby->Lobby.Shown();
-    for (QWidget* unknown : std::initializer_list<QWidget*>{lobby->Label2, lobby->Label3, lobby->RichEdit4})
+    for (QWidget* unknown : std::initializer_list<QWidget*>{lobby->ClientTurnDelayTitle, lobby->ClientTurnDelay, lobby->WaitingText})
         EXPECT_TRUE(unknown->isHidden()) << unknown->objectName().toStdString();
     lobby->Lobby.ShowTurnDelay(5);
-    EXPECT_FALSE(lobby->Label2->isHidden());
-    EXPECT_EQ(lobby->Label3->text(), "5");
+    EXPECT_FALSE(lobby->ClientTurnDelayTitle->isHidden());
+    EXPECT_EQ(lobby->ClientTurnDelay->text(), "5");
     lobby->Lobby.ShowWaitingText("Год 7");
-    EXPECT_FALSE(lobby->RichEdit4->isHidden());
+    EXPECT_FALSE(lobby->WaitingText->isHidden());
     lobby->Lobby.Shown();  // back after the game: last game's year is gone
-    EXPECT_TRUE(lobby->RichEdit4->isHidden());
-    EXPECT_EQ(lobby->RichEdit4->toPlainText(), "");
+    EXPECT_TRUE(lobby->WaitingText->isHidden());
+    EXPECT_EQ(lobby->WaitingText->toPlainText(), "");
 
     // The server role arrives: the move time in effect goes on; typed digits count.
     GameType = kNetServer;
     lobby->Lobby.settings.stateCount = 12;  // the last map's states
     lobby->Lobby.Shown();
-    EXPECT_EQ(lobby->SpinEdit1->AsInteger(), 5);
-    EXPECT_EQ(lobby->MvSlider1->Value(), 12);
+    EXPECT_EQ(lobby->TurnDelayEdit->AsInteger(), 5);
+    EXPECT_EQ(lobby->StateCountSlider->Value(), 12);
     EXPECT_EQ(lobby->CntGosCaption->text(), "12");
-    lobby->SpinEdit1->selectAll();
-    QTest::keyClicks(lobby->SpinEdit1, "7");
+    lobby->TurnDelayEdit->selectAll();
+    QTest::keyClicks(lobby->TurnDelayEdit, "7");
     EXPECT_EQ(lobby->Lobby.settings.turnDelay, 7);
     EXPECT_EQ(TurnDelay, 7);
 }
@@ -244,7 +244,7 @@ TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
     lobby->Lobby.RunNetworkGame = [&] {
         ++games;
         lobby->Lobby.CheckAllPlayers();  // as a resume block from another player would
-        lobby->Timer1Timer();
+        lobby->StartTimerTick();
     };
     EXPECT_TRUE(lobby->Lobby.LoadGameClick());
     EXPECT_EQ(games, 1);
@@ -303,7 +303,7 @@ std::vector<QString> PlayALeagueGame(TConnect& lobby, LeagueTestServer& league, 
             box->button(QMessageBox::Yes)->click();
         } else if (played && lobby.isVisible()) {
             played = false;
-            lobby.SpeedButton1->Click();
+            lobby.ExitButton->Click();
         }
     });
     player.start(1);

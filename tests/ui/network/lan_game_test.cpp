@@ -132,7 +132,7 @@ protected:
             }
             // The session's host leaves last, so nobody has to take the session over.
             const bool peerGone = lobby_->Lobby.Entries().size() == 1 || !lobby_->NetPlay1.IsHost();
-            if ((games_ > 0 && peerGone) || timedOut_) lobby_->SpeedButton1->Click();
+            if ((games_ > 0 && peerGone) || timedOut_) lobby_->ExitButton->Click();
         });
         hands.start(20);
         QTimer limit;
@@ -199,7 +199,7 @@ TEST_F(LanGameTest, TheWindowsHostAGameAPeerJoinsAndBothEndInTheSameYear) {
     };
     StartPeer({"--join", QString("127.0.0.1:%1").arg(port), "--name", "Борис"});
     Play([&] {
-        lobby_->MvSlider1->SetValue(6);
+        lobby_->StateCountSlider->SetValue(6);
         lobby_->CreateMap->Click();
         lobby_->StartCheck->SetStateOn(true);
     });

@@ -71,29 +71,29 @@ protected:
 TEST_F(MultiPlayerTest, AClientsWaitEndsWithItsStateAndCountsTheSeconds) {
     GameType = kNetClient;
     TWaitingList none;
-    EXPECT_EQ(window->Timer1->interval(), 1);
+    EXPECT_EQ(window->ListTimer->interval(), 1);
     const int result = Wait(WaitPage::ClientWait, none, [&] {
-        EXPECT_EQ(window->Notebook1->currentWidget(), window->ClientWait);
-        EXPECT_TRUE(window->SpeedButton2->isVisible());
-        EXPECT_EQ(window->Label2->text(), "");
+        EXPECT_EQ(window->Pages->currentWidget(), window->ClientWait);
+        EXPECT_TRUE(window->ClientAbortButton->isVisible());
+        EXPECT_EQ(window->ClientSeconds->text(), "");
         window->TimerSecTimer();
         window->TimerSecTimer();
-        EXPECT_EQ(window->Label2->text(), "2");
-        window->Timer1Timer();
+        EXPECT_EQ(window->ClientSeconds->text(), "2");
+        window->ListTimerTick();
         EXPECT_TRUE(window->isVisible());  // nothing has come yet
         AcceptHalfInf = 1;
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->ListTimer->isActive());
     EXPECT_FALSE(window->TimerSec->isActive());
     // Once closed, the screen looks once a second.
-    EXPECT_EQ(window->Timer1->interval(), 1000);
+    EXPECT_EQ(window->ListTimer->interval(), 1000);
 
     // The next wait starts its seconds again.
     AcceptHalfInf = 0;
     Wait(WaitPage::ClientWait, none, [&] {
         EXPECT_EQ(window->WaitSeconds, 0);
-        EXPECT_EQ(window->Label2->text(), "");
+        EXPECT_EQ(window->ClientSeconds->text(), "");
         AcceptFullInf = 1;
     });
 }
@@ -104,11 +104,11 @@ TEST_F(MultiPlayerTest, TheOthersWaitChecksEachPlayerWhoEndedAndClosesWhenAllHav
     TWaitingList list;
     list.Fill();
     const int result = Wait(WaitPage::ServerWait, list, [&] {
-        EXPECT_EQ(window->Notebook1->currentWidget(), window->ServerWait);
+        EXPECT_EQ(window->Pages->currentWidget(), window->ServerWait);
         EXPECT_TRUE(window->MapImage->isVisible());
-        EXPECT_TRUE(window->RichEdit1->toPlainText().contains("Битва у реки"));
-        window->Timer1Timer();
-        TMvCheckListBox& box = *window->MvCheckListBox1;
+        EXPECT_TRUE(window->BattlesView->toPlainText().contains("Битва у реки"));
+        window->ListTimerTick();
+        TMvCheckListBox& box = *window->PlayersList;
         ASSERT_EQ(box.Items().Count(), 3);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(box.Checked(i), box.Items()[i] == "Борис") << box.Items()[i].toStdString();
@@ -118,7 +118,7 @@ TEST_F(MultiPlayerTest, TheOthersWaitChecksEachPlayerWhoEndedAndClosesWhenAllHav
     });
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(GameStopFlag, kGameRunning);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->MvCheckListBox1->Checked(i)) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->PlayersList->Checked(i)) << i;
 }
 
 TEST_F(MultiPlayerTest, AStopOrAnEmptyListEndsEveryWait) {
@@ -151,7 +151,7 @@ TEST_F(MultiPlayerTest, TheAbortOnBothPagesLeavesTheGameAfterAYes) {
         link.kinds.clear();
         TWaitingList list;
         list.Fill();
-        TMvSpeedButton* abort = c.page == WaitPage::ClientWait ? window->SpeedButton2 : window->SpeedButton1;
+        TMvSpeedButton* abort = c.page == WaitPage::ClientWait ? window->ClientAbortButton : window->AbortButton;
         const int result = Wait(c.page, list, [&] {
             AnswerNextMessageBox(QMessageBox::No);
             abort->Click();
@@ -189,10 +189,10 @@ TEST_F(MultiPlayerTest, TheWaitingScreensChatPaneShowsAndSendsLines) {
     chat.ShowChatMessage("Борис", "23", 0);
     EXPECT_EQ(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
-    window->Edit1->setText(" готов ");
-    emit window->Edit1->returnPressed();
+    window->ChatEntry->setText(" готов ");
+    emit window->ChatEntry->returnPressed();
     EXPECT_THAT(sent, ::testing::ElementsAre("готов"));
-    EXPECT_TRUE(window->Edit1->text().isEmpty());
+    EXPECT_TRUE(window->ChatEntry->text().isEmpty());
     chat.LocalPlayerName = nullptr;
     chat.SendToAll = nullptr;
 }

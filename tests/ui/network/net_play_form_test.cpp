@@ -76,12 +76,12 @@ TEST_F(NetPlayFormTest, NextIsEnabledByEachPagesOwnRule) {
     form.PrepareShow();
     EXPECT_EQ(form.windowTitle().toStdString(), "Настройка соединения");
     // The picture drawn at build time, kept run-length coded.
-    const DibImage& picture = form.DibPaintBox1->DIB().Image();
+    const DibImage& picture = form.WizardPicture->DIB().Image();
     EXPECT_EQ(picture.width, 138);
     EXPECT_EQ(picture.height, 208);
     EXPECT_EQ(picture.bitCount, 4);
     EXPECT_TRUE(picture.compressed);
-    EXPECT_EQ(form.DibPaintBox1->PictureRect(), QRect(0, 0, 138, 208));
+    EXPECT_EQ(form.WizardPicture->PictureRect(), QRect(0, 0, 138, 208));
     ASSERT_EQ(form.ActivePage(), TNetPlayForm::SelectProvider);
     EXPECT_FALSE(form.BackButton->isEnabled());
     EXPECT_TRUE(form.NextButton->isEnabled()) << "the only provider is chosen at once";
@@ -187,9 +187,9 @@ TEST_F(NetPlayFormTest, WithoutItsTextsEveryCaptionAndTheProposedNameAreEmpty) {
     TNetPlayForm form;
     form.NetPlay = net.get();
     form.PrepareShow();
-    for (const QString& text : {form.windowTitle(), form.Label1->text(), form.BackButton->text(),
+    for (const QString& text : {form.windowTitle(), form.ProviderPrompt->text(), form.BackButton->text(),
                                 form.NextButton->text(), form.CancelButton->text(), form.NewGame->text(),
-                                form.NewGameSessionName->text(), form.Label8->text()})
+                                form.NewGameSessionName->text(), form.JoinSessionPrompt->text()})
         EXPECT_TRUE(text.isEmpty()) << text.toStdString();
     EXPECT_THAT(Items(form.ProviderList), ElementsAre("In-process"));
 }
