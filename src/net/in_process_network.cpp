@@ -52,9 +52,16 @@ namespace {
 
 using Side = InProcessNetwork::Side;
 
-// A piece has reached its end (or never will): it no longer counts as unsent.
+// A piece has reached its end (or never will): it no longer counts as unsent,
+// and its sender hears so from the event loop.
 void Taken(InProcessNetwork& network, const Side::Piece& piece) {
-    if (const auto from = piece.from.lock()) from->unsent -= piece.bytes.size();
+    if (const auto from = piece.from.lock()) {
+        from->unsent -= piece.bytes.size();
+        network.Post([from = piece.from] {
+            const auto side = from.lock();
+            if (side && side->open && side->events.sent) side->events.sent();
+        });
+    }
     network.CountHeld(-static_cast<ptrdiff_t>(piece.bytes.size()));
 }
 
@@ -129,7 +136,12 @@ public:
         PostClosed(network_, side_->other, "closed by the peer");
     }
 
-    void Abort() override { Close(); }
+    // The other end's inbox holds what it has not taken yet, all of it from this end.
+    void Discard() override {
+        const auto other = side_->other.lock();
+        if (!side_->open || !other) return;
+        ForgetInbox(*other);
+    }
 
     std::string RemoteHost() const override { return remote_; }
     std::string LocalHost() const override { return local_; }
@@ -219,6 +231,8 @@ InProcessNetwork::InProcessNetwork() {
     timings.rejoinGraceMs = 1000;
     timings.partialFrameMs = 0;
     timings.successorMs = 0;
+    timings.floodDropMs = 0;
+    timings.paceWindowMs = 0;
 }
 
 InProcessNetwork::~InProcessNetwork() = default;

@@ -150,7 +150,7 @@ void PeerSession::Send(uint32_t to, const uint8_t* data, size_t size) {
 void PeerSession::DropPlayer(uint32_t id) {
     if (id == localId_ || !members_.count(id)) return;
     if (role_ == Role::Host)
-        RemoveMember(id, true);
+        RemoveMember(id);
     else if (role_ == Role::Client && !rejoining_)
         SendTo(upstream_, EncodeIdFrame(FrameKind::DropPlayer, id));
 }
@@ -167,7 +167,7 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     auto peer = std::make_unique<Peer>();
     peer->link = std::move(link);
     peer->state = state;
-    peer->since = peer->lastHeard = peer->lastSent = Now();
+    peer->since = peer->lastHeard = peer->lastSent = peer->paceSince = Now();
     ILink::Events events;
     events.connected = [this, serial] {
         Peer* p = FindPeer(serial);
@@ -184,12 +184,13 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     };
     events.received = [this, serial](const uint8_t* data, size_t size) { OnReceived(serial, data, size); };
     events.closed = [this, serial](const std::string& reason) { OnClosed(serial, reason); };
+    events.sent = [this, serial] { OnSent(serial); };
     peer->link->SetEvents(std::move(events));
     peers_[serial] = std::move(peer);
     // Checked often enough for the shortest limit to be kept closely.
     int tickMs = 0;
     for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.partialFrameMs,
-                      timings_.successorMs})
+                      timings_.successorMs, timings_.floodDropMs, timings_.paceWindowMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
@@ -200,7 +201,7 @@ PeerSession::Peer* PeerSession::FindPeer(uint64_t serial) {
     return it == peers_.end() ? nullptr : it->second.get();
 }
 
-void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame) {
+void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame, uint32_t relayedFrom) {
     Peer* peer = FindPeer(serial);
     if (!peer || peer->overflowing) return;
     if (peer->link->UnsentBytes() + frame.size() > limits_.maxUnsentBytes) {
@@ -210,20 +211,28 @@ void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame) {
         return;
     }
     peer->link->Send(frame);
+    peer->handed += frame.size();
+    if (relayedFrom != 0) {
+        peer->relayed.push_back(Relayed{peer->handed, relayedFrom, frame.size()});
+        peer->waitingFrom[relayedFrom] += frame.size();
+    }
     peer->lastSent = Now();
 }
 
-void PeerSession::ClosePeer(uint64_t serial) {
+void PeerSession::ClosePeer(uint64_t serial, bool tellDropped) {
     const auto it = peers_.find(serial);
     if (it == peers_.end()) return;
-    if (it->second->overflowing)  // what it did not take is thrown away
-        it->second->link->Abort();
-    else
-        it->second->link->Close();
+    ILink& link = *it->second->link;
+    if (it->second->overflowing) link.Discard();  // what it did not take is thrown away
+    // Told so, it does not take the closing for its host having gone.
+    if (tellDropped) link.Send(EncodeEmpty(FrameKind::Dropped));
+    link.Close();
     // The link may be the one whose event is running: it goes once that has returned.
     retired_.push_back(std::move(it->second));
     peers_.erase(it);
     RetireLater();
+    // Senders held back for what waited at it go on.
+    if (role_ == Role::Host) ReleaseSenders();
 }
 
 void PeerSession::RetireLater() {
@@ -247,14 +256,14 @@ void PeerSession::OnReceived(uint64_t serial, const uint8_t* data, size_t size) 
     if (!peer) return;
     peer->lastHeard = Now();
     peer->reader.Feed(data, size);
-    if (!peer->turnPosted) TakeFrames(serial, false);
+    if (!peer->turnPosted && !peer->heldBack) TakeFrames(serial, false);
 }
 
 // A few frames at a time, so that one busy link cannot keep the others waiting;
 // the link is not read until its frames are taken.
 void PeerSession::TakeFrames(uint64_t serial, bool all) {
     Peer* peer = FindPeer(serial);
-    if (!peer || Parked(*peer)) return;
+    if (!peer || Parked(*peer) || (peer->heldBack && !all)) return;
     bool tookAny = false;
     try {
         Frame frame;
@@ -274,6 +283,7 @@ void PeerSession::TakeFrames(uint64_t serial, bool all) {
             tookAny = true;
             HandleFrame(serial, *peer, frame);
             if (!(peer = FindPeer(serial))) return;
+            if (!all && HoldBack(*peer)) return;
         }
     } catch (const EWireFormatError& e) {
         const std::string who = peer ? peer->link->RemoteHost() : std::string("a peer");
@@ -349,13 +359,18 @@ void PeerSession::OnTick() {
         if (peer->probe && peer->probeDeadline != 0 && now > peer->probeDeadline) unanswered.push_back(serial);
     for (const auto& [serial, why] : stalled) DropStalled(serial, why);
     for (uint64_t serial : unanswered) FinishAdmission(serial, false);
+    CheckPace(now);
+    if (role_ == Role::Host) {
+        ReleaseSenders();
+        DropFlooders(now);
+    }
     if (rejoining_ && successorDeadline_ != 0 && now > successorDeadline_) GiveUpOnSuccessor("did not take this player back in time");
     if (role_ == Role::Host && rejoinDeadline_ != 0 && now >= rejoinDeadline_) {
         rejoinDeadline_ = 0;
         std::vector<uint32_t> missing;
         for (const auto& [id, member] : members_)
             if (member.awaited) missing.push_back(id);
-        for (uint32_t id : missing) RemoveMember(id, false);
+        for (uint32_t id : missing) RemoveMember(id);
     }
 }
 

@@ -107,6 +107,11 @@ private:
     enum class Role { None, Host, Client, Lost };
     enum class LinkState { Connecting, AwaitJoin, AwaitAccept, Attached, AwaitPlayer, Playing };
 
+    struct Relayed {
+        uint64_t end = 0;  // in the receiving link's bytes handed
+        uint32_t sender = 0;
+        size_t bytes = 0;
+    };
     struct Peer {
         std::unique_ptr<ILink> link;
         std::string address;  // where it came from
@@ -119,6 +124,21 @@ private:
         int64_t frameSince = 0;    // when the frame now arriving began; 0: none is
         bool turnPosted = false;   // more frames wait for this link's next turn
         bool overflowing = false;  // its peer took too little of what was sent: being dropped
+        // Host, a player's link as a receiver: what it has been handed in all,
+        // the relayed frames among it (where each ends, and its sender), and by
+        // sender what of those has not been taken yet.
+        uint64_t handed = 0;
+        std::deque<Relayed> relayed;
+        std::map<uint32_t, size_t> waitingFrom;
+        // ... whether it takes what it is sent at a normal pace, from the last check.
+        bool keepsPace = true;
+        int64_t paceSince = 0;
+        uint64_t takenAtPace = 0;
+        size_t unsentAtPace = 0;
+        // ... as a sender: not read while its messages wait at the others, and
+        // since when they have waited (0: they do not).
+        bool heldBack = false;
+        int64_t floodingSince = 0;
         // Host: a joiner whose contact is being tried before it becomes a player.
         PlayerRecord admitting;
         std::unique_ptr<ILink> probe;
@@ -137,8 +157,10 @@ private:
     // Links
     uint64_t AddPeer(std::unique_ptr<ILink> link, LinkState state);
     Peer* FindPeer(uint64_t serial);
-    void SendTo(uint64_t serial, const std::vector<uint8_t>& frame);
-    void ClosePeer(uint64_t serial);
+    // `relayedFrom`: the player whose message the frame carries, when the host relays it.
+    void SendTo(uint64_t serial, const std::vector<uint8_t>& frame, uint32_t relayedFrom = 0);
+    // `tellDropped`: the peer hears that it was removed before the link ends.
+    void ClosePeer(uint64_t serial, bool tellDropped = false);
     void OnReceived(uint64_t serial, const uint8_t* data, size_t size);
     void TakeFrames(uint64_t serial, bool all);
     void HandleFrame(uint64_t serial, Peer& peer, const Frame& frame);
@@ -161,10 +183,19 @@ private:
     void FinishAdmission(uint64_t serial, bool reachable);
     size_t Admitting() const;
     void Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& payload);
-    void ToMember(uint32_t id, std::vector<uint8_t> frame);
+    void ToMember(uint32_t id, std::vector<uint8_t> frame, uint32_t relayedFrom);
     void Broadcast(const std::vector<uint8_t>& frame, uint64_t except);
-    void RemoveMember(uint32_t id, bool dropped);
+    // Removes a player, telling it so when the host still has its link.
+    void RemoveMember(uint32_t id);
     void LosePeer(uint64_t serial);
+    // The relay's pace (peer_session_relay.cpp).
+    void CountTaken(Peer& receiver);
+    size_t MostWaitingFrom(uint32_t sender);
+    bool HoldBack(Peer& sender);
+    void OnSent(uint64_t serial);
+    void ReleaseSenders();
+    void CheckPace(int64_t now);
+    void DropFlooders(int64_t now);
     AcceptBody Snapshot() const;
     size_t PlayerLimit() const;
     bool Full() const;
@@ -216,6 +247,7 @@ private:
     std::vector<uint32_t> successors_;  // still to try, in order
     int64_t successorDeadline_ = 0;
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
+    int64_t lastPaceCheck_ = 0;
 
     std::unique_ptr<IListener> listener_;
     // A player that took the session over: where joiners look for a host (the

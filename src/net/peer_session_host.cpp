@@ -112,7 +112,7 @@ void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             if (!MayDropPlayers(peer.player))
                 warn_("player " + std::to_string(peer.player) + " may not remove others");
             else if (id != localId_ && id != peer.player)
-                RemoveMember(id, true);
+                RemoveMember(id);
             return;
         }
         case FrameKind::Ping:
@@ -239,26 +239,28 @@ void PeerSession::Route(uint32_t from, uint32_t to, const std::vector<uint8_t>& 
         if (to == localId_) return;
     }
     const auto frame = EncodeData(FrameKind::Deliver, from, payload.data(), payload.size());
+    // The host's own player is never held back: only remote senders are counted.
+    const uint32_t relayedFrom = from == localId_ ? 0 : from;
     if (to != 0) {
-        ToMember(to, frame);
+        ToMember(to, frame, relayedFrom);
         return;
     }
     std::vector<uint32_t> ids;
     for (const auto& [id, member] : members_)
         if (id != from && id != localId_) ids.push_back(id);
-    for (uint32_t id : ids) ToMember(id, frame);
+    for (uint32_t id : ids) ToMember(id, frame, relayedFrom);
 }
 
-void PeerSession::ToMember(uint32_t id, std::vector<uint8_t> frame) {
+void PeerSession::ToMember(uint32_t id, std::vector<uint8_t> frame, uint32_t relayedFrom) {
     const auto it = members_.find(id);
     if (it == members_.end()) return;
     Member& member = it->second;
     if (member.peer != 0) {
-        SendTo(member.peer, frame);
+        SendTo(member.peer, frame, relayedFrom);
     } else if (member.awaited) {
         if (member.heldBytes + frame.size() > kMaxHeldBytes) {
             warn_("gave up waiting for player " + std::to_string(id) + ": too much to keep for it");
-            RemoveMember(id, false);
+            RemoveMember(id);
             return;
         }
         member.heldBytes += frame.size();
@@ -273,15 +275,12 @@ void PeerSession::Broadcast(const std::vector<uint8_t>& frame, uint64_t except) 
             SendTo(serial, frame);
 }
 
-void PeerSession::RemoveMember(uint32_t id, bool dropped) {
+void PeerSession::RemoveMember(uint32_t id) {
     const auto it = members_.find(id);
     if (it == members_.end() || id == localId_) return;
     const uint64_t serial = it->second.peer;
     members_.erase(it);
-    if (serial != 0) {
-        if (dropped) SendTo(serial, EncodeEmpty(FrameKind::Dropped));
-        ClosePeer(serial);
-    }
+    if (serial != 0) ClosePeer(serial, true);
     Broadcast(EncodeIdFrame(FrameKind::PlayerRemoved, id), 0);
     Notify({SessionNotice::Kind::PlayerRemoved, id, {}, {}});
 }
@@ -290,9 +289,11 @@ void PeerSession::LosePeer(uint64_t serial) {
     Peer* peer = FindPeer(serial);
     if (!peer) return;
     const uint32_t id = peer->player;
-    ClosePeer(serial);
     const auto it = members_.find(id);
-    if (id != 0 && it != members_.end() && it->second.peer == serial) RemoveMember(id, false);
+    if (id != 0 && it != members_.end() && it->second.peer == serial)
+        RemoveMember(id);
+    else
+        ClosePeer(serial);
 }
 
 AcceptBody PeerSession::Snapshot() const {

@@ -39,6 +39,8 @@ struct TcpOptions {
     QHostAddress listenAddress = QHostAddress::Any;  // where sessions are hosted
     uint16_t port = kDefaultSessionPort;             // discovery, and hosting when free
     int enumerationMs = 1000;                        // how long answers are awaited
+    SessionTimings timings;                          // the session's own (tests shorten them)
+    SessionLimits limits;
 };
 
 NetPlayProvider TcpIpProvider(TcpOptions options = {});

@@ -34,6 +34,8 @@ public:
         std::function<void()> connected;
         std::function<void(const uint8_t* data, size_t size)> received;
         std::function<void(const std::string& reason)> closed;
+        // Some of what was sent has been taken by the network.
+        std::function<void()> sent;
     };
 
     virtual ~ILink() = default;
@@ -45,10 +47,11 @@ public:
     // While off, nothing more is received and the peer is held back by the
     // transport's own flow control; what arrived meanwhile comes after turning it on.
     virtual void SetReading(bool reading) = 0;
+    // Throws away what has been sent but has not begun to go out, in whole
+    // pieces as they were given to Send; what is sent next follows what has.
+    virtual void Discard() = 0;
     // Bytes already sent still go out; then the link ends.
     virtual void Close() = 0;
-    // Ends the link at once; unsent bytes are thrown away.
-    virtual void Abort() = 0;
     // The peer's address, and this end's, as the transport names them.
     virtual std::string RemoteHost() const = 0;
     virtual std::string LocalHost() const = 0;
@@ -78,6 +81,12 @@ struct SessionTimings {
     // at SessionLimits::slowestFrameBytesPerSecond.
     int partialFrameMs = 15000;
     int successorMs = 3000;     // a successor that has not taken a player back by then is passed over
+    // A player held back (see SessionLimits::relayHoldBytes) whose relayed
+    // messages have not all been taken this long after is dropped as a flood.
+    int floodDropMs = 15000;
+    // How often the host checks that each player takes what it is sent at
+    // SessionLimits::slowestFrameBytesPerSecond at least.
+    int paceWindowMs = 2000;
     // A joiner the host turned away as busy tries again after a wait that
     // starts here and doubles up to the longest, until it gives up.
     int busyRetryFirstMs = 100;
@@ -88,7 +97,10 @@ struct SessionTimings {
 // What the session lets a peer make it hold.
 struct SessionLimits {
     size_t maxUnsentBytes = 64u << 20;              // a link's unsent output; past it the peer is dropped
-    size_t slowestFrameBytesPerSecond = 64u << 10;  // how slowly a frame may arrive
+    size_t slowestFrameBytesPerSecond = 64u << 10;  // how slowly a frame may arrive, or be taken
+    // The host stops reading a player while more of its relayed messages than
+    // this wait at one player who takes them at a normal pace.
+    size_t relayHoldBytes = 4u << 20;
     size_t handshakingLinks = 32;                   // links without a player, in all
     size_t handshakingLinksPerAddress = 4;          // ... from one address
     int framesPerTurn = 256;                        // handled from one link before the others get a turn

@@ -13,6 +13,7 @@
 
 #include <sys/socket.h>
 
+#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -23,6 +24,9 @@ constexpr qint64 kReadPiece = 64 * 1024;
 // Qt stops taking bytes from the system past this, so a link that is not
 // being read holds its peer back instead of growing.
 constexpr qint64 kReadBuffer = 1024 * 1024;
+// What the link hands the socket ahead of the network; the rest waits in the
+// link in whole pieces, which can still be thrown away.
+constexpr qint64 kWriteAhead = 256 * 1024;
 constexpr int kCloseGraceMs = 5000;   // a closing link's peer gets this long to take the rest and close
 constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
 
@@ -42,6 +46,10 @@ public:
             if (events_.connected) events_.connected();
         });
         QObject::connect(socket_, &QTcpSocket::readyRead, &context_, [this] { ReadAvailable(); });
+        QObject::connect(socket_, &QTcpSocket::bytesWritten, &context_, [this] {
+            HandOn();
+            if (events_.sent) events_.sent();
+        });
         QObject::connect(socket_, &QTcpSocket::disconnected, &context_, [this] { Ended("closed by the peer"); });
         QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError) {
             Ended(socket_ ? socket_->errorString().toStdString() : std::string());
@@ -52,10 +60,20 @@ public:
     void SetEvents(Events events) override { events_ = std::move(events); }
 
     void Send(const std::vector<uint8_t>& bytes) override {
-        if (socket_) socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        if (!socket_) return;
+        waiting_.push_back(bytes);
+        waitingBytes_ += bytes.size();
+        HandOn();
     }
 
-    size_t UnsentBytes() const override { return socket_ ? static_cast<size_t>(socket_->bytesToWrite()) : 0; }
+    size_t UnsentBytes() const override {
+        return socket_ ? waitingBytes_ + static_cast<size_t>(socket_->bytesToWrite()) : 0;
+    }
+
+    void Discard() override {
+        waiting_.clear();
+        waitingBytes_ = 0;
+    }
 
     void SetReading(bool reading) override {
         if (reading == reading_) return;
@@ -64,17 +82,9 @@ public:
         if (reading_) QTimer::singleShot(0, &context_, [this] { ReadAvailable(); });
     }
 
-    void Abort() override {
-        if (!socket_) return;
-        QTcpSocket* socket = socket_;
-        socket_ = nullptr;
-        QObject::disconnect(socket, nullptr, &context_, nullptr);
-        socket->abort();
-        socket->deleteLater();
-    }
-
     void Close() override {
         if (!socket_) return;
+        if (socket_->isWritable()) HandOn(true);
         QTcpSocket* socket = socket_;
         socket_ = nullptr;
         QObject::disconnect(socket, nullptr, &context_, nullptr);
@@ -85,6 +95,16 @@ public:
     std::string LocalHost() const override { return socket_ ? HostText(socket_->localAddress()) : std::string(); }
 
 private:
+    // Gives the socket waiting pieces while it holds little (all of them when the link closes).
+    void HandOn(bool all = false) {
+        while (socket_ && !waiting_.empty() && (all || socket_->bytesToWrite() < kWriteAhead)) {
+            const std::vector<uint8_t>& piece = waiting_.front();
+            socket_->write(reinterpret_cast<const char*>(piece.data()), static_cast<qint64>(piece.size()));
+            waitingBytes_ -= piece.size();
+            waiting_.pop_front();
+        }
+    }
+
     void ReadAvailable(bool evenWhenHeld = false) {
         while (socket_ && (reading_ || evenWhenHeld) && socket_->bytesAvailable() > 0) {
             const QByteArray piece = socket_->read(kReadPiece);
@@ -134,6 +154,8 @@ private:
     QTcpSocket* socket_;
     Events events_;
     bool reading_ = true;
+    std::deque<std::vector<uint8_t>> waiting_;  // sent, not yet handed to the socket
+    size_t waitingBytes_ = 0;
 };
 
 class TcpListener : public IListener {

@@ -17,7 +17,8 @@ public:
     std::unique_ptr<ILink> Connect(const Contact& to) override;
     std::unique_ptr<IAdvertisement> Advertise(std::function<SessionAdvert()> describe) override;
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs) override;
-    SessionTimings Timings() const override { return SessionTimings{}; }
+    SessionTimings Timings() const override { return options_.timings; }
+    SessionLimits Limits() const override { return options_.limits; }
     std::optional<Contact> NamedHost() const override;
     void Defer(std::function<void()> work) override;
 

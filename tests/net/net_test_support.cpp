@@ -107,7 +107,9 @@ std::vector<uint8_t> SendFrame(uint32_t to, const std::string& text) {
 }
 
 RawPeer::RawPeer(InProcessNetwork& network, const FoundSession& session, const std::string& from)
-    : transport(network.CreateTransport(from)) {
+    : RawPeer(network.CreateTransport(from), session) {}
+
+RawPeer::RawPeer(std::unique_ptr<ISessionTransport> over, const FoundSession& session) : transport(std::move(over)) {
     link = transport->Connect(Contact{session.host, session.advert.port});
     reader.Allow(~FrameReader::KindSet{0});
     ILink::Events events;
@@ -168,7 +170,12 @@ void LoopbackTest::TearDown() {
 
 std::unique_ptr<TestPeer> LoopbackPeer(const TcpOptions& options, const std::string& player, bool create,
                                        PlayerNameRule rule) {
-    auto peer = std::make_unique<TestPeer>(std::vector{TcpIpProvider(options)});
+    return LoopbackPeer(TcpIpProvider(options), player, create, rule);
+}
+
+std::unique_ptr<TestPeer> LoopbackPeer(NetPlayProvider tcpIp, const std::string& player, bool create,
+                                       PlayerNameRule rule) {
+    auto peer = std::make_unique<TestPeer>(std::vector{std::move(tcpIp)});
     if (!create) peer->net.TCPIPSetting = TNetPlayTCPIPSetting{true, "127.0.0.1", 0};
     peer->net.SetProviderName("TCP/IP");
     peer->net.SetNameRule(rule);

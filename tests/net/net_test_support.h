@@ -60,6 +60,7 @@ struct RawPeer {
     bool closed = false;
 
     RawPeer(InProcessNetwork& network, const FoundSession& session, const std::string& from = kInProcessHost);
+    RawPeer(std::unique_ptr<ISessionTransport> over, const FoundSession& session);
     void Send(const std::vector<uint8_t>& bytes) { link->Send(bytes); }
     // Joins and makes a player; its id.
     uint32_t JoinAs(InProcessNetwork& network, const FoundSession& session, const std::string& name);
@@ -96,6 +97,9 @@ protected:
 TcpOptions LoopbackOptions();
 // A peer that has created or joined the session "Марволт"; raises ENetPlayError.
 std::unique_ptr<TestPeer> LoopbackPeer(const TcpOptions& options, const std::string& player, bool create,
+                                       PlayerNameRule rule = PlayerNameRule::Game);
+// ... through a TCP/IP provider of the test's own.
+std::unique_ptr<TestPeer> LoopbackPeer(NetPlayProvider tcpIp, const std::string& player, bool create,
                                        PlayerNameRule rule = PlayerNameRule::Game);
 // A peer hosting it on a port that was free a moment ago (put in `options`).
 std::unique_ptr<TestPeer> LoopbackHost(TcpOptions& options, const std::string& player,
