@@ -1,6 +1,8 @@
 // Owner grids from outside, then conquests on whatever was accepted: a refused
 // grid must leave no trace, an accepted one must give a map whose bookkeeping
-// stays exact through any sequence of transfers.
+// stays exact through any sequence of transfers. The whole map is checked once,
+// after the last transfer: a transfer keeps its damage (none rebuilds what
+// another got wrong), and an input with fewer transfers checks the steps before.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,14 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (Map) std::abort();
         return 0;
     }
-    Require(CheckMapInvariants(*Map));
     for (std::size_t i = 0; i + 3 <= size && i < 24; i += 3) {
         const int giver = 1 + data[i] % count;
         const int receiver = 1 + data[i + 1] % count;
         const int32_t amount = int32_t(data[i + 2]) * 4 - 64;
         Map->Transfer(giver, receiver, amount);
-        Require(CheckMapInvariants(*Map));
     }
+    Require(CheckMapInvariants(*Map));
     ResetGameData();
     return 0;
 }

@@ -182,6 +182,10 @@ TEST(MapInvariants, ReportsEachKindOfDamage) {
     map = good;
     map.RegionAt(1).NeighbourCount = 0;
     EXPECT_NE(CheckMapInvariants(map), "");
+
+    map = good;
+    map.RegionAt(1).Squares[0] = BytePoint(7, 0);  // read straight from the grid, so never past it
+    EXPECT_NE(CheckMapInvariants(map), "");
 }
 
 }  // namespace
