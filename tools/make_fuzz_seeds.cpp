@@ -17,6 +17,7 @@
 #include "engine/headless_host.h"
 #include "engine/map_grid.h"
 #include "engine/saved_game_body.h"
+#include "support/guid.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     ScopedHost scope(host);
     testing::StartSeededGame(7, 60, 6, 0);
     for (int year = 0; year < 12 && !testing::ComputerGameOver(); ++year) testing::PlayComputerYear();
+    // A new game takes a random id from the system, the one value the seeded
+    // game does not fix; the seed keeps the id it was first written with, so
+    // every run writes the same bytes.
+    GameId = StrToGUID("3D7A6574-279E-4A6C-A2EF-23198C797D50");
 
     // The saved-game target: a first byte with bit 0 set takes the rest as a body.
     auto game = std::make_unique<TSavedGame>();
