@@ -72,15 +72,15 @@ int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
     QApplication::setPalette(SystemColorsPalette());
     SetProgramTitle("Марволт");
 
-    // A second copy in this folder would overwrite the first one's settings and autosave.
+    // A second copy in this folder would overwrite the first one's settings, autosave, records and chat log.
     const TFolderLock folderLock(ProgramFolder());
     if (!folderLock.Held()) {
         const std::string text = FileFaultText(
             3243,
-            "Марволт уже запущен из папки %s. Эта вторая копия не будет сохранять настройки и автосохранение, "
-            "чтобы не испортить файлы первой. Выйти из второй копии?",
-            "Marvolt is already running from the folder %s. This second copy would keep no settings and make no "
-            "autosave, so as not to spoil the first one's files. Quit this copy?",
+            "Марволт уже запущен из папки %s. Эта вторая копия не будет сохранять настройки, автосохранение, "
+            "таблицу рекордов и журнал чата, чтобы не испортить файлы первой. Выйти из второй копии?",
+            "Marvolt is already running from the folder %s. This second copy would keep no settings, autosave, "
+            "record table or chat log, so as not to spoil the first one's files. Quit this copy?",
             {ProgramFolder()});
         if (AskYesNo(text)) return 0;
         LeaveSharedFilesAlone(true);

@@ -9,6 +9,7 @@
 #include "engine/game_host.h"
 #include "engine/score.h"
 #include "support/atomic_file.h"
+#include "support/folder_lock.h"
 #include "support/numeric.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
@@ -144,6 +145,7 @@ void LoadRecordTable(const std::string& path) {
 }
 
 bool SaveRecordTable(const std::string& path) {
+    if (SharedFilesLeftAlone()) return false;  // another copy of the game owns the file; the player was told
     if (WriteRecordFile(path, RecordEntries)) return true;
     Host().ShowMessage(GetText(3223, ""));
     return false;

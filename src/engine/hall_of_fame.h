@@ -79,7 +79,8 @@ void RankLastGame(TRecordEntries& entries);
 // built-in table is shown instead.
 void LoadRecordTable(const std::string& path = kRecordFileName);
 // RecordEntries to the file; a failure is reported (text 3223) and the table
-// in memory stays. Returns whether the file was written.
+// in memory stays. Returns whether the file was written: never in a second copy
+// of the game that leaves the folder's shared files alone.
 bool SaveRecordTable(const std::string& path = kRecordFileName);
 // Loads the table, enters the finished game, ranks it and saves the table.
 void EnterLastGame(const std::string& path = kRecordFileName);

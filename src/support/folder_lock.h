@@ -1,8 +1,8 @@
 #pragma once
 // One copy of the game per program folder: the first copy holds a lock on a
 // file in the folder for as long as it runs. A second copy started there sees
-// the lock; if its player goes on anyway, it leaves the folder's shared files
-// (settings, autosave) alone, so that it never overwrites the first copy's.
+// the lock; if its player goes on anyway, it leaves the shared files (settings,
+// autosave, record table, chat log) alone, so that it never writes the first copy's.
 #include <string>
 
 namespace mv {
@@ -25,8 +25,8 @@ private:
     bool held_ = true;
 };
 
-// Set in a second copy whose player chose to go on: settings and autosave are
-// then never written.
+// Set in a second copy whose player chose to go on: settings, autosave, record
+// table and chat log are then never written.
 void LeaveSharedFilesAlone(bool leave);
 bool SharedFilesLeftAlone();
 

@@ -8,6 +8,7 @@
 #include "../support/temp_folder.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
+#include "support/folder_lock.h"
 
 namespace mv {
 namespace {
@@ -254,6 +255,26 @@ TEST_F(HallOfFameTest, EnteringTheLastGameRanksItAndSavesTheTable) {
     EXPECT_EQ(saved[5].Points, 18580);
     EXPECT_EQ(saved[6].Points, 5491);  // 1543 dropped out
     EXPECT_EQ(saved[kLastGameEntry].Points, 37610);
+}
+
+// A second copy of the game in the same folder shows the table but never
+// writes the first one's file, and has nothing to report about it.
+TEST_F(HallOfFameTest, ASecondCopyThatGoesOnWritesNoTable) {
+    const std::string path = folder.File("dim.rec");
+    LeaveSharedFilesAlone(true);
+    LoadRecordTable(path);
+    EXPECT_EQ(Bytes(RecordEntries), Bytes(BuiltInRecordEntries()));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the built-in table is not written for the first copy";
+
+    const std::string old = Bytes(SampleEntries());
+    folder.Write("dim.rec", old);
+    FinishGame(20, kNormal, true, 0);
+    EnterLastGame(path);
+    EXPECT_EQ(RecordEntries[kLastGameEntry].Points, 37610) << "the game is still ranked on screen";
+    EXPECT_FALSE(SaveRecordTable(path));
+    LeaveSharedFilesAlone(false);
+    EXPECT_EQ(folder.Read("dim.rec"), old);
+    EXPECT_EQ(host.Count(HostCall::Message), 0);
 }
 
 }  // namespace

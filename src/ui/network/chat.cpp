@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "engine/game_host.h"
+#include "support/folder_lock.h"
 #include "support/text/chat_log.h"
 #include "support/text/chat_text.h"
 #include "support/text/format.h"
@@ -79,7 +80,8 @@ void TChat::EntryEnter(QLineEdit& entry) {
 void TChat::WriteLog(const std::string& line) {
     TPreference* preference = Preference();
     const bool enabled = LogEnabled ? LogEnabled() : preference && preference->ChatLogCheck->isChecked();
-    if (!enabled || logBroken_) return;
+    // A second copy of the game in one folder would write into the first one's log.
+    if (!enabled || logBroken_ || SharedFilesLeftAlone()) return;
     const std::string file = LogFileName ? LogFileName()
                                          : preference ? preference->ChatLogFileEdit->FileName().toStdString() : "";
     const std::string pattern =

@@ -12,6 +12,7 @@
 #include "../ui_test_app.h"
 #include "engine/game_host.h"
 #include "engine/headless_host.h"
+#include "support/folder_lock.h"
 
 namespace mv::test {
 namespace {
@@ -115,6 +116,18 @@ TEST_F(ChatTest, EveryShownLineIsLoggedAndAFailingLogStopsOnceWithOneMessage) {
     EXPECT_EQ(host.Texts(HostCall::Message).size(), 1u);
     EXPECT_FALSE(lamp.isHidden());  // the line was shown all the same
     EXPECT_EQ(main.document()->lastBlock().text(), "<Борис> четыре");
+}
+
+TEST_F(ChatTest, ASecondCopyThatGoesOnWritesNoLog) {
+    TempFolder folder;
+    logOn = true;
+    logFile = folder.Write("chat.txt", "the first copy's line\r\n");
+    LeaveSharedFilesAlone(true);
+    chat.ShowChatMessage("Борис", "раз", 0);
+    LeaveSharedFilesAlone(false);
+    EXPECT_EQ(Read(logFile), "the first copy's line\r\n");
+    EXPECT_FALSE(chat.LogBroken());
+    EXPECT_EQ(main.document()->lastBlock().text(), "<Борис> раз");
 }
 
 }  // namespace
