@@ -89,10 +89,10 @@ TEST_F(BattleViewTest, AFightOfTwoRoundsShowsItsLinesAndBothCharts) {
     EXPECT_EQ(Points(charts->DefenderMorale), (std::vector<QPointF>{{0, 90}, {1, 60}}));
     EXPECT_TRUE(charts->isVisible());
     // Side by side inside the panel's raised bevel.
-    EXPECT_EQ(charts->Chart1->geometry(), QRect(1, 1, 299, 148));
-    EXPECT_EQ(charts->Chart2->geometry(), QRect(300, 1, 299, 148));
-    EXPECT_EQ(charts->Chart1->chart()->title().toStdString(), "Army");
-    EXPECT_EQ(charts->Chart2->chart()->title().toStdString(), "Morale");
+    EXPECT_EQ(charts->ArmiesChart->geometry(), QRect(1, 1, 299, 148));
+    EXPECT_EQ(charts->MoraleChart->geometry(), QRect(300, 1, 299, 148));
+    EXPECT_EQ(charts->ArmiesChart->chart()->title().toStdString(), "Army");
+    EXPECT_EQ(charts->MoraleChart->chart()->title().toStdString(), "Morale");
 
     // One round gives no line to draw: the charts go.
     view.SelectBattle(1);
