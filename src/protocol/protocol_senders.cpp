@@ -93,9 +93,12 @@ void SendFull(uint32_t playerID) {
 }
 
 void SendHalf() {
+    std::vector<std::vector<uint8_t>> packed;
     {
         const SendingNotice notice;
-        // Every peer's block is put together first and all are packed at once.
+        // Every peer's block and the waiting players' map are put together
+        // first and all are packed at once: the map packed alone afterwards
+        // held the peers' blocks back, as they leave when the loop runs again.
         const auto half = std::make_unique<THalfStateBlock>();
         std::vector<uint32_t> players;
         std::vector<std::vector<uint8_t>> blocks;
@@ -105,12 +108,13 @@ void SendHalf() {
             players.push_back(mGos[s].HumanPlayer);
             blocks.push_back(EncodeHalfState(*half));
         }
-        const std::vector<std::vector<uint8_t>> packed = CompressBuffers(blocks);
+        // Always the waiting players' map: a peer that gives out the final
+        // state from the lobby must not reset everybody's lobby.
+        blocks.push_back(EncodeMap(CaptureMap(dx_Game_SendMapForWaiting)));
+        packed = CompressBuffers(blocks);
         for (size_t i = 0; i < players.size(); ++i) Send(players[i], packed[i]);
     }
-    // Always the waiting players' map: a peer that gives out the final state
-    // from the lobby must not reset everybody's lobby.
-    SendMapAs(dx_Game_SendMapForWaiting);
+    Send(0, packed.back());
     SendInfoForWaiting();
 }
 
