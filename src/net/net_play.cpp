@@ -307,6 +307,11 @@ uint32_t TCustomNetPlay::SuccessorID() const {
     return session ? session->NextHost() : 0;
 }
 
+uint32_t TCustomNetPlay::SessionHostID() const {
+    const PeerSession* session = opened_ && DPlay ? DPlay->Session() : nullptr;
+    return session ? session->HostID() : 0;
+}
+
 void TCustomNetPlay::Wake() {
     if (drainPosted_) return;
     drainPosted_ = true;

@@ -115,6 +115,8 @@ public:
     // can). The game's server role is handed on by its own rule and may go to
     // another player.
     uint32_t SuccessorID() const;
+    // Who hosts the session now; 0 when none is open.
+    uint32_t SessionHostID() const;
 
     TNetPlayPlayers& Players() { return players_; }
     TNetPlayPlayer* LocalPlayer() const { return localPlayer_; }

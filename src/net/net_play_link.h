@@ -14,6 +14,7 @@ public:
     void SendMessage(uint32_t toID, const void* data, std::size_t size) override;
     uint32_t LocalPlayerID() const override;
     std::vector<TPeerInfo> Players() const override;
+    uint32_t SessionHostID() const override { return net_.SessionHostID(); }
 
 private:
     TCustomNetPlay& net_;

@@ -90,6 +90,8 @@ public:
     bool MayDropPlayers(uint32_t requester) const;
     // Who takes the session over if its host left now; 0: nobody can.
     uint32_t NextHost() const;
+    // Who hosts the session, or is being tried as its next host.
+    uint32_t HostID() const { return hostId_; }
 
     // `wake` is called whenever a notice is queued (the owner takes notices
     // later, from the event loop); `warn` reports peers dropped for breaking

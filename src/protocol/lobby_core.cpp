@@ -42,11 +42,15 @@ std::vector<LobbyPlayer> SessionPlayers() {
 }
 
 bool TLobbyCore::SessionOpened() {
+    const std::vector<TPeerInfo> players = PeerLink().Players();
+    hostCreatedSession_ = players.size() == 1;
+    // A joiner knows no game yet: the lobby's server is the session's host
+    // until a game's first state names the server, so the server's blocks are
+    // taken from the host alone. Set before anything already queued is read.
+    if (!hostCreatedSession_) ServerPlayerID = PeerLink().SessionHostID();
     SetAcceptedMessages(AllMessageKinds);
     mv::ServerNotFound = 0;
     NetGameRunning = 0;
-    const std::vector<TPeerInfo> players = PeerLink().Players();
-    hostCreatedSession_ = players.size() == 1;
     GameType = hostCreatedSession_ ? kNetServer : kNetClient;
     entries_.clear();
     view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), kBlack);

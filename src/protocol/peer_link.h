@@ -27,6 +27,9 @@ public:
     virtual uint32_t LocalPlayerID() const = 0;
     // The session's players in the session's order, the local one included.
     virtual std::vector<TPeerInfo> Players() const = 0;
+    // Who hosts the session now (takes joiners in and relays every block); 0
+    // when no session is open or the link cannot tell.
+    virtual uint32_t SessionHostID() const { return 0; }
 };
 
 // The lobby's and waiting screen's parts a received block changes. Texts are

@@ -48,6 +48,10 @@ uint32_t KnownServer() {
 }
 
 bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock) {
+    // Before a game's first state nobody here has a state, and no role has moved on.
+    bool anyPlayer = false;
+    for (int s = 1; s <= StateCount; ++s) anyPlayer = anyPlayer || mGos[s].HumanPlayer != 0;
+    if (!anyPlayer) return false;
     const uint32_t server = KnownServer();
     const auto plays = [&](uint32_t id) {
         for (int s = 1; s <= StateCount; ++s)

@@ -14,8 +14,9 @@ uint32_t NextServer(int except);
 bool OwnsLivingState(uint32_t id);
 
 // The player whose game blocks this peer takes: itself while it serves, else
-// the one that last sent it a game state or was handed the role by it; 0 while
-// none is known (before a game's first state, or once he has left the session).
+// the one that last sent it a game state or was handed the role by it, or for
+// a joiner the session's host it found the lobby at; 0 while none is known
+// (after a game before the next one's first state, or once he has left the session).
 uint32_t KnownServer();
 
 // Whether a game state from `sender`, who is not the known server, comes from

@@ -18,6 +18,8 @@
 #include "net/league_client.h"
 #include "net/lobby_league_client.h"
 #include "net_test_support.h"
+#include "protocol/game_state_blocks.h"
+#include "protocol/message_blocks.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
 #include "support/temp_folder.h"
@@ -250,13 +252,60 @@ TEST_F(LobbyCoreTest, AServerLeavingHandsItsRoleToTheLastPlayer) {
     LobbyPeer& vera = bus.Join("Vera");
     bus.As(anna, [&] { anna.lobby.Leave(); });
     EXPECT_EQ(anna.gameType, kNetClient);
-    bus.Pump();  // what she sent arrives before the news that she left
-    bus.Leave(anna);
+    bus.Leave(anna);  // what she sent arrives before the news that she left
+    bus.Pump();
     EXPECT_EQ(vera.gameType, kNetServer);
     EXPECT_EQ(boris.gameType, kNetClient);
     EXPECT_THAT(vera.view.events, ::testing::IsSupersetOf({"hide", "show"}));
     // The new server's move time reaches the others.
     EXPECT_THAT(boris.view.events, Contains("delay 3"));
+}
+
+// Before the first game a client knows no game state, so no server from one:
+// it takes the server's blocks from the session's host, who opened the lobby.
+// Another player's forgeries are dropped with a log line, change nothing, and
+// the game starts as usual.
+TEST_F(LobbyCoreTest, AnotherPlayersServerBlocksBeforeTheFirstGameAreDropped) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    LobbyPeer& vera = bus.Join("Vera");
+    MakeMap(anna, 6);
+    const auto fullState = [&](uint32_t server) {
+        auto full = std::make_unique<TFullStateBlock>();
+        CaptureFullState(server, *full);
+        return EncodeFullState(*full);
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> block;
+    } cases[] = {
+        // clang-format off
+        {"move time", EncodeSimple({dx_Connect_TurnDelay, 9})},
+        {"lobby map", EncodeMap(CaptureMap(dx_Connect_SendMap))},
+        {"start of loading", EncodeSimple({dx_Connect_LoadGame, 1})},
+        {"server role", EncodeSimple({dx_Connect_ServerRight, 1})},
+        {"close of the game", EncodeSimple({dx_Game_CloseAll, 1})},
+        {"waiting map", EncodeMap(CaptureMap(dx_Game_SendMapForWaiting))},
+        {"year text", EncodeWaitingText("Year 9")},
+        {"first full state naming herself", fullState(vera.id)},
+        {"first full state naming the host", fullState(anna.id)},
+        {"first full state handing Boris the role", fullState(boris.id)},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> events = boris.view.events;
+        boris.view.logs.clear();
+        bus.As(boris, [&] { ReceiveNetBlock(vera.id, c.block.data(), c.block.size()); });
+        EXPECT_THAT(boris.view.logs, Contains(HasSubstr("from player " + std::to_string(vera.id))));
+        EXPECT_EQ(boris.view.events, events);
+        EXPECT_EQ(boris.gameType, kNetClient);
+        EXPECT_EQ(boris.acceptFull, 0);
+        EXPECT_EQ(boris.stopFlag, kGameRunning);
+    }
+    ReadyAll();
+    bus.TickAll();
+    for (LobbyPeer* peer : {&anna, &boris, &vera}) EXPECT_EQ(peer->gamesPlayed, 1) << peer->name;
 }
 
 TEST_F(LobbyCoreTest, ASavedGameResumesWithThePlayersFoundByName) {

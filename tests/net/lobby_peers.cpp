@@ -22,6 +22,8 @@ std::vector<TPeerInfo> LobbyPeer::Players() const {
     return players;
 }
 
+uint32_t LobbyPeer::SessionHostID() const { return bus.hostId; }
+
 LobbyBus::LobbyBus() = default;
 
 LobbyBus::~LobbyBus() {
@@ -86,6 +88,7 @@ void LobbyBus::As(LobbyPeer& peer, const std::function<void()>& action) {
 LobbyPeer& LobbyBus::Join(const std::string& name) {
     peers.push_back(std::make_unique<LobbyPeer>(*this, nextId_++, name));
     LobbyPeer& peer = *peers.back();
+    if (peers.size() == 1) hostId = peer.id;
     peer.lobby.RunNetworkGame = [&peer] { ++peer.gamesPlayed; };
     peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
     peer.lobby.League = league;
@@ -103,7 +106,16 @@ void LobbyBus::Leave(LobbyPeer& peer) {
     const std::string name = peer.name;
     if (active_ == &peer) Enter(nullptr);
     std::erase_if(pending_, [&](const Delivery& d) { return d.to == id; });
+    // As in the session: what it sent arrives before the news that it left,
+    // and that news before any answer to what it sent.
+    std::deque<Delivery> sent;
+    std::deque<Delivery> others;
+    for (Delivery& d : pending_) (d.from == id ? sent : others).push_back(std::move(d));
+    pending_ = std::move(others);
+    for (const Delivery& d : sent)
+        if (LobbyPeer* to = Find(d.to)) As(*to, [&] { ReceiveNetBlock(d.from, d.data.data(), d.data.size()); });
     std::erase_if(peers, [&](const auto& p) { return p.get() == &peer; });
+    if (id == hostId) hostId = peers.empty() ? 0 : peers.back()->id;
     for (const auto& other : peers) As(*other, [&] { other->lobby.PlayerDeleted(id, name); });
 }
 

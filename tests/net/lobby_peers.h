@@ -25,6 +25,7 @@ struct RecordingLobbyView : ILobbyView {
     std::vector<std::string> events;
     std::vector<std::string> chat;
     std::vector<std::string> messages;
+    std::vector<std::string> logs;
     bool confirmAnswer = true;
 
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override {
@@ -40,6 +41,7 @@ struct RecordingLobbyView : ILobbyView {
     void HideLobby() override { events.push_back("hide"); }
     void ShowLobby() override { events.push_back("show"); }
     void ShowTurnDelay(int minutes) override { events.push_back("delay " + std::to_string(minutes)); }
+    void Log(const std::string& line) override { logs.push_back(line); }
 };
 
 struct LobbyPeer : IPeerLink {
@@ -49,6 +51,7 @@ struct LobbyPeer : IPeerLink {
     uint32_t LocalPlayerID() const override { return id; }
     // The local player first, then the others in the order they came.
     std::vector<TPeerInfo> Players() const override;
+    uint32_t SessionHostID() const override;
 
     LobbyBus& bus;
     uint32_t id;
@@ -73,6 +76,8 @@ public:
 
     // A peer opens the session (the first creates it) and everyone else hears of him.
     LobbyPeer& Join(const std::string& name);
+    // What the peer still had on its way arrives, then the others hear it left;
+    // answers wait for the next Pump. The session's host moves to the last to join.
     void Leave(LobbyPeer& peer);
     // Runs `action` as `peer`: its link, its lobby, its network values.
     void As(LobbyPeer& peer, const std::function<void()>& action);
@@ -82,6 +87,7 @@ public:
     void TickAll();
 
     std::vector<std::unique_ptr<LobbyPeer>> peers;
+    uint32_t hostId = 0;  // the session's
     // Given to the lobby of every peer that joins.
     ILobbyLeague* league = nullptr;
 

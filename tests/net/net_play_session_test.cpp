@@ -158,12 +158,15 @@ TEST_F(InProcessTest, WhenTheHostLeavesTheLastToJoinTakesOver) {
     // The last to join with a contact; the game's server role may go elsewhere.
     EXPECT_EQ(host->net.SuccessorID(), vera->Id());
     EXPECT_EQ(boris->net.SuccessorID(), vera->Id());
+    for (auto* peer : {&host, &boris, &vera}) EXPECT_EQ((*peer)->net.SessionHostID(), host->Id());
     host->net.Close();
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("delete Anna"));
     EXPECT_THAT(vera->Take(), ElementsAre("delete Anna"));
     EXPECT_TRUE(vera->net.IsHost());
     EXPECT_FALSE(boris->net.IsHost());
+    EXPECT_EQ(boris->net.SessionHostID(), vera->Id());
+    EXPECT_EQ(vera->net.SessionHostID(), vera->Id());
 
     // The session goes on under its new host: messages, newcomers, departures.
     boris->Send(0, "still here");
@@ -171,6 +174,7 @@ TEST_F(InProcessTest, WhenTheHostLeavesTheLastToJoinTakesOver) {
     EXPECT_THAT(vera->Take(), ElementsAre("from Boris: still here"));
     auto gleb = Joiner("Gleb");
     EXPECT_THAT(gleb->PlayerNames(), ElementsAre("Gleb", "Boris", "Vera"));
+    EXPECT_EQ(gleb->net.SessionHostID(), vera->Id());
     EXPECT_THAT(boris->Take(), ElementsAre("add Gleb"));
     EXPECT_GT(gleb->Id(), vera->Id());
 
