@@ -10,6 +10,8 @@
 //           to another player, maps and the year text;
 //   state   its own state with money and people no move reaches, and sent
 //           again after its end-of-move mark without the mark;
+//   lobby   as soon as it is in the session, before any game state: the move
+//           time, loading, the server role, the close and a year text;
 //   all     all of them.
 // Before its second move every client has taken the server's first state, so
 // each one knows whom the game's blocks come from.
@@ -19,7 +21,7 @@
 
 namespace mv {
 
-enum class HostileKind { Phase, Server, State, All };
+enum class HostileKind { Phase, Server, State, Lobby, All };
 
 std::optional<HostileKind> ParseHostileKind(const std::string& text);
 
@@ -28,6 +30,8 @@ public:
     explicit HostilePlayer(HostileKind kind);
     ~HostilePlayer();
 
+    // The player is in the session; no game has started.
+    void SessionOpened();
     // The player's own move is shown.
     void OwnMove();
     // The player has ended the move and waits for the others.

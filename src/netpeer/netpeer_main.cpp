@@ -35,6 +35,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "support/app_paths.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_values.h"
@@ -49,7 +50,7 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
-    "                       [--hostile phase|server|state|all] (a test-only player that also sends harmful blocks)\n"
+    "                       [--hostile phase|server|state|lobby|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
@@ -86,6 +87,9 @@ public:
         if (options_.hostile) hostile_ = std::make_unique<HostilePlayer>(*options_.hostile);
     }
 
+    void SessionOpened() {
+        if (hostile_) hostile_->SessionOpened();
+    }
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
         if (hostile_ && page == WaitPage::ServerWait) hostile_->MoveEnded();
@@ -147,7 +151,9 @@ public:
     int Run() {
         EnterLeague();
         if (!Open()) return 3;
+        if (!options_.host) TakeSessionHostForServer();  // as the lobby does
         SetAcceptedMessages(AllMessageKinds);
+        ui_.SessionOpened();
         GameType = options_.host ? kNetServer : kNetClient;
         league_.SessionOpened(options_.name);
         league_.LobbyShown();

@@ -9,6 +9,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
 #include "support/text/settings_access.h"
@@ -44,10 +45,8 @@ std::vector<LobbyPlayer> SessionPlayers() {
 bool TLobbyCore::SessionOpened() {
     const std::vector<TPeerInfo> players = PeerLink().Players();
     hostCreatedSession_ = players.size() == 1;
-    // A joiner knows no game yet: the lobby's server is the session's host
-    // until a game's first state names the server, so the server's blocks are
-    // taken from the host alone. Set before anything already queued is read.
-    if (!hostCreatedSession_) ServerPlayerID = PeerLink().SessionHostID();
+    // Before anything already queued is read.
+    if (!hostCreatedSession_) TakeSessionHostForServer();
     SetAcceptedMessages(AllMessageKinds);
     mv::ServerNotFound = 0;
     NetGameRunning = 0;

@@ -19,6 +19,10 @@ bool OwnsLivingState(uint32_t id);
 // (after a game before the next one's first state, or once he has left the session).
 uint32_t KnownServer();
 
+// A joiner knows no game yet: it takes the session's host that let it in, who
+// opened the lobby, for the server until a game's first state names one.
+void TakeSessionHostForServer();
+
 // Whether a game state from `sender`, who is not the known server, comes from
 // the role having moved on without this peer being told: the known server no
 // longer plays (he left the game, or his states fell in the year the block

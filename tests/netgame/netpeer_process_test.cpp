@@ -143,10 +143,11 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
     EXPECT_THAT(peer.out, ::testing::StartsWith("usage: marvolt-netpeer --host PORT"));
 }
 
-// A third player sends every harmful block it can from its second move on:
-// blocks of the wrong phase or of no kind's length, what only the server sends,
-// forged game states and hand-overs, and its own state beyond its move's reach
-// or without its end-of-move mark. The two honest peers play to the last year
+// A third player sends what only the lobby's server sends as soon as it is in
+// the session, before the others know any game state, and every harmful block
+// it can from its second move on: blocks of the wrong phase or of no kind's
+// length, what only the server sends, forged game states and hand-overs, and
+// its own state beyond its move's reach or without its end-of-move mark. The two honest peers play to the last year
 // and end alike, whether the hostile player stays to the end or is gone from
 // the session in the middle of the game.
 TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
