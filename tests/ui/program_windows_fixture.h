@@ -6,28 +6,22 @@
 #include <filesystem>
 #include <string>
 
+#include "forms_fixture.h"
 #include "support/app_paths.h"
-#include "support/text/language_file.h"
 #include "ui/form_registry.h"
-#include "ui/window_placement.h"
-#include "ui_test_app.h"
-#include "widgets/picture_fragments.h"
 
 namespace mv::test {
 
-class ProgramWindowsTest : public UiTest {
+class ProgramWindowsTest : public FormsTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        FormsTest::SetUp();
         const std::string settings = CopyProgramSettings(folder_);
         std::filesystem::current_path(folder_.Path());
         CreateForms(settings);
     }
     void TearDown() override {
-        DestroyForms();
-        FreeLanguage();
-        IconList.reset();
-        AlignFormsTo(nullptr);
+        FormsTest::TearDown();
         std::filesystem::current_path(ProgramFolder());
     }
 

@@ -54,9 +54,6 @@ protected:
     void TearDown() override {
         if (TMain* main = MainForm()) main->FormDeactivate();
         ProgramWindowsTest::TearDown();
-        MesList.Clear();
-        ResetGameData();
-        MoveInProgress = 0;
         ApplyQtTranslations();
     }
 

@@ -84,8 +84,6 @@ protected:
         }
         ProgramWindowsTest::TearDown();
         ResetNetGameValues();
-        ResetGameData();
-        Map.reset();
     }
 
     void StartPeer(const QStringList& args) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "../forms_fixture.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/hall_of_fame.h"
@@ -47,19 +48,15 @@ std::string FileContent(const std::filesystem::path& file) {
     return data.str();
 }
 
-class RecordTableTest : public UiTest {
+class RecordTableTest : public FormsTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        FormsTest::SetUp();
         ResetGameData();
         CreateLanguage(ProgramFolder() + "/marvolt.INI");
     }
     void TearDown() override {
-        AlignFormsTo(nullptr);
-        DestroyForms();
-        FreeLanguage();
-        IconList.reset();
-        ResetGameData();
+        FormsTest::TearDown();
         RecordEntries = {};
     }
     TempFolder folder;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "../forms_fixture.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
@@ -18,13 +19,13 @@
 namespace mv::test {
 namespace {
 
-class ResultScreen : public UiTest {
+class ResultScreen : public FormsTest {
 protected:
     HeadlessHost host;
     ScopedHost scopedHost{host};
 
     void SetUp() override {
-        UiTest::SetUp();
+        FormsTest::SetUp();
         ResetGameData();
         MesList.Clear();
         CreateLanguage(ProgramFolder() + "/marvolt.INI");
@@ -38,15 +39,6 @@ protected:
             mGos[s].PlayerName.assignUtf8(players[s - 1]);
         }
     }
-    void TearDown() override {
-        AlignFormsTo(nullptr);
-        DestroyForms();
-        IconList.reset();
-        FreeLanguage();
-        MesList.Clear();
-        ResetGameData();
-    }
-
     static TProc& Proc() { return *qobject_cast<TProc*>(Form(FormId::Proc)); }
 
     // Runs a result screen; `look` sees the window while it is open, then its button closes it.

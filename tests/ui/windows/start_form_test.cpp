@@ -1,5 +1,6 @@
 #include <QTimer>
 
+#include "../forms_fixture.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
@@ -43,15 +44,8 @@ public:
     bool waitPageInFront = false;
 };
 
-class StartTest : public UiTest {
+class StartTest : public FormsTest {
 protected:
-    void TearDown() override {
-        AlignFormsTo(nullptr);
-        DestroyForms();
-        FreeLanguage();
-        IconList.reset();
-        ResetGameData();
-    }
     // The window on the program's own settings file, as the program makes it.
     TStart& MakeStart() {
         CreateLanguage(ProgramIni());

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../engine/saved_game_fixture.h"
+#include "../forms_fixture.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
@@ -31,14 +32,10 @@ TMvSpeedButton* Button(TTitleForm& title, const char* name) {
     return button;
 }
 
-class TitleTest : public UiTest {
+class TitleTest : public FormsTest {
 protected:
     void TearDown() override {
-        AlignFormsTo(nullptr);
-        DestroyForms();
-        FreeLanguage();
-        IconList.reset();
-        ResetGameData();
+        FormsTest::TearDown();
         AutoPass = false;
     }
 };
