@@ -25,8 +25,20 @@ void Poke(std::vector<uint8_t>& block, std::size_t at, T value) {
     std::memcpy(block.data() + at, &value, sizeof value);
 }
 
-constexpr std::size_t kFullGos = 62648;  // state s at kFullGos + 880 (s - 1)
-constexpr std::size_t kClientGos = 256;
+namespace FullLayout = BlockLayout::Full;
+namespace HalfLayout = BlockLayout::Half;
+namespace ClientLayout = BlockLayout::Client;
+namespace MapLayout = BlockLayout::Map;
+
+// Where state s's record and a commander's slot lie in a full state.
+constexpr std::size_t FullState(int s) { return FullLayout::kStates + sizeof(TGos) * std::size_t(s - 1); }
+constexpr std::size_t FullCommander(int slot) { return FullLayout::kMarvolts + sizeof(TMarvolt) * std::size_t(slot - 1); }
+// Where a state's record names the commander on its front toward state k.
+constexpr std::size_t FrontCommander(int k) {
+    return offsetof(TGos, Front) + sizeof(TFront) * std::size_t(k - 1) + offsetof(TFront, Marvolt);
+}
+// A packed block: the mark, the total size, then the container: its tag and the unpacked size.
+constexpr std::size_t kPackedTotal = 4, kPackedTag = 8, kPackedUnpackedSize = 12;
 
 enum class Role { Server, Client };
 
@@ -108,7 +120,7 @@ TEST_F(HostileBlockTest, FullStatesUpToTheLastYearAreTaken) {
         Year = before;
         AcceptFullInf = 0;
         windows.logs.clear();
-        const auto block = Full([year](auto& b) { b[BlockLayout::Full::kYear] = static_cast<uint8_t>(year); });
+        const auto block = Full([year](auto& b) { b[FullLayout::kYear] = static_cast<uint8_t>(year); });
         ReceiveNetBlock(101, block.data(), block.size());
         EXPECT_EQ(AcceptFullInf, taken ? 1 : 0);
         EXPECT_EQ(Year, taken ? year : before);
@@ -126,11 +138,11 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
     ASSERT_EQ(mGos[2].TurnEndMark, kTurnEnded);
     const TGos before = mGos[2];
     const std::vector<uint8_t> block = Client([&](auto& b) {
-        Poke(b, kClientGos + offsetof(TGos, TurnEndMark), uint16_t{0});
-        Poke(b, kClientGos + offsetof(TGos, Territory), static_cast<uint16_t>(before.Territory + 500));
-        b[kClientGos + offsetof(TGos, Alive)] = 0;
-        b[kClientGos + offsetof(TGos, Name) + 1] = 'X';
-        b[kClientGos + offsetof(TGos, Autopilot)] = before.Autopilot == 0 ? 1 : 0;
+        Poke(b, ClientLayout::kGos + offsetof(TGos, TurnEndMark), uint16_t{0});
+        Poke(b, ClientLayout::kGos + offsetof(TGos, Territory), static_cast<uint16_t>(before.Territory + 500));
+        b[ClientLayout::kGos + offsetof(TGos, Alive)] = 0;
+        b[ClientLayout::kGos + offsetof(TGos, Name) + 1] = 'X';
+        b[ClientLayout::kGos + offsetof(TGos, Autopilot)] = before.Autopilot == 0 ? 1 : 0;
     });
     ReceiveNetBlock(102, block.data(), block.size());
     EXPECT_THAT(windows.logs, IsEmpty());
@@ -147,7 +159,7 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
 // gives out the final year; not while Anna still plays.
 TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
     const auto anna = [](bool fallen) {
-        return [fallen](std::vector<uint8_t>& b) { b[BlockLayout::Half::Entry(1) + BlockLayout::Half::kEntryAlive] = fallen ? 0 : 1; };
+        return [fallen](std::vector<uint8_t>& b) { b[HalfLayout::Entry(1) + HalfLayout::kEntryAlive] = fallen ? 0 : 1; };
     };
     const struct {
         const char* what;
@@ -250,7 +262,7 @@ TEST_F(HostileBlockTest, ABlockOfTheWrongPhaseStallsNobodyElse) {
 }
 
 TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
-    const std::size_t g2 = kFullGos + 880;
+    const std::size_t g2 = FullState(2);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Hostile cases[] = {
         {"simple block of 7 bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0, 0, 1, 0, 0}; }},
@@ -265,27 +277,27 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"three bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0}; }},
         {"sender not in the session", Role::Client, 999, [&] { return Full([](auto&) {}); }},
         {"map one byte short", Role::Client, 101, [] { return MapBlock([](auto& b) { b.pop_back(); }); }},
-        {"map of one state", Role::Client, 101, [] { return MapBlock([](auto& b) { b[4] = 1; }); }},
-        {"map of 21 states", Role::Client, 101, [] { return MapBlock([](auto& b) { b[4] = 21; }); }},
-        {"map side 49", Role::Client, 101, [] { return MapBlock([](auto& b) { b[5] = 49; }); }},
-        {"map side 101", Role::Client, 101, [] { return MapBlock([](auto& b) { b[5] = 101; }); }},
-        {"map owner 4 of 3", Role::Client, 101, [] { return MapBlock([](auto& b) { b[6 + 103] = 4; }); }},
+        {"map of one state", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kStateCount] = 1; }); }},
+        {"map of 21 states", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kStateCount] = 21; }); }},
+        {"map side 49", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kMapSize] = 49; }); }},
+        {"map side 101", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kMapSize] = 101; }); }},
+        {"map owner 4 of 3", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kGrid + GridOffset(0, 0)] = 4; }); }},
         {"full state one byte long", Role::Client, 101, [&] { return Full([](auto& b) { b.push_back(0); }); }},
         {"full state counting a message too many", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[91180] = static_cast<uint8_t>(b[91180] + 1); }); }},
-        {"full state of 21 states", Role::Client, 101, [&] { return Full([](auto& b) { b[90657] = 21; }); }},
-        {"full state side 101", Role::Client, 101, [&] { return Full([](auto& b) { b[90659] = 101; }); }},
-        {"full state year 0", Role::Client, 101, [&] { return Full([](auto& b) { b[90656] = 0; }); }},
-        {"full state year 121", Role::Client, 101, [&] { return Full([](auto& b) { b[90656] = 121; }); }},
-        {"full state with no living state", Role::Client, 101, [&] { return Full([](auto& b) { b[90658] = 0; }); }},
-        {"full state owner 9", Role::Client, 101, [&] { return Full([](auto& b) { b[80248 + 5 * 102 + 7] = 9; }); }},
-        {"full state science cost NaN", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, 90652, nan); }); }},
+         [&] { return Full([](auto& b) { b[FullLayout::kMessageCount] = static_cast<uint8_t>(b[FullLayout::kMessageCount] + 1); }); }},
+        {"full state of 21 states", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kStateCount] = 21; }); }},
+        {"full state side 101", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kMapSize] = 101; }); }},
+        {"full state year 0", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kYear] = 0; }); }},
+        {"full state year 121", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kYear] = 121; }); }},
+        {"full state with no living state", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kAliveCount] = 0; }); }},
+        {"full state owner 9", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kGrid + GridOffset(4, 6)] = 9; }); }},
+        {"full state science cost NaN", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullLayout::kScienceCostBase, nan); }); }},
         {"state name of 14 characters", Role::Client, 101,
          [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Name)] = 14; }); }},
         {"player name of 200 characters", Role::Client, 101,
          [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, PlayerName)] = 200; }); }},
         {"science value NaN", Role::Client, 101,
-         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Science) + 4, nan); }); }},
+         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Science) + offsetof(TScience, Value), nan); }); }},
         {"move time infinite", Role::Client, 101,
          [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, TotalMoveTime), 1.0 / 0.0); }); }},
         {"21 victims", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, HumanVictimCount)] = 21; }); }},
@@ -297,20 +309,20 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
              });
          }},
         {"front naming slot 202", Role::Client, 101,
-         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Front) + 24] = 202; }); }},
+         [&] { return Full([&](auto& b) { b[g2 + FrontCommander(1)] = 202; }); }},
         {"commander owned by state 4", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[57604 + 25 * 30 + offsetof(TMarvolt, Owner)] = 4; }); }},
+         [&] { return Full([](auto& b) { b[FullCommander(31) + offsetof(TMarvolt, Owner)] = 4; }); }},
         {"commander on front 9", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[57604 + 25 * 200 + offsetof(TMarvolt, Front)] = 9; }); }},
+         [&] { return Full([](auto& b) { b[FullCommander(201) + offsetof(TMarvolt, Front)] = 9; }); }},
         {"commander mode 4", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[57604 + offsetof(TMarvolt, Mode)] = 4; }); }},
+         [&] { return Full([](auto& b) { b[FullCommander(1) + offsetof(TMarvolt, Mode)] = 4; }); }},
         {"message to state 4", Role::Client, 101,
          [&] {
              return Full([](auto& b) {
-                 b[91180] = 1;
-                 b.resize(91448 + 264, 0);
-                 b[91184] = 1;
-                 b[91185] = 4;
+                 b[FullLayout::kMessageCount] = 1;
+                 b.resize(FullLayout::kFixedSize + sizeof(TMesRec), 0);
+                 b[FullLayout::kMessages + offsetof(TMesRec, Kind)] = 1;
+                 b[FullLayout::kMessages + offsetof(TMesRec, State)] = 4;
              });
          }},
         {"extract for a peer without a state", Role::Client, 101,
@@ -318,41 +330,41 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
              CurrentState = 0;
              return Half([](auto&) {});
          }},
-        {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[12344] = 1; }); }},
-        {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[12344] = 121; }); }},
-        {"extract owner 4", Role::Client, 101, [&] { return Half([](auto& b) { b[734 + 103] = 4; }); }},
+        {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 1; }); }},
+        {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 121; }); }},
+        {"extract owner 4", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kGrid + GridOffset(0, 0)] = 4; }); }},
         {"extract commander owned by state 7", Role::Client, 101,
-         [&] { return Half([](auto& b) { b[484 + offsetof(TMarvolt, Owner)] = 7; }); }},
+         [&] { return Half([](auto& b) { b[HalfLayout::Commander(1) + offsetof(TMarvolt, Owner)] = 7; }); }},
         {"extract state name of 20 characters", Role::Client, 101,
-         [&] { return Half([](auto& b) { b[11464 + offsetof(TGos, Name)] = 20; }); }},
+         [&] { return Half([](auto& b) { b[HalfLayout::kState + offsetof(TGos, Name)] = 20; }); }},
         {"extract one byte short", Role::Client, 101, [&] { return Half([](auto& b) { b.pop_back(); }); }},
         {"client state on a client", Role::Client, 103, [] { return Client([](auto&) {}); }},
-        {"client state for state 0", Role::Server, 102, [] { return Client([](auto& b) { b[4] = 0; }); }},
-        {"client state for state 4", Role::Server, 102, [] { return Client([](auto& b) { b[4] = 4; }); }},
+        {"client state for state 0", Role::Server, 102, [] { return Client([](auto& b) { b[ClientLayout::kState] = 0; }); }},
+        {"client state for state 4", Role::Server, 102, [] { return Client([](auto& b) { b[ClientLayout::kState] = 4; }); }},
         {"client state for a state of another player", Role::Server, 103, [] { return Client([](auto&) {}); }},
         {"client state whose soldiers do not add up", Role::Server, 102,
          [] {
-             return Client([](auto& b) { b[kClientGos + offsetof(TGos, Soldiers)] = static_cast<uint8_t>(b[kClientGos + offsetof(TGos, Soldiers)] + 1); });
+             return Client([](auto& b) { b[ClientLayout::kGos + offsetof(TGos, Soldiers)] = static_cast<uint8_t>(b[ClientLayout::kGos + offsetof(TGos, Soldiers)] + 1); });
          }},
         {"client state with a front naming a commander elsewhere", Role::Server, 102,
          [] {
              return Client([](auto& b) {
-                 b[5 + offsetof(TMarvolt, Front)] = 0;
-                 b[kClientGos + offsetof(TGos, Front) + 28 + 24] = 2;
+                 b[ClientLayout::Commander(1) + offsetof(TMarvolt, Front)] = 0;
+                 b[ClientLayout::kGos + FrontCommander(2)] = 2;
              });
          }},
         {"client state with two thousand million in money", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Money), int32_t{2000000000}); }); }},
+         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Money), int32_t{2000000000}); }); }},
         {"client state with fifty times the peasants", Role::Server, 102,
          [&] {
-             return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Peasants), mGos[2].Peasants * 50); });
+             return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Peasants), mGos[2].Peasants * 50); });
          }},
         {"client state with grain from nowhere", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Grain), mGos[2].Grain + 100000); }); }},
+         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Grain), mGos[2].Grain + 100000); }); }},
         {"client state with a commander's skill raised", Role::Server, 102,
-         [] { return Client([](auto& b) { b[5 + offsetof(TMarvolt, Skill)] = 100; }); }},
+         [] { return Client([](auto& b) { b[ClientLayout::Commander(1) + offsetof(TMarvolt, Skill)] = 100; }); }},
         {"client state with a NaN science", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, kClientGos + offsetof(TGos, Science) + 8, nan); }); }},
+         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Science) + offsetof(TScience, Increment), nan); }); }},
         {"close of the game from a player", Role::Client, 103, [] { return EncodeSimple({dx_Game_CloseAll, 1}); }},
         {"server role from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
         {"server role from a player to the server", Role::Server, 102,
@@ -361,13 +373,13 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"start of loading from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_LoadGame, 1}); }},
         {"full state from a player naming the server", Role::Client, 103, [&] { return Full([](auto&) {}); }},
         {"full state from a player naming himself", Role::Client, 103,
-         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{103}); }); }},
+         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
         {"full state from a player handing the receiver the role", Role::Client, 103,
-         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{102}); }); }},
+         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
         {"full state naming a client the server", Role::Client, 101,
-         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{103}); }); }},
+         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
         {"full state to the server", Role::Server, 102,
-         [&] { return Full([](auto& b) { Poke(b, 91176, uint32_t{102}); }); }},
+         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
         {"state extract from a player", Role::Client, 103, [&] { return Half([](auto&) {}); }},
         {"waiting map from a player", Role::Client, 103,
          [] { return MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }); }},
@@ -381,28 +393,28 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"packed block in the fast container", Role::Client, 101,
          [&] {
              auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
-             std::memcpy(b.data() + 8, "WRZL", 4);
+             std::memcpy(b.data() + kPackedTag, "WRZL", 4);
              return b;
          }},
         {"packed block claiming more than the largest block", Role::Client, 101,
          [&] {
              const auto raw = EncodeSimple({dx_Game_EndOfTurn, 1});
              auto b = CompressBuffer(raw.data(), raw.size());
-             Poke(b, 12, static_cast<int32_t>(kLargestNetworkBlock + 1));
+             Poke(b, kPackedUnpackedSize, static_cast<int32_t>(kLargestNetworkBlock + 1));
              return b;
          }},
         {"packed block with a lying total", Role::Client, 101,
          [&] {
              const auto raw = EncodeSimple({dx_Game_EndOfTurn, 1});
              auto b = CompressBuffer(raw.data(), raw.size());
-             Poke(b, 4, static_cast<uint32_t>(b.size() + 1));
+             Poke(b, kPackedTotal, static_cast<uint32_t>(b.size() + 1));
              return b;
          }},
         {"packed block cut short", Role::Client, 101,
          [&] {
              auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
              b.resize(b.size() / 2);
-             Poke(b, 4, static_cast<uint32_t>(b.size()));
+             Poke(b, kPackedTotal, static_cast<uint32_t>(b.size()));
              return b;
          }},
     };
