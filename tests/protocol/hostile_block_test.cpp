@@ -167,13 +167,14 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
         bool annaFallen;
         bool taken;
     } cases[] = {
+        // clang-format off
         {"from the next player, Anna fallen", [] {}, true, true},
         {"from the next player, Anna playing", [] {}, false, false},
         {"from the next player, Anna gone from the game", [] { mGos[1].HumanPlayer = 0; }, false, true},
         {"from Boris who left the game, Anna fallen", [] { mGos[2].HumanPlayer = 0; }, true, true},
         {"from Boris who left the game, Anna playing", [] { mGos[2].HumanPlayer = 0; }, false, false},
-        {"from the player after the next, Anna fallen", [] { std::swap(mGos[2].HumanPlayer, mGos[3].HumanPlayer); },
-         true, false},
+        {"from the player after the next, Anna fallen", [] { std::swap(mGos[2].HumanPlayer, mGos[3].HumanPlayer); }, true, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,16 +228,17 @@ TEST_F(HostileBlockTest, ABlockOfTheWrongPhaseStallsNobodyElse) {
         bool dropped;  // on arrival
         std::vector<uint8_t> block;
     } cases[] = {
+        // clang-format off
         {"a kind 11 of its kind word alone", Role::Server, 50, true, {11, 0, 0, 0}},
         {"a packed kind 11 of its kind word alone", Role::Server, 1, true, packed({11, 0, 0, 0})},
         {"a kind 10 of a simple block's length", Role::Server, 1, true, EncodeSimple({dx_Game_SendFull, 1})},
         {"a kind 12 of its kind word alone", Role::Client, 1, true, {12, 0, 0, 0}},
-        {"a packed kind 12 of a simple block's length", Role::Client, 1, true,
-         packed(EncodeSimple({dx_Game_SendClientInf, 1}))},
+        {"a packed kind 12 of a simple block's length", Role::Client, 1, true, packed(EncodeSimple({dx_Game_SendClientInf, 1}))},
         {"a kind 13 one byte long", Role::Client, 1, true, {13, 0, 0, 0, 1}},
         {"a flood of end-of-move marks", Role::Client, 200, false, EncodeSimple({dx_Game_EndOfTurn, 1})},
         {"a client state at the top of the turn", Role::Client, 1, false, Client([](auto&) {})},
         {"a state extract during the server's move", Role::Server, 1, false, Half([](auto&) {})},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,13 +267,12 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
     const std::size_t g2 = FullState(2);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Hostile cases[] = {
+        // clang-format off
         {"simple block of 7 bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0, 0, 1, 0, 0}; }},
         {"simple block of 9 bytes", Role::Server, 102, [] { return std::vector<uint8_t>{14, 0, 0, 0, 1, 0, 0, 0, 0}; }},
-        {"chat counting more characters than it has", Role::Server, 102,
-         [] { return std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'a', 0, 0}; }},
+        {"chat counting more characters than it has", Role::Server, 102, [] { return std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 'a', 0, 0}; }},
         {"waiting text without its end", Role::Client, 101, [] { return std::vector<uint8_t>{17, 0, 0, 0, 'a'}; }},
-        {"waiting text with a zero inside", Role::Client, 101,
-         [] { return std::vector<uint8_t>{17, 0, 0, 0, 'a', 0, 'b', 0}; }},
+        {"waiting text with a zero inside", Role::Client, 101, [] { return std::vector<uint8_t>{17, 0, 0, 0, 'a', 0, 'b', 0}; }},
         {"unknown kind 7", Role::Server, 102, [] { return std::vector<uint8_t>{7, 0, 0, 0, 1, 0, 0, 0}; }},
         {"kind 18", Role::Server, 102, [] { return std::vector<uint8_t>{18, 0, 0, 0, 1, 0, 0, 0}; }},
         {"three bytes", Role::Server, 102, [] { return std::vector<uint8_t>{13, 0, 0}; }},
@@ -283,8 +284,7 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"map side 101", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kMapSize] = 101; }); }},
         {"map owner 4 of 3", Role::Client, 101, [] { return MapBlock([](auto& b) { b[MapLayout::kGrid + GridOffset(0, 0)] = 4; }); }},
         {"full state one byte long", Role::Client, 101, [&] { return Full([](auto& b) { b.push_back(0); }); }},
-        {"full state counting a message too many", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[FullLayout::kMessageCount] = static_cast<uint8_t>(b[FullLayout::kMessageCount] + 1); }); }},
+        {"full state counting a message too many", Role::Client, 101, [&] { return Full([](auto& b) { ++b[FullLayout::kMessageCount]; }); }},
         {"full state of 21 states", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kStateCount] = 21; }); }},
         {"full state side 101", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kMapSize] = 101; }); }},
         {"full state year 0", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kYear] = 0; }); }},
@@ -292,30 +292,16 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"full state with no living state", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kAliveCount] = 0; }); }},
         {"full state owner 9", Role::Client, 101, [&] { return Full([](auto& b) { b[FullLayout::kGrid + GridOffset(4, 6)] = 9; }); }},
         {"full state science cost NaN", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullLayout::kScienceCostBase, nan); }); }},
-        {"state name of 14 characters", Role::Client, 101,
-         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Name)] = 14; }); }},
-        {"player name of 200 characters", Role::Client, 101,
-         [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, PlayerName)] = 200; }); }},
-        {"science value NaN", Role::Client, 101,
-         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Science) + offsetof(TScience, Value), nan); }); }},
-        {"move time infinite", Role::Client, 101,
-         [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, TotalMoveTime), 1.0 / 0.0); }); }},
+        {"state name of 14 characters", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, Name)] = 14; }); }},
+        {"player name of 200 characters", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, PlayerName)] = 200; }); }},
+        {"science value NaN", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Science) + offsetof(TScience, Value), nan); }); }},
+        {"move time infinite", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, TotalMoveTime), 1.0 / 0.0); }); }},
         {"21 victims", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, HumanVictimCount)] = 21; }); }},
-        {"victim state 4", Role::Client, 101,
-         [&] {
-             return Full([&](auto& b) {
-                 b[g2 + offsetof(TGos, HumanVictimCount)] = 1;
-                 b[g2 + offsetof(TGos, HumanVictims)] = 4;
-             });
-         }},
-        {"front naming slot 202", Role::Client, 101,
-         [&] { return Full([&](auto& b) { b[g2 + FrontCommander(1)] = 202; }); }},
-        {"commander owned by state 4", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[FullCommander(31) + offsetof(TMarvolt, Owner)] = 4; }); }},
-        {"commander on front 9", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[FullCommander(201) + offsetof(TMarvolt, Front)] = 9; }); }},
-        {"commander mode 4", Role::Client, 101,
-         [&] { return Full([](auto& b) { b[FullCommander(1) + offsetof(TMarvolt, Mode)] = 4; }); }},
+        {"victim state 4", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, HumanVictimCount)] = 1; b[g2 + offsetof(TGos, HumanVictims)] = 4; }); }},
+        {"front naming slot 202", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + FrontCommander(1)] = 202; }); }},
+        {"commander owned by state 4", Role::Client, 101, [&] { return Full([](auto& b) { b[FullCommander(31) + offsetof(TMarvolt, Owner)] = 4; }); }},
+        {"commander on front 9", Role::Client, 101, [&] { return Full([](auto& b) { b[FullCommander(201) + offsetof(TMarvolt, Front)] = 9; }); }},
+        {"commander mode 4", Role::Client, 101, [&] { return Full([](auto& b) { b[FullCommander(1) + offsetof(TMarvolt, Mode)] = 4; }); }},
         {"message to state 4", Role::Client, 101,
          [&] {
              return Full([](auto& b) {
@@ -325,27 +311,18 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
                  b[FullLayout::kMessages + offsetof(TMesRec, State)] = 4;
              });
          }},
-        {"extract for a peer without a state", Role::Client, 101,
-         [&] {
-             CurrentState = 0;
-             return Half([](auto&) {});
-         }},
+        {"extract for a peer without a state", Role::Client, 101, [&] { CurrentState = 0; return Half([](auto&) {}); }},
         {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 1; }); }},
         {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 121; }); }},
         {"extract owner 4", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kGrid + GridOffset(0, 0)] = 4; }); }},
-        {"extract commander owned by state 7", Role::Client, 101,
-         [&] { return Half([](auto& b) { b[HalfLayout::Commander(1) + offsetof(TMarvolt, Owner)] = 7; }); }},
-        {"extract state name of 20 characters", Role::Client, 101,
-         [&] { return Half([](auto& b) { b[HalfLayout::kState + offsetof(TGos, Name)] = 20; }); }},
+        {"extract commander owned by state 7", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::Commander(1) + offsetof(TMarvolt, Owner)] = 7; }); }},
+        {"extract state name of 20 characters", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kState + offsetof(TGos, Name)] = 20; }); }},
         {"extract one byte short", Role::Client, 101, [&] { return Half([](auto& b) { b.pop_back(); }); }},
         {"client state on a client", Role::Client, 103, [] { return Client([](auto&) {}); }},
         {"client state for state 0", Role::Server, 102, [] { return Client([](auto& b) { b[ClientLayout::kState] = 0; }); }},
         {"client state for state 4", Role::Server, 102, [] { return Client([](auto& b) { b[ClientLayout::kState] = 4; }); }},
         {"client state for a state of another player", Role::Server, 103, [] { return Client([](auto&) {}); }},
-        {"client state whose soldiers do not add up", Role::Server, 102,
-         [] {
-             return Client([](auto& b) { b[ClientLayout::kGos + offsetof(TGos, Soldiers)] = static_cast<uint8_t>(b[ClientLayout::kGos + offsetof(TGos, Soldiers)] + 1); });
-         }},
+        {"client state whose soldiers do not add up", Role::Server, 102, [] { return Client([](auto& b) { ++b[ClientLayout::kGos + offsetof(TGos, Soldiers)]; }); }},
         {"client state with a front naming a commander elsewhere", Role::Server, 102,
          [] {
              return Client([](auto& b) {
@@ -353,43 +330,26 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
                  b[ClientLayout::kGos + FrontCommander(2)] = 2;
              });
          }},
-        {"client state with two thousand million in money", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Money), int32_t{2000000000}); }); }},
-        {"client state with fifty times the peasants", Role::Server, 102,
-         [&] {
-             return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Peasants), mGos[2].Peasants * 50); });
-         }},
-        {"client state with grain from nowhere", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Grain), mGos[2].Grain + 100000); }); }},
-        {"client state with a commander's skill raised", Role::Server, 102,
-         [] { return Client([](auto& b) { b[ClientLayout::Commander(1) + offsetof(TMarvolt, Skill)] = 100; }); }},
-        {"client state with a NaN science", Role::Server, 102,
-         [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Science) + offsetof(TScience, Increment), nan); }); }},
+        {"client state with two thousand million in money", Role::Server, 102, [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Money), int32_t{2000000000}); }); }},
+        {"client state with fifty times the peasants", Role::Server, 102, [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Peasants), mGos[2].Peasants * 50); }); }},
+        {"client state with grain from nowhere", Role::Server, 102, [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Grain), mGos[2].Grain + 100000); }); }},
+        {"client state with a commander's skill raised", Role::Server, 102, [] { return Client([](auto& b) { b[ClientLayout::Commander(1) + offsetof(TMarvolt, Skill)] = 100; }); }},
+        {"client state with a NaN science", Role::Server, 102, [&] { return Client([&](auto& b) { Poke(b, ClientLayout::kGos + offsetof(TGos, Science) + offsetof(TScience, Increment), nan); }); }},
         {"close of the game from a player", Role::Client, 103, [] { return EncodeSimple({dx_Game_CloseAll, 1}); }},
         {"server role from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
-        {"server role from a player to the server", Role::Server, 102,
-         [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
+        {"server role from a player to the server", Role::Server, 102, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
         {"move time from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_TurnDelay, 9}); }},
         {"start of loading from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_LoadGame, 1}); }},
         {"full state from a player naming the server", Role::Client, 103, [&] { return Full([](auto&) {}); }},
-        {"full state from a player naming himself", Role::Client, 103,
-         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
-        {"full state from a player handing the receiver the role", Role::Client, 103,
-         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
-        {"full state naming a client the server", Role::Client, 101,
-         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
-        {"full state to the server", Role::Server, 102,
-         [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
+        {"full state from a player naming himself", Role::Client, 103, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
+        {"full state from a player handing the receiver the role", Role::Client, 103, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
+        {"full state naming a client the server", Role::Client, 101, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
+        {"full state to the server", Role::Server, 102, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
         {"state extract from a player", Role::Client, 103, [&] { return Half([](auto&) {}); }},
-        {"waiting map from a player", Role::Client, 103,
-         [] { return MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }); }},
+        {"waiting map from a player", Role::Client, 103, [] { return MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }); }},
         {"waiting text from a player", Role::Client, 103, [] { return EncodeWaitingText("Год : 9"); }},
         {"lobby map from a player", Role::Client, 103, [] { return MapBlock([](auto&) {}); }},
-        {"lobby map from the server while the game runs", Role::Client, 101,
-         [] {
-             NetGameRunning = 1;
-             return MapBlock([](auto&) {});
-         }},
+        {"lobby map from the server while the game runs", Role::Client, 101, [] { NetGameRunning = 1; return MapBlock([](auto&) {}); }},
         {"packed block in the fast container", Role::Client, 101,
          [&] {
              auto b = CompressBuffer(EncodeFullState(*full).data(), EncodeFullState(*full).size());
@@ -417,6 +377,7 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
              Poke(b, kPackedTotal, static_cast<uint32_t>(b.size()));
              return b;
          }},
+        // clang-format on
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
