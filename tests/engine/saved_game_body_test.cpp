@@ -26,6 +26,11 @@ std::vector<uint8_t> BytesOf(const T& value) {
     return bytes;
 }
 
+// Where state s's record, a commander's slot and message m lie in a body.
+constexpr std::size_t StateAt(int s) { return SB::kStates + sizeof(TGos) * std::size_t(s - 1); }
+constexpr std::size_t CommanderAt(int slot) { return SB::kMarvolts + sizeof(TMarvolt) * std::size_t(slot - 1); }
+constexpr std::size_t MessageAt(int m) { return SB::kMessages + sizeof(TMesRec) * std::size_t(m - 1); }
+
 template <class T>
 void Poke(std::vector<uint8_t>& body, std::size_t at, T value) {
     std::memcpy(body.data() + at, &value, sizeof value);
@@ -195,29 +200,29 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
         {"none alive", [](auto& b) { b[SB::kAliveCount] = 0; }, E::BadCount},
         {"more alive than states", [](auto& b) { b[SB::kAliveCount] = 5; }, E::BadCount},
         {"resume at a human past the count", [](auto& b) { b[SB::kCurrentHuman] = 3; }, E::BadCount},
-        {"personality 4", [](auto& b) { Poke<int32_t>(b, SB::kStates + 880 + offsetof(TGos, Personality), 4); }, E::BadCount},
+        {"personality 4", [](auto& b) { Poke<int32_t>(b, StateAt(2) + offsetof(TGos, Personality), 4); }, E::BadCount},
         {"side 49", [](auto& b) { b[SB::kMapSize] = 49; }, E::BadMapSize},
         {"side 101", [](auto& b) { b[SB::kMapSize] = 101; }, E::BadMapSize},
         {"year 0", [](auto& b) { b[SB::kYear] = 0; }, E::BadYear},
         {"year 121", [](auto& b) { b[SB::kYear] = 121; }, E::BadYear},
         {"year 200", [](auto& b) { b[SB::kYear] = 200; }, E::BadYear},
         {"difficulty 3", [](auto& b) { b[SB::kDifficulty] = 3; }, E::BadDifficulty},
-        {"owner 21", [](auto& b) { b[SB::kGrid + 10 * 102 + 20] = 21; }, E::BadGrid},
-        {"owner 5 of 4 states", [](auto& b) { b[SB::kGrid + 50 * 102 + 50] = 5; }, E::BadGrid},
-        {"unowned square", [](auto& b) { b[SB::kGrid + 1 * 102 + 1] = 0; }, E::BadGrid},
-        {"commander owned by state 5", [](auto& b) { b[SB::kMarvolts + 25 * 7 + offsetof(TMarvolt, Owner)] = 5; }, E::BadCommander},
-        {"commander on front 21", [](auto& b) { b[SB::kMarvolts + 25 * 200 + offsetof(TMarvolt, Front)] = 21; }, E::BadCommander},
-        {"commander mode 4", [](auto& b) { b[SB::kMarvolts + offsetof(TMarvolt, Mode)] = 4; }, E::BadCommander},
-        {"front commander 250", [](auto& b) { b[SB::kStates + 880 * 2 + offsetof(TGos, Front) + 28 * 3 + offsetof(TFront, Marvolt)] = 250; }, E::BadFront},
+        {"owner 21", [](auto& b) { b[SB::kGrid + GridOffset(9, 19)] = 21; }, E::BadGrid},
+        {"owner 5 of 4 states", [](auto& b) { b[SB::kGrid + GridOffset(49, 49)] = 5; }, E::BadGrid},
+        {"unowned square", [](auto& b) { b[SB::kGrid + GridOffset(0, 0)] = 0; }, E::BadGrid},
+        {"commander owned by state 5", [](auto& b) { b[CommanderAt(8) + offsetof(TMarvolt, Owner)] = 5; }, E::BadCommander},
+        {"commander on front 21", [](auto& b) { b[CommanderAt(201) + offsetof(TMarvolt, Front)] = 21; }, E::BadCommander},
+        {"commander mode 4", [](auto& b) { b[CommanderAt(1) + offsetof(TMarvolt, Mode)] = 4; }, E::BadCommander},
+        {"front commander 250", [](auto& b) { b[StateAt(3) + offsetof(TGos, Front) + sizeof(TFront) * 3 + offsetof(TFront, Marvolt)] = 250; }, E::BadFront},
         {"21 victims", [](auto& b) { b[SB::kStates + offsetof(TGos, HumanVictimCount)] = 21; }, E::BadVictims},
         {"victim state 0", [](auto& b) { b[SB::kStates + offsetof(TGos, HumanVictims)] = 0; }, E::BadVictims},
-        {"NaN science value", [](auto& b) { Poke(b, SB::kStates + 880 * 3 + offsetof(TGos, Science) + 24 * 2 + offsetof(TScience, Value), std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
+        {"NaN science value", [](auto& b) { Poke(b, StateAt(4) + offsetof(TGos, Science) + sizeof(TScience) * 2 + offsetof(TScience, Value), std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
         {"infinite move time", [](auto& b) { Poke(b, SB::kStates + offsetof(TGos, TotalMoveTime), std::numeric_limits<double>::infinity()); }, E::BadFloat},
         {"NaN cost base", [](auto& b) { Poke(b, SB::kScienceCostBase, std::numeric_limits<float>::quiet_NaN()); }, E::BadFloat},
-        {"state name of 14 characters", [](auto& b) { b[SB::kStates + 880 + offsetof(TGos, Name)] = 14; }, E::BadName},
-        {"commander name of 200 characters", [](auto& b) { b[SB::kMarvolts + 25 * 9 + offsetof(TMarvolt, Name)] = 200; }, E::BadName},
-        {"message kind 3", [](auto& b) { b[SB::kMessages + 264 * 2] = 3; }, E::BadMessage},
-        {"message to state 9", [](auto& b) { b[SB::kMessages + 264 * 5 + 1] = 9; }, E::BadMessage},
+        {"state name of 14 characters", [](auto& b) { b[StateAt(2) + offsetof(TGos, Name)] = 14; }, E::BadName},
+        {"commander name of 200 characters", [](auto& b) { b[CommanderAt(10) + offsetof(TMarvolt, Name)] = 200; }, E::BadName},
+        {"message kind 3", [](auto& b) { b[MessageAt(3) + offsetof(TMesRec, Kind)] = 3; }, E::BadMessage},
+        {"message to state 9", [](auto& b) { b[MessageAt(6) + offsetof(TMesRec, State)] = 9; }, E::BadMessage},
         // clang-format on
     };
     test::MakeGameInProgress({});
@@ -236,8 +241,8 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
 TEST_F(SavedGameBodyTest, UnusedPartsAreNotChecked) {
     test::MakeGameInProgress({});
     std::vector<uint8_t> body = BodyOfRunningGame();
-    body[SB::kStates + 880 * 10 + offsetof(TGos, Personality)] = 77;
-    body[SB::kStates + offsetof(TGos, Front) + 28 * 15 + offsetof(TFront, Marvolt)] = 250;
+    body[StateAt(11) + offsetof(TGos, Personality)] = 77;
+    body[StateAt(1) + offsetof(TGos, Front) + sizeof(TFront) * 15 + offsetof(TFront, Marvolt)] = 250;
     body[SB::kCurrentHuman] = 0;
     body[SB::kHumanCount] = 9;
     auto read = std::make_unique<TSavedGame>();

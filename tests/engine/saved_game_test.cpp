@@ -330,7 +330,7 @@ TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
         {"front commander 250", [states](auto&, auto& body) { body[states + offsetof(TGos, Front) + offsetof(TFront, Marvolt)] = 250; }},
         {"NaN", [states](auto&, auto& body) { Poke(body, states + offsetof(TGos, Science) + offsetof(TScience, Increment), std::numeric_limits<float>::quiet_NaN()); }},
         {"checksum off by one", [](auto&, auto& body) { body[SB::kChecksum] ^= 1; }},
-        {"a byte of Money", [states](auto&, auto& body) { body[states + 880 + offsetof(TGos, Money) + 2] ^= 0x10; }},
+        {"a byte of Money", [states](auto&, auto& body) { body[states + sizeof(TGos) + offsetof(TGos, Money) + 2] ^= 0x10; }},
         {"not a saved game", [](auto& file, auto&) { file[0] = 'X'; }},
         {"another year in the header", inHeader("Год 7", "Год 6")},
         {"another human count in the header", inHeader("людей 2", "людей 3")},
@@ -394,7 +394,7 @@ TEST_F(SavedGameFileTest, NamesAreNotCoveredByTheChecksum) {
     test::MakeGameInProgress({});
     ASSERT_TRUE(SaveGame(Path("good.mvt")));
     std::vector<uint8_t> body = BodyOf(Path("good.mvt"));
-    body[SB::kStates + 880 + offsetof(TGos, Name) + 1] = 0xC0;  // "А"
+    body[SB::kStates + sizeof(TGos) + offsetof(TGos, Name) + 1] = 0xC0;  // "А"
     WriteFileBytes(Path("renamed.mvt"), FileWith(ReadFileBytes(Path("good.mvt")), body));
     ASSERT_EQ(LoadGameFile(Path("renamed.mvt")), LoadResult::Loaded);
     EXPECT_EQ(mGos[2].Name.utf8().substr(0, 2), "А");
