@@ -12,7 +12,9 @@
 //           again after its end-of-move mark without the mark;
 //   lobby   as soon as it is in the session, before any game state: the move
 //           time, loading, the server role, the close and a year text;
-//   all     all of them.
+//   all     all of these;
+//   flood   60,000-character chat lines to everybody, four every 10 ms
+//           (24 MB a second).
 // Before its second move every client has taken the server's first state, so
 // each one knows whom the game's blocks come from.
 #include <memory>
@@ -21,7 +23,7 @@
 
 namespace mv {
 
-enum class HostileKind { Phase, Server, State, Lobby, All };
+enum class HostileKind { Phase, Server, State, Lobby, Flood, All };
 
 std::optional<HostileKind> ParseHostileKind(const std::string& text);
 
@@ -38,7 +40,9 @@ public:
     void MoveEnded();
 
 private:
-    bool Does(HostileKind kind) const { return kind_ == HostileKind::All || kind_ == kind; }
+    bool Does(HostileKind kind) const {
+        return kind_ == kind || (kind_ == HostileKind::All && kind != HostileKind::Flood);
+    }
 
     HostileKind kind_;
     bool started_ = false;

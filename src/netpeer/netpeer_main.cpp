@@ -50,7 +50,7 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
-    "                       [--hostile phase|server|state|lobby|all] (a test-only player that also sends harmful blocks)\n"
+    "                       [--hostile phase|server|state|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.

@@ -111,7 +111,7 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         if (values.count("--hostile")) {
             o.hostile = ParseHostileKind(values["--hostile"]);
             if (!o.hostile) {
-                error = "--hostile must be phase, server, state, lobby or all";
+                error = "--hostile must be phase, server, state, lobby, flood or all";
                 return std::nullopt;
             }
             values.erase("--hostile");

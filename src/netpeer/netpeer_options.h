@@ -4,7 +4,7 @@
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
 //   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
-//                   [--late-start 1] [--hostile phase|server|state|lobby|all]
+//                   [--late-start 1] [--hostile phase|server|state|lobby|flood|all]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] (the host then needs --name too).
 // PORT 0 on the host picks a free port and prints it first ("port N").

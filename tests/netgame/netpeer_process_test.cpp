@@ -147,11 +147,13 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
 // the session, before the others know any game state, and every harmful block
 // it can from its second move on: blocks of the wrong phase or of no kind's
 // length, what only the server sends, forged game states and hand-overs, and
-// its own state beyond its move's reach or without its end-of-move mark. The two honest peers play to the last year
-// and end alike, whether the hostile player stays to the end or is gone from
-// the session in the middle of the game.
+// its own state beyond its move's reach or without its end-of-move mark; or it
+// floods everybody with long chat lines. The two honest peers play to the last
+// year and end alike, whether the hostile player stays to the end or is gone
+// from the session in the middle of the game.
 TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
-    for (const QStringList& hostile : {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"}}) {
+    for (const QStringList& hostile : {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"},
+                                       QStringList{"--hostile", "flood"}}) {
         SCOPED_TRACE(hostile.join(' ').toStdString());
         peers.clear();
         const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
