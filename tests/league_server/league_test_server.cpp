@@ -84,6 +84,13 @@ std::string Response(int status, const std::string& body) {
 
 std::string Framed(const std::string& answer) { return "msg=" + answer + "msgend"; }
 
+// One chunk of a chunked body; the empty one ends it.
+std::string Chunk(const std::string& data) {
+    std::ostringstream size;
+    size << std::hex << data.size();
+    return size.str() + "\r\n" + data + "\r\n";
+}
+
 std::string ManyRows(const std::string& command) {
     std::string rows;
     for (int i = 0; i < 10000; ++i) {
@@ -167,6 +174,14 @@ private:
                 socket_->write(("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + framed).c_str());
                 socket_->write(QByteArray((1 << 20) + 1, ' '));
                 return Close();
+            case LeagueFault::UntilClose:
+                socket_->write(("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + framed).c_str());
+                return Close();
+            case LeagueFault::Chunked:
+                socket_->write(("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunk(framed.substr(0, 2)) +
+                                Chunk(framed.substr(2)) + Chunk(""))
+                                   .c_str());
+                return Close();
             case LeagueFault::EndlessChunks: return Stream(framed);
             case LeagueFault::CloseConnection: {
                 // The head and the frame's first bytes: a connection closed before any byte is tried
@@ -195,14 +210,9 @@ private:
     // Writes a chunk whenever the client has taken in the last one: what the
     // server gets rid of is what the client read, give or take the sockets' buffers.
     void Stream(const std::string& framed) {
-        const auto chunk = [](const std::string& data) {
-            std::ostringstream size;
-            size << std::hex << data.size();
-            return size.str() + "\r\n" + data + "\r\n";
-        };
-        const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunk(framed);
+        const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + Chunk(framed);
         socket_->write(head.data(), static_cast<qint64>(head.size()));
-        const auto more = [this, block = chunk(std::string(1 << 20, ' '))](qint64 written) {
+        const auto more = [this, block = Chunk(std::string(1 << 20, ' '))](qint64 written) {
             server_.CountStreamed(static_cast<uint64_t>(written));
             if (socket_->bytesToWrite() > (4 << 20) || server_.BytesStreamed() > (uint64_t{1} << 30)) return;
             socket_->write(block.data(), static_cast<qint64>(block.size()));

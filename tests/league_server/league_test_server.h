@@ -31,6 +31,8 @@ enum class LeagueFault {
     Refused,                  // a proper frame around "error"
     Trickle,                  // a proper answer, one byte at a time, for ever
     Oversize,                 // a proper answer padded past 1 MiB, no length given
+    UntilClose,               // a proper answer in a body the close ends, no length given
+    Chunked,                  // a proper answer in small chunks
     EndlessChunks,            // a proper answer in chunks, then 1 MiB chunks as fast as the client takes them, until 1 GiB or the client goes
     CloseConnection,          // the connection closed in the middle of the answer
     HostileRows,              // list rows meant to break a parser

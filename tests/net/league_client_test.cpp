@@ -175,6 +175,8 @@ TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
         {LeagueFault::Stall, ""},
         {LeagueFault::Trickle, ""},
         {LeagueFault::Oversize, ""},
+        {LeagueFault::UntilClose, "ok"},
+        {LeagueFault::Chunked, "ok"},
         {LeagueFault::CloseConnection, ""},
     };
     for (const auto& c : cases) {
