@@ -278,7 +278,10 @@ void TMain::FormActivate() {
     ShowGraph->OnClick = nullptr;
     if (DifficultyLevel == kTraining) ShowGraph->OnClick = [this](QObject* sender) { ShowGraphClick(sender); };
     ShowStatusResources();
-    Pages->setTabVisible(kChatPage, GameType != kLocalGame);
+    // Only a real change: Qt 6.4 forgets a pending layout of the tabs (new
+    // captions set while the window was hidden) when the visibility stays.
+    const bool chat = GameType != kLocalGame;
+    if (Pages->isTabVisible(kChatPage) != chat) Pages->setTabVisible(kChatPage, chat);
     if (GameType == kLocalGame) ChatSignal->hide();
     if (InternetGame && GameType == kNetServer) MainNetwork().PostGameUpdate();
     SaveButton->setEnabled(GameType != kNetClient && !InternetGame);

@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QTabBar>
 #include <QTextBlock>
 
 #include "engine/move_start.h"
@@ -180,6 +181,30 @@ TEST_F(MainFormTest, ChartsButtonOnlyForALocalTrainingGameAfterTheFirstYear) {
         main_->FormActivate();
         EXPECT_EQ(!main_->ShowGraph->isHidden(), c.visible) << int(c.difficulty) << " " << int(c.year);
         EXPECT_EQ(bool(main_->ShowGraph->OnClick), c.wired) << int(c.difficulty) << " " << int(c.year);
+    }
+}
+
+// A language chosen while the window is hidden: when a move shows it again,
+// the tabs are as wide as the new captions (laying them out afresh changes
+// nothing), so no caption is cut at its edges.
+TEST_F(MainFormTest, TabsFitTheirCaptionsAfterTheLanguageChanges) {
+    const TempFolder folder;
+    CreateLanguage(CopyProgramSettings(folder));  // the choice is stored in the file
+    QTabBar* tabs = main_->Pages->tabBar();
+    const auto widths = [tabs] {
+        std::vector<int> result;
+        for (int page = 0; page < tabs->count(); ++page) result.push_back(tabs->tabRect(page).width());
+        return result;
+    };
+    for (const int language : {1, 0}) {
+        main_->hide();
+        Language->SetLanguage(language);
+        main_->ApplyLanguage();
+        main_->FormActivate();
+        main_->show();
+        const std::vector<int> shown = widths();
+        for (int page = 0; page < tabs->count(); ++page) tabs->setTabText(page, tabs->tabText(page));
+        EXPECT_EQ(shown, widths()) << "language " << language;
     }
 }
 
