@@ -151,7 +151,7 @@ public:
     int Run() {
         EnterLeague();
         if (!Open()) return 3;
-        if (!options_.host) TakeSessionHostForServer();  // as the lobby does
+        if (!options_.host) TakeSessionHostForServer();
         SetAcceptedMessages(AllMessageKinds);
         ui_.SessionOpened();
         GameType = options_.host ? kNetServer : kNetClient;

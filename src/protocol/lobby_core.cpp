@@ -9,7 +9,6 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
-#include "protocol/server_handover.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
 #include "support/text/settings_access.h"
@@ -45,8 +44,6 @@ std::vector<LobbyPlayer> SessionPlayers() {
 bool TLobbyCore::SessionOpened() {
     const std::vector<TPeerInfo> players = PeerLink().Players();
     hostCreatedSession_ = players.size() == 1;
-    // Before anything already queued is read.
-    if (!hostCreatedSession_) TakeSessionHostForServer();
     SetAcceptedMessages(AllMessageKinds);
     mv::ServerNotFound = 0;
     NetGameRunning = 0;

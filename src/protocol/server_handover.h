@@ -15,12 +15,14 @@ bool OwnsLivingState(uint32_t id);
 
 // The player whose game blocks this peer takes: itself while it serves, else
 // the one that last sent it a game state or was handed the role by it, or for
-// a joiner the session's host it found the lobby at; 0 while none is known
-// (after a game before the next one's first state, or once he has left the session).
+// a test peer that joins the session's host; 0 while none is known (before a
+// game's first state, or once he has left the session).
 uint32_t KnownServer();
 
-// A joiner knows no game yet: it takes the session's host that let it in, who
-// opened the lobby, for the server until a game's first state names one.
+// A test peer joins before the host's only game, which the host serves, so it
+// takes the session's host for the server until the game's first state names
+// one. A lobby cannot: a game before it joined may have left the server's role
+// with another player, whose map and first state it must take.
 void TakeSessionHostForServer();
 
 // Whether a game state from `sender`, who is not the known server, comes from

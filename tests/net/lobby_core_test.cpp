@@ -261,51 +261,33 @@ TEST_F(LobbyCoreTest, AServerLeavingHandsItsRoleToTheLastPlayer) {
     EXPECT_THAT(boris.view.events, Contains("delay 3"));
 }
 
-// Before the first game a client knows no game state, so no server from one:
-// it takes the server's blocks from the session's host, who opened the lobby.
-// Another player's forgeries are dropped with a log line, change nothing, and
-// the game starts as usual.
-TEST_F(LobbyCoreTest, AnotherPlayersServerBlocksBeforeTheFirstGameAreDropped) {
+// A game can leave the server's role with a player who is not the session's
+// host (the host's state fell, and the role stays where it went). A newcomer
+// takes the new map and the move time from that server and plays the next game.
+TEST_F(LobbyCoreTest, ANewcomerPlaysWhenTheServerIsNotTheSessionsHost) {
     LobbyPeer& anna = bus.Join("Anna");
     LobbyPeer& boris = bus.Join("Boris");
-    LobbyPeer& vera = bus.Join("Vera");
     MakeMap(anna, 6);
-    const auto fullState = [&](uint32_t server) {
-        auto full = std::make_unique<TFullStateBlock>();
-        CaptureFullState(server, *full);
-        return EncodeFullState(*full);
-    };
-    const struct {
-        const char* what;
-        std::vector<uint8_t> block;
-    } cases[] = {
-        // clang-format off
-        {"move time", EncodeSimple({dx_Connect_TurnDelay, 9})},
-        {"lobby map", EncodeMap(CaptureMap(dx_Connect_SendMap))},
-        {"start of loading", EncodeSimple({dx_Connect_LoadGame, 1})},
-        {"server role", EncodeSimple({dx_Connect_ServerRight, 1})},
-        {"close of the game", EncodeSimple({dx_Game_CloseAll, 1})},
-        {"waiting map", EncodeMap(CaptureMap(dx_Game_SendMapForWaiting))},
-        {"year text", EncodeWaitingText("Year 9")},
-        {"first full state naming herself", fullState(vera.id)},
-        {"first full state naming the host", fullState(anna.id)},
-        {"first full state handing Boris the role", fullState(boris.id)},
-        // clang-format on
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<std::string> events = boris.view.events;
-        boris.view.logs.clear();
-        bus.As(boris, [&] { ReceiveNetBlock(vera.id, c.block.data(), c.block.size()); });
-        EXPECT_THAT(boris.view.logs, Contains(HasSubstr("from player " + std::to_string(vera.id))));
-        EXPECT_EQ(boris.view.events, events);
-        EXPECT_EQ(boris.gameType, kNetClient);
-        EXPECT_EQ(boris.acceptFull, 0);
-        EXPECT_EQ(boris.stopFlag, kGameRunning);
-    }
     ReadyAll();
     bus.TickAll();
-    for (LobbyPeer* peer : {&anna, &boris, &vera}) EXPECT_EQ(peer->gamesPlayed, 1) << peer->name;
+    bus.As(anna, [&] {
+        GameType = kNetClient;
+        const std::vector<uint8_t> right = EncodeSimple({dx_Connect_ServerRight, 1});
+        PeerLink().SendMessage(boris.id, right.data(), right.size());
+    });
+    bus.Pump();
+    ASSERT_EQ(boris.gameType, kNetServer);
+    ASSERT_EQ(bus.hostId, anna.id);
+    MakeMap(boris, 6);
+
+    LobbyPeer& gleb = bus.Join("Gleb");
+    EXPECT_TRUE(gleb.lobby.ReadyEnabled());
+    EXPECT_THAT(gleb.view.events, Contains("delay 3"));
+    EXPECT_THAT(gleb.view.logs, IsEmpty());
+    ReadyAll();
+    bus.TickAll();
+    EXPECT_EQ(gleb.gamesPlayed, 1);
+    for (LobbyPeer* peer : {&anna, &boris}) EXPECT_EQ(peer->gamesPlayed, 2) << peer->name;
 }
 
 TEST_F(LobbyCoreTest, ASavedGameResumesWithThePlayersFoundByName) {
