@@ -2,10 +2,14 @@
 
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 #include <filesystem>
 #include <iterator>
+
+#include "net/session_query.h"
+#include "net/tcp_transport.h"
 
 namespace mv::test {
 
@@ -147,10 +151,22 @@ FakeHost::FakeHost(InProcessNetwork& network, const std::string& sessionName, An
 
 namespace {
 
+// A port free for the session's listener and for its discovery socket on
+// every address: a client connection or one still closing on the TCP port
+// would keep the host off it as surely as a socket on the UDP one.
 uint16_t FreeLoopbackPort() {
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress::LocalHost, 0)) return 0;
-    return probe.localPort();
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress::AnyIPv4, 0)) return 0;
+    QUdpSocket discovery;
+    if (!discovery.bind(QHostAddress::AnyIPv4, listener.serverPort())) return 0;
+    return listener.serverPort();
+}
+
+// The host took the port it was given: its session answers there. Otherwise it
+// listens on a port of its own, where players who type its address do not look.
+bool AnswersAt(const TcpOptions& options) {
+    TcpTransport transport(options, TNetPlayTCPIPSetting{});
+    return DescribeSessionAt(transport, Contact{"127.0.0.1", options.port}, kGameApp).has_value();
 }
 
 }  // namespace
@@ -184,12 +200,17 @@ std::unique_ptr<TestPeer> LoopbackPeer(NetPlayProvider tcpIp, const std::string&
 }
 
 // The port was free a moment ago, but another program may take it first:
-// then the host cannot open its session and tries another port.
+// then the host cannot open its session, or opens it elsewhere, and tries another port.
 std::unique_ptr<TestPeer> LoopbackHost(TcpOptions& options, const std::string& player, PlayerNameRule rule) {
     for (int attempt = 1;; ++attempt) {
         options.port = FreeLoopbackPort();
         try {
-            return LoopbackPeer(options, player, true, rule);
+            auto host = LoopbackPeer(options, player, true, rule);
+            if (AnswersAt(options)) return host;
+            if (attempt == 5) {
+                ADD_FAILURE() << "the host could not take a free port";
+                return host;
+            }
         } catch (const ENetPlayError&) {
             if (attempt == 5) throw;
         }
