@@ -1,5 +1,7 @@
 #include "net/league_client.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -20,8 +22,11 @@ namespace mv {
 namespace {
 
 std::mutex announcementsMutex;
+std::condition_variable announcementSent;
 std::deque<std::pair<std::string, std::string>> announcements;  // url, text
 bool announcing = false;  // a thread is sending them
+uint64_t announcementsMade = 0;
+uint64_t announcementsSent = 0;  // answered or failed
 
 bool OnLeagueServer() { return InternetGame && GameType == kNetServer; }
 
@@ -36,6 +41,9 @@ void SendAnnouncements() {
         announcements.pop_front();
         lock.unlock();
         QueryServer(url, text);
+        lock.lock();
+        ++announcementsSent;
+        announcementSent.notify_all();
     }
 }
 
@@ -59,9 +67,20 @@ void PostAsync(std::string url, std::string text) {
     if (text.empty()) return;
     std::lock_guard lock(announcementsMutex);
     announcements.emplace_back(std::move(url), std::move(text));
+    ++announcementsMade;
     if (announcing) return;
     announcing = true;
     StartLeagueThread(SendAnnouncements);
+}
+
+uint64_t AnnouncementsMade() {
+    std::lock_guard lock(announcementsMutex);
+    return announcementsMade;
+}
+
+void WaitForAnnouncementsSent(uint64_t made) {
+    std::unique_lock lock(announcementsMutex);
+    announcementSent.wait(lock, [made] { return announcementsSent >= made; });
 }
 
 void WaitForAsyncPosts() { WaitForLeagueThreads(); }

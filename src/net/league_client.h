@@ -2,6 +2,7 @@
 // The league client: requests posted to the league's web script and their
 // answers, the background requests, the players of a listed game, the drop
 // question and the report of a finished game.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ std::string LeagueLanguage();
 // the program go out one after another in the order they were made, so the
 // league never hears of a game after it heard of its end.
 void PostAsync(std::string url, std::string text);
+// The announcements made so far, and a wait until that many have gone out: a
+// request made after them reaches the league after them (TLeagueRequest).
+uint64_t AnnouncementsMade();
+void WaitForAnnouncementsSent(uint64_t made);
 // Waits for every announcement and every request still running: the program lets none outlive it.
 void WaitForAsyncPosts();
 // The league game's server tells where its game is joined and how far it is ("gameupdate").

@@ -54,7 +54,8 @@ bool TLeagueRequest::Start(std::string url, std::string text, Done done) {
     pending->done = std::move(done);
     pending_ = pending;
     if (OnWaiting) OnWaiting(true);
-    StartLeagueThread([this, pending, url = std::move(url), text = std::move(text)]() mutable {
+    StartLeagueThread([this, pending, after = AnnouncementsMade(), url = std::move(url), text = std::move(text)]() mutable {
+        WaitForAnnouncementsSent(after);
         const std::string answer = QueryServer(url, text, &pending->cancel);
         std::lock_guard lock(pending->mutex);
         // Posted to the receiver: a request object destroyed meanwhile takes the call with it.

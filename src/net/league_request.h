@@ -24,9 +24,11 @@ public:
     TLeagueRequest(const TLeagueRequest&) = delete;
     TLeagueRequest& operator=(const TLeagueRequest&) = delete;
 
-    // Sends `text` to `url` as QueryServer does; `done` gets the answer (empty
-    // on any failure) from the event loop, unless the request was cancelled
-    // first. False, and nothing sent, while this object's last request runs.
+    // Sends `text` to `url` as QueryServer does, once the announcements made
+    // before it have gone out (a game's end never reaches the league before
+    // its last update); `done` gets the answer (empty on any failure) from the
+    // event loop, unless the request was cancelled first. False, and nothing
+    // sent, while this object's last request runs.
     bool Start(std::string url, std::string text, Done done);
     // Starts and handles events until the answer is in: for callers whose
     // flow needs the answer before it goes on. Nothing when it was cancelled

@@ -113,9 +113,13 @@ TEST_F(LeagueClientTest, AnnouncementsReachTheLeagueOneAfterAnotherInTheirOrder)
     PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", 14, LeagueLanguage()));
     PostAsync(LeagueURL, GameUserDeleteRequest(kGame, "Anna"));
     PostAsync(LeagueURL, GameDestroyRequest(kGame));
+    // So does a request a window waits for, made after them.
+    TLeagueRequest listing;
+    EXPECT_EQ(listing.Ask(LeagueURL, std::string(kGameListRequest)), "0");
     WaitForAsyncPosts();
-    EXPECT_THAT(league.Commands(), ElementsAre(GameUpdateRequest(kGame, "10.0.0.7", 14, "Russian"),
-                                               GameUserDeleteRequest(kGame, "Anna"), GameDestroyRequest(kGame)));
+    EXPECT_THAT(league.Commands(),
+                ElementsAre(GameUpdateRequest(kGame, "10.0.0.7", 14, "Russian"), GameUserDeleteRequest(kGame, "Anna"),
+                            GameDestroyRequest(kGame), std::string(kGameListRequest)));
     for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
     EXPECT_TRUE(league.Games().empty());
 }
