@@ -70,6 +70,7 @@ bool DecodeMsg(std::string_view hex, std::string& text) {
 
 std::string StatusLine(int status) {
     switch (status) {
+        case 400: return "HTTP/1.1 400 Bad Request\r\n";
         case 401: return "HTTP/1.1 401 Unauthorized\r\n";
         case 404: return "HTTP/1.1 404 Not Found\r\n";
         case 500: return "HTTP/1.1 500 Internal Server Error\r\n";
