@@ -49,7 +49,7 @@ void SendAnnouncements() {
 
 }  // namespace
 
-std::string QueryServer(std::string_view url, std::string_view text, HttpCancel* cancel) {
+TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel) {
     if (text.empty()) return {};
     std::string body = Utf8ToWin1251(text);
     std::string request = RequestBody(body);
@@ -58,7 +58,12 @@ std::string QueryServer(std::string_view url, std::string_view text, HttpCancel*
     const bool ok = HttpPost(url, request, reply, LeagueHttpLimits(), cancel);
     WipeSecret(request);
     if (!ok) return {};
-    return std::string(FramedText(reply));
+    if (!HasFrame(reply)) return {LeagueOutcome::NotLeague, {}};
+    return {LeagueOutcome::Answered, std::string(FramedText(reply))};
+}
+
+std::string QueryServer(std::string_view url, std::string_view text, HttpCancel* cancel) {
+    return AskLeague(url, text, cancel).text;
 }
 
 std::string LeagueLanguage() { return GetText(3179, "Russian"); }

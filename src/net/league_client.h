@@ -15,11 +15,22 @@ namespace mv {
 class HttpCancel;
 class TLeagueRequest;
 
+// How a request ended. A server that answers without the league's frame (a
+// web server's error page for a wrong path, say) is no league: its address
+// is wrong, which the player is told apart from a league out of reach.
+enum class LeagueOutcome { Answered, Unreachable, NotLeague };
+
+struct TLeagueReply {
+    LeagueOutcome outcome = LeagueOutcome::Unreachable;
+    std::string text;  // inside the frame, empty unless Answered
+};
+
 // Posts the request text (UTF-8, sent as Windows-1251) and returns the text
-// inside the answer's frame as it came (Windows-1251), empty on any failure.
-// An empty request (one a name check refused) is not sent. Blocks the calling
-// thread for at most the league's request deadline: windows go through
-// TLeagueRequest.
+// inside the answer's frame as it came (Windows-1251). An empty request (one
+// a name check refused) is not sent. Blocks the calling thread for at most
+// the league's request deadline: windows go through TLeagueRequest.
+TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel = nullptr);
+// The same, only the text: empty on any failure.
 std::string QueryServer(std::string_view url, std::string_view text, HttpCancel* cancel = nullptr);
 
 // The language field of requests: the current language's name.

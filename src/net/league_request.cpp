@@ -56,20 +56,21 @@ bool TLeagueRequest::Start(std::string url, std::string text, Done done) {
     if (OnWaiting) OnWaiting(true);
     StartLeagueThread([this, pending, after = AnnouncementsMade(), url = std::move(url), text = std::move(text)]() mutable {
         WaitForAnnouncementsSent(after);
-        const std::string answer = QueryServer(url, text, &pending->cancel);
+        const TLeagueReply reply = AskLeague(url, text, &pending->cancel);
         std::lock_guard lock(pending->mutex);
         // Posted to the receiver: a request object destroyed meanwhile takes the call with it.
         if (pending->receiver)
-            QMetaObject::invokeMethod(pending->receiver, [this, pending, answer] { Finish(pending, answer); },
+            QMetaObject::invokeMethod(pending->receiver, [this, pending, reply] { Finish(pending, reply); },
                                       Qt::QueuedConnection);
     });
     return true;
 }
 
-void TLeagueRequest::Finish(const std::shared_ptr<Pending>& pending, const std::string& answer) {
+void TLeagueRequest::Finish(const std::shared_ptr<Pending>& pending, const TLeagueReply& reply) {
     if (pending != pending_) return;  // cancelled before its answer was delivered
     End();
-    pending->done(answer);
+    outcome_ = reply.outcome;
+    pending->done(reply.text);
 }
 
 std::optional<std::string> TLeagueRequest::Ask(std::string url, std::string text) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "net/league_client.h"
+
 class QEventLoop;
 
 namespace mv {
@@ -36,6 +38,9 @@ public:
     std::optional<std::string> Ask(std::string url, std::string text);
     void Cancel();
     bool Busy() const { return pending_ != nullptr; }
+    // How the request whose answer came last ended, for `done` to tell a
+    // league out of reach from a wrong address.
+    LeagueOutcome Outcome() const { return outcome_; }
 
     // Told true as a request starts and false as it ends or is cancelled:
     // the window shows that it waits.
@@ -43,12 +48,13 @@ public:
 
 private:
     struct Pending;
-    void Finish(const std::shared_ptr<Pending>& pending, const std::string& answer);
+    void Finish(const std::shared_ptr<Pending>& pending, const TLeagueReply& reply);
     void End();
 
     QObject receiver_;  // the answers are delivered to it; with it go the undelivered ones
     std::shared_ptr<Pending> pending_;
     QEventLoop* waitLoop_ = nullptr;
+    LeagueOutcome outcome_ = LeagueOutcome::Unreachable;
 };
 
 // Runs league work on a thread of its own that the program waits for at its

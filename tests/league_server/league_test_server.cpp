@@ -155,6 +155,7 @@ private:
             case LeagueFault::TenThousandRows: return Send(Response(200, framed));
             case LeagueFault::Unauthorized: return Send(Response(401, framed));
             case LeagueFault::NotFoundWithAnswer: return Send(Response(404, framed));
+            case LeagueFault::NotFoundWithoutFrame: return Send(Response(404, "<html>Not Found</html>"));
             case LeagueFault::ServerErrorWithoutFrame: return Send(Response(500, "<html>Internal error</html>"));
             case LeagueFault::NoFrame: return Send(Response(200, reply.answer));
             case LeagueFault::JunkAroundFrame:

@@ -22,6 +22,7 @@ enum class LeagueFault {
     None,
     Unauthorized,             // status 401 around a proper answer
     NotFoundWithAnswer,       // status 404 around a proper answer
+    NotFoundWithoutFrame,     // status 404 and a web server's page, as for a wrong path
     ServerErrorWithoutFrame,  // status 500 and a page without the frame
     NoFrame,                  // the answer without "msg=" ... "msgend"
     JunkAroundFrame,          // text before the frame and a second frame after it

@@ -1,7 +1,8 @@
 // The league client against the league test server on loopback: every
 // command with its answer and its effect on the league, the background
 // requests, and each way a league can fail, which must end within the
-// request's deadline with an empty answer (the hall's text 3150).
+// request's deadline with an empty answer (the hall's text 3150), told apart
+// from a server that answers but is no league (a wrong address).
 #include <gmock/gmock.h>
 
 #include <QProcess>
@@ -161,35 +162,39 @@ TEST_F(LeagueClientTest, ARequestAnswersThroughTheEventLoopAndACancelDropsIt) {
     EXPECT_EQ(ticks, 5);
 }
 
-TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadline) {
+TEST_F(LeagueClientTest, EveryFaultEndsInAnEmptyAnswerWithinTheDeadlineAndSaysWhy) {
     // Short limits keep the stalls short; the outcome, not the time, is checked. A league
     // that answers keeps the usual limits, so that a busy machine still gets the answer.
     const HttpLimits stallLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1200), 1 << 20};
     league.AddPlayer("Anna", "pw");
+    using enum LeagueOutcome;
     const struct {
         LeagueFault fault;
         std::string answer;
+        LeagueOutcome outcome;
     } cases[] = {
-        {LeagueFault::Unauthorized, ""},
-        {LeagueFault::NotFoundWithAnswer, "ok"},  // a status other than 401 still carries the answer
-        {LeagueFault::ServerErrorWithoutFrame, ""},
-        {LeagueFault::NoFrame, ""},
-        {LeagueFault::JunkAroundFrame, "ok"},
-        {LeagueFault::EmptyAnswer, ""},
-        {LeagueFault::Stall, ""},
-        {LeagueFault::Trickle, ""},
-        {LeagueFault::Oversize, ""},
-        {LeagueFault::UntilClose, "ok"},
-        {LeagueFault::Chunked, "ok"},
-        {LeagueFault::CloseConnection, ""},
+        {LeagueFault::Unauthorized, "", Unreachable},
+        {LeagueFault::NotFoundWithAnswer, "ok", Answered},  // a status other than 401 still carries the answer
+        {LeagueFault::NotFoundWithoutFrame, "", NotLeague},
+        {LeagueFault::ServerErrorWithoutFrame, "", NotLeague},
+        {LeagueFault::NoFrame, "", NotLeague},
+        {LeagueFault::JunkAroundFrame, "ok", Answered},
+        {LeagueFault::EmptyAnswer, "", Answered},  // a league's frame, though nothing in it
+        {LeagueFault::Stall, "", Unreachable},
+        {LeagueFault::Trickle, "", Unreachable},
+        {LeagueFault::Oversize, "", Unreachable},
+        {LeagueFault::UntilClose, "ok", Answered},
+        {LeagueFault::Chunked, "ok", Answered},
+        {LeagueFault::CloseConnection, "", Unreachable},
     };
     for (const auto& c : cases) {
         league.Script("playercheck", c.fault, 1);
         const bool stalls = c.fault == LeagueFault::Stall || c.fault == LeagueFault::Trickle;
         LeagueHttpLimits() = stalls ? stallLimits : HttpLimits{};
-        const std::string answer = Query(PlayerCheckRequest("Anna", "pw"));
-        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.fault);
-        EXPECT_EQ(PlayerCheckAnswerText(answer), c.answer.empty() ? 3150 : 0) << static_cast<int>(c.fault);
+        const TLeagueReply reply = AskLeague(LeagueURL, PlayerCheckRequest("Anna", "pw"));
+        EXPECT_EQ(reply.text, c.answer) << static_cast<int>(c.fault);
+        EXPECT_EQ(reply.outcome, c.outcome) << static_cast<int>(c.fault);
+        EXPECT_EQ(PlayerCheckAnswerText(reply.text), c.answer.empty() ? 3150 : 0) << static_cast<int>(c.fault);
     }
     // The league is fine again afterwards.
     EXPECT_EQ(Query(PlayerCheckRequest("Anna", "pw")), "ok");
@@ -211,8 +216,19 @@ TEST_F(LeagueClientTest, AddressesThatReachNoLeague) {
     closed.close();
     const std::string port = league.Url().substr(league.Url().rfind(':'));
     for (const std::string& url : {"http://" + nobody, "https://" + nobody, nobody, std::string("ftp://127.0.0.1" + port),
-                                   std::string("file:///etc/passwd"), std::string("http:///marvolt.php"), std::string("")})
-        EXPECT_EQ(GameListAnswerText(QueryServer(url, kGameListRequest)), 3150) << url;
+                                   std::string("file:///etc/passwd"), std::string("http:///marvolt.php"), std::string("")}) {
+        const TLeagueReply reply = AskLeague(url, kGameListRequest);
+        EXPECT_EQ(reply.outcome, LeagueOutcome::Unreachable) << url;
+        EXPECT_EQ(GameListAnswerText(reply.text), 3150) << url;
+    }
+    // The league's server without its script's path, or another path: a web
+    // server answers (here 400) but no league, which is the address's fault.
+    const std::string site = league.Url().substr(0, league.Url().rfind('/'));
+    for (const std::string& url : {site, site + "/", site + "/index.php"}) {
+        const TLeagueReply reply = AskLeague(url, kGameListRequest);
+        EXPECT_EQ(reply.outcome, LeagueOutcome::NotLeague) << url;
+        EXPECT_EQ(GameListAnswerText(reply.text), 3150) << url;
+    }
     EXPECT_TRUE(league.Requests().empty());
 }
 

@@ -40,12 +40,15 @@ std::string RequestBody(std::string_view text) {
 }
 
 std::string_view FramedText(std::string_view reply) {
+    if (!HasFrame(reply)) return {};
+    const size_t first = reply.find(kFrameStart) + kFrameStart.size();
+    return reply.substr(first, reply.find(kFrameEnd) - first);
+}
+
+bool HasFrame(std::string_view reply) {
     const size_t start = reply.find(kFrameStart);
     const size_t end = reply.find(kFrameEnd);
-    if (start == std::string_view::npos || end == std::string_view::npos) return {};
-    const size_t first = start + kFrameStart.size();
-    if (end <= first) return {};
-    return reply.substr(first, end - first);
+    return start != std::string_view::npos && end != std::string_view::npos && end >= start + kFrameStart.size();
 }
 
 bool IsValidName(std::string_view s) {

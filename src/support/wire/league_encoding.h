@@ -17,6 +17,9 @@ std::string RequestBody(std::string_view text);
 // The text between the first "msg=" and the first "msgend" of a reply; empty
 // when either is missing, they come in the other order or nothing lies between.
 std::string_view FramedText(std::string_view reply);
+// Whether the reply holds the frame, an empty one included: a league's script
+// wrote it. A web server's own page (a wrong address's 404 or 400) holds none.
+bool HasFrame(std::string_view reply);
 
 // What a league name or password may hold: after trimming, at least one of
 // a-z, A-Z, 0-9, "=", "+", "-", blank, "_", "[", "]" and nothing else. Nothing

@@ -39,9 +39,13 @@ void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
 }
 
 // The league's answers as the hall words them; creating words some of them its own way.
-std::string AnswerText(int id, bool creating) {
+// No answer from a server that is no league means a wrong address, not a lost connection.
+std::string AnswerText(int id, bool creating, LeagueOutcome outcome) {
     switch (id) {
-        case 3150: return GetText(3150, creating ? "Ошибка соединения" : "Ошибка соеденения");
+        case 3150:
+            if (outcome == LeagueOutcome::NotLeague)
+                return GetText(3275, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.");
+            return GetText(3150, creating ? "Ошибка соединения" : "Ошибка соеденения");
         case 3151: return GetText(3151, "Некорректная версия");
         case 3157: return GetText(3157, "Игрок с эти именем уже существует");
         case 3158: return GetText(3158, "Игрок успешно зарегистрирован");
@@ -120,7 +124,7 @@ void TInternetGames::CreateControls() {
     GamesBox->setGeometry(8, 152, 404, 208);
     GridGameList = new TMvDrawGrid(GamesBox);
     GridGameList->setObjectName("GridGameList");
-    GridGameList->setGeometry(12, 20, 380, 130);
+    GridGameList->setGeometry(12, 20, 380, 112);
     GridGameList->SetColCount(4);
     GridGameList->SetFixedCols(0);
     GridGameList->SetRowCount(2);
@@ -137,7 +141,10 @@ void TInternetGames::CreateControls() {
     GridGameList->OnDblClick = [this](QObject*) { GridGameListDblClick(); };
     LabelCom = new QLabel(GamesBox);
     LabelCom->setObjectName("LabelCom");
-    LabelCom->setGeometry(12, 154, 380, 18);
+    // Two lines: the wrong address's text is a sentence; the count sits on the lower one.
+    LabelCom->setGeometry(12, 136, 380, 36);
+    LabelCom->setWordWrap(true);
+    LabelCom->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     SpeedUpdate = AddButton<TMvSpeedButton>(GamesBox, "SpeedUpdate", {12, 176, 120, 25});
     SpeedUpdate->OnClick = [this](QObject*) { SpeedUpdateClick(); };
     ButNewGame = AddButton<QPushButton>(GamesBox, "ButNewGame", {140, 176, 120, 25});
@@ -250,7 +257,7 @@ void TInternetGames::ListArrived(const std::string& result) {
     SpeedUpdate->show();
     gameList_.clear();
     if (const int refusal = GameListAnswerText(result)) {
-        LabelCom->setText(QString::fromStdString(AnswerText(refusal, false)));
+        LabelCom->setText(QString::fromStdString(AnswerText(refusal, false, listRequest_.Outcome())));
     } else {
         SpeedPlayerNew->show();
         ButNewGame->show();
@@ -334,7 +341,7 @@ void TInternetGames::SpeedPlayerNewClick() {
     }
     SendWithPassword(PlayerNewRequest(name, LeaguePassword), [this, name](const std::string& reply) {
         const int answer = PlayerNewAnswerText(reply);
-        ShowMessage(AnswerText(answer, false));
+        ShowMessage(AnswerText(answer, false, commandRequest_.Outcome()));
         if (answer == 3158) RememberPlayerName(name);
     });
 }
@@ -356,7 +363,8 @@ void TInternetGames::ButNewGameClick() {
     SendWithPassword(
         GameCreateRequest(NetGameName, NetGameGUID, LocalIPAddress, LeaguePlayerName, LeaguePassword, LeagueLanguage()),
         [this, name](const std::string& reply) {
-            if (const int answer = GameCreateAnswerText(reply)) return ShowMessage(AnswerText(answer, true));
+            if (const int answer = GameCreateAnswerText(reply))
+                return ShowMessage(AnswerText(answer, true, commandRequest_.Outcome()));
             RememberPlayerName(name);
             SetModalResult(mrOk);
         });
@@ -373,7 +381,8 @@ void TInternetGames::ButJoinClick() {
     }
     // The game as it was chosen: a list refreshed meanwhile may hold others.
     SendWithPassword(PlayerCheckRequest(name, LeaguePassword), [this, name, game = gameList_[index]](const std::string& reply) {
-        if (const int answer = PlayerCheckAnswerText(reply)) return ShowMessage(AnswerText(answer, false));
+        if (const int answer = PlayerCheckAnswerText(reply))
+            return ShowMessage(AnswerText(answer, false, commandRequest_.Outcome()));
         RememberPlayerName(name);
         HostIPAddress = game.HostIP;
         NetGameGUID = game.GUID;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../text_fit.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "league_test_server.h"
@@ -194,6 +195,27 @@ TEST_F(LeagueDialogsTest, FailedListsAndNoAddress) {
     hall_->show();
     EXPECT_FALSE(hall_->ListBusy());
     EXPECT_EQ(league_->Requests().size(), 1u);
+}
+
+// A server that answers, but not as a league (the address lacks the script's
+// path, or the script is gone), is told as a wrong address, whole, in the list
+// and after a button; a lost connection afterwards is told as before.
+TEST_F(LeagueDialogsTest, AWrongAddressIsToldApartFromNoConnection) {
+    const std::string wrongAddress = "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.";
+    LeagueURL = league_->Url().substr(0, league_->Url().rfind('/'));
+    OpenHall();
+    EXPECT_EQ(hall_->LabelCom->text().toStdString(), wrongAddress);
+    for (const TextFault& fault : FindTextFaults(*hall_, false))
+        EXPECT_NE(fault.control, "GroupBox3/LabelCom") << fault.fault;  // the test's language file has no other texts
+    EXPECT_TRUE(league_->Requests().empty());
+
+    LeagueURL = league_->Url();
+    Type("Anna", "pw1");
+    league_->Script("playernew", LeagueFault::NotFoundWithoutFrame, 1);
+    Press(&TInternetGames::SpeedPlayerNewClick);
+    league_->Script("playernew", LeagueFault::CloseConnection, 1);
+    Press(&TInternetGames::SpeedPlayerNewClick);
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", wrongAddress, "Зарегистрировать ?", "Ошибка соеденения"));
 }
 
 TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
