@@ -32,34 +32,39 @@ private:
     uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
+// A server's game with nothing of the last one left, and its own base names.
+void ResetHostedGame() {
+    ResetGameData();
+    for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
+    GameType = kNetServer;
+}
+
+std::vector<LobbyPlayer> LobbyPlayers(const std::vector<TPeerInfo>& players) {
+    std::vector<LobbyPlayer> lobbyPlayers;
+    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
+    return lobbyPlayers;
+}
+
 }  // namespace
 
 void StartHostedGame(const NetPeerOptions& o, const std::vector<TPeerInfo>& players) {
-    ResetGameData();
-    for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
+    ResetHostedGame();
     RandSeed = o.seed;
-    GameType = kNetServer;
     DifficultyLevel = kNormal;
     MapSize = static_cast<uint8_t>(o.mapSize);
     StateCount = static_cast<uint8_t>(o.states);
     NewMap();
-    std::vector<LobbyPlayer> lobbyPlayers;
-    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
-    DrawStates(lobbyPlayers, StateDrawRules{});
+    DrawStates(LobbyPlayers(players), StateDrawRules{});
     if (o.years > 0) Year = static_cast<uint8_t>(kMaxYears - o.years);
 }
 
 bool ResumeHostedGame(const std::string& file, const std::vector<TPeerInfo>& players, std::string& error) {
-    ResetGameData();
-    for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
-    GameType = kNetServer;
+    ResetHostedGame();
     if (LoadGameFile(file) != LoadResult::Loaded) {
         error = "the saved game " + file + " cannot be loaded";
         return false;
     }
-    std::vector<LobbyPlayer> lobbyPlayers;
-    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
-    if (!MatchSavedGamePlayers(lobbyPlayers, PeerLink().LocalPlayerID()).localHasState) {
+    if (!MatchSavedGamePlayers(LobbyPlayers(players), PeerLink().LocalPlayerID()).localHasState) {
         error = "the host has no state in " + file;
         return false;
     }
