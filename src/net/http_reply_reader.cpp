@@ -45,8 +45,6 @@ HttpReplyReader::State HttpReplyReader::Take(std::string_view bytes) {
         size_t used = 0;
         switch (part_) {
             case Part::LengthBody:
-                used = TakeBody(bytes, left_);
-                break;
             case Part::ChunkData:
                 used = TakeBody(bytes, left_);
                 break;
