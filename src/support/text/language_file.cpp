@@ -1,5 +1,6 @@
 #include "support/text/language_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,9 @@ std::unique_ptr<TLanguageFile> Language;
 
 namespace {
 constexpr std::string_view kLanguages = "Languages";
+// More languages than any install lists: a damaged Count must not make startup
+// read (and list) billions of empty entries.
+constexpr int32_t kMaxLanguages = 64;
 }
 
 std::string ExpandLineBreaks(std::string_view text) {
@@ -52,7 +56,7 @@ TLanguageFile::TLanguageFile(std::string fileName) : TIniFile(std::move(fileName
 
 void TLanguageFile::LoadLanguages() {
     titles_.clear();
-    const int32_t count = ReadInteger(kLanguages, "Count", 0);
+    const int32_t count = std::min(ReadInteger(kLanguages, "Count", 0), kMaxLanguages);
     if (count <= 0) ThrowNoLanguages(*this);
     const int32_t current = ReadInteger(kLanguages, "Default", 0);
     for (int32_t i = 0; i < count; ++i) {

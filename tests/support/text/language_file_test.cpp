@@ -65,6 +65,16 @@ TEST(LanguageFile, DefaultOutsideTheListGivesDefaultsEverywhere) {
     EXPECT_EQ(lang.GetHelpFile(), ProgramFolder() + "/marvolt.hlp");
 }
 
+TEST(LanguageFile, ADamagedCountListsABoundedNumberOfLanguages) {
+    TempFolder dir;
+    TLanguageFile lang(dir.Write("m.INI", "[Languages]\nCount=2147483647\nDefault=1\n0=Russian\n1=English\n"
+                                          "[Russian]\nTitle=Русский\n[English]\nTitle=English\n100=hi\n"));
+    ASSERT_GE(lang.Titles().size(), 2u);
+    EXPECT_LE(lang.Titles().size(), 64u);
+    EXPECT_EQ(lang.Titles()[1], "English");
+    EXPECT_EQ(lang.GetText(100, ""), "hi");
+}
+
 TEST(LanguageFile, SetLanguageStoresTheChoiceAndIgnoresBadIndexes) {
     TempFolder dir;
     const std::string file = dir.Write("m.INI", kTwoLanguages);
