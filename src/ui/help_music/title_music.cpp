@@ -7,6 +7,14 @@
 
 namespace mv {
 
+namespace {
+
+// Longer than any play list: a damaged Count must not keep the title screen
+// reading billions of empty entries.
+constexpr int kMaxTracks = 256;
+
+}  // namespace
+
 std::string FindSoundFont(const TIniFile* ini) {
     const std::string chosen = IniReadString(ini, "Music", "SoundFont", "");
     if (!chosen.empty()) return chosen;
@@ -31,7 +39,7 @@ void TTitleMusic::LoadMusicList(const TIniFile* ini, const std::string& programF
     TrackIndex = 0;
     MciDeviceId = 0;
     MusicOn = IniReadInteger(ini, "Preferences", "Music", 1) != 0;
-    const int count = IniReadInteger(ini, "Music", "Count", -1);
+    const int count = std::min(IniReadInteger(ini, "Music", "Count", -1), kMaxTracks);
     for (int i = 0; i < count; ++i) {
         std::string name = IniReadString(ini, "Music", std::to_string(i), "");
         if (name.empty()) continue;

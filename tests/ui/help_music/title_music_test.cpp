@@ -115,6 +115,8 @@ TEST_F(TitleMusicTest, ThePlayListComesFromTheSettingsFile) {
         {"[Music]\nCount=-3\n0=here.mid\n", {}},
         {"[Music]\nCount=4\n0=gone.mid\n1=here.mid\n2=\n3=sub\\deep.mid\n", {Path("here.mid"), Path("sub/deep.mid")}},
         {"[Music]\nCount=1\n0=here.mid\n[Preferences]\nMusic=0\n", {Path("here.mid")}},
+        // A damaged count: no endless read.
+        {"[Music]\nCount=2147483647\n0=here.mid\n[Preferences]\nMusic=0\n", {Path("here.mid")}},
     };
     for (const auto& c : cases) {
         TIniFile ini(folder_.Write("list.INI", c.section));
