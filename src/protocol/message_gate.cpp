@@ -42,8 +42,6 @@ void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
 
 uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
 
-std::unique_ptr<TQueuedMessage> DequeueMessage() { return MessageQueue.Dequeue(); }
-
 void DrainMessageQueue(TMessageKindSet set) {
     // Taken out before it is handled, so a nested drain never sees it again.
     while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(set)) HandleNetMessage(*entry);

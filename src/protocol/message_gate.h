@@ -6,7 +6,6 @@
 // order he sent them.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "protocol/message_kinds.h"
 #include "protocol/message_queue.h"
@@ -19,7 +18,6 @@ extern TMessageKindSet AcceptedMessageKinds;
 // A copy goes to the queue's tail; a refused block is dropped with a log line.
 void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID);
 uint32_t PeekMessageKind();
-std::unique_ptr<TQueuedMessage> DequeueMessage();
 // Handles queued blocks while some sender's earliest one has its kind in `set`
 // (copied first, so a handler that installs another set does not change the
 // running drain).

@@ -47,10 +47,6 @@ uint32_t TMessageQueue::PeekKind() const {
     return entries_.empty() ? kNoMessageKind : BlockReader(entries_.front()->Data).U32(0);
 }
 
-std::unique_ptr<TQueuedMessage> TMessageQueue::Dequeue() {
-    return entries_.empty() ? nullptr : Take(entries_.begin());
-}
-
 std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const TMessageKindSet& set) {
     std::vector<uint32_t> waiting;  // senders whose earliest block is held back
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {

@@ -35,7 +35,6 @@ public:
     bool Enqueue(const void* data, std::size_t size, uint32_t senderID, std::string& whyDropped);
     // The head's kind word; 255 when empty.
     uint32_t PeekKind() const;
-    std::unique_ptr<TQueuedMessage> Dequeue();
     // The earliest block that is its sender's earliest and whose kind `set`
     // accepts; nullptr when there is none.
     std::unique_ptr<TQueuedMessage> TakeNext(const TMessageKindSet& set);
