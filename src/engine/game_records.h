@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "engine/game_data.h"
 #include "engine/map_grid.h"
@@ -14,6 +15,18 @@
 #include "support/text/win1251.h"
 
 namespace mv {
+
+// A checked grid made the live map, whose owners are then the squares' homes.
+inline void ImportGameMap(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
+    ImportMapGrid(grid, size, count);
+    Map->RememberOwners();
+}
+
+// The message list replaced by checked records.
+inline void ReplaceMessages(std::span<const TMesRec> messages) {
+    MesList.Clear();
+    for (const TMesRec& message : messages) AddMessage(message);
+}
 
 // Calls copy(member, game value) for each plain value both carry.
 template <class Game, class Copy>
@@ -44,12 +57,10 @@ void CaptureGameRecords(Game& out, std::size_t battleListMax) {
 template <class Game>
 void CommitGameRecords(const Game& game) {
     // The map first: it is the one part that allocates, so a failure leaves the rest untouched.
-    ImportMapGrid(game.Grid, game.MapSize, game.StateCount);
-    Map->RememberOwners();
+    ImportGameMap(game.Grid, game.MapSize, game.StateCount);
     ForEachGameValue(game, [](const auto& member, auto& value) { value = member; });
     BattleList = Win1251ToUtf8(game.BattleList);
-    MesList.Clear();
-    for (const TMesRec& message : game.Messages) AddMessage(message);
+    ReplaceMessages(game.Messages);
 }
 
 enum class GameRecordsFault : uint8_t {

@@ -62,16 +62,6 @@ void RequireCommanders(const TStateCommanders& commanders, int stateCount) {
 
 bool InStates(int s) { return s >= 1 && s <= StateCount && s <= kMaxStates; }
 
-void ReplaceMessages(const std::vector<TMesRec>& messages) {
-    MesList.Clear();
-    for (const TMesRec& message : messages) AddMessage(message);
-}
-
-void ImportMap(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
-    ImportMapGrid(grid, size, count);
-    Map->RememberOwners();
-}
-
 TStateCommanders CommandersOf(int s) {
     TStateCommanders commanders;
     for (int i = 1; i <= kStateCommanderSlots; ++i) commanders[i - 1] = mMarvolt[CommanderSlot(s, i)];
@@ -130,7 +120,7 @@ TClientStateBlock CaptureClientState(int s) {
 
 void ApplyMap(const TMapBlock& b) {
     RequireMap(b.Grid, b.MapSize, b.StateCount);
-    ImportMap(b.Grid, b.MapSize, b.StateCount);
+    ImportGameMap(b.Grid, b.MapSize, b.StateCount);
     StateCount = b.StateCount;
     MapSize = b.MapSize;
 }
