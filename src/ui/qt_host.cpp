@@ -176,7 +176,7 @@ void TQtHost::ShowLoseScreen(int state) { mv::ShowLoseScreen(state); }
 void TQtHost::ShowWinScreen(int state) { mv::ShowWinScreen(state); }
 
 std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) {
-    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(GetText(2020, "")),
+    QFileDialog dialog(QApplication::activeWindow(), LanguageText(2020, ""),
                        QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -8,6 +8,7 @@
 
 #include "support/text/language_file.h"
 #include "widgets/colors.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -104,8 +105,8 @@ void TBattleChartsPanel::AlignControls() {
 
 void TBattleChartsPanel::Clear() {
     for (QLineSeries* series : {AttackerArmy, DefenderArmy, AttackerMorale, DefenderMorale}) series->clear();
-    ArmiesChart->chart()->setTitle(QString::fromStdString(GetText(3176, "Армия")));
-    MoraleChart->chart()->setTitle(QString::fromStdString(GetText(3177, "Мораль")));
+    ArmiesChart->chart()->setTitle(LanguageText(3176, "Армия"));
+    MoraleChart->chart()->setTitle(LanguageText(3177, "Мораль"));
 }
 
 void TBattleChartsPanel::AddRound(const TRoundPoint& round) {

@@ -20,6 +20,7 @@
 #include "ui/named_controls.h"
 #include "ui/program_info.h"
 #include "widgets/colors.h"
+#include "widgets/language_texts.h"
 #include "widgets/picture_fragments.h"
 #include "widgets/qt_rect.h"
 
@@ -168,13 +169,13 @@ void TBordersTab::CreateFrontGroup(QWidget* page) {
 }
 
 void TBordersTab::ApplyLanguage() {
-    PlainMapItem->setText(QString::fromStdString(GetText(1591, "")));
-    WholeWorldItem->setText(QString::fromStdString(GetText(1592, "")));
-    StateNamesItem->setText(QString::fromStdString(GetText(1594, "Названия государств")));
-    InDefenceTitle->SetCaption(QString::fromStdString(GetText(1568, "")));
-    RestAllButton->SetCaption(QString::fromStdString(GetText(1570, "")));
-    RestAllButton->setToolTip(QString::fromStdString(GetText(1571, "")));
-    AttackingTitle->setText(QString::fromStdString(GetText(1596, "")));
+    PlainMapItem->setText(LanguageText(1591, ""));
+    WholeWorldItem->setText(LanguageText(1592, ""));
+    StateNamesItem->setText(LanguageText(1594, "Названия государств"));
+    InDefenceTitle->SetCaption(LanguageText(1568, ""));
+    RestAllButton->SetCaption(LanguageText(1570, ""));
+    RestAllButton->setToolTip(LanguageText(1571, ""));
+    AttackingTitle->setText(LanguageText(1596, ""));
 }
 
 void TBordersTab::AssignGlyphs() {

@@ -7,6 +7,7 @@
 #include "support/text/language_file.h"
 #include "ui/named_controls.h"
 #include "ui/qt_host.h"
+#include "widgets/language_texts.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv {
@@ -78,8 +79,8 @@ void TCommandersTab::ApplyLanguage() {
     const std::pair<TMvLabel*, int> captions[] = {{PurchaseTitle, 1575},  {NameTitle, 1576}, {PriceTitle, 1577},
                                                   {AgeTitle, 1579},  {SkillTitle, 1580}, {MarkTitle, 1581},
                                                   {SpeedTitle, 1582}};
-    for (const auto& [label, id] : captions) label->SetCaption(QString::fromStdString(GetText(id, "")));
-    BuyButton->SetCaption(QString::fromStdString(GetText(1578, "")));
+    for (const auto& [label, id] : captions) label->SetCaption(LanguageText(id, ""));
+    BuyButton->SetCaption(LanguageText(1578, ""));
 }
 
 void TCommandersTab::AssignGlyphs() {

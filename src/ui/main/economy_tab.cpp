@@ -10,6 +10,7 @@
 #include "ui/control_look.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -61,8 +62,8 @@ constexpr OrderNames kOrderNames[TEconomyTab::kOrderCount] = {
 
 QString Number(int64_t value) { return QString::number(value); }
 QString Money(int64_t value) { return Number(value) + " $"; }
-QString Area(int64_t value) { return Number(value) + " " + QString::fromStdString(GetText(1165, "кв.км")); }
-QString People(int64_t value) { return Number(value) + " " + QString::fromStdString(GetText(1166, "чел.")); }
+QString Area(int64_t value) { return Number(value) + " " + LanguageText(1165, "кв.км"); }
+QString People(int64_t value) { return Number(value) + " " + LanguageText(1166, "чел."); }
 
 TrainedRole RoleOf(TEconomyTab::Order order) {
     return order == TEconomyTab::kTrainScientists || order == TEconomyTab::kDismissScientists
@@ -166,7 +167,7 @@ void TEconomyTab::CreateOrderPanels() {
 }
 
 void TEconomyTab::ApplyLanguage() {
-    auto text = [](int id) { return QString::fromStdString(GetText(id, "")); };
+    auto text = [](int id) { return LanguageText(id, ""); };
     GrainUsedTitle->setText(text(1514));
     for (int i = 0; i < kOrderCount; ++i) {
         panels_[i].Title->setText(text(1515 + i));

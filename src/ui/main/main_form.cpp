@@ -25,6 +25,7 @@
 #include "ui/window_placement.h"
 #include "ui/windows/preference_form.h"
 #include "ui/windows/start_form.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -332,7 +333,7 @@ void TMain::PagesChange() {
             break;
         case kBordersPage: ArmyInfo->Click(); break;
         case kMarvoltsPage:
-            EditName->setText(QString::fromStdString(GetText(1164, "По умолчанию")));
+            EditName->setText(LanguageText(1164, "По умолчанию"));
             BuyMarvolt->Click();
             break;
         case kChatPage:

@@ -15,6 +15,7 @@
 #include "ui/windows/graph_form.h"
 #include "ui/windows/preference_form.h"
 #include "widgets/file_dialog.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -69,7 +70,7 @@ void TMain::SaveButtonClick(QObject*) {
     PrepareSavesFolder();
     TFileDialog dialog;
     dialog.Kind = TFileDialogKind::dkSave;
-    dialog.Title = QString::fromStdString(GetText(1585, ""));
+    dialog.Title = LanguageText(1585, "");
     dialog.Filter = QString::fromStdString(GetTextRaw(1174, ""));
     dialog.DefaultExt = "mvt";
     dialog.FileName = QString::fromStdString(ProposedSaveName());

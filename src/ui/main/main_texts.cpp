@@ -49,7 +49,7 @@ constexpr int kColumnTitleIds[] = {1157, 1158, 1163, 1161, 1159, 1160, 1162, 115
 
 void TMain::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(QString::fromStdString(GetText(1500, "Марволт")));
+    setWindowTitle(LanguageText(1500, "Марволт"));
     for (const auto& entry : kButtonHints) (this->*entry.control)->setToolTip(LanguageText(entry.id));
     for (const auto& entry : kButtonCaptions) (this->*entry.control)->setText(LanguageText(entry.id));
     for (int page = 0; page < Pages->count(); ++page) Pages->setTabText(page, LanguageText(kPageCaptions[page]));

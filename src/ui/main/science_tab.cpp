@@ -5,6 +5,7 @@
 #include "support/text/format.h"
 #include "support/text/language_file.h"
 #include "ui/control_look.h"
+#include "widgets/language_texts.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv {
@@ -116,7 +117,7 @@ void TScienceTab::CreatePanel(int k) {
 }
 
 void TScienceTab::ApplyLanguage() {
-    auto text = [](int id) { return QString::fromStdString(GetText(id, "")); };
+    auto text = [](int id) { return LanguageText(id, ""); };
     for (int k = 0; k < kScienceCount; ++k) {
         const TSciencePanel& p = panels_[k];
         p.Name->setText(text(1546 + k));

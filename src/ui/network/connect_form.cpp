@@ -65,7 +65,7 @@ void TConnect::ShowLeagueWait(bool waiting) {
     // The whole program: the lobby is hidden while a finished game's result goes to the league.
     if (waiting) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     else QGuiApplication::restoreOverrideCursor();
-    LeagueWait->setText(QString::fromStdString(GetText(3265, "Жду ответа сервера лиги...")));
+    LeagueWait->setText(LanguageText(3265, "Жду ответа сервера лиги..."));
     LeagueWait->setVisible(waiting);
 }
 

@@ -7,6 +7,7 @@
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -21,7 +22,7 @@ TDopInfo::TDopInfo(QWidget* parent) : QDialog(parent) {
 }
 
 void TDopInfo::ApplyLanguage() {
-    Notice->setText(QString::fromStdString(GetText(3137, "")));
+    Notice->setText(LanguageText(3137, ""));
     Notice->adjustSize();
     ApplyLanguageFont(this);
 }

@@ -10,6 +10,7 @@
 #include "ui/network/league_texts.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -48,10 +49,10 @@ void TInternetCreateGame::showEvent(QShowEvent* event) {
 }
 
 void TInternetCreateGame::FormShow() {
-    setWindowTitle(QString::fromStdString(GetText(3264, "Новая игра")));
-    NameTitle->setText(QString::fromStdString(GetText(3164, "Название игры:")));
-    ButCreate->setText(QString::fromStdString(GetText(3165, "Создать")));
-    ButCancel->setText(QString::fromStdString(GetText(3166, "Отменить")));
+    setWindowTitle(LanguageText(3264, "Новая игра"));
+    NameTitle->setText(LanguageText(3164, "Название игры:"));
+    ButCreate->setText(LanguageText(3165, "Создать"));
+    ButCancel->setText(LanguageText(3166, "Отменить"));
     EditName->setToolTip(QString::fromStdString(LeagueGameNameRule()));
     EditName->setPlaceholderText(
         QString::fromStdString(Format(GetText(3273, "до %s знаков"), {std::to_string(kLeagueGameNameLength)})));

@@ -12,6 +12,7 @@
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 
@@ -72,9 +73,9 @@ void TInternetGameInfo::hideEvent(QHideEvent* event) {
 }
 
 void TInternetGameInfo::FormShow() {
-    setWindowTitle(QString::fromStdString(GetText(3261, "Информация об игре")));
-    ButUpdate->setText(QString::fromStdString(GetText(3262, "Обновить")));
-    ButClose->setText(QString::fromStdString(GetText(3263, "Закрыть")));
+    setWindowTitle(LanguageText(3261, "Информация об игре"));
+    ButUpdate->setText(LanguageText(3262, "Обновить"));
+    ButClose->setText(LanguageText(3263, "Закрыть"));
     ApplyLanguageFont(this);
     ButUpdateClick();
 }
@@ -104,8 +105,8 @@ void TInternetGameInfo::MvDrawGrid1DrawCell(int col, int row, const TRect& rect)
     canvas.setFont(font);
     QString text;
     if (row == 0) {
-        if (col == 1) text = QString::fromStdString(GetText(3162, "Name"));
-        if (col == 2) text = QString::fromStdString(GetText(3163, "Рейтинг"));
+        if (col == 1) text = LanguageText(3162, "Name");
+        if (col == 2) text = LanguageText(3163, "Рейтинг");
     } else if (row - 1 < static_cast<int>(users_.size())) {
         const TInternetUserUnit& user = users_[row - 1];
         const QString values[] = {QString::number(user.N), QString::fromStdString(user.Name), QString::number(user.Rating)};

@@ -11,6 +11,7 @@
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "ui/windows/graph_form.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -57,7 +58,7 @@ void TNetGameMainNetwork::FillPlayerList(TMvCheckListBox& list) {
             const int index = list.Items().Add(name);
             list.SetChecked(index, mGos[s].TurnEndMark == kTurnEnded);
         } else {
-            list.Items().Add(QString::fromStdString(GetText(1173, "вне игры:")) + " " + name);
+            list.Items().Add(LanguageText(1173, "вне игры:") + " " + name);
         }
     }
 }

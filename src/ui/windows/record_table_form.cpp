@@ -161,7 +161,7 @@ void TRecordTable::ApplyLanguage() {
         if (column.captionText != 0)
             Cell(ColumnCaptions, column.name)->setText(LanguageLines(column.captionText));
     LastGameTitle->setText(LanguageText(6012));
-    ResetButton->setToolTip(QString::fromStdString(GetText(6019, "Рекорды по-умолчанию")));
+    ResetButton->setToolTip(LanguageText(6019, "Рекорды по-умолчанию"));
     OnlineRecordsButton->SetCaption(LanguageText(6016));
     HowToEnterButton->SetCaption(LanguageText(6015));
     CloseButton->SetCaption(LanguageText(6002));

@@ -5,6 +5,7 @@
 #include "ui/control_look.h"
 #include "ui/language_picture.h"
 #include "ui/window_placement.h"
+#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -56,9 +57,9 @@ TSelectPlayer::TSelectPlayer(QWidget* parent) : TModalForm(parent) {
 
 void TSelectPlayer::ApplyLanguage() {
     ApplySmallScreenRule(this);
-    setWindowTitle(QString::fromStdString(GetText(1300, "")));
-    OkButton->SetCaption(QString::fromStdString(GetText(1301, "")));
-    CallTitle->SetCaption(QString::fromStdString(GetText(1302, "")));
+    setWindowTitle(LanguageText(1300, ""));
+    OkButton->SetCaption(LanguageText(1301, ""));
+    CallTitle->SetCaption(LanguageText(1302, ""));
     StretchPicture(*Background, LanguagePicture(kBackgroundKey));
     ApplyLanguageFont(this);
 }

@@ -42,6 +42,7 @@
 #include "ui/windows/preference_form.h"
 #include "ui/windows/record_table_form.h"
 #include "ui/windows/start_form.h"
+#include "widgets/language_texts.h"
 #include "widgets/picture_fragments.h"
 #include "widgets/transparent_draw.h"
 
@@ -164,8 +165,8 @@ void TTitleForm::ApplyLanguage() {
     SetProgramTitle(GetText(1000, "Марволт"));
     if (Language) SetHelpFile(Language->GetHelpFile());
     for (const MenuButton& entry : kMenuButtons)
-        (this->*entry.field)->SetCaption(QString::fromStdString(GetText(entry.textId, entry.defaultText)));
-    setWindowTitle(QString::fromStdString(GetText(1009, "Марволт")));
+        (this->*entry.field)->SetCaption(LanguageText(entry.textId, entry.defaultText));
+    setWindowTitle(LanguageText(1009, "Марволт"));
     LabelGameVersion->setText(QString::fromStdString(Format(GetText(1011, "Версия %s"), {std::string(kGameVersion)})));
     LabelGameVersion->adjustSize();
     for (int i = 0; i <= 10; ++i) {
