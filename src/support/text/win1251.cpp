@@ -137,13 +137,7 @@ std::string ReplaceBadUtf8(std::string_view text) {
 
 bool MostlyUtf8(std::string_view text) {
     std::size_t sequences = 0, badBytes = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t cp = 0;
-        const std::size_t len = DecodeUtf8(text, pos, cp);
-        if (len == 0) ++badBytes;
-        else if (len > 1) ++sequences;
-        pos += len == 0 ? 1 : len;
-    }
+    WalkUtf8(text, [&](char32_t, std::string_view bytes) { sequences += bytes.size() > 1; }, [&] { ++badBytes; });
     return badBytes == 0 || sequences > badBytes;
 }
 
