@@ -30,6 +30,15 @@ uint64_t announcementsSent = 0;  // answered or failed
 
 bool OnLeagueServer() { return InternetGame && GameType == kNetServer; }
 
+// Says why the report failed, a wrong address in the hall's words: the player
+// decides whether another try can help.
+std::string RetryQuestion(const std::string& answer, LeagueOutcome outcome) {
+    if (!answer.empty()) return GetText(3266, "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?");
+    if (outcome == LeagueOutcome::NotLeague)
+        return WrongLeagueAddressText() + "\n" + GetText(3276, "Отправить итог игры еще раз?");
+    return GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?");
+}
+
 void SendAnnouncements() {
     while (true) {
         std::unique_lock lock(announcementsMutex);
@@ -67,6 +76,10 @@ std::string QueryServer(std::string_view url, std::string_view text, HttpCancel*
 }
 
 std::string LeagueLanguage() { return GetText(3179, "Russian"); }
+
+std::string WrongLeagueAddressText() {
+    return GetText(3275, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.");
+}
 
 void PostAsync(std::string url, std::string text) {
     if (text.empty()) return;
@@ -111,10 +124,7 @@ void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::func
     while (true) {
         const std::optional<std::string> answer = request.Ask(LeagueURL, text);
         if (!answer || *answer == "ok") return;
-        const std::string question = answer->empty()
-            ? GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?")
-            : GetText(3266, "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?");
-        if (!askRetry(question)) return;
+        if (!askRetry(RetryQuestion(*answer, request.Outcome()))) return;
     }
 }
 

@@ -35,6 +35,9 @@ std::string QueryServer(std::string_view url, std::string_view text, HttpCancel*
 
 // The language field of requests: the current language's name.
 std::string LeagueLanguage();
+// What a player is told when a server answered without the league's frame
+// (LeagueOutcome::NotLeague): the league's address is wrong.
+std::string WrongLeagueAddressText();
 
 // Announces in the background and ignores the answer. The announcements of
 // the program go out one after another in the order they were made, so the
@@ -67,8 +70,8 @@ private:
 
 // After a network game, on the server of a league game that its server did
 // not close: reports the result until the league answers "ok", the player
-// answers No to the retry question (which says what went wrong) or the wait
-// is given up.
+// answers No to the retry question (which says what went wrong: no league
+// reached, a wrong address, or a refusal) or the wait is given up.
 void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry);
 
 }  // namespace mv

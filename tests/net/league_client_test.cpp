@@ -284,7 +284,7 @@ TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
     std::vector<std::string> questions;
     const auto retry = [&](const std::string& question) {
         questions.push_back(question);
-        return questions.size() < 2;
+        return questions.size() < 3;
     };
     TLeagueRequest request;
 
@@ -293,14 +293,19 @@ TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
     ReportGameEnd(true, request, retry);  // closed by its server
     EXPECT_TRUE(league.Requests().empty());
 
-    // The question says what went wrong: no answer at all, or an answer that is not "ok".
+    // The question says what went wrong: no answer at all, a server that is no league (the
+    // hall's words for a wrong address), or an answer that is not "ok".
     league.Script("gameend", LeagueFault::CloseConnection, 1);
     ReportGameEnd(false, request, retry);
+    league.Script("gameend", LeagueFault::NotFoundWithoutFrame, 1);
+    ReportGameEnd(false, request, retry);
     league.Script("gameend", LeagueFault::Refused);
-    ReportGameEnd(false, request, retry);  // the second question is answered No
+    ReportGameEnd(false, request, retry);  // the third question is answered No
     EXPECT_THAT(questions, ElementsAre("Ошибка соединения с Internet сервером. Повторить ?",
+                                       "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.\n"
+                                       "Отправить итог игры еще раз?",
                                        "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?"));
-    EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report, report));
+    EXPECT_THAT(league.GameEndReports(), ElementsAre(report, report, report, report, report));
 }
 
 // marvolt-league: the same league as a program on the port it is given,

@@ -39,13 +39,9 @@ void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
 }
 
 // The league's answers as the hall words them; creating words some of them its own way.
-// No answer from a server that is no league means a wrong address, not a lost connection.
 std::string AnswerText(int id, bool creating, LeagueOutcome outcome) {
     switch (id) {
-        case 3150:
-            if (outcome == LeagueOutcome::NotLeague)
-                return GetText(3275, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.");
-            return GetText(3150, creating ? "Ошибка соединения" : "Ошибка соеденения");
+        case 3150: return NoAnswerText(outcome, creating);
         case 3151: return GetText(3151, "Некорректная версия");
         case 3157: return GetText(3157, "Игрок с эти именем уже существует");
         case 3158: return GetText(3158, "Игрок успешно зарегистрирован");
