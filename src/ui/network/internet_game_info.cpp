@@ -11,6 +11,7 @@
 #include "support/text/language_file.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
+#include "ui/network/league_texts.h"
 #include "ui/window_placement.h"
 #include "widgets/language_texts.h"
 
@@ -41,6 +42,11 @@ TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
     ButClose = new QPushButton(this);
     ButClose->setObjectName("ButClose");
     connect(ButClose, &QPushButton::clicked, this, [this] { ButCloseClick(); });
+    StatusLine = new QLabel(this);
+    StatusLine->setObjectName("StatusLine");
+    StatusLine->setWordWrap(true);
+    StatusLine->setAlignment(Qt::AlignCenter);
+    StatusLine->hide();
     request_.OnWaiting = [this](bool waiting) {
         if (waiting) setCursor(Qt::BusyCursor);
         else unsetCursor();
@@ -53,6 +59,9 @@ void TInternetGameInfo::resizeEvent(QResizeEvent* event) {
     PlayersGrid->setGeometry(8, 8, w - 16, h - 50);
     ButUpdate->setGeometry(w - 216, h - 34, 100, 25);
     ButClose->setGeometry(w - 108, h - 34, 100, 25);
+    // Below the list's title row, inside its frame.
+    const int titleRow = PlayersGrid->RowHeights(0) + PlayersGrid->GridLineWidth() + 2;
+    StatusLine->setGeometry(16, 8 + titleRow, w - 32, h - 58 - titleRow);
     PlayersGrid->InvalidateGrid();
 }
 
@@ -83,14 +92,22 @@ void TInternetGameInfo::FormShow() {
 void TInternetGameInfo::FormHide() {
     request_.Cancel();
     users_.clear();
+    StatusLine->hide();
 }
 
 void TInternetGameInfo::ButUpdateClick() {
-    request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) {
-        users_ = ParseUserRows(answer);
-        PlayersGrid->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
-        PlayersGrid->InvalidateGrid();
-    });
+    if (request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) { UsersArrived(answer); }))
+        StatusLine->hide();
+}
+
+void TInternetGameInfo::UsersArrived(const std::string& answer) {
+    users_ = ParseUserRows(answer);
+    PlayersGrid->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
+    PlayersGrid->InvalidateGrid();
+    // A league lists a game without players as "0": only a failure answers nothing.
+    if (!answer.empty()) return;
+    StatusLine->setText(QString::fromStdString(NoAnswerText(request_.Outcome())));
+    StatusLine->show();
 }
 
 void TInternetGameInfo::ButCloseClick() { SetModalResult(mrOk); }

@@ -1,6 +1,8 @@
 #pragma once
 // The players of one listed league game with their ratings, fetched from the
-// league in the background each time the dialog is shown or refreshed.
+// league in the background each time the dialog is shown or refreshed. A
+// request that fails says why over the empty list.
+#include <QLabel>
 #include <QPushButton>
 
 #include <vector>
@@ -20,6 +22,7 @@ public:
     TMvDrawGrid* PlayersGrid;
     QPushButton* ButUpdate;
     QPushButton* ButClose;
+    QLabel* StatusLine;  // over the list's body: why the list is empty after a failed request
     TGUID Game{};  // set by the hall before showing
 
     const std::vector<TInternetUserUnit>& Users() const { return users_; }
@@ -37,6 +40,7 @@ protected:
 
 private:
     void MvDrawGrid1DrawCell(int col, int row, const TRect& rect);
+    void UsersArrived(const std::string& answer);
 
     std::vector<TInternetUserUnit> users_;
     TLeagueRequest request_;

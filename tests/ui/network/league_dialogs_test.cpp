@@ -384,6 +384,45 @@ TEST_F(LeagueDialogsTest, PlayerListRows) {
     EXPECT_TRUE(info.Users().empty());
 }
 
+// A failed request leaves the player list empty and says why over it, in the
+// hall's words; the next answer, even an empty list, takes the reason away.
+TEST_F(LeagueDialogsTest, PlayerListSaysWhyItIsEmpty) {
+    league_->AddGame({"Big war", kGames[0], "10.0.0.5", 3, "Russian", {}});
+    const std::string site = league_->Url().substr(0, league_->Url().rfind('/'));
+    TInternetGameInfo info;
+    info.Game = kGames[0];
+    const auto update = [&] {
+        info.isVisible() ? info.ButUpdateClick() : info.show();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !info.Busy(); }));
+    };
+    const struct {
+        LeagueFault fault;
+        std::string url;
+        const char* shown;  // nullptr: no reason, the list came
+    } cases[] = {
+        {LeagueFault::CloseConnection, league_->Url(), "Ошибка соеденения"},
+        {LeagueFault::EmptyAnswer, league_->Url(), "Ошибка соеденения"},
+        {LeagueFault::None, site, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
+        {LeagueFault::NotFoundWithoutFrame, league_->Url(), "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
+        {LeagueFault::None, league_->Url(), nullptr},  // "0": a game without players
+    };
+    for (const auto& c : cases) {
+        LeagueURL = c.url;
+        league_->Script("gameuserlist", c.fault, 1);
+        update();
+        EXPECT_TRUE(info.Users().empty());
+        EXPECT_EQ(info.StatusLine->isVisible(), c.shown != nullptr) << c.url << " " << static_cast<int>(c.fault);
+        if (!c.shown) continue;
+        EXPECT_EQ(info.StatusLine->text().toStdString(), c.shown);
+        for (const TextFault& fault : FindTextFaults(info, false)) ADD_FAILURE() << fault.control << ": " << fault.fault;
+    }
+    // Closing forgets the reason along with the list.
+    league_->Script("gameuserlist", LeagueFault::CloseConnection, 1);
+    update();
+    info.hide();
+    EXPECT_TRUE(info.StatusLine->isHidden());
+}
+
 TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     TInternetCreateGame dialog;
     std::vector<std::string> shown;
