@@ -1,7 +1,6 @@
 #include "ui/network/connect_form.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include "support/text/format.h"
 #include "support/text/language_file.h"
 #include "ui/network/chat.h"
+#include "ui/network/league_wait.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
@@ -57,16 +57,8 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     LeagueWait = MakeLabel(this, "LeagueWait", {216, 126, 108, 52});
     LeagueWait->setWordWrap(true);
     LeagueWait->hide();
-    league_.Waits().OnWaiting = [this](bool waiting) { ShowLeagueWait(waiting); };
+    ShowLeagueWaits(league_.Waits(), *LeagueWait);
     league_.HostsSession = [this] { return NetPlay1.Opened() && NetPlay1.IsHost(); };
-}
-
-void TConnect::ShowLeagueWait(bool waiting) {
-    // The whole program: the lobby is hidden while a finished game's result goes to the league.
-    if (waiting) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    else QGuiApplication::restoreOverrideCursor();
-    LeagueWait->setText(LanguageText(3265, "Жду ответа сервера лиги..."));
-    LeagueWait->setVisible(waiting);
 }
 
 TConnect::~TConnect() {

@@ -96,7 +96,6 @@ private:
     void CreateServerPage();
     void CreateClientPage();
     void ConnectSession();
-    void ShowLeagueWait(bool waiting);
 
     // What the lobby's rules show.
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override;

@@ -12,6 +12,7 @@
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
 #include "ui/network/league_texts.h"
+#include "ui/network/league_wait.h"
 #include "ui/window_placement.h"
 #include "widgets/language_texts.h"
 
@@ -47,10 +48,7 @@ TInternetGameInfo::TInternetGameInfo(QWidget* parent) : TModalForm(parent) {
     StatusLine->setWordWrap(true);
     StatusLine->setAlignment(Qt::AlignCenter);
     StatusLine->hide();
-    request_.OnWaiting = [this](bool waiting) {
-        if (waiting) setCursor(Qt::BusyCursor);
-        else unsetCursor();
-    };
+    ShowLeagueWaits(request_, *StatusLine);
 }
 
 void TInternetGameInfo::resizeEvent(QResizeEvent* event) {
@@ -91,19 +89,24 @@ void TInternetGameInfo::FormShow() {
 
 void TInternetGameInfo::FormHide() {
     request_.Cancel();
-    users_.clear();
+    SetUsers({});
     StatusLine->hide();
 }
 
 void TInternetGameInfo::ButUpdateClick() {
+    // The wait is said over the list: the old rows go while the new ones come.
     if (request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) { UsersArrived(answer); }))
-        StatusLine->hide();
+        SetUsers({});
+}
+
+void TInternetGameInfo::SetUsers(std::vector<TInternetUserUnit> users) {
+    users_ = std::move(users);
+    PlayersGrid->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
+    PlayersGrid->InvalidateGrid();
 }
 
 void TInternetGameInfo::UsersArrived(const std::string& answer) {
-    users_ = ParseUserRows(answer);
-    PlayersGrid->SetRowCount(std::max(2, static_cast<int>(users_.size()) + 1));
-    PlayersGrid->InvalidateGrid();
+    SetUsers(ParseUserRows(answer));
     // A league lists a game without players as "0": only a failure answers nothing.
     if (!answer.empty()) return;
     StatusLine->setText(QString::fromStdString(NoAnswerText(request_.Outcome())));

@@ -1,7 +1,7 @@
 #pragma once
 // The players of one listed league game with their ratings, fetched from the
-// league in the background each time the dialog is shown or refreshed. A
-// request that fails says why over the empty list.
+// league in the background each time the dialog is shown or refreshed. The
+// wait and a failed request's reason are said over the empty list.
 #include <QLabel>
 #include <QPushButton>
 
@@ -22,7 +22,7 @@ public:
     TMvDrawGrid* PlayersGrid;
     QPushButton* ButUpdate;
     QPushButton* ButClose;
-    QLabel* StatusLine;  // over the list's body: why the list is empty after a failed request
+    QLabel* StatusLine;  // over the list's body: the wait for the league, or why a failed request left it empty
     TGUID Game{};  // set by the hall before showing
 
     const std::vector<TInternetUserUnit>& Users() const { return users_; }
@@ -40,6 +40,7 @@ protected:
 
 private:
     void MvDrawGrid1DrawCell(int col, int row, const TRect& rect);
+    void SetUsers(std::vector<TInternetUserUnit> users);
     void UsersArrived(const std::string& answer);
 
     std::vector<TInternetUserUnit> users_;

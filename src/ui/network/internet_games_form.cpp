@@ -17,6 +17,7 @@
 #include "ui/form_registry.h"
 #include "ui/network/internet_create_game.h"
 #include "ui/network/internet_game_info.h"
+#include "ui/network/league_wait.h"
 #include "ui/network/league_texts.h"
 #include "ui/network/local_addresses.h"
 #include "ui/qt_host.h"
@@ -153,7 +154,7 @@ void TInternetGames::CreateControls() {
     LabelWait->setObjectName("LabelWait");
     LabelWait->setGeometry(12, 372, 292, 18);
     LabelWait->hide();
-    commandRequest_.OnWaiting = [this](bool waiting) { ShowWaiting(waiting); };
+    ShowLeagueWaits(commandRequest_, *LabelWait);
     // Registering, creating and joining wait for the first list from the league.
     for (QWidget* hidden : {static_cast<QWidget*>(SpeedPlayerNew), static_cast<QWidget*>(ButNewGame),
                             static_cast<QWidget*>(ButJoin)})
@@ -312,13 +313,6 @@ void TInternetGames::SendWithPassword(std::string request, TLeagueRequest::Done 
     WipeSecret(LeaguePassword);
     commandRequest_.Start(LeagueURL, request, std::move(done));
     WipeSecret(request);
-}
-
-void TInternetGames::ShowWaiting(bool waiting) {
-    if (waiting) setCursor(Qt::BusyCursor);
-    else unsetCursor();
-    LabelWait->setText(LanguageText(3265, "Жду ответа сервера лиги..."));
-    LabelWait->setVisible(waiting);
 }
 
 void TInternetGames::ForgetPassword() {

@@ -87,7 +87,6 @@ private:
     std::string TakeNameAndPassword(std::string& name, std::string& password);
     // Sends a request that carries LeaguePassword, which is wiped at once, as the request is after it.
     void SendWithPassword(std::string request, TLeagueRequest::Done done);
-    void ShowWaiting(bool waiting);
     void RememberPlayerName(const std::string& name);
     void ForgetPassword();
 

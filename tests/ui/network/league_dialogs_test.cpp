@@ -40,6 +40,12 @@ const TGUID kGames[] = {StrToGUID("0A1B2C3D-0000-4000-8000-000000000001"),
                         StrToGUID("0A1B2C3D-0000-4000-8000-000000000002"),
                         StrToGUID("0A1B2C3D-0000-4000-8000-000000000003")};
 
+// The cursor the program shows over every window while it waits for the league.
+Qt::CursorShape ProgramCursor() {
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    return shown ? shown->shape() : Qt::ArrowCursor;
+}
+
 TEST(HallAddresses, LoopbackFirstAndEachOnce) {
     EXPECT_TRUE(HallAddressList({}).empty());
     EXPECT_THAT(HallAddressList({"127.0.1.1"}), ElementsAre("127.0.0.1", "127.0.1.1"));
@@ -164,7 +170,7 @@ TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
         if (hall_->CommandBusy()) {
             ++ticksWhileWaiting;
             if (hall_->LabelWait->isVisible()) waitLine = hall_->LabelWait->text();
-            waitCursor = hall_->cursor().shape();
+            waitCursor = ProgramCursor();
             hall_->SpeedPlayerNewClick();  // ignored: no second question, no second request
             QTest::keyClick(hall_->EditName, Qt::Key_End);  // typing still reaches the hall
             return;
@@ -178,7 +184,7 @@ TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
     EXPECT_EQ(waitCursor, Qt::BusyCursor);
     EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок успешно зарегистрирован"));
     EXPECT_THAT(league_->Commands(), ElementsAre("gamelist;4.5f", "playernew;Anna;secret"));
-    EXPECT_EQ(hall_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
     EXPECT_FALSE(hall_->LabelWait->isVisible());
 }
 
@@ -324,7 +330,7 @@ TEST_F(LeagueDialogsTest, ClosingEndsEveryWaitAtOnce) {
     EXPECT_FALSE(hall_->CommandBusy());
     EXPECT_FALSE(hall_->TimerUpdate->isActive());
     EXPECT_TRUE(hall_->EditPassword->text().isEmpty());
-    EXPECT_EQ(hall_->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
     // The stalled transfer was aborted behind the window: nothing sits out its deadline.
     WaitForAsyncPosts();
     EXPECT_LT(closing.elapsed(), 5000);
@@ -382,6 +388,35 @@ TEST_F(LeagueDialogsTest, PlayerListRows) {
     EXPECT_EQ(info.ModalResult(), mrOk);
     info.hide();
     EXPECT_TRUE(info.Users().empty());
+}
+
+// The player list waits as the hall and the lobby do: the busy cursor and the
+// wait line while the league takes its time, a second press sends nothing,
+// and closing ends the wait, cursor and line with it.
+TEST_F(LeagueDialogsTest, PlayerListWaitsAsTheHallDoes) {
+    league_->AddPlayer("Anna", "pw", 1500);
+    league_->AddGame({"Big war", kGames[0], "10.0.0.5", 3, "Russian", {"Anna"}});
+    league_->Script("gameuserlist", LeagueFault::Slow);
+    TInternetGameInfo info;
+    info.Game = kGames[0];
+    info.show();
+    ASSERT_TRUE(info.Busy());
+    EXPECT_EQ(ProgramCursor(), Qt::BusyCursor);
+    EXPECT_TRUE(info.StatusLine->isVisible());
+    EXPECT_EQ(info.StatusLine->text(), "Жду ответа сервера лиги...");
+    info.ButUpdateClick();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !info.Busy(); }));
+    EXPECT_EQ(league_->Requests().size(), 1u);
+    EXPECT_EQ(info.Users().size(), 1u);
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+    EXPECT_FALSE(info.StatusLine->isVisible());
+
+    info.ButUpdateClick();
+    EXPECT_TRUE(info.Users().empty()) << "the old rows stay under the wait line";
+    info.hide();
+    EXPECT_FALSE(info.Busy());
+    EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
+    EXPECT_TRUE(info.StatusLine->isHidden());
 }
 
 // A failed request leaves the player list empty and says why over it, in the
