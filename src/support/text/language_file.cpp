@@ -55,19 +55,22 @@ namespace {
 TLanguageFile::TLanguageFile(std::string fileName) : TIniFile(std::move(fileName)) { LoadLanguages(); }
 
 void TLanguageFile::LoadLanguages() {
-    titles_.clear();
     const int32_t count = std::min(ReadInteger(kLanguages, "Count", 0), kMaxLanguages);
     if (count <= 0) ThrowNoLanguages(*this);
     const int32_t current = ReadInteger(kLanguages, "Default", 0);
+    // Read into fresh lists: a second read replaces the first instead of adding to it.
+    std::vector<std::string> titles;
+    std::vector<std::string> sections;
     for (int32_t i = 0; i < count; ++i) {
-        std::string section = ReadString(kLanguages, std::to_string(i), "");
-        titles_.push_back(ReadString(section, "Title", ""));
-        if (i == current) {
-            currentIndex_ = i;
-            currentSection_ = section;
-        }
-        sections_.push_back(std::move(section));
+        sections.push_back(ReadString(kLanguages, std::to_string(i), ""));
+        titles.push_back(ReadString(sections.back(), "Title", ""));
     }
+    titles_ = std::move(titles);
+    sections_ = std::move(sections);
+    // A Default outside the list leaves no current language: every text is its default.
+    const bool listed = current >= 0 && current < count;
+    currentIndex_ = listed ? current : 0;
+    currentSection_ = listed ? sections_[static_cast<std::size_t>(current)] : std::string();
     FallBackFromMissingSection();
 }
 

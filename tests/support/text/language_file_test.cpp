@@ -75,6 +75,23 @@ TEST(LanguageFile, ADamagedCountListsABoundedNumberOfLanguages) {
     EXPECT_EQ(lang.GetText(100, ""), "hi");
 }
 
+// A second read lists what the file lists now, nothing left from the first.
+TEST(LanguageFile, LoadingAgainReplacesTheListsAndTheCurrentLanguage) {
+    TempFolder dir;
+    TLanguageFile lang(dir.Write("m.INI", kTwoLanguages));
+    lang.LoadLanguages();
+    EXPECT_EQ(lang.Sections(), (std::vector<std::string>{"Russian", "English"}));
+    EXPECT_EQ(lang.Titles(), (std::vector<std::string>{"Русский", "English"}));
+
+    dir.Write("m.INI", "[Languages]\nCount=1\nDefault=3\n0=German\n[German]\nTitle=Deutsch\n100=Hallo\n");
+    lang.LoadLanguages();
+    EXPECT_EQ(lang.Sections(), std::vector<std::string>{"German"});
+    EXPECT_EQ(lang.Titles(), std::vector<std::string>{"Deutsch"});
+    // Default now lies outside the list: no language is current any more.
+    EXPECT_EQ(lang.CurrentSection(), "");
+    EXPECT_EQ(lang.GetText(100, "default"), "default");
+}
+
 TEST(LanguageFile, SetLanguageStoresTheChoiceAndIgnoresBadIndexes) {
     TempFolder dir;
     const std::string file = dir.Write("m.INI", kTwoLanguages);
