@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 #include "support/text/format.h"
 #include "support/text/language_file.h"
@@ -187,9 +188,13 @@ void THelpViewer::Reload() {
     loadedFolder_ = folder;
     Browser->clearHistory();
     Browser->setSource(QUrl());
+    dropHistory_ = true;
     book_.Load(folder);
     FillContents();
-    SearchResults->clear();
+    // The search the window shows is found again in the new book; where its words
+    // were the former language's and find nothing, the contents show, not an empty list.
+    FillSearchResults();
+    if (SearchResults->count() == 0) Navigator->setCurrentWidget(ContentsTree);
 }
 
 void THelpViewer::FillContents() {
@@ -236,6 +241,8 @@ void THelpViewer::ShowPath(const QString& path, const QString& fragment) {
     if (!fragment.isEmpty()) url.setFragment(fragment);
     if (showingNotice_ && url == Browser->source()) Browser->reload();
     else Browser->setSource(url);
+    // The browser keeps the page it showed last: one of the former book, which Back would show blank.
+    if (std::exchange(dropHistory_, false)) Browser->clearHistory();
     showingNotice_ = false;
     BackButton->setEnabled(Browser->isBackwardAvailable());
 }
@@ -255,14 +262,17 @@ void THelpViewer::FollowLink(const QUrl& link) {
 
 void THelpViewer::RunSearch() {
     Reload();
-    SearchResults->clear();
     Navigator->setCurrentWidget(SearchResults);
-    const std::vector<std::size_t> found = book_.Search(SearchEdit->text());
-    for (std::size_t topic : found) {
+    FillSearchResults();
+    StatusLabel->setText(SearchResults->count() == 0 ? LanguageText(8010, "Ничего не найдено") : QString());
+}
+
+void THelpViewer::FillSearchResults() {
+    SearchResults->clear();
+    for (std::size_t topic : book_.Search(SearchEdit->text())) {
         auto* item = new QListWidgetItem(book_.Topics()[topic].title, SearchResults);
         item->setData(kTopicRole, QVariant::fromValue(topic));
     }
-    StatusLabel->setText(found.empty() ? LanguageText(8010, "Ничего не найдено") : QString());
 }
 
 QString THelpViewer::CurrentPath() const {

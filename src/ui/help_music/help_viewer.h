@@ -72,6 +72,7 @@ protected:
 private:
     void ApplyLanguage();
     void FillContents();
+    void FillSearchResults();
     void ShowPath(const QString& path, const QString& fragment);
     void ShowNotice(const QString& text);
     void SelectInContents(const QString& path);
@@ -79,6 +80,7 @@ private:
     THelpBook book_;
     QString loadedFolder_;
     bool showingNotice_ = false;
+    bool dropHistory_ = false;  // the next page shown starts the history of a new book
 };
 
 // The one help window, made when first needed and kept until the program ends.

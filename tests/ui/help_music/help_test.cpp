@@ -89,6 +89,8 @@ protected:
     void TearDown() override {
         CloseHelp();
         SetHelpFile({});
+        // The window outlives the test; a search left in it would be found again in the next one's book.
+        HelpViewer()->SearchEdit->clear();
     }
     // The page the help window shows, relative to the help folder ("" for a message).
     static QString ShownPage() {
@@ -287,6 +289,58 @@ TEST_F(HelpTest, ContentsLinksBackForwardAndSearchFindTheirWay) {
     viewer.SearchEdit->setText("PowerTrunc zzzqqq");
     viewer.RunSearch();
     EXPECT_EQ(viewer.SearchResults->count(), 0);
+}
+
+// Closed, then opened again after the player switched the language: the help
+// shows that language's contents and pages, and finds the search it shows there.
+TEST_F(HelpTest, ReopenedAfterALanguageSwitchTheHelpIsInTheNewLanguage) {
+    TempFolder temp;
+    const struct {
+        const char* folder;
+        const char* first;  // the first topic's title
+        const char* found;  // the one topic the search finds
+    } languages[] = {{"ru", "Начало", "Урожай"}, {"en", "Start", "Harvest"}};
+    for (const auto& l : languages) {
+        const std::string folder = std::string("help/") + l.folder;
+        std::filesystem::create_directories(temp.Path() / folder);
+        temp.Write(folder + "/contents.txt", "a.html 1\nb.html 2\n");
+        temp.Write(folder + "/a.html", std::string("<title>") + l.first + "</title>text");
+        temp.Write(folder + "/b.html", std::string("<title>") + l.found + "</title>grain " + l.found);
+    }
+    const auto helpOf = [&](const char* folder) { return (temp.Path() / "help" / folder).string(); };
+    THelpViewer& viewer = *HelpViewer();
+    SetHelpFile(helpOf("ru"));
+    ShowHelpContext(2);
+    viewer.SearchEdit->setText("grain");
+    viewer.RunSearch();
+    CloseHelp();
+
+    for (const auto& l : {languages[1], languages[0]}) {
+        SCOPED_TRACE(l.folder);
+        SetHelpFile(helpOf(l.folder));
+        ShowHelpContext(1);  // as F1 does: the search tab stays open
+        EXPECT_EQ(viewer.Book().Folder().toStdString(), helpOf(l.folder));
+        EXPECT_EQ(ShownPage(), "a.html");
+        EXPECT_FALSE(viewer.BackButton->isEnabled()) << "no page of the former language behind it";
+        EXPECT_EQ(viewer.ContentsTree->topLevelItem(0)->text(0), l.first);
+        EXPECT_EQ(viewer.Navigator->currentWidget(), viewer.SearchResults);
+        ASSERT_EQ(viewer.SearchResults->count(), 1);
+        EXPECT_EQ(viewer.SearchResults->item(0)->text(), l.found);
+        emit viewer.SearchResults->itemClicked(viewer.SearchResults->item(0));
+        EXPECT_EQ(ShownPage(), "b.html");
+        viewer.BackButton->click();
+        EXPECT_EQ(ShownPage(), "a.html");
+        CloseHelp();
+    }
+    // A search in words of the former language finds nothing in the new one: the contents show instead.
+    viewer.SearchEdit->setText(languages[0].found);
+    viewer.RunSearch();
+    ASSERT_EQ(viewer.SearchResults->count(), 1);
+    CloseHelp();
+    SetHelpFile(helpOf("en"));
+    ShowHelpContext(1);
+    EXPECT_EQ(viewer.Navigator->currentWidget(), viewer.ContentsTree);
+    EXPECT_EQ(viewer.ContentsTree->topLevelItem(0)->text(0), languages[1].first);
 }
 
 // Every link of a page as the browser shows it: the anchor's text position and its href.
