@@ -1,5 +1,6 @@
 #include "ui/form_registry.h"
 
+#include "ui/help_music/help_viewer.h"
 #include "ui/main/main_form.h"
 #include "ui/network/connect_form.h"
 #include "ui/network/dop_info.h"
@@ -89,6 +90,8 @@ void ApplyLanguageToForms() {
     ApplyQtTranslations();
     for (const FormId id : kLocalisedForms)
         if (const auto& routine = languageRoutines[static_cast<std::size_t>(id)]) routine();
+    // After the title screen, which names the language's help.
+    ApplyLanguageToHelp();
 }
 
 void DestroyForms() {

@@ -181,10 +181,10 @@ void THelpViewer::ApplyLanguage() {
     Navigator->setTabText(1, LanguageText(8004, "Поиск"));
 }
 
-void THelpViewer::Reload() {
+bool THelpViewer::Reload() {
     ApplyLanguage();
     const QString folder = QString::fromStdString(HelpFile());
-    if (folder == loadedFolder_ && !book_.Topics().empty()) return;
+    if (folder == loadedFolder_ && !book_.Topics().empty()) return false;
     loadedFolder_ = folder;
     Browser->clearHistory();
     Browser->setSource(QUrl());
@@ -195,6 +195,18 @@ void THelpViewer::Reload() {
     // were the former language's and find nothing, the contents show, not an empty list.
     FillSearchResults();
     if (SearchResults->count() == 0) Navigator->setCurrentWidget(ContentsTree);
+    return true;
+}
+
+void THelpViewer::FollowLanguage() {
+    const QString shown = CurrentPath();
+    const QString page = shown.isEmpty() ? QString() : QDir(book_.Folder()).relativeFilePath(shown);
+    const QString fragment = Browser->source().fragment();
+    if (!Reload()) return;
+    // The languages' books name their pages alike: the same page, now in the new language.
+    const THelpTarget target = book_.Resolve(book_.Folder() + "/" + THelpBook::kContentsFile, page);
+    if (!page.isEmpty() && target.kind == THelpTarget::Kind::Page) ShowPath(target.path, fragment);
+    else ShowContents();
 }
 
 void THelpViewer::FillContents() {
@@ -343,6 +355,11 @@ void ShowHelpContents() {
 
 void CloseHelp() {
     if (viewer) viewer->close();
+}
+
+void ApplyLanguageToHelp() {
+    // A closed window takes the language when it opens again.
+    if (viewer && viewer->isVisible()) viewer->FollowLanguage();
 }
 
 }  // namespace mv

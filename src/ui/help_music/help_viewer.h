@@ -48,8 +48,10 @@ public:
     THelpBrowser* Browser;
     QLabel* StatusLabel;
 
-    // The help of the current language, read again when the language changed.
-    void Reload();
+    // The help of the current language, read again (true) when the language changed.
+    bool Reload();
+    // After a language switch: the page shown, in the new language.
+    void FollowLanguage();
     const THelpBook& Book() const { return book_; }
 
     // The page of a context number, the first page, or a page by its path.
@@ -91,5 +93,7 @@ void ShowHelpContext(int context);
 void ShowHelpContents();
 // Closes the help window if it is open.
 void CloseHelp();
+// The open help window follows a switch of the program's language.
+void ApplyLanguageToHelp();
 
 }  // namespace mv

@@ -539,6 +539,24 @@ TEST_F(HelpKeyTest, F1OpensThePageOfTheWindowOrTabThatHasTheFocus) {
     EXPECT_EQ(ShownPage(), HelpViewer()->Book().Topics().front().file);
 }
 
+// Open beside the preferences while the player picks another language: the help
+// turns to the same page in that language at once, with nothing of the former behind Back.
+TEST_F(HelpKeyTest, AnOpenHelpFollowsALanguageSwitchOnTheSamePage) {
+    THelpViewer& viewer = *HelpViewer();
+    ShowHelpContext(11);
+    ShowHelpContext(12);
+    const QString page = ShownPage();
+    TPreference& preference = *static_cast<TPreference*>(Form(FormId::Preference));
+    preference.LanguageBox->setCurrentIndex(1);
+    preference.LanguageBoxChange(preference.LanguageBox);
+    EXPECT_TRUE(viewer.Book().Folder().endsWith("/help/en")) << viewer.Book().Folder().toStdString();
+    EXPECT_EQ(ShownPage(), page);
+    EXPECT_EQ(viewer.ContentsTree->currentItem()->text(0),
+              viewer.Book().Topics()[*viewer.Book().TopicForContext(12)].title);
+    EXPECT_FALSE(viewer.BackButton->isEnabled());
+    EXPECT_EQ(viewer.windowTitle().toStdString(), Language->GetText(8000, ""));
+}
+
 TEST_F(HelpKeyTest, PicturesShowTheWindowsAtTheirOwnSizeInBothLanguages) {
     TNetPlayForm wizard;
     const struct {
