@@ -169,12 +169,10 @@ void RunNetworkGame() {
         return;
     }
     loopRunning = true;
-    // The next game's first state may come from another server.
+    // The server is remembered after the game: he serves the lobby, and the
+    // session's host names him to newcomers.
     struct Running {
-        ~Running() {
-            loopRunning = false;
-            ServerPlayerID = 0;
-        }
+        ~Running() { loopRunning = false; }
     } running;
 
     GameStopFlag = kGameRunning;

@@ -10,13 +10,16 @@
 //           to another player, maps and the year text;
 //   state   its own state with money and people no move reaches, and sent
 //           again after its end-of-move mark without the mark;
-//   lobby   as soon as it is in the session, before any game state: the move
-//           time, loading, the server role, the close and a year text;
+//   lobby   as soon as it is in the session, and to each player who comes
+//           after it, before the session's host has named him the server:
+//           the move time, loading, the server role, the close, a year text
+//           and itself named the server;
 //   all     all of these;
 //   flood   60,000-character chat lines to everybody, four every 10 ms
 //           (24 MB a second).
 // Before its second move every client has taken the server's first state, so
 // each one knows whom the game's blocks come from.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +37,8 @@ public:
 
     // The player is in the session; no game has started.
     void SessionOpened();
+    // Player `id` has come into the session.
+    void PlayerAdded(uint32_t id);
     // The player's own move is shown.
     void OwnMove();
     // The player has ended the move and waits for the others.

@@ -36,6 +36,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
+#include "protocol/server_naming.h"
 #include "support/app_paths.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_values.h"
@@ -89,6 +90,9 @@ public:
 
     void SessionOpened() {
         if (hostile_) hostile_->SessionOpened();
+    }
+    void PlayerAdded(uint32_t id) {
+        if (hostile_) hostile_->PlayerAdded(id);
     }
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
@@ -151,7 +155,7 @@ public:
     int Run() {
         EnterLeague();
         if (!Open()) return 3;
-        if (!options_.host) TakeSessionHostForServer();
+        if (!options_.host) AwaitServerName();
         SetAcceptedMessages(AllMessageKinds);
         ui_.SessionOpened();
         GameType = options_.host ? kNetServer : kNetClient;
@@ -228,10 +232,15 @@ private:
         if (!options_.leagueURL.empty()) net_.SetNameRule(PlayerNameRule::League);
         if (!options_.host) net_.TCPIPSetting = TNetPlayTCPIPSetting{true, options_.address, options_.port};
         net_.OnMessage = NetPlayMessageToProtocol;
-        net_.OnAddPlayer = [](QObject*, TNetPlayPlayer*) { SendStartNewGame(true); };
+        net_.OnAddPlayer = [this](QObject*, TNetPlayPlayer* p) {
+            NameServerToNewcomer(p->ID);
+            SendStartNewGame(true);
+            ui_.PlayerAdded(p->ID);
+        };
         net_.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* p) {
             league_.PlayerLeft(p->ID, p->Name);
             PlayerLeftSession(p->ID, p->Name);
+            ServerNamerLeft(p->ID);
         };
         net_.OnClose = [this](QObject*) { league_.SessionClosed(); };
         league_.HostsSession = [this] { return net_.Opened() && net_.IsHost(); };

@@ -9,6 +9,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_naming.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
 #include "support/text/settings_access.h"
@@ -44,10 +45,14 @@ std::vector<LobbyPlayer> SessionPlayers() {
 bool TLobbyCore::SessionOpened() {
     const std::vector<TPeerInfo> players = PeerLink().Players();
     hostCreatedSession_ = players.size() == 1;
-    SetAcceptedMessages(AllMessageKinds);
     mv::ServerNotFound = 0;
     NetGameRunning = 0;
     GameType = hostCreatedSession_ ? kNetServer : kNetClient;
+    if (hostCreatedSession_)
+        ServerPlayerID = LocalId();
+    else
+        AwaitServerName();
+    SetAcceptedMessages(AllMessageKinds);
     entries_.clear();
     view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), kBlack);
     const TPeerInfo* local = FindPeer(players, LocalId());
@@ -88,6 +93,7 @@ void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
     if (player.ID == LocalId()) return;
     entries_.push_back({player.ID, player.Name, false});
     view_.PlayersChanged();
+    NameServerToNewcomer(player.ID);
     // Only the game's server speaks for the map: a client that opened the
     // session must not overwrite it after the role has passed on.
     if (GameType == kNetServer && NetGameRunning == 0 && readyEnabled_) {
@@ -105,6 +111,7 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
     ReleaseStatesOf(id);
     // Nobody computes the turns of a server that has gone.
     if (id == ServerPlayerID) ForgetEarlierStateBlocks();
+    ServerNamerLeft(id);
 }
 
 void TLobbyCore::SessionLost() {

@@ -10,6 +10,7 @@
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/server_handover.h"
+#include "protocol/server_naming.h"
 #include "support/text/language_file.h"
 #include "support/text/win1251.h"
 
@@ -62,23 +63,6 @@ void ApplyCloseAll(const TPeerInfo& sender) {
     ProtocolWindows().ShowChatMessage(sender.Name, GetText(3131, ""), kRed);
 }
 
-// The lobby's settings and hand-over, the game states, the close and what the
-// waiting players see come from the game's server alone.
-bool IsServersKind(uint32_t kind) {
-    switch (kind) {
-        case dx_Connect_TurnDelay:
-        case dx_Connect_SendMap:
-        case dx_Connect_LoadGame:
-        case dx_Connect_ServerRight:
-        case dx_Game_SendFull:
-        case dx_Game_SendHalf:
-        case dx_Game_CloseAll:
-        case dx_Game_SendMapForWaiting:
-        case dx_Game_SendInfoForWaiting: return true;
-        default: return false;
-    }
-}
-
 void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
     // A game state may also come from the one the role passed to; it is asked where it is read.
@@ -88,7 +72,12 @@ void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     // What the waiting players see also comes from whom the role moved to; a
     // peer that left the game gets no state block to learn of him from.
     const bool forTheWaiting = kind == dx_Game_SendMapForWaiting || kind == dx_Game_SendInfoForWaiting;
-    if (forTheWaiting && TakenOverBy(sender.ID, [](int s) { return mGos[s].Alive == 1; })) return;
+    if (forTheWaiting && TakenOverBy(sender.ID, [](int s) { return mGos[s].Alive == 1; })) {
+        // The role moved to him: his blocks are the server's from now on, also
+        // in the lobby after the game, and he is named so to newcomers.
+        ServerPlayerID = sender.ID;
+        return;
+    }
     throw EBadBlock("only the game's server sends it");
 }
 
@@ -120,6 +109,7 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             DecodeSimple(block);
             ApplyServerRight();
             break;
+        case dx_Connect_ServerName: ApplyServerName(sender.ID, DecodeSimple(block).Value); break;
         case dx_Game_SendFull: {
             const auto full = std::make_unique<TFullStateBlock>();
             DecodeFullState(block, *full);

@@ -8,6 +8,7 @@
 #include "protocol/message_dispatch.h"
 #include "protocol/peer_link.h"
 #include "protocol/server_handover.h"
+#include "protocol/server_naming.h"
 #include "support/codecs/buffer_compression.h"
 
 namespace mv {
@@ -44,7 +45,10 @@ uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
 
 void DrainMessageQueue(TMessageKindSet set) {
     // Taken out before it is handled, so a nested drain never sees it again.
-    while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(set)) HandleNetMessage(*entry);
+    const auto takes = [&set](uint32_t sender, uint32_t kind) {
+        return set.Contains(kind) && !WaitsForServerName(sender, kind);
+    };
+    while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(takes)) HandleNetMessage(*entry);
 }
 
 void DrainWithCurrentSet() { DrainMessageQueue(AcceptedMessageKinds); }

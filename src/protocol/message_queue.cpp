@@ -47,12 +47,12 @@ uint32_t TMessageQueue::PeekKind() const {
     return entries_.empty() ? kNoMessageKind : BlockReader(entries_.front()->Data).U32(0);
 }
 
-std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const TMessageKindSet& set) {
+std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes) {
     std::vector<uint32_t> waiting;  // senders whose earliest block is held back
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const uint32_t sender = (*it)->SenderID;
         if (std::find(waiting.begin(), waiting.end(), sender) != waiting.end()) continue;
-        if (set.Contains(BlockReader((*it)->Data).U32(0))) return Take(it);
+        if (takes(sender, BlockReader((*it)->Data).U32(0))) return Take(it);
         waiting.push_back(sender);
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,9 +36,9 @@ public:
     bool Enqueue(const void* data, std::size_t size, uint32_t senderID, std::string& whyDropped);
     // The head's kind word; 255 when empty.
     uint32_t PeekKind() const;
-    // The earliest block that is its sender's earliest and whose kind `set`
-    // accepts; nullptr when there is none.
-    std::unique_ptr<TQueuedMessage> TakeNext(const TMessageKindSet& set);
+    // The earliest block that is its sender's earliest and that `takes` (given
+    // its sender and kind) accepts now; nullptr when there is none.
+    std::unique_ptr<TQueuedMessage> TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes);
     void Clear();
 
     std::size_t Count() const { return entries_.size(); }

@@ -5,6 +5,7 @@ namespace mv {
 uint8_t AcceptFullInf = 0;
 uint8_t AcceptHalfInf = 0;
 uint32_t ServerPlayerID = 0;
+uint32_t ServerNameAwaitedFrom = 0;
 uint8_t TurnDelay = 0;
 uint8_t GameStopFlag = kGameRunning;
 uint8_t ServerNotFound = 0;
@@ -30,6 +31,7 @@ void ClearTurnEndMarks() {
 void ResetNetGameValues() {
     AcceptFullInf = AcceptHalfInf = 0;
     ServerPlayerID = 0;
+    ServerNameAwaitedFrom = 0;
     TurnDelay = 0;
     GameStopFlag = kGameRunning;
     ServerNotFound = 0;

@@ -18,6 +18,7 @@ enum GameStopReason : uint8_t {
 extern uint8_t AcceptFullInf;    // 1 once a full state has been applied; the loop clears it
 extern uint8_t AcceptHalfInf;    // the same for a state extract
 extern uint32_t ServerPlayerID;  // the session id of the peer that computes the years
+extern uint32_t ServerNameAwaitedFrom;  // a newcomer's session host until it names the server; else 0
 extern uint8_t TurnDelay;        // minutes a move may last; 0 without limit
 extern uint8_t GameStopFlag;     // a GameStopReason
 extern uint8_t ServerNotFound;   // a client had no server to send its state to

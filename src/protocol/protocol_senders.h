@@ -16,8 +16,11 @@ void SendTurnDelay(int minutes);
 void SendMap();
 // The start signal to the owner of every living state but this peer.
 void SendAllLoadGame();
-// The server role to the last remote player of the session (to all when there is none).
+// The server role to the last remote player of the session (to all when there
+// is none); every other player is told his name first.
 void SendServerRight();
+// Player `server` is the game's server (0: none known), to player `to` (0: to all).
+void SendServerName(uint32_t to, uint32_t server);
 // The whole game: with id 0 to the owner of every living state but CurrentState;
 // else to that player only, who becomes the server on applying it.
 void SendFull(uint32_t playerID);

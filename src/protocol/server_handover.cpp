@@ -47,8 +47,6 @@ uint32_t KnownServer() {
     return ServerPlayerID;
 }
 
-void TakeSessionHostForServer() { ServerPlayerID = PeerLink().SessionHostID(); }
-
 bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock) {
     // Before a game's first state nobody here has a state, and no role has moved on.
     bool anyPlayer = false;

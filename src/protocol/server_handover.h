@@ -14,16 +14,10 @@ uint32_t NextServer(int except);
 bool OwnsLivingState(uint32_t id);
 
 // The player whose game blocks this peer takes: itself while it serves, else
-// the one that last sent it a game state or was handed the role by it, or for
-// a test peer that joins the session's host; 0 while none is known (before a
-// game's first state, or once he has left the session).
+// the one that last sent it a game state, was handed the role by it or was
+// named to it; 0 while none is known (before the session's host has named
+// one, or once he has left the session).
 uint32_t KnownServer();
-
-// A test peer joins before the host's only game, which the host serves, so it
-// takes the session's host for the server until the game's first state names
-// one. A lobby cannot: a game before it joined may have left the server's role
-// with another player, whose map and first state it must take.
-void TakeSessionHostForServer();
 
 // Whether a game state from `sender`, who is not the known server, comes from
 // the role having moved on without this peer being told: the known server no

@@ -35,6 +35,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
@@ -256,9 +257,37 @@ TEST_F(LobbyCoreTest, AServerLeavingHandsItsRoleToTheLastPlayer) {
     bus.Pump();
     EXPECT_EQ(vera.gameType, kNetServer);
     EXPECT_EQ(boris.gameType, kNetClient);
+    EXPECT_EQ(boris.serverPlayer, vera.id);  // Anna named her on leaving
+    EXPECT_THAT(boris.view.logs, IsEmpty());
     EXPECT_THAT(vera.view.events, ::testing::IsSupersetOf({"hide", "show"}));
     // The new server's move time reaches the others.
     EXPECT_THAT(boris.view.events, Contains("delay 3"));
+}
+
+// Vera sends what only the lobby's server sends. The others know Anna serves
+// from the moment they came, so none of it reaches a lobby, and the game plays.
+TEST_F(LobbyCoreTest, AnotherPlayersServerBlocksChangeNobodysLobby) {
+    LobbyPeer& anna = bus.Join("Anna");
+    LobbyPeer& boris = bus.Join("Boris");
+    MakeMap(anna, 6);
+    LobbyPeer& vera = bus.Join("Vera");  // the move time reaches everyone as she comes
+    bus.As(vera, [&] {
+        for (const TSimpleBlock forged : {TSimpleBlock{dx_Connect_TurnDelay, 9}, TSimpleBlock{dx_Connect_LoadGame, 1},
+                                          TSimpleBlock{dx_Connect_ServerRight, 1}, TSimpleBlock{dx_Game_CloseAll, 1}}) {
+            const std::vector<uint8_t> block = EncodeSimple(forged);
+            PeerLink().SendMessage(0, block.data(), block.size());
+        }
+    });
+    bus.Pump();
+    EXPECT_EQ(anna.gameType, kNetServer);
+    EXPECT_EQ(boris.gameType, kNetClient);
+    EXPECT_EQ(boris.turnDelay, 3);
+    EXPECT_EQ(boris.stopFlag, kGameRunning);
+    EXPECT_THAT(boris.view.events, Not(Contains("delay 9")));
+    for (LobbyPeer* peer : {&anna, &boris}) EXPECT_EQ(peer->view.logs.size(), 4u) << peer->name;
+    ReadyAll();
+    bus.TickAll();
+    for (LobbyPeer* peer : {&anna, &boris, &vera}) EXPECT_EQ(peer->gamesPlayed, 1) << peer->name;
 }
 
 // A game can leave the server's role with a player who is not the session's
@@ -271,7 +300,9 @@ TEST_F(LobbyCoreTest, ANewcomerPlaysWhenTheServerIsNotTheSessionsHost) {
     ReadyAll();
     bus.TickAll();
     bus.As(anna, [&] {
+        // As a hand-over in the game leaves it: she names him to newcomers.
         GameType = kNetClient;
+        ServerPlayerID = boris.id;
         const std::vector<uint8_t> right = EncodeSimple({dx_Connect_ServerRight, 1});
         PeerLink().SendMessage(boris.id, right.data(), right.size());
     });

@@ -52,6 +52,7 @@ void LobbyBus::Save(LobbyPeer& p) {
     p.stopFlag = GameStopFlag;
     p.serverNotFound = ServerNotFound;
     p.serverPlayer = ServerPlayerID;
+    p.serverNameAwaitedFrom = ServerNameAwaitedFrom;
     p.turnCounter = NetTurnCounter;
 }
 
@@ -66,6 +67,7 @@ void LobbyBus::Load(LobbyPeer& p) {
     GameStopFlag = p.stopFlag;
     ServerNotFound = p.serverNotFound;
     ServerPlayerID = p.serverPlayer;
+    ServerNameAwaitedFrom = p.serverNameAwaitedFrom;
     NetTurnCounter = p.turnCounter;
     SetPeerLink(&p);
     SetProtocolWindows(&p.lobby);

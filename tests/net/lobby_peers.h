@@ -66,7 +66,7 @@ struct LobbyPeer : IPeerLink {
     TMessageKindSet accepted{};
     TMessageQueue queue;
     uint8_t netGameRunning = 0, turnDelay = 0, acceptFull = 0, acceptHalf = 0, stopFlag = 0, serverNotFound = 0;
-    uint32_t serverPlayer = 0, turnCounter = 0;
+    uint32_t serverPlayer = 0, serverNameAwaitedFrom = 0, turnCounter = 0;
 };
 
 class LobbyBus {

@@ -129,7 +129,7 @@ TEST_F(ProtocolExchangeTest, TheSmallKindsArriveWithTheirEffects) {
     }, none);
     Exchange(*anna, *boris, [] { SendCloseGame(); }, none);
     // Last: once Anna has handed Boris the role, what only a server sends is no longer hers to send.
-    Exchange(*anna, *boris, [] { SendServerRight(); }, none);
+    Exchange(*anna, *boris, [] { SendServerRight(); }, [&] { ServerPlayerID = anna->Id(); });
     Exchange(*boris, *anna, [] { SendExit(); }, none);
     const std::string yearText = "Год : 2\r\n" + (BattleList.empty() ? "" : "Битвы :\r\n" + BattleList);
     EXPECT_THAT(windows.events,

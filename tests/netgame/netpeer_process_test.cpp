@@ -144,7 +144,8 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
 }
 
 // A third player sends what only the lobby's server sends as soon as it is in
-// the session, before the others know any game state, and every harmful block
+// the session, and to a player who comes after it before he knows who serves,
+// and every harmful block
 // it can from its second move on: blocks of the wrong phase or of no kind's
 // length, what only the server sends, forged game states and hand-overs, and
 // its own state beyond its move's reach or without its end-of-move mark; or it
@@ -157,13 +158,13 @@ TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
         SCOPED_TRACE(hostile.join(' ').toStdString());
         peers.clear();
         const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
-        Join(at, "Boris");
         Join(at, "Vera", hostile);
+        Join(at, "Boris");
         Finish();
         EXPECT_EQ(peers[0]->exitCode, 0);
-        EXPECT_EQ(peers[1]->exitCode, 0);
+        EXPECT_EQ(peers[2]->exitCode, 0);
         EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
-        EXPECT_EQ(FinalLine(1), FinalLine(0));
+        EXPECT_EQ(FinalLine(2), FinalLine(0));
         EXPECT_EQ(RoleLine(0), "server alive");
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/map_grid.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
+#include "protocol/server_naming.h"
 #include "protocol_fixture.h"
 #include "support/codecs/buffer_compression.h"
 
@@ -193,6 +194,62 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
         EXPECT_EQ(AcceptHalfInf, c.taken ? 1 : 0);
         EXPECT_EQ(windows.logs.empty(), c.taken);
     }
+}
+
+// Vera joins a session whose host, Anna, no longer serves: a game before she
+// came left the role with Boris. Until Anna names him, what only the server
+// sends waits, Gleb's forgeries and Boris's own block alike; then Boris's is
+// taken and Gleb's are dropped. A name from anybody but the host is dropped.
+TEST_F(HostileBlockTest, ANewcomerTakesTheServersBlocksFromWhomTheHostNames) {
+    link.players.push_back({104, "Gleb", true});
+    link.localId = 103;
+    GameType = kNetClient;
+    CurrentState = 3;
+    NetGameRunning = 0;
+    AwaitServerName();
+    const std::vector<uint8_t> forged[] = {
+        EncodeSimple({dx_Connect_TurnDelay, 9}),
+        EncodeSimple({dx_Connect_LoadGame, 1}),
+        EncodeSimple({dx_Connect_ServerRight, 1}),
+        EncodeSimple({dx_Game_CloseAll, 1}),
+        MapBlock([](auto&) {}),
+        MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }),
+        EncodeWaitingText("Год : 9"),
+        Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{104}); }),
+    };
+    const std::vector<uint8_t> before = GameSnapshot();
+    for (const std::vector<uint8_t>& block : forged) ReceiveNetBlock(104, block.data(), block.size());
+    const std::vector<uint8_t> glebsName = EncodeSimple({dx_Connect_ServerName, 104});
+    ReceiveNetBlock(104, glebsName.data(), glebsName.size());
+    const std::vector<uint8_t> delay = EncodeSimple({dx_Connect_TurnDelay, 3});
+    ReceiveNetBlock(102, delay.data(), delay.size());
+    EXPECT_EQ(GameSnapshot(), before);
+    EXPECT_THAT(windows.events, IsEmpty());
+    EXPECT_THAT(windows.logs, IsEmpty());
+    EXPECT_EQ(MessageQueue.Count(), std::size(forged) + 2);  // Gleb's name behind his forgeries
+
+    const std::vector<uint8_t> annasName = EncodeSimple({dx_Connect_ServerName, 102});
+    ReceiveNetBlock(101, annasName.data(), annasName.size());
+    EXPECT_EQ(ServerPlayerID, 102u);
+    EXPECT_THAT(windows.events, ::testing::ElementsAre("delay 3"));
+    EXPECT_EQ(windows.logs.size(), std::size(forged) + 1);
+    EXPECT_TRUE(MessageQueue.Empty());
+    EXPECT_EQ(GameType, kNetClient);
+    EXPECT_EQ(GameStopFlag, kGameRunning);
+}
+
+// Anna leaves before she has named the server: nobody is left to, so Vera
+// takes the server's blocks as they come, as before any game.
+TEST_F(HostileBlockTest, ANewcomerWhoseHostLeavesUnnamedTakesTheBlocksAsTheyCome) {
+    link.localId = 103;
+    GameType = kNetClient;
+    AwaitServerName();
+    const std::vector<uint8_t> delay = EncodeSimple({dx_Connect_TurnDelay, 3});
+    ReceiveNetBlock(102, delay.data(), delay.size());
+    EXPECT_THAT(windows.events, IsEmpty());
+    ServerNamerLeft(101);
+    EXPECT_THAT(windows.events, ::testing::ElementsAre("delay 3"));
+    EXPECT_THAT(windows.logs, ::testing::ElementsAre(::testing::HasSubstr("left before naming")));
 }
 
 // Anna left the game and handed the role to Boris, who left it too and passed

@@ -200,10 +200,13 @@ TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {
     EXPECT_EQ(DecodeWaitingText(link.sent.back().data), Utf8ToWin1251("Год : 2\r\nБитвы :\r\nБитва"));
     link.sent.clear();
 
+    // The role to the last player, his name to the others first.
     SendServerRight();
+    EXPECT_EQ(ServerPlayerID, 104u);
     link.players = {{101, "Anna", false}};
     SendServerRight();
-    EXPECT_THAT(Addressees(link.sent), ElementsAre(104u, 0u));
+    EXPECT_THAT(Addressees(link.sent), ElementsAre(102u, 103u, 104u, 0u));
+    EXPECT_THAT(Kinds(link.sent), ElementsAre(6u, 6u, 5u, 5u));
     link.sent.clear();
 
     EXPECT_THAT(windows.events, ElementsAre("notice on", "notice off", "notice on", "notice off", "notice on",

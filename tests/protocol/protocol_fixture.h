@@ -27,6 +27,7 @@ public:
     std::vector<SentBlock> sent;
     std::vector<TPeerInfo> players{{101, "Anna", false}, {102, "Boris", true}, {103, "Vera", true}};
     uint32_t localId = 101;
+    uint32_t hostId = 101;  // the session's
 
     void SendMessage(uint32_t to, const void* data, std::size_t size) override {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -35,6 +36,7 @@ public:
     }
     uint32_t LocalPlayerID() const override { return localId; }
     std::vector<TPeerInfo> Players() const override { return players; }
+    uint32_t SessionHostID() const override { return hostId; }
 };
 
 class RecordingWindows : public IProtocolWindows {

@@ -37,7 +37,8 @@ constexpr int kFrameKindCount = 15;  // kinds are 1..14
 constexpr uint32_t kSessionMagic = 0x5350564D;  // "MVPS"
 // Peers of different versions never play together: a host refuses a joiner
 // of another version, and every version reads a Join far enough to say so.
-constexpr uint16_t kSessionProtocolVersion = 2;
+// 3: the session's host names the game's server to each newcomer (kind 6).
+constexpr uint16_t kSessionProtocolVersion = 3;
 
 constexpr size_t kFrameHeaderBytes = 5;
 // The largest game block (a full state with 65535 messages) packed or not,
