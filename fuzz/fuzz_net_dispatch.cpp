@@ -36,6 +36,7 @@ public:
     }
     uint32_t LocalPlayerID() const override { return 1; }
     std::vector<TPeerInfo> Players() const override { return {{1, "A", false}, {2, "B", true}, {3, "C", true}}; }
+    uint32_t SessionHostID() const override { return 2; }
 };
 
 class Windows : public IProtocolWindows {
@@ -50,7 +51,7 @@ constexpr uint32_t kKinds[] = {dx_Game_SendFull,      dx_Game_SendHalf,         
                                dx_Connect_SendMap,    dx_Game_SendMapForWaiting,  dx_Connect_Msg,
                                dx_Game_SendInfoForWaiting, dx_Connect_Flag,       dx_Connect_TurnDelay,
                                dx_Connect_LoadGame,   dx_Connect_ServerRight,     dx_Game_EndOfTurn,
-                               dx_Game_Exit,          dx_Game_CloseAll};
+                               dx_Game_Exit,          dx_Game_CloseAll,           dx_Connect_ServerName};
 constexpr int kKindCount = int(std::size(kKinds));
 
 // As player 2, the seeds' sender, would send it. His full state names himself
@@ -74,6 +75,7 @@ std::vector<uint8_t> GoodBlock(uint32_t kind) {
         case dx_Game_SendMapForWaiting: return EncodeMap(CaptureMap(kind));
         case dx_Connect_Msg: return EncodeChat({0xFF, "hello"});
         case dx_Game_SendInfoForWaiting: return EncodeWaitingText("Год : 9");
+        case dx_Connect_ServerName: return EncodeSimple({kind, 2});
         default: return EncodeSimple({kind, 1});
     }
 }
@@ -94,7 +96,7 @@ auto GameValues() {
                     NextHumanToMove, CurrentState, CurrentPlayerName, DifficultyLevel, GameType, InternetGame,
                     SavedInternetFlag, GameId, SaveCount, ScienceCostBase, BattleList, HumanWon, MoveInProgress,
                     MarvoltBaseNames, BattleAttacker, BattleDefender, AcceptFullInf, AcceptHalfInf, ServerPlayerID,
-                    TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning, NetTurnCounter, AllTurnsEnded,
+                    ServerNameAwaitedFrom, TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning, NetTurnCounter, AllTurnsEnded,
                     NextTurnEndMark, AcceptedMessageKinds);
 }
 

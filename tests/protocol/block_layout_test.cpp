@@ -197,10 +197,10 @@ TEST(BlockLayoutTest, TheBattleTextTravelsInTwoStringsCutAt454) {
 
 TEST(BlockLayoutTest, TheGateSetsHoldBackTheKindsOfTheOtherPhase) {
     using Bytes = std::array<uint8_t, 32>;
-    EXPECT_EQ(AllMessageKinds.Bits, (Bytes{0x3F, 0xFC, 0x03}));
-    EXPECT_EQ(TurnStartMessageKinds.Bits, (Bytes{0x3F, 0xCC, 0x03}));
-    EXPECT_EQ(OwnTurnMessageKinds.Bits, (Bytes{0x3F, 0xF0, 0x03}));
-    for (const uint32_t kind : {6u, 9u, 18u, 255u, 256u, 1000u}) EXPECT_FALSE(AllMessageKinds.Contains(kind)) << kind;
+    EXPECT_EQ(AllMessageKinds.Bits, (Bytes{0x7F, 0xFC, 0x03}));
+    EXPECT_EQ(TurnStartMessageKinds.Bits, (Bytes{0x7F, 0xCC, 0x03}));
+    EXPECT_EQ(OwnTurnMessageKinds.Bits, (Bytes{0x7F, 0xF0, 0x03}));
+    for (const uint32_t kind : {7u, 9u, 18u, 255u, 256u, 1000u}) EXPECT_FALSE(AllMessageKinds.Contains(kind)) << kind;
 }
 
 }  // namespace
