@@ -48,6 +48,7 @@ bool TLobbyCore::SessionOpened() {
     mv::ServerNotFound = 0;
     NetGameRunning = 0;
     GameType = hostCreatedSession_ ? kNetServer : kNetClient;
+    left_ = false;
     if (hostCreatedSession_)
         ServerPlayerID = LocalId();
     else
@@ -75,7 +76,12 @@ bool TLobbyCore::SessionOpened() {
 }
 
 void TLobbyCore::Shown() {
+    ResetLobby();
     if (League) League->LobbyShown();
+    timerOn_ = true;
+}
+
+void TLobbyCore::ResetLobby() {
     AcceptFullInf = 0;
     AcceptHalfInf = 0;
     SetReadyLook(false, ReadyLook::ButtonFace);
@@ -86,7 +92,6 @@ void TLobbyCore::Shown() {
     // and the move time in effect (also when the server role has just arrived).
     view_.ShowPage(GameType != kNetClient);
     if (GameType != kNetClient) SetTurnDelay(settings.turnDelay);
-    timerOn_ = true;
 }
 
 void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
@@ -207,6 +212,7 @@ bool TLobbyCore::DrawForPlayers(const std::vector<LobbyPlayer>& players) {
 }
 
 void TLobbyCore::PlayGame() {
+    timerOn_ = false;
     NetTurnCounter = 0;
     NetGameRunning = 1;
     view_.HideLobby();
@@ -219,17 +225,24 @@ void TLobbyCore::PlayGame() {
     if (RunNetworkGame) RunNetworkGame();
     SetAcceptedMessages(AllMessageKinds);
     NetGameRunning = 0;
-    if (League)
-        League->GameEnded([this](const std::string& question) { return view_.Confirm(question); });
     AfterGame();
 }
 
 void TLobbyCore::AfterGame() {
+    // The player sees the lobby, with no game to start, while the league takes
+    // the report: the announcements of the lobby shown come after it.
     view_.ShowLobby();
-    Shown();
+    ResetLobby();
     SetReady(false);
     for (LobbyEntry& entry : entries_) entry.ready = false;
     view_.PlayersChanged();
+    // A player who left meanwhile is not asked to send the report again.
+    if (League)
+        League->GameEnded(
+            [this](const std::string& question) { return !left_ && view_.Confirm(question); });
+    // Left meanwhile: the lobby stays closed and announces nothing more.
+    if (left_) return;
+    if (League) League->LobbyShown();
     timerOn_ = true;
     if (mv::ServerNotFound != 0) {
         if (CloseSession) CloseSession();
@@ -258,6 +271,7 @@ bool TLobbyCore::LoadGameClick() {
 }
 
 void TLobbyCore::Leave() {
+    left_ = true;
     if (GameType == kNetServer && PeerLink().Players().size() > 1) {
         SendServerRight();
         GameType = kNetClient;

@@ -91,7 +91,8 @@ public:
     // The session opened: server or client, the list, the greeting. False when
     // another player has this peer's name: the lobby closes.
     bool SessionOpened();
-    // The lobby shows (also after a game and when the server role arrives).
+    // The lobby shows (also when the server role arrives). After a game it
+    // shows at once and goes on as here once the league has the report.
     void Shown();
     void PlayerAdded(const TPeerInfo& player);
     void PlayerDeleted(uint32_t id, const std::string& name);
@@ -150,7 +151,11 @@ private:
     bool DrawForPlayers(const std::vector<LobbyPlayer>& players);
     // Outside a game: the state blocks applied so far start no turn.
     void ForgetEarlierStateBlocks();
+    // The lobby as before a map, on the page of this peer's role; neither the
+    // league nor the start timer hears of it.
+    void ResetLobby();
     void PlayGame();
+    // Shows the lobby during the league's report and lets it start games after it.
     void AfterGame();
 
     ILobbyView& view_;
@@ -160,6 +165,7 @@ private:
     bool readyOn_ = false;
     ReadyLook readyLook_ = ReadyLook::ButtonFace;
     bool timerOn_ = false;
+    bool left_ = false;  // the exit button, in this session
 };
 
 // The session's players as the rules see them, in the session's order.

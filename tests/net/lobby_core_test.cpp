@@ -444,6 +444,25 @@ TEST_F(LobbyLeagueTest, ALeagueGameFromMeetingToClosing) {
     EXPECT_THAT(Sent(), ElementsAre(Of("gamedestroy")));
 }
 
+// The player leaves as the league fails to take the report: he is not asked
+// to send it again, and his lobby neither starts games nor announces its game.
+TEST_F(LobbyLeagueTest, LeavingDuringTheReportEndsItAndTheLobbyForGood) {
+    LobbyPeer& anna = bus.Join("Anna");
+    MakeMap(anna, 4);
+    Sent();
+    league.Script("gameend", LeagueFault::EmptyAnswer, 1);
+    hooks.Waits().OnWaiting = [&](bool waiting) {
+        if (!waiting) anna.lobby.Leave();
+    };
+    ReadyAll();
+    bus.TickAll();
+    hooks.Waits().OnWaiting = nullptr;
+    ASSERT_EQ(anna.gamesPlayed, 1);
+    EXPECT_THAT(Sent(), ElementsAre(::testing::StartsWith("gameend;")));
+    EXPECT_THAT(anna.view.messages, IsEmpty());
+    EXPECT_FALSE(anna.lobby.TimerOn());
+}
+
 TEST_F(LobbyLeagueTest, TheNewServerAnnouncesTheGameWithTheYearOfARunningGame) {
     LobbyPeer& anna = bus.Join("Anna");
     LobbyPeer& boris = bus.Join("Boris");

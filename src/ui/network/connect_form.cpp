@@ -58,6 +58,12 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     LeagueWait->setWordWrap(true);
     LeagueWait->hide();
     ShowLeagueWaits(league_.Waits(), *LeagueWait);
+    // The server's page rests while the league is asked: a saved game
+    // started from it would run inside the wait.
+    league_.Waits().OnWaiting = [this, shown = std::move(league_.Waits().OnWaiting)](bool waiting) {
+        shown(waiting);
+        Server->setEnabled(!waiting);
+    };
     league_.HostsSession = [this] { return NetPlay1.Opened() && NetPlay1.IsHost(); };
 }
 

@@ -294,14 +294,15 @@ std::vector<QString> PlayALeagueGame(TConnect& lobby, LeagueTestServer& league, 
     LocalIPAddress = "10.0.0.5";
     std::vector<QString> asked;
     bool played = false;
-    // The retry question comes from inside the lobby's loop; the player leaves once the lobby is back.
+    // The retry question comes from inside the lobby's loop; the player leaves
+    // once the report is done and the lobby can start the next game.
     QTimer player;
     QObject::connect(&player, &QTimer::timeout, [&] {
         tick();
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             asked.push_back(box->text());
             box->button(QMessageBox::Yes)->click();
-        } else if (played && lobby.isVisible()) {
+        } else if (played && lobby.isVisible() && lobby.Lobby.TimerOn()) {
             played = false;
             lobby.ExitButton->Click();
         }
@@ -339,25 +340,56 @@ TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAga
 }
 
 // The league takes a second over the game's report: the program goes on
-// handling events, shows that it waits, and the report is answered once.
-TEST_F(ConnectFormTest, ASlowLeagueTakesTheReportWhileTheProgramLives) {
+// handling events, the lobby shows that it waits and starts nothing
+// meanwhile, and the report is answered once.
+TEST_F(ConnectFormTest, ASlowLeagueTakesTheReportWhileTheLobbyShowsItWaits) {
     LeagueTestServer league;
     league.Script("gameend", LeagueFault::Slow, 1);
     int ticksWhileWaiting = 0;
     QString waitLine;
     Qt::CursorShape cursor = Qt::ArrowCursor;
+    bool serverPageUsable = false;
     const std::vector<QString> asked = PlayALeagueGame(*lobby, league, [&] {
         if (!lobby->LeagueWaits().Busy()) return;
         ++ticksWhileWaiting;
-        if (!lobby->LeagueWait->isHidden()) waitLine = lobby->LeagueWait->text();
+        if (lobby->LeagueWait->isVisible()) waitLine = lobby->LeagueWait->text();
         if (const QCursor* shown = QGuiApplication::overrideCursor()) cursor = shown->shape();
+        serverPageUsable = serverPageUsable || lobby->LoadGame->isEnabled();
     });
     EXPECT_GT(ticksWhileWaiting, 10);
     EXPECT_EQ(waitLine, "Жду ответа сервера лиги...");
     EXPECT_EQ(cursor, Qt::BusyCursor);
+    EXPECT_FALSE(serverPageUsable);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(league.GameEndReports().size(), 1u);
+}
+
+// The player leaves the lobby while the league holds the report: the wait
+// ends, the lobby stays closed, and after the report the league hears only
+// that the game is gone.
+TEST_F(ConnectFormTest, AnExitWhileTheLeagueHoldsTheReportLeavesForGood) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::Stall, 1);
+    bool pressed = false;
+    bool shownAgain = false;
+    PlayALeagueGame(*lobby, league, [&] {
+        if (pressed) {
+            shownAgain = shownAgain || lobby->isVisible();
+        } else if (lobby->LeagueWaits().Busy() && !league.GameEndReports().empty()) {
+            pressed = true;
+            lobby->ExitButton->Click();
+        }
+    });
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(shownAgain);
+    EXPECT_FALSE(lobby->LeagueWaits().Busy());
+    EXPECT_FALSE(lobby->NetPlay1.Opened());
+    const std::string game = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
+    EXPECT_THAT(league.Commands(),
+                ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0",
+                                       "gameupdate;" + game + ";10.0.0.5;0;Russian",
+                                       ::testing::StartsWith("gameend;"), "gamedestroy;" + game));
 }
 
 }  // namespace
