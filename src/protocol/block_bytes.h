@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "support/little_endian.h"
+
 namespace mv {
 
 // A block from a peer that the game must not take; the text says why.
@@ -27,13 +29,14 @@ public:
 
     void U8(std::size_t at, uint8_t v) { Put(at, &v, 1); }
     void U16(std::size_t at, uint16_t v) {
-        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-        Put(at, b, 2);
+        uint8_t b[2];
+        PutLe16(b, v);
+        Put(at, b, sizeof b);
     }
     void U32(std::size_t at, uint32_t v) {
         uint8_t b[4];
-        for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-        Put(at, b, 4);
+        PutLe32(b, v);
+        Put(at, b, sizeof b);
     }
     void F32(std::size_t at, float v) { U32(at, std::bit_cast<uint32_t>(v)); }
     template <class T>
@@ -60,16 +63,8 @@ public:
 
     std::size_t Size() const { return block_.size(); }
     uint8_t U8(std::size_t at) const { return *Field(at, 1); }
-    uint16_t U16(std::size_t at) const {
-        const uint8_t* p = Field(at, 2);
-        return static_cast<uint16_t>(p[0] | p[1] << 8);
-    }
-    uint32_t U32(std::size_t at) const {
-        const uint8_t* p = Field(at, 4);
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = v << 8 | p[i];
-        return v;
-    }
+    uint16_t U16(std::size_t at) const { return GetLe16(Field(at, 2)); }
+    uint32_t U32(std::size_t at) const { return GetLe32(Field(at, 4)); }
     float F32(std::size_t at) const { return std::bit_cast<float>(U32(at)); }
     template <class T>
     void Record(std::size_t at, T& record) const {

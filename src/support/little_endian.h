@@ -1,12 +1,21 @@
 #pragma once
-// 32-bit little-endian fields in byte buffers, without alignment.
+// 16- and 32-bit little-endian fields in byte buffers, without alignment.
+// Unchecked: the bounds-checked readers and writers build on these once they
+// have made sure the bytes are there.
 #include <cstdint>
 
 namespace mv {
 
+inline uint16_t GetLe16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+
 inline uint32_t GetLe32(const uint8_t* at) {
     return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
            static_cast<uint32_t>(at[3]) << 24;
+}
+
+inline void PutLe16(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
 }
 
 inline void PutLe32(uint8_t* at, uint32_t value) {

@@ -1,5 +1,4 @@
 #include "support/codecs/compressed_container.h"
-#include "support/little_endian.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +184,8 @@ void Tlzrw1::CompressBody(Operation& op, TCompressMode mode, int64_t size) {
             if (op.Read(op.in.data(), piece) != piece) op.FailPackRead("LZRW1-RL");
             remaining -= static_cast<int64_t>(piece);
             const uint16_t length = lzr_.Compression(op.in.data(), piece, op.out.data());
-            const uint8_t lengthBytes[2] = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+            uint8_t lengthBytes[2];
+            PutLe16(lengthBytes, length);
             op.Write(lengthBytes, 2);
             op.Write(op.out.data(), length);
         } while (piece == kLzrBlockSize);
@@ -230,7 +230,7 @@ void Tlzrw1::DecompressBody(Operation& op) {
         do {
             uint8_t lengthBytes[2];
             op.ReadExactly(lengthBytes, 2);
-            const size_t length = lengthBytes[0] | static_cast<size_t>(lengthBytes[1]) << 8;
+            const size_t length = GetLe16(lengthBytes);
             // No block the compressor writes is longer, and the buffer holds no more.
             if (length > kLzrLargestBlock) Fail(sizeMessage);
             // A block cut short can only restore less than the size declares.

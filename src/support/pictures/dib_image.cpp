@@ -19,13 +19,6 @@ constexpr uint16_t kFileType = 0x4D42;  // "BM"
 
 bool ValidSide(int64_t side) { return side >= 1 && side <= kDibMaxSide; }
 
-uint16_t GetLe16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
-
-void PutLe16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 // Reads exactly `count` bytes or fails as a damaged picture.
 void ReadExactly(Stream& in, void* buffer, size_t count) {
     if (count != 0 && in.Read(buffer, count) != count) Invalid();

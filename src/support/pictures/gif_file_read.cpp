@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/little_endian.h"
 #include "support/pictures/gif_file.h"
 #include "support/pictures/graphic_errors.h"
 
@@ -67,8 +68,6 @@ private:
     std::span<const uint8_t> bytes_;
     size_t position_ = 0;
 };
-
-uint16_t Le16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
 bool EqualsIgnoringCase(std::span<const uint8_t> bytes, const char* text) {
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -138,8 +137,8 @@ private:
         source_.Read(screen);
         GifImageState& image = file_.image;
         TGIFData& data = *image.data;
-        image.screenWidth = Le16(&screen[0]);
-        image.screenHeight = Le16(&screen[2]);
+        image.screenWidth = GetLe16(&screen[0]);
+        image.screenHeight = GetLe16(&screen[2]);
         const uint8_t packed = screen[4];
         data.bitsPerPixel = (packed & 7) + 1;
         data.colorResolution = ((packed & 0x70) >> 4) + 1;
@@ -160,7 +159,7 @@ private:
                 TExtension extension;
                 extension.kind = GifExtensionKind::GraphicControl;
                 extension.packed = block[1];
-                extension.delay = Le16(&block[2]);
+                extension.delay = GetLe16(&block[2]);
                 extension.transparentIndex = block[4];
                 gathered_.push_back(std::move(extension));
                 return;
@@ -182,7 +181,7 @@ private:
                 source_.SubBlocks([&](uint8_t, std::span<const uint8_t> sub) {
                     if (looping && first && sub.size() >= 3 && sub[0] == 1) {
                         file_.image.looping = true;
-                        file_.image.repeatCount = std::min(Le16(&sub[1]), kMaxRepeatCount);
+                        file_.image.repeatCount = std::min(GetLe16(&sub[1]), kMaxRepeatCount);
                     }
                     first = false;
                 });
@@ -209,10 +208,10 @@ private:
 
         std::array<uint8_t, 9> descriptor;  // left, top, width, height, packed
         bool whole = source_.Read(descriptor);
-        frame.left = Le16(&descriptor[0]);
-        frame.top = Le16(&descriptor[2]);
-        item.width = Le16(&descriptor[4]);
-        item.height = Le16(&descriptor[6]);
+        frame.left = GetLe16(&descriptor[0]);
+        frame.top = GetLe16(&descriptor[2]);
+        item.width = GetLe16(&descriptor[4]);
+        item.height = GetLe16(&descriptor[6]);
         item.packed = descriptor[8];
         frame.interlaced = (item.packed & 0x40) != 0;
         if (item.packed & 0x80) {

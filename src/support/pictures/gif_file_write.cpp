@@ -2,6 +2,7 @@
 // brought up to date with their timing and transparency, the comments at the end.
 #include <algorithm>
 
+#include "support/little_endian.h"
 #include "support/pictures/gif_file.h"
 #include "support/pictures/graphic_errors.h"
 
@@ -60,9 +61,10 @@ void UpdateExtensions(GifFrameState& frame) {
 class GifWriter {
 public:
     void Byte(int value) { out_.push_back(static_cast<uint8_t>(value)); }
-    void Word(unsigned value) {
-        Byte(value & 0xFF);
-        Byte(value >> 8 & 0xFF);
+    void Word(uint16_t value) {
+        uint8_t b[2];
+        PutLe16(b, value);
+        out_.insert(out_.end(), b, b + sizeof b);
     }
     void Text(const char* text) {
         while (*text) Byte(*text++);

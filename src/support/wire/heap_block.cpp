@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/little_endian.h"
+
 namespace mv {
 namespace {
 
@@ -35,9 +37,7 @@ void* ReAllocREC(void* block, int64_t size) {
 void FreeEC(void* block) { std::free(block); }
 
 void PutIntEC(void* pointer, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    auto* bytes = static_cast<uint8_t*>(pointer);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    PutLe32(static_cast<uint8_t*>(pointer), static_cast<uint32_t>(value));
 }
 
 }  // namespace mv

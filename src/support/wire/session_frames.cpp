@@ -1,5 +1,7 @@
 #include "support/wire/session_frames.h"
 
+#include "support/little_endian.h"
+
 namespace mv {
 namespace {
 
@@ -14,7 +16,7 @@ std::vector<uint8_t> Begin(FrameKind kind) {
 // Fills in the length once the body is written.
 std::vector<uint8_t> Finish(std::vector<uint8_t> frame) {
     const uint32_t length = static_cast<uint32_t>(frame.size() - 4);
-    for (int i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(length >> (8 * i));
+    PutLe32(frame.data(), length);
     return frame;
 }
 
@@ -273,11 +275,6 @@ namespace {
 // A buffer that held a big frame gives its memory back once it is empty.
 constexpr size_t kKeptReaderCapacity = 1u << 20;
 
-uint32_t LengthAt(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 }  // namespace
 
 void FrameReader::Feed(const uint8_t* data, size_t size) {
@@ -294,13 +291,13 @@ void FrameReader::Feed(const uint8_t* data, size_t size) {
 }
 
 size_t FrameReader::ArrivingFrameBytes() const {
-    return Buffered() < kFrameHeaderBytes ? 0 : 4 + size_t{LengthAt(pending_.data() + start_)};
+    return Buffered() < kFrameHeaderBytes ? 0 : 4 + size_t{GetLe32(pending_.data() + start_)};
 }
 
 bool FrameReader::Next(Frame& frame) {
     if (Buffered() < kFrameHeaderBytes) return false;
     const uint8_t* head = pending_.data() + start_;
-    const uint32_t length = LengthAt(head);
+    const uint32_t length = GetLe32(head);
     const uint8_t kind = head[4];
     const size_t limit = FrameLimit(kind);
     if (limit == 0) throw EWireFormatError("unknown frame kind " + std::to_string(kind));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/guid.h"
+#include "support/little_endian.h"
 #include "support/text/win1251.h"
 
 namespace mv {
@@ -24,10 +25,14 @@ public:
 
     void U8(uint8_t v) { out_.push_back(v); }
     void U16(uint16_t v) {
-        for (int i = 0; i < 2; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t b[2];
+        PutLe16(b, v);
+        Bytes(b, sizeof b);
     }
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        uint8_t b[4];
+        PutLe32(b, v);
+        Bytes(b, sizeof b);
     }
     void Bytes(const uint8_t* data, size_t size) { out_.insert(out_.end(), data, data + size); }
     void Guid(const TGUID& g) {
@@ -55,15 +60,8 @@ public:
     ByteReader(const uint8_t* data, size_t size) : at_(data), left_(size) {}
 
     uint8_t U8() { return *Take(1); }
-    uint16_t U16() {
-        const uint8_t* p = Take(2);
-        return static_cast<uint16_t>(p[0] | p[1] << 8);
-    }
-    uint32_t U32() {
-        const uint8_t* p = Take(4);
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
-    }
+    uint16_t U16() { return GetLe16(Take(2)); }
+    uint32_t U32() { return GetLe32(Take(4)); }
     const uint8_t* Bytes(size_t size) { return Take(size); }
     TGUID Guid() {
         TGUID g{};
