@@ -65,26 +65,9 @@ void ApplyCloseAll(const TPeerInfo& sender) {
 
 void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
-    // A game state may also come from the one the role passed to; it is asked where it is read.
-    if (kind == dx_Game_SendFull || kind == dx_Game_SendHalf) return;
     const uint32_t server = KnownServer();
     if (!IsServersKind(kind) || server == 0 || sender.ID == server) return;
-    // What the waiting players see also comes from whom the role moved to; a
-    // peer that left the game gets no state block to learn of him from.
-    const bool forTheWaiting = kind == dx_Game_SendMapForWaiting || kind == dx_Game_SendInfoForWaiting;
-    if (forTheWaiting && TakenOverBy(sender.ID, [](int s) { return mGos[s].Alive == 1; })) {
-        // The role moved to him: his blocks are the server's from now on, also
-        // in the lobby after the game, and he is named so to newcomers.
-        ServerPlayerID = sender.ID;
-        return;
-    }
     throw EBadBlock("only the game's server sends it");
-}
-
-void RequireGameState(const TPeerInfo& sender, const std::function<bool(int)>& livesInBlock) {
-    const uint32_t server = KnownServer();
-    if (server == 0 || sender.ID == server || TakenOverBy(sender.ID, livesInBlock)) return;
-    throw EBadBlock("a game state from a player who does not serve the game");
 }
 
 void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
@@ -117,12 +100,6 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             // A server names itself, or the addressee it hands the role to.
             if (full->ServerPlayer != sender.ID && full->ServerPlayer != self)
                 throw EBadBlock("a full state naming another player the server");
-            // The role can reach its addressee twice: passed on by a player who
-            // left, and again by the peer that named him when he left the session
-            // too. The server it made holds that year already, or a newer one.
-            if (full->ServerPlayer == self && GameType == kNetServer && NetGameRunning != 0)
-                throw EBadBlock("a second hand-over of the server's role");
-            RequireGameState(sender, [&](int s) { return full->Gos[s].Alive == 1; });
             // Asked before the block gives this peer its state back.
             const bool handedToAnOutsider = full->ServerPlayer == self && self != 0 && !PlaysInNetworkGame();
             ApplyFullState(*full, self);
@@ -132,7 +109,6 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         case dx_Game_SendHalf: {
             const auto half = std::make_unique<THalfStateBlock>();
             DecodeHalfState(block, StateCount, *half);
-            RequireGameState(sender, [&](int s) { return half->Entries[s].Alive == 1; });
             ApplyHalfState(*half, sender.ID);
             break;
         }

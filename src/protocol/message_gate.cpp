@@ -28,9 +28,7 @@ void LogDropped(uint32_t senderID, const std::string& why) {
 // has still reached the other peers. Only from whom this peer takes the
 // server's blocks: another player's forgery must not end the watch.
 void Receive(uint32_t senderID, const uint8_t* data, std::size_t size) {
-    const bool fromServer = senderID == KnownServer() ||
-                            TakenOverBy(senderID, [](int s) { return mGos[s].Alive == 1; });
-    if (size >= 4 && fromServer) NoteBlockFromServer(senderID, BlockReader({data, size}).U32(0));
+    if (size >= 4 && senderID == KnownServer()) NoteBlockFromServer(senderID, BlockReader({data, size}).U32(0));
     EnqueueMessage(data, size, senderID);
 }
 

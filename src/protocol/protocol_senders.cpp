@@ -72,19 +72,21 @@ void SendAllLoadGame() {
 }
 
 void SendServerRight() {
-    const std::vector<TPeerInfo> players = PeerLink().Players();
     uint32_t to = 0;
-    for (const TPeerInfo& player : players)
+    for (const TPeerInfo& player : PeerLink().Players())
         if (player.RemotePlayer) to = player.ID;
-    // Not to the new server himself: the name would reach him as the role's
-    // and no longer come from his server.
-    for (const TPeerInfo& player : players)
-        if (player.RemotePlayer && player.ID != to) SendServerName(player.ID, to);
+    SendServerNameToOthers(to);
     SendSimple(to, dx_Connect_ServerRight, 1);
     ServerPlayerID = to;
 }
 
 void SendServerName(uint32_t to, uint32_t server) { SendSimple(to, dx_Connect_ServerName, server); }
+
+void SendServerNameToOthers(uint32_t server) {
+    const uint32_t self = PeerLink().LocalPlayerID();
+    for (const TPeerInfo& player : PeerLink().Players())
+        if (player.ID != self && player.ID != server) SendServerName(player.ID, server);
+}
 
 void SendFull(uint32_t playerID) {
     const SendingNotice notice;

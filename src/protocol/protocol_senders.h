@@ -21,6 +21,9 @@ void SendAllLoadGame();
 void SendServerRight();
 // Player `server` is the game's server (0: none known), to player `to` (0: to all).
 void SendServerName(uint32_t to, uint32_t server);
+// The same to every other player but `server` himself: to him the name would
+// come from a peer that no longer serves, after the role.
+void SendServerNameToOthers(uint32_t server);
 // The whole game: with id 0 to the owner of every living state but CurrentState;
 // else to that player only, who becomes the server on applying it.
 void SendFull(uint32_t playerID);

@@ -47,25 +47,6 @@ uint32_t KnownServer() {
     return ServerPlayerID;
 }
 
-bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock) {
-    // Before a game's first state nobody here has a state, and no role has moved on.
-    bool anyPlayer = false;
-    for (int s = 1; s <= StateCount; ++s) anyPlayer = anyPlayer || mGos[s].HumanPlayer != 0;
-    if (!anyPlayer) return false;
-    const uint32_t server = KnownServer();
-    const auto plays = [&](uint32_t id) {
-        for (int s = 1; s <= StateCount; ++s)
-            if (id != 0 && mGos[s].HumanPlayer == id && livesInBlock(s)) return true;
-        return false;
-    };
-    if (plays(server)) return false;
-    if (!plays(sender)) return true;
-    for (int s = 1; s <= StateCount; ++s)
-        if (mGos[s].HumanPlayer != 0 && mGos[s].HumanPlayer != server && livesInBlock(s))
-            return mGos[s].HumanPlayer == sender;
-    return false;
-}
-
 bool PlaysInNetworkGame() { return NetGameRunning != 0 && OwnsLivingState(PeerLink().LocalPlayerID()); }
 
 void LeaveNetworkGame() {
@@ -83,6 +64,7 @@ void PassServerRoleOn(uint32_t from) {
 }
 
 void HandServerRoleTo(uint32_t id) {
+    SendServerNameToOthers(id);
     SendFull(id);
     namedServer = id;
     ServerPlayerID = id;

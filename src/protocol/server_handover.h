@@ -3,7 +3,6 @@
 // falls or leaves names, and what a peer that no longer plays does with a role
 // handed to it, so that nobody waits for a state that will never come.
 #include <cstdint>
-#include <functional>
 
 namespace mv {
 
@@ -19,21 +18,16 @@ bool OwnsLivingState(uint32_t id);
 // one, or once he has left the session).
 uint32_t KnownServer();
 
-// Whether a game state from `sender`, who is not the known server, comes from
-// the role having moved on without this peer being told: the known server no
-// longer plays (he left the game, or his states fell in the year the block
-// carries, as `livesInBlock` says of each state), and the sender is the one the
-// role passes to next or a peer that no longer plays and passes it on or gives
-// out the final year.
-bool TakenOverBy(uint32_t sender, const std::function<bool(int)>& livesInBlock);
-
 // This peer is inside the game loop with a living state of its own, so a role
 // handed to it is taken up at the top of its next turn.
 bool PlaysInNetworkGame();
 
 // Hands the server's role to player `id` with the year this peer holds, and
 // remembers him until he is seen serving: should he leave the session before,
-// the role would go with him and every client would wait for ever.
+// the role would go with him and every client would wait for ever. Every other
+// player is told first that he serves: they take the game's blocks from him
+// alone, and the session relays in order, so the name reaches each of them
+// before anything the new server sends.
 void HandServerRoleTo(uint32_t id);
 
 // A game state, extract, waiting map or year text came from `sender`: some

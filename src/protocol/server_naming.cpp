@@ -24,9 +24,12 @@ bool WaitsForServerName(uint32_t sender, uint32_t kind) {
 }
 
 void ApplyServerName(uint32_t sender, uint32_t server) {
+    // With no server known (he left the session), blocks are taken from
+    // anybody, and so is his successor's name; a newcomer waits for his host's.
     const uint32_t known = KnownServer();
-    if (sender != PeerLink().SessionHostID() && (known == 0 || sender != known))
-        throw EBadBlock("the server named by a player who neither hosts the session nor serves");
+    const bool fromWhomItTrusts = sender == PeerLink().SessionHostID() || sender == known ||
+                                  (known == 0 && ServerNameAwaitedFrom == 0);
+    if (!fromWhomItTrusts) throw EBadBlock("the server named by a player who neither hosts the session nor serves");
     if (server != 0 && !FindPeer(PeerLink().Players(), server)) throw EBadBlock("a server who is not in the session");
     if (GameType == kNetServer && server != PeerLink().LocalPlayerID())
         throw EBadBlock("another server named to the server");

@@ -154,27 +154,30 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
     EXPECT_NE(mGos[2].Autopilot, before.Autopilot);  // the move's own choice is taken
 }
 
-// The server's role moves on without every client being told: Vera takes her
-// state from Boris once Anna, who served, has fallen in the year his block
-// carries or left the game, and from a peer that no longer plays when it
-// gives out the final year; not while Anna still plays.
-TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
-    const auto anna = [](bool fallen) {
-        return [fallen](std::vector<uint8_t>& b) { b[HalfLayout::Entry(1) + HalfLayout::kEntryAlive] = fallen ? 0 : 1; };
+// The server's role moves on when the server names his successor to the
+// others before he hands him the year. Vera takes her state from Boris once
+// Anna has named him, or once Anna has left the session; not on Boris's word
+// that Anna fell, and no longer from Anna after she named him.
+TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheServerNamed) {
+    const auto name = [](uint32_t from, uint32_t server) {
+        return [from, server] {
+            const std::vector<uint8_t> block = EncodeSimple({dx_Connect_ServerName, server});
+            ReceiveNetBlock(from, block.data(), block.size());
+        };
     };
     const struct {
         const char* what;
         std::function<void()> before;
-        bool annaFallen;
+        uint32_t sender;
         bool taken;
     } cases[] = {
         // clang-format off
-        {"from the next player, Anna fallen", [] {}, true, true},
-        {"from the next player, Anna playing", [] {}, false, false},
-        {"from the next player, Anna gone from the game", [] { mGos[1].HumanPlayer = 0; }, false, true},
-        {"from Boris who left the game, Anna fallen", [] { mGos[2].HumanPlayer = 0; }, true, true},
-        {"from Boris who left the game, Anna playing", [] { mGos[2].HumanPlayer = 0; }, false, false},
-        {"from the player after the next, Anna fallen", [] { std::swap(mGos[2].HumanPlayer, mGos[3].HumanPlayer); }, true, false},
+        {"from Anna, who serves", [] {}, 101, true},
+        {"from Boris, Anna fallen in his block", [] {}, 102, false},
+        {"from Boris, named by Anna", name(101, 102), 102, true},
+        {"from Anna, after she named Boris", name(101, 102), 101, false},
+        {"from Boris, named by Boris", name(102, 102), 102, false},
+        {"from Boris, Anna gone from the session", [this] { link.players.erase(link.players.begin()); }, 102, true},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -185,12 +188,13 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheRoleMovedTo) {
         link.localId = 103;
         GameType = kNetClient;
         CurrentState = 3;
+        ServerPlayerID = 101;
         auto extract = std::make_unique<THalfStateBlock>();
         CaptureHalfState(3, *extract);
         std::vector<uint8_t> block = EncodeHalfState(*extract);
-        anna(c.annaFallen)(block);
+        block[HalfLayout::Entry(1) + HalfLayout::kEntryAlive] = 0;
         c.before();
-        ReceiveNetBlock(102, block.data(), block.size());
+        ReceiveNetBlock(c.sender, block.data(), block.size());
         EXPECT_EQ(AcceptHalfInf, c.taken ? 1 : 0);
         EXPECT_EQ(windows.logs.empty(), c.taken);
     }
@@ -253,22 +257,25 @@ TEST_F(HostileBlockTest, ANewcomerWhoseHostLeavesUnnamedTakesTheBlocksAsTheyCome
 }
 
 // Anna left the game and handed the role to Boris, who left it too and passed
-// it on to Vera: Anna's waiting screen takes Vera's year text, but not while
-// Boris still plays.
-TEST_F(HostileBlockTest, TheWaitingPlayersTakeTheYearFromWhomTheRoleMovedTo) {
-    for (const bool borisLeft : {true, false}) {
-        SCOPED_TRACE(borisLeft);
+// it on to Vera: Anna's waiting screen takes Vera's year text once Boris has
+// named her, not before.
+TEST_F(HostileBlockTest, TheWaitingPlayersTakeTheYearFromWhomTheServerNamed) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
         StartGame();
         windows.events.clear();
         windows.logs.clear();
         GameType = kNetClient;
         ServerPlayerID = 102;
-        mGos[1].HumanPlayer = 0;
-        if (borisLeft) mGos[2].HumanPlayer = 0;
+        mGos[1].HumanPlayer = mGos[2].HumanPlayer = 0;
+        if (named) {
+            const std::vector<uint8_t> name = EncodeSimple({dx_Connect_ServerName, 103});
+            ReceiveNetBlock(102, name.data(), name.size());
+        }
         const std::vector<uint8_t> text = EncodeWaitingText("Год : 9");
         ReceiveNetBlock(103, text.data(), text.size());
-        EXPECT_EQ(windows.events.size(), borisLeft ? 1u : 0u);
-        EXPECT_EQ(windows.logs.empty(), borisLeft);
+        EXPECT_EQ(windows.events.size(), named ? 1u : 0u);
+        EXPECT_EQ(windows.logs.empty(), named);
     }
 }
 
@@ -402,6 +409,14 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"full state from a player handing the receiver the role", Role::Client, 103, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
         {"full state naming a client the server", Role::Client, 101, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{103}); }); }},
         {"full state to the server", Role::Server, 102, [&] { return Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }); }},
+        {"full state to the server from the next player, the server fallen", Role::Server, 102,
+         [&] {
+             return Full([](auto& b) {
+                 b[FullState(1) + offsetof(TGos, Alive)] = 0;
+                 b[FullLayout::kAliveCount] = 2;
+                 Poke(b, FullLayout::kServerPlayer, uint32_t{102});
+             });
+         }},
         {"state extract from a player", Role::Client, 103, [&] { return Half([](auto&) {}); }},
         {"waiting map from a player", Role::Client, 103, [] { return MapBlock([](auto& b) { b[0] = static_cast<uint8_t>(dx_Game_SendMapForWaiting); }); }},
         {"waiting text from a player", Role::Client, 103, [] { return EncodeWaitingText("Год : 9"); }},

@@ -131,19 +131,21 @@ TEST_F(MessageDispatchTest, AServerRoleReachingAPeerInTheLobbyGoesOnToTheNextPla
             EXPECT_EQ(AcceptFullInf, 1);
             EXPECT_THAT(link.sent, IsEmpty());
             // The same year again, as a peer whose addressee left resends it,
-            // leaves the year he serves alone.
+            // leaves the year he serves alone: a server takes no game state.
             ++Year;
             Receive(101, block);
             EXPECT_EQ(Year, handOver->Year + 1);
-            EXPECT_THAT(windows.logs, ElementsAre(HasSubstr("second hand-over")));
+            EXPECT_THAT(windows.logs, ElementsAre(HasSubstr("only the game's server")));
             continue;
         }
         EXPECT_EQ(GameType, kNetClient);
         EXPECT_EQ(AcceptFullInf, 0);
         EXPECT_EQ(ServerPlayerID, 103u);
-        ASSERT_THAT(Addressees(link.sent), ElementsAre(103u));
+        // Anna hears first that Vera serves.
+        ASSERT_THAT(Addressees(link.sent), ElementsAre(101u, 103u));
+        EXPECT_EQ(DecodeSimple(link.sent[0].data).Value, 103u);
         TFullStateBlock passed;
-        DecodeFullState(DecompressBuffer(link.sent[0].data.data(), link.sent[0].data.size(), nullptr), passed);
+        DecodeFullState(DecompressBuffer(link.sent[1].data.data(), link.sent[1].data.size(), nullptr), passed);
         EXPECT_EQ(passed.ServerPlayer, 103u);
         EXPECT_EQ(passed.Gos[1].HumanPlayer, 0u);
         EXPECT_EQ(passed.Gos[1].PlayerName.utf8(), "");
