@@ -158,6 +158,8 @@ void TLobbyCore::SetTurnDelay(int minutes) {
     settings.turnDelay = std::clamp(minutes, 0, 10);
     TurnDelay = static_cast<uint8_t>(settings.turnDelay);
     SendTurnDelay(settings.turnDelay);
+    // The client page shows it too, for when the role moves on from here.
+    view_.ShowTurnDelay(settings.turnDelay);
 }
 
 void TLobbyCore::SetReady(bool on) {

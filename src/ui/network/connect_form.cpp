@@ -211,6 +211,9 @@ void TConnect::ConnectSession() {
     NetPlay1.OnOpen = [this](QObject*) {
         SetPeerLink(&link_);
         SetProtocolWindows(&Lobby);
+        // A move time from an earlier session is not this server's.
+        ClientTurnDelayTitle->hide();
+        ClientTurnDelay->hide();
         Lobby.SessionOpened();
     };
     NetPlay1.OnAddPlayer = [this](QObject*, TNetPlayPlayer* player) {

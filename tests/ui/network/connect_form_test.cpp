@@ -228,6 +228,26 @@ TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     EXPECT_EQ(TurnDelay, 7);
 }
 
+// The client page's move time is the one in effect in this session: a server
+// whose role moved on shows its own, a new session nothing until its server says.
+TEST_F(ConnectFormTest, TheClientsMoveTimeIsThisSessionsOwn) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    lobby->Lobby.Shown();
+    lobby->TurnDelayEdit->selectAll();
+    QTest::keyClicks(lobby->TurnDelayEdit, "7");
+    GameType = kNetClient;  // left the game: the role moved on
+    lobby->Lobby.Shown();
+    ASSERT_EQ(lobby->Pages->currentWidget(), lobby->Client);
+    EXPECT_FALSE(lobby->ClientTurnDelay->isHidden());
+    EXPECT_EQ(lobby->ClientTurnDelay->text(), "7");
+
+    lobby->NetPlay1.Close();
+    lobby->NetPlay1.SetProviderName("In-process");
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    EXPECT_TRUE(lobby->ClientTurnDelayTitle->isHidden());
+    EXPECT_TRUE(lobby->ClientTurnDelay->isHidden());
+}
+
 TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
     lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
     lobby->Lobby.Shown();
