@@ -6,8 +6,9 @@
 //   phase   blocks of the wrong phase or length, packed or not, a kind 11 of
 //           its kind word alone every 20 ms, floods of end-of-move marks;
 //   server  what only the server sends: the close, the server role, the move
-//           time, loading, a forged full state and state extracts, a hand-over
-//           to another player, maps and the year text;
+//           time, loading, a forged full state (also one showing the server
+//           fallen) and state extracts, a hand-over to another player, maps
+//           and the year text;
 //   state   its own state with money and people no move reaches, and sent
 //           again after its end-of-move mark without the mark;
 //   lobby   as soon as it is in the session, and to each player who comes
