@@ -65,7 +65,7 @@ void StartState(int k, Extended share) {
     TGos& g = mGos[k];
     g.Territory = Map->RegionSize(k);
     g.HumanPlayer = 0;
-    g.Name.assignUtf8(GetText(1110 + k, "Ошибка"));
+    g.Name.assignUtf8(NewStateName(k));
     g.PlayerName.clear();
     g.StartPlayerName.clear();
     g.TotalMoveTime = 0;
@@ -142,6 +142,8 @@ void ResetMarvolt(int c) {
     m.Lifespan = static_cast<uint8_t>(60 + x);
     m.Name.assignUtf8(MarvoltBaseNames[(c - 1) / 20] + std::to_string(c % 20));
 }
+
+std::string NewStateName(int k) { return GetText(1110 + k, "Ошибка"); }
 
 void NewMap() {
     GameId = NewGUID();

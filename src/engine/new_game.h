@@ -3,6 +3,7 @@
 // values, then the territory choice that hands each state to a human or to the
 // computer.
 #include <cstdint>
+#include <string>
 
 namespace mv {
 
@@ -28,5 +29,8 @@ bool ChooseTerritories(int humans);
 
 // Empties commander slot c (1..201) and gives it a new name and lifespan.
 void ResetMarvolt(int c);
+
+// The name a new map gives state k, in the program's language.
+std::string NewStateName(int k);
 
 }  // namespace mv

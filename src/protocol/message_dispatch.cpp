@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/game_data.h"
+#include "engine/new_game.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_kinds.h"
 #include "protocol/net_game_values.h"
@@ -82,6 +83,8 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         case dx_Connect_TurnDelay: ApplyTurnDelay(DecodeSimple(block)); break;
         case dx_Connect_SendMap:
             ApplyMap(DecodeMap(block));
+            // The block carries no names: the last game's, perhaps in another language, are not this map's.
+            for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8(NewStateName(s));
             ProtocolWindows().LobbyMapReceived();
             break;
         case dx_Connect_LoadGame:

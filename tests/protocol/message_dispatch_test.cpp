@@ -7,6 +7,7 @@
 #include "protocol/protocol_senders.h"
 #include "protocol_fixture.h"
 #include "support/codecs/buffer_compression.h"
+#include "support/text/language_file.h"
 
 namespace mv::test {
 namespace {
@@ -177,6 +178,14 @@ TEST_F(MessageDispatchTest, MapsReachTheLobbyAndTheWaitingPlayersOnlyOutsideTheL
     Receive(101, EncodeMap(lobbyMap));
     EXPECT_EQ(EncodeMap(CaptureMap(dx_Connect_SendMap)), EncodeMap(lobbyMap));
     EXPECT_THAT(windows.events, ElementsAre("waiting map", "lobby map"));
+}
+
+TEST_F(MessageDispatchTest, ALobbyMapKeepsNoStateNamesOfTheLastGame) {
+    StartGame();
+    const TMapBlock lobbyMap = CaptureMap(dx_Connect_SendMap);
+    for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8("Прошлая");
+    Receive(101, EncodeMap(lobbyMap));
+    for (int s = 1; s <= StateCount; ++s) EXPECT_EQ(mGos[s].Name.utf8(), GetText(1110 + s, "Ошибка")) << s;
 }
 
 TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {
