@@ -338,6 +338,8 @@ void TLobbyCore::CheckAllPlayers() {
 
 void TLobbyCore::LobbyMapReceived() {
     if (GameType == kNetClient) view_.MapChanged(true);
+    // A player who waited out the last game in the lobby still has its year there.
+    view_.ShowWaitingText("");
     SetReadyLook(true, ReadyLook::LightBlue);
     SetReady(false);
 }

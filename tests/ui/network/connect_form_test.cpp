@@ -214,6 +214,9 @@ TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     lobby->Lobby.Shown();  // back after the game: last game's year is gone
     EXPECT_TRUE(lobby->WaitingText->isHidden());
     EXPECT_EQ(lobby->WaitingText->toPlainText(), "");
+    lobby->Lobby.ShowWaitingText("Год 7");  // waited out the game in the lobby
+    lobby->Lobby.LobbyMapReceived();        // the next game's map
+    EXPECT_TRUE(lobby->WaitingText->isHidden());
 
     // The server role arrives: the move time in effect goes on; typed digits count.
     GameType = kNetServer;
