@@ -17,14 +17,22 @@ bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 
 uint32_t namedServer = 0;
 
 // This peer no longer plays but holds the year: the next player serves it,
-// or with nobody left every client gets it as the final state.
+// or with nobody left every client gets it as the final state. Then this peer
+// serves the lobby, as a server whose game ended does: else nobody in the
+// session could start the next game.
 void HandOnTheHeldYear() {
     GameType = kNetClient;
     ServerPlayerID = NextServer(0);
-    if (ServerPlayerID != 0)
+    if (ServerPlayerID != 0) {
         HandServerRoleTo(ServerPlayerID);
-    else
-        SendHalf();
+        return;
+    }
+    const uint32_t self = PeerLink().LocalPlayerID();
+    SendServerNameToOthers(self);
+    SendHalf();
+    GameType = kNetServer;
+    ServerPlayerID = self;
+    ProtocolWindows().BecomeServer();
 }
 
 }  // namespace

@@ -233,8 +233,9 @@ TEST_F(NetPeerTest, TheServersRoleNeverStaysWithAClientWhoLeft) {
 // The host's state falls and it names the next player, whose process dies as
 // the role reaches him, before he has sent anything as the server. The other
 // client still takes the host for his server: the host names him in turn, and
-// when he dies as well, the host is left with nobody to wait for. (Both die, so
-// it does not matter which of them the draw gave the lower state.)
+// when he dies as well, the host is left with nobody to wait for: it ends the
+// game and serves the lobby after it. (Both die, so it does not matter which of
+// them the draw gave the lower state.)
 TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
     const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3",
                              "--fall-at", "118"});
@@ -245,7 +246,7 @@ TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
     EXPECT_EQ(peers[1]->exitCode, 70);
     EXPECT_EQ(peers[2]->exitCode, 70);
     EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 119 hash "));
-    EXPECT_EQ(RoleLine(0), "client fallen");
+    EXPECT_EQ(RoleLine(0), "server fallen");
 }
 
 TEST_F(NetPeerTest, AServerAloneEndsTheGameWhenItsStateFalls) {

@@ -337,9 +337,10 @@ TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
         SetAcceptedMessages(AllMessageKinds);
         NetGameRunning = 0;
 
-        EXPECT_EQ(GameType, kNetClient);
+        // With nobody left to play on, Anna, who gave out the final state, serves the lobby.
+        EXPECT_EQ(GameType, c.veraPlays ? kNetClient : kNetServer);
         ExpectSentOnOnce(link, c.to, c.kind, 1);
-        EXPECT_EQ(ServerPlayerID, c.veraPlays ? 103u : 0u);
+        EXPECT_EQ(ServerPlayerID, c.veraPlays ? 103u : 101u);
         TearDown();
     }
 }
