@@ -75,13 +75,17 @@ void WaitForTheOthers() {
 
 // The server leaves a game others go on with: it hands the role to the next
 // player, or closes the game for everybody; alone, it still sends the year.
+// The others may leave while the question waits for the answer: with nobody
+// left to hand the role to, the server is alone.
 void ServerLeaves() {
     const char* const question = "Будут ли другие игроки продолжать игру без Вас ?";
-    if (CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question))) {
-        HandServerRoleTo(NextServer(CurrentState));
+    const bool othersGoOn = CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question));
+    const uint32_t next = othersGoOn ? NextServer(CurrentState) : 0;
+    if (next != 0) {
+        HandServerRoleTo(next);
         GameType = kNetClient;
         LeaveNetworkGame();
-    } else if (CountActivePlayers() > 1) {
+    } else if (!othersGoOn && CountActivePlayers() > 1) {
         SendCloseGame();
         GameStopFlag = kClosedByServer;
     } else {

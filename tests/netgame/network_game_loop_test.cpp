@@ -26,9 +26,11 @@ namespace mv::test {
 namespace {
 
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class SoloLink : public IPeerLink {
 public:
@@ -61,6 +63,7 @@ public:
     std::function<void()> duringWait;  // while waiting for the others
     MoveResult moveResult = MoveResult::Pass;
     bool confirm = false;  // the answer to every question
+    std::function<void()> duringQuestion;
     void BeginNetworkGame() override { calls.push_back("begin"); }
     void Wait(WaitPage page, TWaitingList& list) override {
         calls.push_back("wait " + std::to_string(static_cast<int>(page)));
@@ -72,7 +75,10 @@ public:
         if (duringMove) duringMove();
         return moveResult;
     }
-    bool Confirm(const std::string&) override { return confirm; }
+    bool Confirm(const std::string&) override {
+        if (duringQuestion) duringQuestion();
+        return confirm;
+    }
 };
 
 // The chat lines a peer is shown.
@@ -368,6 +374,31 @@ TEST_F(NetworkGameLoopTest, AServerLeavingAloneStillSendsTheYearItComputed) {
     EXPECT_EQ(half->Year, Year);  // the year just computed
     EXPECT_EQ(half->Entries[2].Alive, 0);
     EXPECT_EQ(link.sentKinds.back(), dx_Game_Exit);
+}
+
+// The server's player leaves and is asked whether the others go on; Boris,
+// the last other one, leaves the game while the question is open. With
+// nobody to hand the role to, the server ends the game as when alone, names
+// nobody and still serves the lobby after it.
+TEST_F(NetworkGameLoopTest, AServerWhoseLastPlayerLeavesDuringTheQuestionIsAlone) {
+    GameType = kNetServer;
+    ServerPlayerID = 101;
+    NetTurnCounter = 1;
+    ui.moveResult = MoveResult::Leave;
+    ui.confirm = true;
+    const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+    ui.duringMove = [&] {
+        link.sentStates.clear();
+        ReceiveNetBlock(102, mark.data(), mark.size());
+    };
+    const std::vector<uint8_t> exit = EncodeSimple({dx_Game_Exit, 1});
+    ui.duringQuestion = [&] { ReceiveNetBlock(102, exit.data(), exit.size()); };
+    RunNetworkGame();
+
+    EXPECT_EQ(GameType, kNetServer);
+    EXPECT_THAT(link.sentKinds, Not(Contains(dx_Connect_ServerName)));
+    EXPECT_THAT(link.sentStates, IsEmpty());  // nobody owns a state to send one to
+    EXPECT_THAT(link.sentKinds, Contains(dx_Game_Exit));
 }
 
 // Anna serves and hands the role to Boris, as her state falls or as she leaves
