@@ -197,6 +197,7 @@ void RunNetworkGame() {
 }
 
 void PlayerLeftSession(uint32_t id, const std::string& name) {
+    ForgetBlocksFrom(id);
     ReleaseStatesOf(id);
     if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning) {
         GameStopFlag = kClosedByServer;

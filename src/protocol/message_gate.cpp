@@ -35,9 +35,13 @@ void Receive(uint32_t senderID, const uint8_t* data, std::size_t size) {
 }  // namespace
 
 void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
-    std::string why;
-    if (!MessageQueue.Enqueue(data, size, senderID, why)) LogDropped(senderID, why);
+    // Nothing resends these: the game would wait for them for ever.
+    const bool kept = senderID == KnownServer() ||
+                      (size >= 4 && BlockReader({static_cast<const uint8_t*>(data), size}).U32(0) == dx_Game_EndOfTurn);
+    MessageQueue.Enqueue(data, size, senderID, kept, LogDropped);
 }
+
+void ForgetBlocksFrom(uint32_t senderID) { MessageQueue.DropFrom(senderID); }
 
 uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
 
@@ -73,6 +77,13 @@ std::vector<uint8_t> UnpackBlock(const void* data, std::size_t size, std::string
 void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size) {
     const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
     if (size >= 4 && BlockReader(bytes).U32(0) == kPackedBlockMark) {
+        // Only the server sends packed kinds; anybody else's would cost every
+        // peer the unpacking before the block is refused.
+        const uint32_t server = KnownServer();
+        if (server != 0 && senderID != server) {
+            LogDropped(senderID, "a packed block from a player who does not serve the game, left unopened");
+            return;
+        }
         std::string why;
         std::vector<uint8_t> block = UnpackBlock(data, size, why);
         if (block.empty()) {

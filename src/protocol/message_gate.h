@@ -16,7 +16,10 @@ namespace mv {
 extern TMessageKindSet AcceptedMessageKinds;
 
 // A copy goes to the queue's tail; a refused block is dropped with a log line.
+// The known server's blocks and the end-of-move marks always find room.
 void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID);
+// A player who left the session: his waiting blocks would only be dropped.
+void ForgetBlocksFrom(uint32_t senderID);
 uint32_t PeekMessageKind();
 // Handles queued blocks while some sender's earliest one has its kind in `set`
 // (copied first, so a handler that installs another set does not change the
@@ -27,7 +30,8 @@ void SetAcceptedMessages(const TMessageKindSet& set);
 void ClearMessageQueue();
 
 // Everything a peer sends arrives here (on the main thread): a packed block is
-// unpacked first; then it is queued and the queue drained with the current set.
+// unpacked first (left unopened and dropped when anybody but the known server
+// sent it); then it is queued and the queue drained with the current set.
 void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size);
 
 // A packed block's "!HZL" container unpacked, or an empty buffer with the reason.

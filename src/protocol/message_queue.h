@@ -4,8 +4,10 @@
 // them, so a block held back holds back the blocks behind it from the same
 // sender only: one player's block of the wrong phase never stalls the others'.
 // A block of a kind no peer sends, or not of its kind's length, can never be
-// taken and is dropped on arrival; so is a sender's block past its share of
-// the queue, so one flooding peer cannot exhaust memory.
+// taken and is dropped on arrival; so is a sender's block past his share of
+// the queue, so one flooding peer cannot exhaust memory. When senders together
+// fill the queue, the one holding most gives up his newest blocks: a few who
+// fill it cannot crowd out the blocks the game cannot go on without.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,6 +24,7 @@ namespace mv {
 struct TQueuedMessage {
     uint32_t SenderID = 0;
     std::vector<uint8_t> Data;  // the unpacked block, at least its kind word
+    bool Kept = false;          // never given up to make room for others
 };
 
 class TMessageQueue {
@@ -32,26 +35,38 @@ public:
     // All senders together, whatever the session's size.
     static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 
-    // Appends a copy; on a refusal returns false and says why.
-    bool Enqueue(const void* data, std::size_t size, uint32_t senderID, std::string& whyDropped);
+    // Told of every block dropped: a refused one, or a queued one given up for room.
+    using DroppedFn = std::function<void(uint32_t senderID, const std::string& why)>;
+
+    // Appends a copy; false when it is refused. A `kept` block (nothing would
+    // resend it) is never given up, and finds room in the total at the cost
+    // of whoever holds most; another block finds it only while its sender is
+    // not the one who holds most.
+    bool Enqueue(const void* data, std::size_t size, uint32_t senderID, bool kept, const DroppedFn& dropped);
     // The head's kind word; 255 when empty.
     uint32_t PeekKind() const;
     // The earliest block that is its sender's earliest and that `takes` (given
     // its sender and kind) accepts now; nullptr when there is none.
     std::unique_ptr<TQueuedMessage> TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes);
+    // Frees the blocks of a sender who has left; nobody would take them.
+    void DropFrom(uint32_t senderID);
     void Clear();
 
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
+    std::size_t Bytes() const { return bytes_; }
 
 private:
+    using Entries = std::deque<std::unique_ptr<TQueuedMessage>>;
     struct Share {
         std::size_t entries = 0;
         std::size_t bytes = 0;
+        std::size_t keptBytes = 0;
     };
-    std::unique_ptr<TQueuedMessage> Take(std::deque<std::unique_ptr<TQueuedMessage>>::iterator at);
+    bool MakeRoom(std::size_t size, uint32_t senderID, bool kept, const DroppedFn& dropped);
+    std::unique_ptr<TQueuedMessage> Take(Entries::iterator at);
 
-    std::deque<std::unique_ptr<TQueuedMessage>> entries_;
+    Entries entries_;
     std::map<uint32_t, Share> shares_;
     std::size_t bytes_ = 0;
 };
