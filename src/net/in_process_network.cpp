@@ -228,6 +228,8 @@ InProcessNetwork::InProcessNetwork() {
     timings.keepAliveMs = 0;
     timings.idleDropMs = 0;
     timings.handshakeMs = 0;
+    timings.createPlayerMs = 0;
+    timings.joinQueueMs = 0;
     timings.rejoinGraceMs = 1000;
     timings.partialFrameMs = 0;
     timings.successorMs = 0;

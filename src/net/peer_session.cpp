@@ -189,7 +189,8 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     peers_[serial] = std::move(peer);
     // Checked often enough for the shortest limit to be kept closely.
     int tickMs = 0;
-    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.partialFrameMs,
+    for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.createPlayerMs,
+                      timings_.joinQueueMs, timings_.partialFrameMs,
                       timings_.successorMs, timings_.floodDropMs, timings_.paceWindowMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
@@ -227,12 +228,16 @@ void PeerSession::ClosePeer(uint64_t serial, bool tellDropped) {
     // Told so, it does not take the closing for its host having gone.
     if (tellDropped) link.Send(EncodeEmpty(FrameKind::Dropped));
     link.Close();
+    const LinkState state = it->second->state;
+    if (role_ == Role::Host && state == LinkState::Attached) CountUnusedPlace(it->second->address);
     // The link may be the one whose event is running: it goes once that has returned.
     retired_.push_back(std::move(it->second));
     peers_.erase(it);
     RetireLater();
-    // Senders held back for what waited at it go on.
-    if (role_ == Role::Host) ReleaseSenders();
+    if (role_ != Role::Host) return;
+    // Senders held back for what waited at it go on; a place it held goes to the next joiner.
+    ReleaseSenders();
+    if (state == LinkState::Attached || state == LinkState::AwaitPlayer) LetQueuedIn();
 }
 
 void PeerSession::RetireLater() {
@@ -354,6 +359,14 @@ void PeerSession::OnTick() {
                  peer->state != LinkState::Connecting)
             SendTo(serial, EncodeEmpty(FrameKind::Ping));
     }
+    std::vector<uint64_t> waitedTooLong, unused;
+    for (const auto& [serial, peer] : peers_)
+        if (JoinOverdue(*peer, now)) (peer->state == LinkState::Queued ? waitedTooLong : unused).push_back(serial);
+    for (uint64_t serial : waitedTooLong) {
+        SendTo(serial, EncodeRefuse(RefuseReason::Busy));
+        ClosePeer(serial);
+    }
+    for (uint64_t serial : unused) DropStalled(serial, "no player made soon after joining");
     std::vector<uint64_t> unanswered;
     for (const auto& [serial, peer] : peers_)
         if (peer->probe && peer->probeDeadline != 0 && now > peer->probeDeadline) unanswered.push_back(serial);

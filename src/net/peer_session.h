@@ -107,7 +107,10 @@ public:
 
 private:
     enum class Role { None, Host, Client, Lost };
-    enum class LinkState { Connecting, AwaitJoin, AwaitAccept, Attached, AwaitPlayer, Playing };
+    // Host: AwaitJoin, then Queued while every place to join is taken, Attached
+    // (let in), AwaitPlayer (its contact tried), Playing. Client: Connecting,
+    // AwaitAccept, Attached, AwaitPlayer, Playing.
+    enum class LinkState { Connecting, AwaitJoin, Queued, AwaitAccept, Attached, AwaitPlayer, Playing };
 
     struct Relayed {
         uint64_t end = 0;  // in the receiving link's bytes handed
@@ -121,6 +124,8 @@ private:
         LinkState state = LinkState::Connecting;
         uint32_t player = 0;
         int64_t since = 0;
+        int64_t stateSince = 0;  // host: when it began to wait for a place, or was let in
+        size_t acceptBytes = 0;  // host: the Accept it was let in with
         int64_t lastHeard = 0;
         int64_t lastSent = 0;
         int64_t frameSince = 0;    // when the frame now arriving began; 0: none is
@@ -203,7 +208,14 @@ private:
     bool Full() const;
     std::optional<RefuseReason> NameRefusal(const std::string& name) const;
     void MakeRoomForHandshake(const std::string& address);
+    bool TooMany(LinkState state, const std::string& address) const;
     bool TooManyJoining(const std::string& address) const;
+    bool MakeRoomInQueue(const std::string& address);
+    int UnusedPlacesOf(const std::string& address) const;
+    void LetIn(uint64_t serial, Peer& peer);
+    void LetQueuedIn();
+    bool JoinOverdue(const Peer& peer, int64_t now) const;
+    void CountUnusedPlace(const std::string& address);
     SessionAdvert Describe() const;
 
     // Client side
@@ -250,6 +262,13 @@ private:
     int64_t successorDeadline_ = 0;
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
     int64_t lastPaceCheck_ = 0;
+    // Host: addresses whose joiners gave their place up without making a
+    // player, how often and when last; they wait behind the others.
+    struct UnusedPlaces {
+        int count = 0;
+        int64_t last = 0;
+    };
+    std::map<std::string, UnusedPlaces> unusedPlaces_;
 
     std::unique_ptr<IListener> listener_;
     // A player that took the session over: where joiners look for a host (the

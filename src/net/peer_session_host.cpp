@@ -59,8 +59,7 @@ void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
 // thousand, so there are few of them; idle ones must not lock real joiners out:
 // the oldest one makes room for the newest, first among those from the same
 // address, and is told to try again. A joiner that has said who it is is never
-// evicted: it can only be turned away, told why, when too many are in the middle
-// of joining (see HostJoin).
+// evicted: it waits its turn for a place to join (see HostJoin).
 void PeerSession::MakeRoomForHandshake(const std::string& address) {
     std::vector<uint64_t> idle, fromAddress;  // oldest first: serials rise
     for (const auto& [serial, peer] : peers_)
@@ -79,16 +78,106 @@ void PeerSession::MakeRoomForHandshake(const std::string& address) {
     ClosePeer(evicted);
 }
 
-// Joiners between their Join and their player, a contact being checked among
-// them: the host holds each for a while, so their number is kept in bounds.
-bool PeerSession::TooManyJoining(const std::string& address) const {
-    size_t joining = 0, fromAddress = 0;
+bool PeerSession::TooMany(LinkState state, const std::string& address) const {
+    const bool joining = state == LinkState::Attached;  // a contact being tried counts as joining
+    size_t all = 0, fromAddress = 0;
     for (const auto& [serial, peer] : peers_)
-        if (peer->state == LinkState::Attached || peer->state == LinkState::AwaitPlayer) {
-            ++joining;
+        if (peer->state == state || (joining && peer->state == LinkState::AwaitPlayer)) {
+            ++all;
             if (peer->address == address) ++fromAddress;
         }
-    return joining >= limits_.handshakingLinks || fromAddress >= limits_.handshakingLinksPerAddress;
+    return all >= limits_.handshakingLinks || fromAddress >= limits_.handshakingLinksPerAddress;
+}
+
+// Joiners between their Join and their player, a contact being checked among
+// them: the host holds each for a while, so their number is kept in bounds.
+bool PeerSession::TooManyJoining(const std::string& address) const { return TooMany(LinkState::Attached, address); }
+
+// A place to join goes to the one who has waited longest, but those from
+// addresses whose joiners keep giving their places up unused come last: a few
+// addresses that take every place and never make a player cannot keep an
+// honest joiner waiting for more than one turn of the places.
+void PeerSession::LetQueuedIn() {
+    if (role_ != Role::Host) return;
+    const int64_t now = Now();
+    std::erase_if(unusedPlaces_, [&](const auto& entry) { return now - entry.second.last > 60000; });
+    for (;;) {
+        Peer* next = nullptr;
+        uint64_t nextSerial = 0;
+        int nextUnused = 0;
+        for (const auto& [serial, peer] : peers_) {
+            if (peer->state != LinkState::Queued || TooManyJoining(peer->address)) continue;
+            const int unused = UnusedPlacesOf(peer->address);
+            if (!next || unused < nextUnused || (unused == nextUnused && peer->stateSince < next->stateSince)) {
+                next = peer.get();
+                nextSerial = serial;
+                nextUnused = unused;
+            }
+        }
+        if (!next) return;
+        if (Full()) {
+            SendTo(nextSerial, EncodeRefuse(RefuseReason::SessionFull));
+            ClosePeer(nextSerial);
+            continue;
+        }
+        LetIn(nextSerial, *next);
+    }
+}
+
+int PeerSession::UnusedPlacesOf(const std::string& address) const {
+    const auto it = unusedPlaces_.find(address);
+    return it == unusedPlaces_.end() ? 0 : it->second.count;
+}
+
+// When every waiting place is taken, a joiner from an address that has given
+// fewer places up unused takes the place of the newest waiting from the worst
+// such address; from its own address it finds none.
+bool PeerSession::MakeRoomInQueue(const std::string& address) {
+    size_t fromAddress = 0;
+    uint64_t worst = 0;
+    int worstUnused = UnusedPlacesOf(address);
+    for (const auto& [serial, peer] : peers_) {
+        if (peer->state != LinkState::Queued) continue;
+        if (peer->address == address) ++fromAddress;
+        const int unused = UnusedPlacesOf(peer->address);
+        if (unused > worstUnused || (unused == worstUnused && worst != 0)) {  // the newest: serials rise
+            worst = serial;
+            worstUnused = unused;
+        }
+    }
+    if (fromAddress >= limits_.handshakingLinksPerAddress || worst == 0) return false;
+    SendTo(worst, EncodeRefuse(RefuseReason::Busy));
+    ClosePeer(worst);
+    return true;
+}
+
+void PeerSession::LetIn(uint64_t serial, Peer& peer) {
+    peer.state = LinkState::Attached;
+    peer.since = peer.stateSince = Now();  // its time to make a player starts now
+    peer.reader.Allow(kHostAttached);
+    const auto accept = EncodeAccept(Snapshot());
+    peer.acceptBytes = accept.size();
+    SendTo(serial, accept);
+}
+
+void PeerSession::CountUnusedPlace(const std::string& address) {
+    // Kept for a bounded number of addresses: the oldest is forgotten first.
+    if (unusedPlaces_.size() >= 4096 && !unusedPlaces_.count(address))
+        unusedPlaces_.erase(std::min_element(unusedPlaces_.begin(), unusedPlaces_.end(), [](const auto& a, const auto& b) {
+            return a.second.last < b.second.last;
+        }));
+    UnusedPlaces& unused = unusedPlaces_[address];
+    ++unused.count;
+    unused.last = Now();
+}
+
+bool PeerSession::JoinOverdue(const Peer& peer, int64_t now) const {
+    if (peer.state == LinkState::Queued) return timings_.joinQueueMs > 0 && now - peer.stateSince > timings_.joinQueueMs;
+    if (peer.state != LinkState::Attached || role_ != Role::Host || timings_.createPlayerMs <= 0) return false;
+    const int64_t allowedMs =
+        timings_.createPlayerMs +
+        static_cast<int64_t>(peer.acceptBytes * 1000 / std::max<size_t>(1, limits_.slowestFrameBytesPerSecond));
+    return now - peer.stateSince > allowedMs;
 }
 
 void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
@@ -139,16 +228,21 @@ void PeerSession::HostJoin(uint64_t serial, Peer& peer, const JoinBody& join) {
         refusal = RefuseReason::NoSuchSession;
     else if (Full())
         refusal = RefuseReason::SessionFull;
-    else if (TooManyJoining(peer.address))
+    else if (TooManyJoining(peer.address) && TooMany(LinkState::Queued, peer.address) && !MakeRoomInQueue(peer.address))
         refusal = RefuseReason::Busy;
     if (refusal) {
         SendTo(serial, EncodeRefuse(*refusal));
         ClosePeer(serial);
         return;
     }
-    peer.state = LinkState::Attached;
-    peer.reader.Allow(kHostAttached);
-    SendTo(serial, EncodeAccept(Snapshot()));
+    if (!TooManyJoining(peer.address)) {
+        LetIn(serial, peer);
+        return;
+    }
+    // Every place is taken: it waits its turn.
+    peer.state = LinkState::Queued;
+    peer.stateSince = Now();
+    peer.reader.Allow(kHostChecking);
 }
 
 void PeerSession::HostRejoin(uint64_t serial, Peer& peer, const RejoinBody& rejoin) {
@@ -223,6 +317,7 @@ void PeerSession::FinishAdmission(uint64_t serial, bool reachable) {
     Broadcast(EncodePlayerAdded(record), serial);
     AddMember(record);
     members_[record.id].peer = serial;
+    LetQueuedIn();
 }
 
 size_t PeerSession::Admitting() const {

@@ -76,6 +76,12 @@ struct SessionTimings {
     int keepAliveMs = 5000;     // a quiet link sends a ping this often
     int idleDropMs = 30000;     // a link that brought nothing for this long is dropped
     int handshakeMs = 10000;    // a link without a player after this long is dropped
+    // A joiner let in must make its player this soon after (plus the time its
+    // Accept takes at SessionLimits::slowestFrameBytesPerSecond), or it gives
+    // its place up; an honest joiner does so at once.
+    int createPlayerMs = 2000;
+    // A joiner waiting for a place is told to come back later after this long.
+    int joinQueueMs = 5000;
     int rejoinGraceMs = 10000;  // a new host waits this long for the others to come back
     // A frame that has begun must be complete after this long plus its size
     // at SessionLimits::slowestFrameBytesPerSecond.
@@ -101,8 +107,11 @@ struct SessionLimits {
     // The host stops reading a player while more of its relayed messages than
     // this wait at one player who takes them at a normal pace.
     size_t relayHoldBytes = 4u << 20;
-    size_t handshakingLinks = 32;                   // links without a player, in all
-    size_t handshakingLinksPerAddress = 4;          // ... from one address
+    // Links without a player, in all and from one address: each of the links
+    // that have said nothing yet, that wait for a place to join, and that are
+    // joining counts this many at most.
+    size_t handshakingLinks = 32;
+    size_t handshakingLinksPerAddress = 4;
     int framesPerTurn = 256;                        // handled from one link before the others get a turn
 };
 

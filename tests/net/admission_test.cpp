@@ -3,6 +3,9 @@
 // and what a joiner takes from a host.
 #include <gmock/gmock.h>
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
 #include "net/peer_session.h"
 #include "net_test_support.h"
 #include "support/silent_abort.h"
@@ -129,13 +132,14 @@ TEST_F(InProcessTest, IdleLinksMakeRoomForJoiners) {
 
 // Joiners that have said who they are are never evicted for newcomers, however
 // many idle links come from however many addresses; past the limit of joiners
-// at once, a newcomer is told the host is busy and comes back later.
+// at once they wait their turn, and past the limit of those waiting, a newcomer
+// is told the host is busy and comes back later.
 TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
     network.timings.busyGiveUpMs = 0;  // time stands still here: one try
     auto host = Host("Anna");
     const FoundSession session = TheSession();
     std::vector<std::unique_ptr<RawPeer>> joining;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         joining.push_back(std::make_unique<RawPeer>(network, session, "home"));
         network.Settle();
         joining.back()->Send(JoinFrame(session));
@@ -144,13 +148,13 @@ TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
     std::vector<std::unique_ptr<RawPeer>> churn;
     for (int i = 0; i < 100; ++i) churn.push_back(std::make_unique<RawPeer>(network, session, "churn-" + std::to_string(i % 64)));
     network.Settle();
-    // The fifth from one address was turned away as busy, and so were the idle links evicted.
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(joining[size_t(i)]->frames.size(), 1u) << i;
-        EXPECT_EQ(joining[size_t(i)]->frames[0].kind, i < 4 ? FrameKind::Accept : FrameKind::Refuse) << i;
-        EXPECT_EQ(joining[size_t(i)]->closed, i == 4) << i;
+    // Four let in, four waiting, the ninth turned away as busy, and so were the idle links evicted.
+    auto answered = [&](size_t i) { return joining[i]->frames.empty() ? FrameKind{} : joining[i]->frames[0].kind; };
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(answered(i), i < 4 ? FrameKind::Accept : i < 8 ? FrameKind{} : FrameKind::Refuse) << i;
+        EXPECT_EQ(joining[i]->closed, i == 8) << i;
     }
-    EXPECT_EQ(DecodeRefuse(joining[4]->frames[0].body), RefuseReason::Busy);
+    EXPECT_EQ(DecodeRefuse(joining[8]->frames.at(0).body), RefuseReason::Busy);
     EXPECT_EQ(std::count_if(churn.begin(), churn.end(), [](const auto& raw) { return !raw->closed; }), 32);
     for (const auto& raw : churn) {
         if (raw->closed) {
@@ -158,14 +162,20 @@ TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
         }
     }
 
-    for (int i = 0; i < 4; ++i) joining[size_t(i)]->Send(CreateFrame("Player" + std::to_string(i)));
-    network.Settle();
+    // Each player made frees a place for the one who has waited longest.
+    for (size_t i = 0; i < 4; ++i) {
+        joining[i]->Send(CreateFrame("Player" + std::to_string(i)));
+        network.Settle();
+        EXPECT_EQ(answered(4 + i), FrameKind::Accept) << i;
+        if (i < 3) {
+            EXPECT_EQ(answered(5 + i), FrameKind{}) << i;
+        }
+    }
     EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Player0", "Player1", "Player2", "Player3"));
 
     // A component turned away as busy says so in the player's words.
-    network.timings.busyGiveUpMs = 0;
     auto crowd = std::vector<std::unique_ptr<RawPeer>>();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         crowd.push_back(std::make_unique<RawPeer>(network, session));
         network.Settle();
         crowd.back()->Send(JoinFrame(session));
@@ -174,6 +184,76 @@ TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
     auto boris = MakePeer();
     EXPECT_EQ(JoinError(*boris, "Boris"),
               "Компьютер игры «Marvolt» сейчас занят другими входящими игроками. Попробуйте чуть позже.");
+}
+
+// Links from some addresses that join and never make a player, each taken
+// again the moment it ends, as a hostile peer keeps every place it can.
+class PlaceHolders {
+public:
+    PlaceHolders(const TcpOptions& options, const FoundSession& session, std::vector<QString> addresses, int perAddress)
+        : port_(options.port), join_(JoinFrame(session)) {
+        for (const QString& address : addresses)
+            for (int i = 0; i < perAddress; ++i) Open(address);
+    }
+    ~PlaceHolders() {
+        stopping_ = true;
+        sockets_.clear();
+    }
+
+private:
+    void Open(const QString& address) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket* raw = socket.get();
+        raw->bind(QHostAddress(address));
+        QObject::connect(raw, &QTcpSocket::connected, [this, raw] {
+            raw->write(reinterpret_cast<const char*>(join_.data()), qint64(join_.size()));
+        });
+        QObject::connect(raw, &QTcpSocket::disconnected, [this, raw, address] {
+            if (stopping_) return;
+            const auto it = std::find_if(sockets_.begin(), sockets_.end(), [&](const auto& s) { return s.get() == raw; });
+            it->release()->deleteLater();  // its own signal is running
+            sockets_.erase(it);
+            Open(address);
+        });
+        raw->connectToHost(QHostAddress::LocalHost, port_);
+        sockets_.push_back(std::move(socket));
+    }
+
+    uint16_t port_;
+    std::vector<uint8_t> join_;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+    bool stopping_ = false;
+};
+
+// Whatever a few addresses do to keep the places to join taken, an honest
+// joiner is let in within seconds: a place given up unused goes to whoever
+// has waited longest, and those who keep giving places up wait last.
+TEST_F(LoopbackTest, PlacesHeldByAFewAddressesDoNotKeepAJoinerOut) {
+    struct Case {
+        const char* what;
+        std::vector<QString> addresses;
+        int perAddress;
+    };
+    std::vector<QString> eight;
+    for (int i = 2; i < 10; ++i) eight.push_back(QString("127.0.0.%1").arg(i));
+    const Case cases[] = {
+        {"every place the joiner's own address may take", {"127.0.0.1"}, 4},
+        {"every place to join and to wait, from eight addresses", eight, 8},
+    };
+    for (const Case& c : cases) {
+        auto host = Host("Anna");
+        auto transport = TcpIpProvider(options).createTransport(TNetPlayTCPIPSetting{true, "127.0.0.1", 0});
+        const FoundSession session = transport->EnumSessions(kGameApp).at(0);
+        PlaceHolders holders(options, session, c.addresses, c.perAddress);
+        // They have taken every place, and the first have begun to give theirs up.
+        ProcessEventsUntil([] { return false; }, 2500);
+        QElapsedTimer joining;
+        joining.start();
+        std::unique_ptr<TestPeer> boris;
+        EXPECT_NO_THROW(boris = Peer("Boris", false)) << c.what;
+        EXPECT_LT(joining.elapsed(), 5000) << c.what;
+        EXPECT_THAT(host->warnings, Contains(HasSubstr("no player made soon after joining"))) << c.what;
+    }
 }
 
 TEST_F(InProcessTest, OnlyTheHostRemovesPlayers) {
