@@ -186,11 +186,12 @@ public:
                 PostClosed(network, near, "connection refused");
                 return;
             }
-            listener->onAccept(std::make_unique<InProcessLink>(network, far, to.host, from));
+            // As over TCP, the joiner hears it is connected before anything the listener sends at once.
             network.Post([near] {
                 const auto side = near.lock();
                 if (side && side->open && side->events.connected) side->events.connected();
             });
+            listener->onAccept(std::make_unique<InProcessLink>(network, far, to.host, from));
         });
         return link;
     }

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "net/address_scope.h"
 #include "net/player_names.h"
 #include "support/wire/session_datagrams.h"
 
@@ -16,6 +17,9 @@ constexpr FrameReader::KindSet kClientAttached =
     FrameReader::Kinds({K::PlayerCreated, K::PlayerAdded, K::PlayerRemoved, K::Refuse, K::Ping});
 constexpr FrameReader::KindSet kClientPlaying =
     FrameReader::Kinds({K::PlayerAdded, K::PlayerRemoved, K::Deliver, K::Dropped, K::Ping});
+// However many players a host lists, a player left behind opens this many
+// links at most looking for the next host, each for SessionTimings::successorMs.
+constexpr int kMostSuccessorsTried = 8;
 
 }  // namespace
 
@@ -174,13 +178,8 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
         if (!p || p->state != LinkState::Connecting) return;
         p->state = LinkState::AwaitAccept;
         p->reader.Allow(kClientAwaitAccept);
-        if (rejoining_) {
-            RejoinBody rejoin{kSessionProtocolVersion, application_, instance_, localId_, secret_,
-                              listener_ ? listener_->Port() : uint16_t{0}};
-            SendTo(serial, EncodeRejoin(rejoin));
-        } else {
-            SendTo(serial, EncodeJoin(JoinBody{kSessionProtocolVersion, application_, instance_}));
-        }
+        // A successor's secret goes only to one that has spoken as a new host (see ClientFrame).
+        if (!rejoining_) SendTo(serial, EncodeJoin(JoinBody{kSessionProtocolVersion, application_, instance_}));
     };
     events.received = [this, serial](const uint8_t* data, size_t size) { OnReceived(serial, data, size); };
     events.closed = [this, serial](const std::string& reason) { OnClosed(serial, reason); };
@@ -295,6 +294,8 @@ void PeerSession::TakeFrames(uint64_t serial, bool all) {
         warn_("dropped " + who + ": " + e.what());
         if (role_ == Role::Host)
             LosePeer(serial);
+        else if (serial == upstream_ && rejoining_)
+            GiveUpOnSuccessor(std::string("broke the session's rules: ") + e.what());
         else if (serial == upstream_)
             Lose(std::string("the host broke the session's rules: ") + e.what());
         return;
@@ -356,7 +357,7 @@ void PeerSession::OnTick() {
         else if (FrameOverdue(*peer, now))
             stalled.emplace_back(serial, "a frame took too long to arrive");
         else if (timings_.keepAliveMs > 0 && now - peer->lastSent >= timings_.keepAliveMs &&
-                 peer->state != LinkState::Connecting)
+                 peer->state != LinkState::Connecting && !Parked(*peer))  // a parked link's first word says "host"
             SendTo(serial, EncodeEmpty(FrameKind::Ping));
     }
     std::vector<uint64_t> waitedTooLong, unused;
@@ -404,6 +405,7 @@ void PeerSession::DropStalled(uint64_t serial, const std::string& why) {
 void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
     switch (frame.kind) {
         case FrameKind::Accept:
+            if (rejoining_ && !peer.greeted) throw EWireFormatError("an answer before the question");
             TakeAccept(DecodeAccept(frame.body), rejoining_);
             return;
         case FrameKind::Refuse: {
@@ -463,6 +465,11 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             return;
         case FrameKind::Ping:
             DecodeEmpty(frame.body);
+            if (rejoining_ && serial == upstream_ && !peer.greeted) {
+                peer.greeted = true;
+                SendTo(serial, EncodeRejoin(RejoinBody{kSessionProtocolVersion, application_, instance_, localId_, secret_,
+                                                       listener_ ? listener_->Port() : uint16_t{0}}));
+            }
             return;
         default:
             throw EWireFormatError("unexpected frame");  // the reader lets no other kind through
@@ -475,6 +482,7 @@ void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
     // A joiner still needs a place; a player coming back holds its own.
     if (accept.players.size() + (rejoin ? 0 : 1) > limit) throw EWireFormatError("more players than the session allows");
     if (!rejoin) {
+        sessionHost_ = peer->link->RemoteHost();
         name_ = accept.sessionName;
         maxPlayers_ = accept.maxPlayers;
         hostId_ = accept.hostId;
@@ -502,6 +510,7 @@ void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
     hostId_ = accept.hostId;
     rejoining_ = false;
     successorDeadline_ = 0;
+    successorsTried_ = 0;
     successors_.clear();
     // Those who came here to find a new host must look further.
     std::vector<uint64_t> parked;
@@ -528,12 +537,19 @@ void PeerSession::HostGone() {
 
 // Everybody left behind holds the same records, so everybody tries the same
 // players in the same order: the last to join first, among those whose contact
-// the host could reach. This is the session's host only; the game's server
-// role goes its own way, to the owner of the lowest living human state.
+// the host could reach. A contact further in than where this player found the
+// session (its own computer or network, for a session on the Internet) is the
+// host's word alone, and is never tried. This is the session's host only; the
+// game's server role goes its own way, to the owner of the lowest living human state.
 std::vector<uint32_t> PeerSession::Successors(uint32_t leaving) const {
     std::vector<uint32_t> ids;
-    for (auto it = members_.rbegin(); it != members_.rend(); ++it)
-        if (it->first != leaving && it->second.record.contactPort != 0) ids.push_back(it->first);
+    for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+        const PlayerRecord& record = it->second.record;
+        // The one who created the session found it nowhere: it lists all.
+        const bool reachable = record.contactPort != 0 && (it->first == localId_ || sessionHost_.empty() ||
+                                                          WithinScope(sessionHost_, record.contactHost));
+        if (it->first != leaving && reachable) ids.push_back(it->first);
+    }
     return ids;
 }
 
@@ -553,6 +569,11 @@ void PeerSession::TryNextSuccessor() {
         BecomeHost();
         return;
     }
+    if (successorsTried_ == kMostSuccessorsTried) {
+        Lose("the host left and none of the first players to try took over");
+        return;
+    }
+    ++successorsTried_;
     const PlayerRecord& record = members_[next].record;
     hostId_ = next;
     rejoining_ = true;

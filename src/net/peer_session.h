@@ -131,6 +131,7 @@ private:
         int64_t frameSince = 0;    // when the frame now arriving began; 0: none is
         bool turnPosted = false;   // more frames wait for this link's next turn
         bool overflowing = false;  // its peer took too little of what was sent: being dropped
+        bool greeted = false;      // client: a successor has spoken, so it is a peer of the session
         // Host, a player's link as a receiver: what it has been handed in all,
         // the relayed frames among it (where each ends, and its sender), and by
         // sender what of those has not been taken yet.
@@ -260,6 +261,9 @@ private:
     int64_t rejoinDeadline_ = 0;
     std::vector<uint32_t> successors_;  // still to try, in order
     int64_t successorDeadline_ = 0;
+    int successorsTried_ = 0;     // links opened to successors since the host went
+    std::string sessionHost_;     // where this player reached the session: successors lie no further in
+    bool tookOver_ = false;       // hosts the session since its host went
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
     int64_t lastPaceCheck_ = 0;
     // Host: addresses whose joiners gave their place up without making a

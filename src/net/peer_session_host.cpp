@@ -53,6 +53,8 @@ void PeerSession::OnAccept(std::unique_ptr<ILink> link) {
     // A player that is not the host keeps what comes in unread: the others may
     // come to it as their new host before it has found out that it is one.
     if (Parked(*peer)) peer->link->SetReading(false);
+    // Players coming back hand over their secret only to a host that speaks first.
+    if (tookOver_) SendTo(serial, EncodeEmpty(FrameKind::Ping));
 }
 
 // Links that have said nothing yet cost little each but can be opened by the
@@ -461,8 +463,14 @@ void PeerSession::BecomeHost() {
         tick_.start(std::max(1, std::min(1000, timings_.rejoinGraceMs)));
     }
     // Those who reached this player before it knew it was the host are heard now.
+    tookOver_ = true;
+    std::vector<uint64_t> parked;
     for (const auto& [serial, peer] : peers_)
-        if (peer->state == LinkState::AwaitJoin) peer->link->SetReading(true);
+        if (peer->state == LinkState::AwaitJoin) {
+            peer->link->SetReading(true);
+            parked.push_back(serial);
+        }
+    for (uint64_t serial : parked) SendTo(serial, EncodeEmpty(FrameKind::Ping));
 }
 
 }  // namespace mv
