@@ -4,6 +4,7 @@
 
 #include "engine/economy.h"
 #include "engine/game_data.h"
+#include "engine/grain_trade.h"
 #include "engine/state_helpers.h"
 #include "support/exact_power.h"
 #include "support/numeric.h"
@@ -60,13 +61,9 @@ int64_t SeedGrain(int s, int32_t fields) {
     return Trunc(static_cast<Extended>(fields) * ScienceValue(mGos[s], kAgrarianLevel));
 }
 
-int64_t SaleIncome(int s, int32_t tons) {
-    return Round(static_cast<Extended>(tons) * ScienceValue(mGos[s], kFinancialLevel));
-}
+int64_t SaleIncome(int s, int32_t tons) { return SaleIncomeAt(ScienceValue(mGos[s], kFinancialLevel), tons); }
 
-int64_t PurchasePrice(int s, int32_t tons) {
-    return Round(static_cast<Extended>(tons) * ScienceValue(mGos[s], kFinancialLevel) * 2.0);
-}
+int64_t PurchasePrice(int s, int32_t tons) { return PurchasePriceAt(ScienceValue(mGos[s], kFinancialLevel), tons); }
 
 int32_t PurchaseMaximum(int s) {
     const TGos& g = mGos[s];

@@ -108,4 +108,22 @@ void DistributeFront(int State, int Front, int32_t Extra) {
     g.FreeSoldiers -= dealt;
 }
 
+bool FrontAsAMoveLeavesIt(const TFront& front) {
+    const int used = UsedKinds();
+    int64_t total = 0;
+    bool merged = true;
+    for (int k = 1; k <= used; ++k) {
+        if (front.Soldiers[k] < 0) return false;
+        total += front.Soldiers[k];
+        merged = merged && (k == 1 || front.Soldiers[k] == 0);
+    }
+    if (merged) return true;
+    const int kinds = std::min(kDealtKinds, used);
+    for (int k = 1; k <= used; ++k) {
+        const int64_t share = k > kinds ? 0 : total / kinds + (k <= total % kinds ? 1 : 0);
+        if (front.Soldiers[k] != share) return false;
+    }
+    return true;
+}
+
 }  // namespace mv

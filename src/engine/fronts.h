@@ -3,6 +3,8 @@
 // regions s and j share an edge. These two keep the fronts and the map in step.
 #include <cstdint>
 
+#include "engine/game_data.h"
+
 namespace mv {
 
 // Copies territories, open fronts and neighbour counts from the map into the
@@ -17,5 +19,9 @@ void CheckFronts();
 // itself, the reserve; a state or front outside 1..StateCount changes nothing,
 // so a caller that found no neighbour (front 0) is harmless.
 void DistributeFront(int State, int Front, int32_t Extra);
+
+// A front as a move can leave it: all its soldiers in the first kind (the
+// move's start, kept by a pass or a leave), or dealt as DistributeFront deals.
+bool FrontAsAMoveLeavesIt(const TFront& front);
 
 }  // namespace mv

@@ -1,11 +1,13 @@
 #include "engine/move_reach.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/computer_purchases.h"
+#include "engine/commander_orders.h"
 #include "engine/economy_orders.h"
+#include "engine/fronts.h"
+#include "engine/grain_trade.h"
 #include "engine/map_squares.h"
 #include "support/numeric.h"
 
@@ -20,6 +22,7 @@ constexpr int kBoughtMarkMin = 2, kBoughtMarkMax = 5;
 constexpr int kBoughtSpeedMin = 1, kBoughtSpeedMax = 100;
 constexpr int kFreshMorale = 100;
 constexpr int kLifespanMin = 60, kLifespanMax = 99;
+constexpr Extended kPriceCeiling = 1048576;
 
 template <class T>
 bool SameBytes(const T& a, const T& b) {
@@ -61,14 +64,23 @@ bool OfferedOrder(int s, const TMarvolt& m) {
     }
 }
 
-// What the move's commanders cost, or a reason they are out of reach.
-std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarvoltArray& after, int64_t& paid) {
-    paid = 0;
+// What the move did with its commanders.
+struct CommanderChanges {
+    int64_t paid = 0;
+    int bought = 0;
+    int dismissed = 0;
+};
+
+// The move's commanders, or a reason they are out of reach.
+std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarvoltArray& after,
+                                 CommanderChanges& changes) {
+    changes = {};
     for (int c = s; c <= kMarvoltSlots - 1; c += kMaxStates) {
         const TMarvolt& was = before[c];
         const TMarvolt& is = after[c];
         if (is.Owner == 0) {
             if (!SameBytes(is, was) && !ResetSlot(is, c)) return "a commander's free slot changed";
+            if (was.Owner == s) ++changes.dismissed;
             continue;
         }
         if (is.Owner != s) return "a commander given to another state";
@@ -77,8 +89,22 @@ std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarv
         const bool ordered = !kept || is.Mode != was.Mode || is.Front != was.Front;
         if (ordered && !OfferedOrder(s, is)) return "a commander's order no menu gives";
         if (kept) continue;
-        paid += MarvoltPrice(is.Age, is.Skill, is.Mark, is.Speed);
+        // A slot of his own bought anew was dismissed first.
+        if (was.Owner == s) ++changes.dismissed;
+        ++changes.bought;
+        changes.paid += MarvoltPrice(is.Age, is.Skill, is.Mark, is.Speed);
     }
+    return {};
+}
+
+// The count the purchases and dismissals leave, and the purchase menu's limit:
+// no purchase once the state has ten, or two more than its open fronts. Taking
+// the dismissals first is the order that lets the most purchases through.
+std::string CommanderCountOutOfReach(const TGos& before, const TGos& after, const CommanderChanges& changes) {
+    const int left = std::max(0, before.MarvoltCount - changes.dismissed);
+    if (after.MarvoltCount != left + changes.bought) return "a commander count the purchases do not give";
+    const int limit = std::min(kMaxCommanders, before.NeighbourCount + 2);
+    if (changes.bought > 0 && left + changes.bought > limit) return "commanders bought past the purchase limit";
     return {};
 }
 
@@ -93,15 +119,6 @@ int64_t Placed(const TGos& g) {
 
 // No order takes a count below zero; one that was already there is the year's, not the move's.
 bool Sunk(int64_t before, int64_t after) { return after < 0 && after < before; }
-
-// The state's holdings in money. Selling n tons brings Round(n x V3) <= n x
-// (V3 + 1/2); buying n tons costs Round(2n x V3) >= n x (V3 + 1/2) once V3 >= 1;
-// sowing n fields takes Trunc(n x V2) >= n x Trunc(V2) tons of seed; training
-// and commanders cost money. So with grain and sown fields at V3 + 1/2 a ton no
-// order raises this sum; rounding only ever lowers it.
-Extended Wealth(const TGos& g, Extended tonValue, int64_t seedPerField) {
-    return g.Money + tonValue * (static_cast<Extended>(g.Grain) + static_cast<Extended>(g.FieldsSown) * seedPerField);
-}
 
 }  // namespace
 
@@ -146,23 +163,30 @@ std::string MoveOutOfReach(int s, const TGos& before, const TGos& after, const T
         return "sown fields out of reach";
     if (Sunk(before.Money, after.Money) || Sunk(before.Grain, after.Grain)) return "negative money or grain";
 
-    int64_t commanders = 0;
+    for (int j = 1; j <= StateCount; ++j)
+        if (!FrontAsAMoveLeavesIt(after.Front[j])) return "a front's soldiers not dealt as a move deals them";
+
+    CommanderChanges commanders;
     if (std::string why = CommandersOutOfReach(s, commandersBefore, commandersAfter, commanders); !why.empty())
         return why;
+    if (std::string why = CommanderCountOutOfReach(before, after, commanders); !why.empty()) return why;
     const Extended v2 = before.Science[kAgrarianLevel].Value;
     const Extended v3 = before.Science[kFinancialLevel].Value;
-    // The sum holds only for a grain price of 1 or more (a new game starts at 10
-    // and sciences only rise); below it no bound is claimed.
-    if (!(v3 >= 1) || !std::isfinite(v3) || !std::isfinite(v2)) return {};
-    const Extended tonValue = v3 + 0.5L;
-    const int64_t seedPerField = v2 >= 1 ? Trunc(v2) : 0;
-    const Extended had = Wealth(before, tonValue, seedPerField);
+    // Trading grain both ways only loses for a grain price of 1 or more (a new
+    // game starts at 10 and sciences only rise); below it no bound is claimed,
+    // nor past values no game reaches, where the sums would leave 64 bits.
+    if (!(v3 >= 1 && v3 < kPriceCeiling) || !(v2 < kPriceCeiling)) return {};
+    // The most money the move can end with: the least seed (a field at a time
+    // takes Trunc(V2) each), the rest of the grain change traded at the best
+    // series of the tab's prices, and what training and commanders cost.
+    const int64_t seed = (int64_t{after.FieldsSown} - before.FieldsSown) * std::max<int64_t>(0, Trunc(v2));
+    const int64_t sold = int64_t{before.Grain} - after.Grain - seed;
+    const int64_t traded = sold >= 0 ? BestSaleIncome(v3, sold) : -CheapestPurchase(v3, -sold);
     // Each net newcomer among the scientists and soldiers was trained at its price.
     const int64_t trained = std::max<int64_t>(0, int64_t{after.Scientists} - before.Scientists) +
                             std::max<int64_t>(0, int64_t{after.Soldiers} - before.Soldiers);
-    const Extended has = Wealth(after, tonValue, seedPerField) + static_cast<Extended>(commanders) +
-                         static_cast<Extended>(TrainingCost(SaturateToI32(trained)));
-    if (has > had + 1) return "money, grain or sown fields beyond what the orders bring";
+    const int64_t most = before.Money + traded - commanders.paid - TrainingCost(SaturateToI32(trained));
+    if (after.Money > most) return "money beyond what the orders bring at the tab's prices";
     return {};
 }
 

@@ -1,15 +1,18 @@
 // The reach of one move: whole seeded games whose humans give random orders
 // through the same routines the main window calls never leave it, and no
 // order's effect is lost when the fields no move changes are put back; states
-// no order gives are out of reach.
-#include <gtest/gtest.h>
+// no order gives are out of reach, each for what it breaks: counts, prices,
+// commanders and the fronts' dealing as well as single fields.
+#include <gmock/gmock.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
 
 #include "engine/commander_orders.h"
+#include "engine/computer_purchases.h"
 #include "engine/economy_orders.h"
+#include "engine/fronts.h"
 #include "engine/game_fixture.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
@@ -85,6 +88,11 @@ TEST(MoveReach, EveryHonestMoveOfWholeGamesIsWithinReach) {
             const TMarvoltArray commandersBefore = mMarvolt;
             player.Move(s);
             ++moves;
+            // A pass or a leave sends the fronts as they are; an ended move deals them first.
+            if (moves % 2 == 0) {
+                DistributeFront(s, s, mGos[s].FreeSoldiers);
+                for (int j = 1; j <= StateCount; ++j) DistributeFront(s, j, 0);
+            }
             EXPECT_EQ(MoveOutOfReach(s, before, mGos[s], commandersBefore, mMarvolt), "")
                 << "state " << s << " year " << int(Year);
             const TGos kept = KeepFixedFields(before, mGos[s]);
@@ -103,6 +111,12 @@ protected:
         s = 1;
         while (mGos[s].HumanPlayer == 0) ++s;
         Sow(s, 5);
+        // Soldiers in the reserve as an ended move deals them, and money for commanders.
+        mGos[s].Soldiers = mGos[s].FreeSoldiers = 10;
+        mGos[s].Peasants -= 10;
+        DistributeFront(s, s, mGos[s].FreeSoldiers);
+        mGos[s].Money = 50000000;
+        mGos[s].MarvoltCount = 1;
         TMarvolt& m = mMarvolt[s];  // a resting commander of the state's own
         m.Owner = static_cast<uint8_t>(s);
         m.Mode = kModeRest;
@@ -117,6 +131,30 @@ protected:
             if (t != s && mGos[t].Alive && !Map->IsNeighbour(s, t)) return t;
         ADD_FAILURE() << "the fixture needs a state far away";
         return 0;
+    }
+
+    // Commanders as the purchase menu sells them, into the next free slots, paid for.
+    void Buy(TGos& g, TMarvoltArray& commanders, int count) const {
+        for (int c = s; count > 0; c += kMaxStates) {
+            TMarvolt& m = commanders[c];
+            if (m.Owner != 0) continue;
+            BuyInto(m);
+            g.Money -= static_cast<int32_t>(MarvoltPrice(30, 10, 3, 50));
+            ++g.MarvoltCount;
+            --count;
+        }
+    }
+
+    void BuyInto(TMarvolt& m) const {
+        m.Owner = static_cast<uint8_t>(s);
+        m.Age = 30;
+        m.Skill = 10;
+        m.Mark = 3;
+        m.Speed = 50;
+        m.Morale = 100;
+        m.Lifespan = 70;
+        m.Mode = kModeTrain;
+        m.Front = 0;
     }
 
     std::string Reach(const std::function<void(TGos&, TMarvoltArray&)>& change) const {
@@ -134,42 +172,44 @@ protected:
 TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
     const struct {
         const char* what;
+        const char* why;  // a word of the reason given
         std::function<void(TGos&, TMarvoltArray&)> change;
     } cases[] = {
-        {"two thousand million in money", [](TGos& g, auto&) { g.Money = 2000000000; }},
-        {"peasants times fifty", [](TGos& g, auto&) { g.Peasants *= 50; }},
-        {"one more peasant", [](TGos& g, auto&) { g.Peasants += 1; }},
-        {"a peasant made a scientist without pay",
+        {"two thousand million in money", "money", [](TGos& g, auto&) { g.Money = 2000000000; }},
+        {"peasants times fifty", "people came", [](TGos& g, auto&) { g.Peasants *= 50; }},
+        {"one more peasant", "people came", [](TGos& g, auto&) { g.Peasants += 1; }},
+        {"a peasant made a scientist without pay", "money",
          [](TGos& g, auto&) {
              g.Peasants -= 1;
              g.Scientists += 1;
              g.FreeScientists += 1;
          }},
-        {"grain from nowhere", [](TGos& g, auto&) { g.Grain += 1000; }},
-        {"all grain sold at twice its price",
+        {"grain from nowhere", "money", [](TGos& g, auto&) { g.Grain += 1000; }},
+        {"all grain sold at twice its price", "money",
          [](TGos& g, auto&) {
              g.Money += static_cast<int32_t>(2 * g.Grain * g.Science[kFinancialLevel].Value);
              g.Grain = 0;
          }},
-        {"fields sown without seed", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory); }},
-        {"fields sown past the land", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
-        {"sown fields unsown", [](TGos& g, auto&) { g.FieldsSown = 0; }},
-        {"scientists on a science from nowhere", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
-        {"negative money", [](TGos& g, auto&) { g.Money = -1; }},
-        {"a commander's skill raised", [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
-        {"a commander given to state 2", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
-        {"an attack on a state that is no neighbour",
+        {"fields sown without seed", "money", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory); }},
+        {"fields sown past the land", "sown fields", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
+        {"sown fields unsown", "sown fields", [](TGos& g, auto&) { g.FieldsSown = 0; }},
+        {"scientists on a science from nowhere", "sciences", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
+        {"negative money", "negative", [](TGos& g, auto&) { g.Money = -1; }},
+        {"a commander's skill raised", "no purchase", [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
+        {"a commander given to state 2", "another state", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
+        {"an attack on a state that is no neighbour", "order",
          [&](auto&, TMarvoltArray& m) {
              m[s].Mode = kModeAttack;
              m[s].Front = static_cast<uint8_t>(FarState());
          }},
-        {"a defence away from home",
+        {"a defence away from home", "order",
          [&](auto&, TMarvoltArray& m) {
              m[s].Mode = kModeDefend;
              m[s].Front = static_cast<uint8_t>(FarState());
          }},
-        {"a commander bought without pay",
-         [&](auto&, TMarvoltArray& m) {
+        {"a commander bought without pay", "money",
+         [&](TGos& g, TMarvoltArray& m) {
+             ++g.MarvoltCount;
              TMarvolt& c = m[s + 180];
              c.Owner = static_cast<uint8_t>(s);
              c.Age = 30;
@@ -179,7 +219,37 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              c.Morale = 100;
              c.Lifespan = 70;
          }},
-        {"a commander bought past the sliders",
+        {"the commander count raised", "count", [](TGos& g, auto&) { ++g.MarvoltCount; }},
+        {"a commander bought, the count kept", "count",
+         [&](TGos& g, TMarvoltArray& m) {
+             Buy(g, m, 1);
+             --g.MarvoltCount;
+         }},
+        {"commanders bought past two more than the open fronts", "limit",
+         [&](TGos& g, TMarvoltArray& m) { Buy(g, m, before.NeighbourCount + 2); }},
+        {"all the reserve in the second kind", "dealt",
+         [&](TGos& g, auto&) {
+             g.Front[s].Soldiers[2] = g.Front[s].Soldiers[1];
+             g.Front[s].Soldiers[1] = 0;
+         }},
+        {"the reserve dealt one off even", "dealt",
+         [&](TGos& g, auto&) {
+             g.Front[s].Soldiers = {};
+             g.Front[s].Soldiers[1] = 8;
+             g.Front[s].Soldiers[2] = 2;
+             g.FreeSoldiers = g.Soldiers - 10;
+         }},
+        {"grain sold at its price and a half more a ton", "money",
+         [](TGos& g, auto&) {
+             g.Grain -= 100;
+             g.Money += 1050;
+         }},
+        {"grain bought at half its price", "money",
+         [](TGos& g, auto&) {
+             g.Grain += 100;
+             g.Money -= 1000;
+         }},
+        {"a commander bought past the sliders", "no purchase",
          [&](TGos& g, TMarvoltArray& m) {
              TMarvolt& c = m[s + 180];
              c.Owner = static_cast<uint8_t>(s);
@@ -192,10 +262,27 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              g.Money = 0;
          }},
     };
-    ASSERT_EQ(mMarvolt[s + 180].Owner, 0) << "the fixture needs a free slot";
+    for (int c = s + kMaxStates; c < kMarvoltSlots; c += kMaxStates)
+        ASSERT_EQ(mMarvolt[c].Owner, 0) << "the fixture needs free slots";
+    ASSERT_LE(before.NeighbourCount, 5) << "the fixture needs room to buy past the limit";
     ASSERT_EQ(mMarvolt[s].Owner, s) << "the fixture needs a commander";
     EXPECT_EQ(Reach([](auto&, auto&) {}), "");
-    for (const auto& c : cases) EXPECT_NE(Reach(c.change), "") << c.what;
+    for (const auto& c : cases) EXPECT_THAT(Reach(c.change), ::testing::HasSubstr(c.why)) << c.what;
+}
+
+// The edges of what orders can do are in reach: as many commanders as the menu
+// sells, and grain sold a ton at a time where each ton's price rounds up.
+TEST_F(MoveReachTest, TheMostTheOrdersGiveIsInReach) {
+    const int bought = before.NeighbourCount + 1;  // with the one there, the limit
+    EXPECT_EQ(Reach([&](TGos& g, TMarvoltArray& m) { Buy(g, m, bought); }), "");
+    before.Science[kFinancialLevel].Value = 10.6f;  // a ton alone sells for 11
+    for (const int32_t extra : {0, 1}) {
+        const std::string reach = Reach([&](TGos& g, auto&) {
+            g.Grain -= 100;
+            g.Money += 1100 + extra;
+        });
+        EXPECT_EQ(reach.empty(), extra == 0) << extra << ": " << reach;
+    }
 }
 
 TEST_F(MoveReachTest, FieldsNoMoveChangesAreTheServers) {
