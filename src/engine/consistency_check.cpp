@@ -16,9 +16,9 @@ namespace {
 int CheckedStates() { return std::min<int>(StateCount, kMaxStates); }
 int CheckedKinds() { return std::min<int>(KindCount, kMaxKinds); }
 
-int64_t FrontSoldiers(const TGos& g) {
+int64_t FrontSoldiers(const TGos& g, int states = CheckedStates()) {
     int64_t total = 0;
-    for (int j = 1; j <= CheckedStates(); ++j)
+    for (int j = 1; j <= states; ++j)
         for (int k = 1; k <= CheckedKinds(); ++k) total += g.Front[j].Soldiers[k];
     return total;
 }
@@ -157,8 +157,13 @@ void CheckGameData(std::string_view label) {
 }
 
 bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders) {
-    if (state.Soldiers != state.FreeSoldiers + FrontSoldiers(state)) return false;
-    for (int j = 1; j <= CheckedStates(); ++j)
+    return StateKeepsFatalInvariants(s, state, commanders, CheckedStates());
+}
+
+bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders, int stateCount) {
+    const int states = std::min(stateCount, kMaxStates);
+    if (state.Soldiers != state.FreeSoldiers + FrontSoldiers(state, states)) return false;
+    for (int j = 1; j <= states; ++j)
         if (MisplacedCommander(state, s, j, commanders)) return false;
     return true;
 }

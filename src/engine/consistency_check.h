@@ -21,5 +21,7 @@ void CheckGameData(const std::function<std::string()>& makeLabel);
 // home front names a commander who stands there. A server tries a client's
 // state with them before taking it, so a client can never end the server.
 bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders);
+// The same for a game of `stateCount` states that is not yet the running one.
+bool StateKeepsFatalInvariants(int s, const TGos& state, const TMarvoltArray& commanders, int stateCount);
 
 }  // namespace mv

@@ -98,6 +98,9 @@ GameRecordsCheck CheckGameRecords(const Game& g) {
     }
     if (const RecordFault fault = CheckStateRecords(g.Gos, g.Marvolts, n); fault != RecordFault::None)
         return {F::BadRecord, fault};
+    if (const RecordFault fault = CheckGameValues(g.Gos, g.Marvolts, g.History, n, g.MapSize, g.Year);
+        fault != RecordFault::None)
+        return {F::BadRecord, fault};
     for (const TMesRec& message : g.Messages)
         if (const RecordFault fault = CheckMessageRecord(message, n); fault != RecordFault::None)
             return {F::BadRecord, fault};

@@ -1,6 +1,11 @@
 #include "engine/record_checks.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/commander_orders.h"
+#include "engine/consistency_check.h"
 
 namespace mv {
 
@@ -11,6 +16,41 @@ bool InStates(int index, int stateCount) { return index >= 1 && index <= stateCo
 template <std::size_t N>
 bool NameFits(const ShortString<N>& name) {
     return name.length <= 13;
+}
+
+// No order or rule takes a count below zero, and the purchase menu stops at ten.
+// Fronts past the game's states are not the game's.
+bool AmountsHeld(const TGos& g, int n) {
+    if (g.Money < 0 || g.Grain < 0 || g.Peasants < 0 || g.Scientists < 0 || g.Soldiers < 0 || g.FreeSoldiers < 0 ||
+        g.FreeScientists < 0 || g.MarvoltCount > kMaxCommanders)
+        return false;
+    for (const TScience& science : g.Science)
+        if (science.Scientists < 0) return false;
+    for (int j = 1; j <= n; ++j)
+        for (const int32_t soldiers : g.Front[j].Soldiers)
+            if (soldiers < 0) return false;
+    return true;
+}
+
+bool LandHeld(const TGos& g, int mapSize) {
+    return g.Alive <= 1 && g.Territory <= mapSize * mapSize && (g.Alive == 0 || g.Territory > 0);
+}
+
+// A year writes its records as it is played, from counts that are never
+// negative and land on the map; the years still to come have none.
+bool HistoryHeld(const OneBasedArray<THistoryRec, kMaxYears>& years, int mapSize, int year) {
+    constexpr uint32_t kMostCount = std::numeric_limits<int32_t>::max();
+    for (int y = 1; y <= kMaxYears; ++y) {
+        const THistoryRec& r = years[y];
+        if (y >= year) {
+            const bool empty = r.GrainHarvested == 0 && r.Peasants == 0 && r.Territory == 0 && r.Scientists == 0 &&
+                               r.Soldiers == 0 && r.ScienceLevels == decltype(r.ScienceLevels){};
+            if (!empty) return false;
+        } else if (r.Peasants > kMostCount || r.GrainHarvested > kMostCount || r.Territory > mapSize * mapSize) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -46,6 +86,19 @@ RecordFault CheckStateRecords(const TStateArray& states, const TMarvoltArray& co
         if (const RecordFault fault = CheckStateRecord(states[s], n); fault != RecordFault::None) return fault;
     for (const TMarvolt& m : commanders)
         if (const RecordFault fault = CheckCommanderRecord(m, n); fault != RecordFault::None) return fault;
+    return RecordFault::None;
+}
+
+RecordFault CheckGameValues(const TStateArray& states, const TMarvoltArray& commanders, const THistory& history,
+                            int n, int mapSize, int year) {
+    for (int s = 1; s <= n; ++s) {
+        const TGos& g = states[s];
+        if (!AmountsHeld(g, n)) return RecordFault::BadAmount;
+        if (!LandHeld(g, mapSize)) return RecordFault::BadLand;
+        // What would end the program once this peer computes the game.
+        if (!StateKeepsFatalInvariants(s, g, commanders, n)) return RecordFault::BadSoldiers;
+        if (!HistoryHeld(history[s], mapSize, year)) return RecordFault::BadHistory;
+    }
     return RecordFault::None;
 }
 

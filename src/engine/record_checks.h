@@ -18,6 +18,10 @@ enum class RecordFault : uint8_t {
     BadCommander,  // a commander's owner, front or mode out of range
     BadName,       // a name's length byte past its 13 characters
     BadMessage,    // a message's kind or addressee out of range
+    BadAmount,     // money, grain or people below zero, more than ten commanders
+    BadLand,       // a living state without land, land past the map, a life flag past 1
+    BadSoldiers,   // soldiers that do not add up, a front naming a commander standing elsewhere
+    BadHistory,    // a yearly record of a year not yet played, or of counts no year records
 };
 
 // A state of a game with `stateCount` states (2..20).
@@ -27,5 +31,11 @@ RecordFault CheckMessageRecord(const TMesRec& message, int stateCount);
 
 // Every state 1..stateCount and every commander slot.
 RecordFault CheckStateRecords(const TStateArray& states, const TMarvoltArray& commanders, int stateCount);
+
+// The values of a whole game in its year, beyond the records' ranges: what no
+// game can hold, so that no window shows and no rule computes with it. For
+// records that passed CheckStateRecords, on a map of `mapSize`.
+RecordFault CheckGameValues(const TStateArray& states, const TMarvoltArray& commanders, const THistory& history,
+                            int stateCount, int mapSize, int year);
 
 }  // namespace mv

@@ -43,6 +43,10 @@ SavedGameBodyError FromRecordFault(RecordFault fault) {
         case RecordFault::BadCommander: return E::BadCommander;
         case RecordFault::BadName: return E::BadName;
         case RecordFault::BadMessage: return E::BadMessage;
+        case RecordFault::BadAmount:
+        case RecordFault::BadLand:
+        case RecordFault::BadSoldiers:
+        case RecordFault::BadHistory: return E::BadValue;
     }
     return E::BadCount;
 }

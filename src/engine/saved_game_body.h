@@ -90,6 +90,7 @@ enum class SavedGameBodyError : uint8_t {
     BadName,         // a name's length byte past its 13 characters
     BadFloat,        // a science value, move time or cost base that is not a finite number
     BadMessage,      // a message's kind or addressee out of range
+    BadValue,        // amounts, land, soldiers or history no game holds
 };
 
 // The running game as it would be saved (records, values, map grid, messages).

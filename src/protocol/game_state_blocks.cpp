@@ -1,5 +1,6 @@
 #include "protocol/game_state_blocks.h"
 
+#include <iterator>
 #include <memory>
 
 #include "engine/consistency_check.h"
@@ -27,7 +28,12 @@ void RequireRecord(RecordFault fault, const char* what) {
                                           "a front naming no commander slot",
                                           "a commander out of range",
                                           "a name too long",
-                                          "a message out of range"};
+                                          "a message out of range",
+                                          "money, grain, people or commanders no game holds",
+                                          "land no game holds",
+                                          "soldiers that do not add up or a commander away from his front",
+                                          "a history no year writes"};
+    static_assert(std::size(kFaults) == static_cast<std::size_t>(RecordFault::BadHistory) + 1);
     Require(fault == RecordFault::None, std::string(what) + ": " + kFaults[static_cast<int>(fault)]);
 }
 
@@ -127,6 +133,8 @@ void ApplyMap(const TMapBlock& b) {
 
 void ApplyFullState(const TFullStateBlock& b, uint32_t localPlayer) {
     RequireGameRecords(CheckGameRecords(b));
+    // Once this peer has played a move of the running game, its year only goes on.
+    Require(NetGameRunning == 0 || NetTurnCounter == 0 || b.Year >= Year, "full game state: a year going back");
     CommitGameRecords(b);
     TurnDelay = b.TurnDelay;
     ServerPlayerID = b.ServerPlayer;

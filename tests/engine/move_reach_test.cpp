@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "engine/commander_orders.h"
@@ -17,6 +18,8 @@
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
 #include "engine/move_reach.h"
+#include "engine/game_records.h"
+#include "engine/saved_game_body.h"
 #include "engine/science_orders.h"
 #include "engine/state_helpers.h"
 
@@ -82,6 +85,7 @@ TEST(MoveReach, EveryHonestMoveOfWholeGamesIsWithinReach) {
         ScopedHost scope(host);
         StartSeededGame(seed, 50, 6, 3);
         RandomPlayer player(seed);
+        const auto saved = std::make_unique<TSavedGame>();
         int moves = 0;
         host.giveOrders = [&](int s, int) {
             const TGos before = mGos[s];
@@ -95,6 +99,11 @@ TEST(MoveReach, EveryHonestMoveOfWholeGamesIsWithinReach) {
             }
             EXPECT_EQ(MoveOutOfReach(s, before, mGos[s], commandersBefore, mMarvolt), "")
                 << "state " << s << " year " << int(Year);
+            // Saved now, the game is one the loader takes.
+            CaptureSavedGame(*saved);
+            const GameRecordsCheck check = CheckGameRecords(*saved);
+            EXPECT_EQ(check.fault, GameRecordsFault::None) << "year " << int(Year);
+            EXPECT_EQ(check.record, RecordFault::None) << "year " << int(Year);
             const TGos kept = KeepFixedFields(before, mGos[s]);
             EXPECT_EQ(std::memcmp(&kept, &mGos[s], sizeof kept), 0) << "an order's effect lost, year " << int(Year);
         };

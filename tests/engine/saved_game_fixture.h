@@ -71,7 +71,12 @@ inline void MakeState(int s, const GameShape& shape, std::mt19937& rng) {
     for (TScience& science : g.Science) {
         science.Value = float(rng() % 1000) / 8.0f;
         science.Increment = float(rng() % 100) / 16.0f;
+        science.Scientists = int32_t(rng() % 40);
     }
+    // Amounts a game can hold: none below zero.
+    g.Money = int32_t(rng() % 1000000);
+    g.Grain = int32_t(rng() % 100000);
+    g.Scientists = int32_t(rng() % 5000);
     int32_t onFronts = 0;
     for (int j = 1; j <= shape.states; ++j) {
         TFront& front = g.Front[j];
@@ -133,7 +138,16 @@ inline void MakeGameInProgress(const GameShape& shape) {
             Scribble(mGos[s], rng);  // stale records of an earlier, larger game
     }
     MakeCommanders(shape, rng);
+    // The years played so far, with counts a year can record; none for the years to come.
     Scribble(History, rng);
+    for (int s = 1; s <= kMaxStates; ++s)
+        for (int y = 1; y <= kMaxYears; ++y) {
+            THistoryRec& r = History[s][y];
+            if (y >= shape.year) r = THistoryRec{};
+            r.GrainHarvested &= 0x7FFFFFFF;
+            r.Peasants &= 0x7FFFFFFF;
+            r.Territory %= shape.side * shape.side + 1;
+        }
     BattleList = "Страна 1 - Страна 2\nStrana 3 - Страна 1\n";
     for (int i = 0; i < shape.messages; ++i)
         AddMessage(uint8_t(1 + i % 2), uint8_t(1 + i % (shape.states - shape.dead)), rng(),

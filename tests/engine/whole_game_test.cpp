@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/game_data.h"
@@ -9,6 +10,8 @@
 #include "engine/map_invariants.h"
 #include "engine/map_squares.h"
 #include "engine/messages.h"
+#include "engine/game_records.h"
+#include "engine/saved_game_body.h"
 #include "engine/game_fixture.h"
 
 namespace mv {
@@ -62,6 +65,26 @@ TEST(WholeGame, ComputersAlonePlayToAVictoryOrTheLastYear) {
     PlayComputerGame();
     EXPECT_TRUE(Year == kMaxYears || OneStateOwnsTheMap());
     EXPECT_EQ(host.Count(HostCall::Diagnostic), 0);
+}
+
+// Every year of seeded games is a game the loader and a client take: no
+// amount, land, soldier total or history that the checks of a game from
+// outside refuse.
+TEST(WholeGame, EveryYearPassesTheChecksOfAGameFromOutside) {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    for (const uint32_t seed : {11u, 23u, 57u}) {
+        SCOPED_TRACE(seed);
+        StartSeededGame(seed, 50 + static_cast<int>(seed % 3) * 25, 4 + static_cast<int>(seed % 7), 0);
+        const auto game = std::make_unique<TSavedGame>();
+        while (!ComputerGameOver()) {
+            PlayComputerYear();
+            CaptureSavedGame(*game);
+            const GameRecordsCheck check = CheckGameRecords(*game);
+            ASSERT_EQ(check.fault, GameRecordsFault::None) << "year " << int(Year);
+            ASSERT_EQ(check.record, RecordFault::None) << "year " << int(Year);
+        }
+    }
 }
 
 TEST(WholeGame, TheSameSeedGivesTheSameBytes) {

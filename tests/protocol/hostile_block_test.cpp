@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 #include "engine/map_grid.h"
 #include "protocol/game_state_blocks.h"
@@ -34,6 +35,10 @@ namespace MapLayout = BlockLayout::Map;
 // Where state s's record and a commander's slot lie in a full state.
 constexpr std::size_t FullState(int s) { return FullLayout::kStates + sizeof(TGos) * std::size_t(s - 1); }
 constexpr std::size_t FullCommander(int slot) { return FullLayout::kMarvolts + sizeof(TMarvolt) * std::size_t(slot - 1); }
+// Where state s's history record of year y lies in a full state.
+constexpr std::size_t FullHistory(int s, int y) {
+    return FullLayout::kHistory + sizeof(THistoryRec) * (std::size_t(s - 1) * kMaxYears + std::size_t(y - 1));
+}
 // Where a state's record names the commander on its front toward state k.
 constexpr std::size_t FrontCommander(int k) {
     return offsetof(TGos, Front) + sizeof(TFront) * std::size_t(k - 1) + offsetof(TFront, Marvolt);
@@ -127,6 +132,28 @@ TEST_F(HostileBlockTest, FullStatesUpToTheLastYearAreTaken) {
         EXPECT_EQ(Year, taken ? year : before);
         EXPECT_EQ(windows.logs.empty(), taken);
     }
+}
+
+// Once a client has played a move of the running game, a full state only
+// takes it on; the first state of a game may be of any year.
+TEST_F(HostileBlockTest, AFullStateNeverTakesTheRunningGameBack) {
+    Become(Role::Client);
+    const int year = Year;
+    for (const auto& [played, clientYear, taken] : {std::tuple{1u, year, true}, {1u, year + 1, false}, {0u, 119, true}}) {
+        SCOPED_TRACE(clientYear);
+        NetGameRunning = 1;
+        NetTurnCounter = played;
+        Year = static_cast<uint8_t>(clientYear);
+        AcceptFullInf = 0;
+        windows.logs.clear();
+        const auto block = Full([](auto&) {});
+        ReceiveNetBlock(101, block.data(), block.size());
+        EXPECT_EQ(AcceptFullInf, taken ? 1 : 0);
+        EXPECT_EQ(Year, taken ? year : clientYear);
+        EXPECT_EQ(windows.logs.empty(), taken);
+    }
+    NetGameRunning = 0;
+    NetTurnCounter = 0;
 }
 
 // A move changes neither its own end-of-move mark nor life, land or names: a
@@ -375,6 +402,14 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
                  b[FullLayout::kMessages + offsetof(TMesRec, State)] = 4;
              });
          }},
+        {"full state with money below zero", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Money), int32_t{-1}); }); }},
+        {"full state with -5 peasants", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Peasants), int32_t{-5}); }); }},
+        {"full state with -2^31 soldiers", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Soldiers), std::numeric_limits<int32_t>::min()); }); }},
+        {"full state whose soldiers do not add up", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, FreeSoldiers), mGos[2].FreeSoldiers + 1); }); }},
+        {"full state with a living state without land", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Territory), uint16_t{0}); }); }},
+        {"full state with 255 commanders", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, MarvoltCount)] = 255; }); }},
+        {"full state with 2^31 peasants in last year's history", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullHistory(2, Year - 1) + offsetof(THistoryRec, Peasants), uint32_t{1} << 31); }); }},
+        {"full state with a history of this year", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullHistory(2, Year) + offsetof(THistoryRec, Territory), uint16_t{5}); }); }},
         {"extract for a peer without a state", Role::Client, 101, [&] { CurrentState = 0; return Half([](auto&) {}); }},
         {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 1; }); }},
         {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 121; }); }},
