@@ -74,6 +74,24 @@ TEST(ChatLog, RecordsAreAppendedOneLineEachAndAMissingFileIsCreated) {
     EXPECT_EQ(folder.Read("chat.txt"), "2026.03.07 09:05:04 <Anna> привет\r\n09:05 <Boris> hi\r\n");
 }
 
+// A peer may send lines without end: past its bound the log keeps its newest
+// half, from a whole record on, and goes on growing from there.
+TEST(ChatLog, ALogPastItsBoundKeepsItsNewestRecords) {
+    testing::TempFolder folder;
+    const std::string file = folder.File("chat.txt");
+    std::string all;
+    for (int i = 0; i < 40; ++i) {
+        const std::string record = "record " + std::to_string(100 + i) + "\r\n";  // 12 bytes
+        all += record;
+        ASSERT_EQ(AppendToChatLog(file, record, 100), "");
+        const std::string log = folder.Read("chat.txt");
+        ASSERT_LE(log.size(), 100u) << i;
+        ASSERT_TRUE(all.ends_with(log)) << i;  // the newest records, whole and in order
+        ASSERT_TRUE(log.starts_with("record ")) << i;
+    }
+    EXPECT_GE(folder.Read("chat.txt").size(), 48u);  // never cut below half the bound's worth
+}
+
 TEST(ChatLog, AFileThatCannotBeWrittenSaysWhyAndWritesNothing) {
     testing::TempFolder folder;
     const std::string locked = folder.File("locked");
