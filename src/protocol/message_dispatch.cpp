@@ -6,6 +6,7 @@
 #include "engine/game_data.h"
 #include "engine/new_game.h"
 #include "protocol/game_state_blocks.h"
+#include "protocol/message_gate.h"
 #include "protocol/message_kinds.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
@@ -152,13 +153,13 @@ void HandleNetMessage(const TQueuedMessage& entry) {
     const uint32_t kind = entry.Data.size() >= 4 ? BlockKind(entry.Data) : kNoMessageKind;
     const std::string from = "kind " + std::to_string(kind) + " from player " + std::to_string(entry.SenderID);
     if (!sender) {
-        ProtocolWindows().Log("dropped " + from + ": not in the session");
+        LogRefusal("dropped " + from + ": not in the session");
         return;
     }
     try {
         Apply(*sender, entry.Data);
     } catch (const EBadBlock& error) {
-        ProtocolWindows().Log("dropped " + from + ": " + error.what());
+        LogRefusal("dropped " + from + ": " + error.what());
     }
 }
 

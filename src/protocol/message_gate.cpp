@@ -21,7 +21,7 @@ constexpr std::size_t kPackedHeader = 8;
 constexpr char kStrongMethod[4] = {'!', 'H', 'Z', 'L'};
 
 void LogDropped(uint32_t senderID, const std::string& why) {
-    ProtocolWindows().Log("dropped from player " + std::to_string(senderID) + ": " + why);
+    LogRefusal("dropped from player " + std::to_string(senderID) + ": " + why);
 }
 
 // Noted on arrival, not when the gate lets it through: a block held back here
@@ -39,6 +39,10 @@ void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
     const bool kept = senderID == KnownServer() ||
                       (size >= 4 && BlockReader({static_cast<const uint8_t*>(data), size}).U32(0) == dx_Game_EndOfTurn);
     MessageQueue.Enqueue(data, size, senderID, kept, LogDropped);
+}
+
+void LogRefusal(const std::string& line) {
+    MessageQueue.Refusals().Note(line, SteadyMilliseconds(), [](const std::string& said) { ProtocolWindows().Log(said); });
 }
 
 void ForgetBlocksFrom(uint32_t senderID) { MessageQueue.DropFrom(senderID); }

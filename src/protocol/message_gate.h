@@ -6,6 +6,7 @@
 // order he sent them.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "protocol/message_kinds.h"
 #include "protocol/message_queue.h"
@@ -28,6 +29,9 @@ void DrainMessageQueue(TMessageKindSet set);
 void DrainWithCurrentSet();
 void SetAcceptedMessages(const TMessageKindSet& set);
 void ClearMessageQueue();
+// Logs why a block was refused: a line repeated, as a sender can make it be,
+// is logged once, then at most every 10 s with how many went unlogged.
+void LogRefusal(const std::string& line);
 
 // Everything a peer sends arrives here (on the main thread): a packed block is
 // unpacked first (left unopened and dropped when anybody but the known server

@@ -107,6 +107,7 @@ void TMessageQueue::Clear() {
     entries_.clear();
     shares_.clear();
     bytes_ = 0;
+    refusals_.Clear();
 }
 
 }  // namespace mv

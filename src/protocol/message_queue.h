@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "protocol/message_kinds.h"
+#include "support/text/repeated_lines.h"
 
 namespace mv {
 
@@ -50,7 +51,11 @@ public:
     std::unique_ptr<TQueuedMessage> TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes);
     // Frees the blocks of a sender who has left; nobody would take them.
     void DropFrom(uint32_t senderID);
+    // Empties it, and forgets which refusals it has logged.
     void Clear();
+    // What this peer has logged of the blocks it refused: a sender who repeats
+    // one is logged once (see RepeatedLines).
+    RepeatedLines& Refusals() { return refusals_; }
 
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
@@ -69,6 +74,7 @@ private:
     Entries entries_;
     std::map<uint32_t, Share> shares_;
     std::size_t bytes_ = 0;
+    RepeatedLines refusals_;
 };
 
 extern TMessageQueue MessageQueue;

@@ -31,6 +31,7 @@ void ProtocolTest::TearDown() {
 }
 
 void ProtocolTest::StartGame(uint32_t seed) {
+    ClearMessageQueue();  // a peer of its own for each game: refusals it logged before are said again
     testing::StartSeededGame(seed, 50, 3, 0);
     for (int s = 1; s <= 3; ++s) {
         mGos[s].HumanPlayer = 100 + static_cast<uint32_t>(s);

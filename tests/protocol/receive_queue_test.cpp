@@ -119,7 +119,7 @@ TEST_F(ReceiveQueueTest, OnlyTheServersPackedBlocksAreUnpacked) {
         // clang-format off
         {"the server's map to a client", false, 101, 101, packed, ""},
         {"a member's map to a client", false, 101, 103, packed, "left unopened"},
-        {"a member's broken block to a client", false, 101, 103, broken, "left unopened"},
+        {"a member's broken block to a client", false, 101, 104, broken, "left unopened"},  // 103's is said once
         {"a client's map to the server", true, 101, 102, packed, "left unopened"},
         {"a broken block while no server is known", false, 0, 103, broken, "decompression"},
         {"a map while no server is known", false, 0, 103, packed, ""},
@@ -146,6 +146,19 @@ TEST_F(ReceiveQueueTest, OnlyTheServersPackedBlocksAreUnpacked) {
         }
         EXPECT_TRUE(MessageQueue.Empty());
     }
+}
+
+// A sender can make a peer refuse blocks as fast as he sends them: the log
+// says so once, not once a block.
+TEST_F(ReceiveQueueTest, RepeatedRefusalsAreLoggedOnce) {
+    BecomeBoris();
+    ServerPlayerID = 101;
+    const std::vector<uint8_t> unknown = EncodeSimple({9999, 1});
+    for (int i = 0; i < 1000; ++i) ReceiveNetBlock(103, unknown.data(), unknown.size());
+    ASSERT_EQ(windows.logs.size(), 1u);
+    EXPECT_THAT(windows.logs[0], HasSubstr("from player 103"));
+    ReceiveNetBlock(104, unknown.data(), unknown.size());  // another sender is still heard
+    EXPECT_EQ(windows.logs.size(), 2u);
 }
 
 }  // namespace
