@@ -6,6 +6,7 @@
 
 #include "net/address_scope.h"
 #include "net/player_names.h"
+#include "support/text/win1251.h"
 #include "support/wire/session_datagrams.h"
 
 namespace mv {
@@ -438,6 +439,7 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             const PlayerRecord player = DecodePlayerAdded(frame.body);
             if (members_.count(player.id) || player.id == localId_) throw EWireFormatError("player added twice");
             if (members_.size() >= PlayerLimit()) throw EWireFormatError("more players than the session allows");
+            CheckName(player.name, members_);
             AddMember(player);
             return;
         }
@@ -476,11 +478,24 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
     }
 }
 
+// A host admits only names the game can keep apart (see NameRefusal); a host
+// that sends another is breaking the rules, whatever rule of names it plays by.
+void PeerSession::CheckName(const std::string& name, const std::map<uint32_t, Member>& others) {
+    if (!IsAcceptablePlayerName(name, PlayerNameRule::Game)) throw EWireFormatError("a player name no host admits");
+    for (const auto& [id, member] : others)
+        if (SameNameIgnoringCase(member.record.name, name)) throw EWireFormatError("a player name taken twice");
+}
+
 void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
     Peer* peer = FindPeer(upstream_);
     const size_t limit = accept.maxPlayers != 0 ? std::min(accept.maxPlayers, kMaxSessionPlayers) : kMaxSessionPlayers;
     // A joiner still needs a place; a player coming back holds its own.
     if (accept.players.size() + (rejoin ? 0 : 1) > limit) throw EWireFormatError("more players than the session allows");
+    std::map<uint32_t, Member> named;
+    for (const PlayerRecord& p : accept.players) {
+        CheckName(p.name, named);
+        named[p.id].record = p;
+    }
     if (!rejoin) {
         sessionHost_ = peer->link->RemoteHost();
         name_ = accept.sessionName;

@@ -222,6 +222,7 @@ private:
     // Client side
     void ClientFrame(uint64_t serial, Peer& peer, const Frame& frame);
     void TakeAccept(const AcceptBody& accept, bool rejoin);
+    static void CheckName(const std::string& name, const std::map<uint32_t, Member>& others);
     void HostGone();
     std::vector<uint32_t> Successors(uint32_t leaving) const;
     void TryNextSuccessor();

@@ -299,6 +299,60 @@ TEST_F(InProcessTest, AJoinerRefusesPlayersBeyondTheMaximum) {
     EXPECT_THAT(boris->warnings, Contains(HasSubstr("more players than the session allows")));
 }
 
+// A hostile host names players as no host admits them: the joiner checks
+// every name as a host does, in the list it joins by and in each newcomer.
+TEST_F(InProcessTest, AJoinerTakesOnlyNamesAHostWouldAdmit) {
+    const struct {
+        std::string name;
+        bool admitted;
+    } cases[] = {
+        {"Vera", true},
+        {"..", true},  // a host admits it too: names are never file names
+        {"Фёдор Ёлкин 1", true},
+        {"A\r\nB", false},
+        {std::string("Nul\0in", 6), false},
+        {std::string(1024, 'x'), false},
+        {"Fourteen chars", false},
+        {"", false},
+        {"名字", false},
+        {"BORIS", false},  // the joiner's own, in other letters
+        {"fake", false},   // the host's
+    };
+    for (const bool inTheList : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + (inTheList ? " listed at joining" : " added later"));
+            PlayerRecord host;
+            host.id = 1;
+            host.name = "Fake";
+            PlayerRecord named;
+            named.id = 3;
+            named.name = c.name;
+            FakeHost fake(network, "Marvolt", [&](FakeHost& h, const uint8_t* data, size_t) {
+                if (data[4] != uint8_t(FrameKind::Join)) {
+                    h.link->Send(EncodePlayerCreated(PlayerCreatedBody{2, 0}));
+                    return;
+                }
+                AcceptBody accept{"Marvolt", 0, 1, {host}};
+                if (inTheList && c.name != "BORIS") accept.players.push_back(named);
+                h.link->Send(EncodeAccept(accept));
+            });
+            auto boris = MakePeer();
+            const bool joined = JoinError(*boris, "Boris").empty();
+            if (!inTheList || c.name == "BORIS") {
+                ASSERT_TRUE(joined);
+                fake.link->Send(EncodePlayerAdded(named));
+                network.Settle();
+            }
+            EXPECT_EQ(boris->net.Opened(), c.admitted);
+            if (c.admitted) {
+                EXPECT_THAT(boris->PlayerNames(), Contains(c.name));
+            } else {
+                EXPECT_THAT(boris->warnings, Contains(HasSubstr("player name")));
+            }
+        }
+    }
+}
+
 // A host of another version refuses the join; the player reads why.
 TEST_F(InProcessTest, AJoinerOfAnotherVersionIsToldSo) {
     FakeHost fake(network, "Marvolt", [](FakeHost& host, const uint8_t*, size_t) {
