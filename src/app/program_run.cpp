@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/game_host.h"
+#include "engine/hall_of_fame.h"
 #include "engine/random.h"
 #include "net/league_client.h"
 #include "support/app_paths.h"
@@ -62,6 +63,7 @@ private:
 
 int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
     std::error_code ignored;
+    const std::filesystem::path startFolder = std::filesystem::current_path(ignored);
     std::filesystem::current_path(ProgramFolder(), ignored);
     Randomize();
 
@@ -85,6 +87,8 @@ int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
         if (AskYesNo(text)) return 0;
         LeaveSharedFilesAlone(true);
     }
+    // Older versions kept the hall of fame in the folder they were started from.
+    if (!startFolder.empty()) AdoptRecordFile((startFolder / kRecordFileName).string(), RecordFilePath());
 
     TQtHost host;
     const ScopedHost hostScope(host);

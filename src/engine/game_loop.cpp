@@ -150,7 +150,7 @@ bool IsGameOver() {
 
 void PlayGame() {
     HumanWon = 0;
-    if (!AnyHumanPlayer()) Host().ShowMessage(GetText(3101, "Где люди ?!!!"));
+    if (!AnyHumanPlayer()) Host().ShowMessage(GetText(3101, "Где люди?!!!"));
     Host().BeginGameLoop();
     while (true) {
         const bool stayed = PlayHumanMoves();

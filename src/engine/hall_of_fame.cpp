@@ -8,6 +8,7 @@
 #include "engine/game_data.h"
 #include "engine/game_host.h"
 #include "engine/score.h"
+#include "support/app_paths.h"
 #include "support/atomic_file.h"
 #include "support/folder_lock.h"
 #include "support/numeric.h"
@@ -60,6 +61,18 @@ RecordFileStatus ReadRecordFile(const std::string& path, TRecordEntries& entries
     if (file.bad()) return RecordFileStatus::Unreadable;
     content.resize(std::size_t(file.gcount()));
     return ParseRecordFile(content, entries);
+}
+
+std::string RecordFilePath() { return ProgramFolder() + "/" + kRecordFileName; }
+
+void AdoptRecordFile(const std::string& oldPath, const std::string& path) {
+    if (SharedFilesLeftAlone()) return;
+    std::error_code error;
+    // Started from the program's folder, the two names are one file, which is there already.
+    if (std::filesystem::exists(path, error) || error) return;
+    TRecordEntries entries;
+    if (ReadRecordFile(oldPath, entries) != RecordFileStatus::Read || !WriteRecordFile(path, entries)) return;
+    std::filesystem::remove(oldPath, error);  // one hall, not two
 }
 
 bool WriteRecordFile(const std::string& path, const TRecordEntries& entries) {

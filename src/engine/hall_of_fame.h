@@ -39,6 +39,12 @@ static_assert(sizeof(TRecordEntries) == 384);
 
 constexpr std::size_t kRecordFileBytes = sizeof(TRecordEntries);
 constexpr const char* kRecordFileName = "dim.rec";
+// The hall of fame beside the program, wherever the program was started from.
+std::string RecordFilePath();
+// A hall of fame that an older version left at `oldPath` (in the folder the
+// program was started from) moves to `path`, when none is there yet and it
+// reads well; otherwise both stay as they are.
+void AdoptRecordFile(const std::string& oldPath, const std::string& path);
 
 // The table in memory, as the window shows it.
 extern TRecordEntries RecordEntries;
@@ -77,12 +83,12 @@ void RankLastGame(TRecordEntries& entries);
 // RecordEntries from the file; a missing file is first written with the
 // built-in table. A file that cannot be read is reported to the player and the
 // built-in table is shown instead.
-void LoadRecordTable(const std::string& path = kRecordFileName);
+void LoadRecordTable(const std::string& path);
 // RecordEntries to the file; a failure is reported (text 3223) and the table
 // in memory stays. Returns whether the file was written: never in a second copy
 // of the game that leaves the folder's shared files alone.
-bool SaveRecordTable(const std::string& path = kRecordFileName);
+bool SaveRecordTable(const std::string& path);
 // Loads the table, enters the finished game, ranks it and saves the table.
-void EnterLastGame(const std::string& path = kRecordFileName);
+void EnterLastGame(const std::string& path);
 
 }  // namespace mv

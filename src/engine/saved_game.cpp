@@ -174,6 +174,17 @@ LoadResult ReadSavedGame(const std::string& fileName, TSavedGame& game) {
 
 bool SaveGame(const std::string& fileName) {
     if (SavingGame) return false;
+    const std::error_code fault = WriteSavedGame(fileName);
+    if (fault) Host().ShowMessage(SaveFaultText(fileName, fault));
+    return !fault;
+}
+
+std::string SaveFaultText(const std::string& fileName, const std::error_code& reason) {
+    return Format(GetText(3229, "Не удалось сохранить игру в файл %s: %s"), {fileName, reason.message()});
+}
+
+std::error_code WriteSavedGame(const std::string& fileName) {
+    if (SavingGame) return std::make_error_code(std::errc::device_or_resource_busy);
     SavingGame = true;
     struct ClearFlag {
         ~ClearFlag() { SavingGame = false; }
@@ -186,19 +197,17 @@ bool SaveGame(const std::string& fileName) {
     // Counted only once written; at the top it stays there rather than wrap to no saves.
     game->SaveCount = SaveCount == UINT16_MAX ? SaveCount : uint16_t(SaveCount + 1);
     game->Checksum = SavedGameChecksum(*game);
-    bool written = false;
+    std::error_code fault;
     try {
         const std::vector<uint8_t> file = PackSavedGame(WriteSavedGameBody(*game));
-        written = WriteFileAtomically(fileName, {reinterpret_cast<const char*>(file.data()), file.size()});
+        fault = TryWriteFileAtomically(fileName, {reinterpret_cast<const char*>(file.data()), file.size()});
+    } catch (const std::bad_alloc&) {
+        fault = std::make_error_code(std::errc::not_enough_memory);
     } catch (const std::exception&) {
-        written = false;
+        fault = std::make_error_code(std::errc::io_error);
     }
-    if (!written) {
-        Host().ShowMessage(Format(GetText(3229, "Не удалось сохранить игру в файл %s"), {fileName}));
-        return false;
-    }
-    SaveCount = game->SaveCount;
-    return true;
+    if (!fault) SaveCount = game->SaveCount;
+    return fault;
 }
 
 bool LoadGame() {

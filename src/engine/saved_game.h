@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace mv {
 
@@ -33,9 +34,13 @@ std::string SavedGameHeader();
 
 // Writes the running game to `fileName` (the whole file under a temporary name,
 // then renamed over the old one). Counts the save in SaveCount. A failure keeps
-// any old file and is shown to the player; the result says whether it was written.
-// Does nothing while another save runs.
+// any old file and is shown to the player with the system's reason; the result
+// says whether it was written. Does nothing while another save runs.
 bool SaveGame(const std::string& fileName);
+// The same without telling the player: the reason it failed, or no error.
+std::error_code WriteSavedGame(const std::string& fileName);
+// What the player is told when a save to `fileName` failed for `reason`.
+std::string SaveFaultText(const std::string& fileName, const std::error_code& reason);
 
 // Asks the host for a file in the saves folder and loads it; false when cancelled or refused.
 bool LoadGame();

@@ -36,7 +36,7 @@ std::string RetryQuestion(const std::string& answer, LeagueOutcome outcome) {
     if (!answer.empty()) return GetText(3266, "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?");
     if (outcome == LeagueOutcome::NotLeague)
         return WrongLeagueAddressText() + "\n" + GetText(3276, "Отправить итог игры еще раз?");
-    return GetText(3175, "Ошибка соединения с Internet сервером. Повторить ?");
+    return GetText(3175, "Ошибка соединения с Internet сервером. Повторить?");
 }
 
 void SendAnnouncements() {

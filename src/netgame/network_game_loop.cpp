@@ -78,7 +78,7 @@ void WaitForTheOthers() {
 // The others may leave while the question waits for the answer: with nobody
 // left to hand the role to, the server is alone.
 void ServerLeaves() {
-    const char* const question = "Будут ли другие игроки продолжать игру без Вас ?";
+    const char* const question = "Будут ли другие игроки продолжать игру без Вас?";
     const bool othersGoOn = CountActivePlayers() > 1 && NetGameUi().Confirm(GetText(3122, question));
     const uint32_t next = othersGoOn ? NextServer(CurrentState) : 0;
     if (next != 0) {

@@ -29,7 +29,11 @@ bool WriteAll(int fd, std::string_view content) {
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // a write that takes nothing would never end
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -37,17 +41,22 @@ bool WriteAll(int fd, std::string_view content) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content) {
+std::error_code TryWriteFileAtomically(const std::string& path, std::string_view content) {
     std::string temp;
     const int fd = CreateTempBeside(path, temp);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (fd < 0) return {errno, std::generic_category()};
+    int fault = WriteAll(fd, content) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && fault == 0) fault = errno;
+    if (fault == 0 && ::rename(temp.c_str(), path.c_str()) != 0) fault = errno;
+    if (fault != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return {fault, std::generic_category()};
     }
-    return true;
+    return {};
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content) {
+    return !TryWriteFileAtomically(path, content);
 }
 
 }  // namespace mv

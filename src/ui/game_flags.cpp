@@ -3,6 +3,6 @@
 namespace mv {
 
 bool AutoPass = false;
-bool RememberPage = true;
+bool RememberPage = false;
 
 }  // namespace mv

@@ -1,5 +1,6 @@
 #include "ui/qt_host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -44,6 +45,12 @@ void ShowMessageBox(const std::string& text) {
 bool AskYesNo(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), WithQtLineBreaks(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // Before the settings file is read (a second copy of the game is asked
+    // first) the question comes in both languages, and so do its answers.
+    if (!Language) {
+        box.button(QMessageBox::Yes)->setText("Да / Yes");
+        box.button(QMessageBox::No)->setText("Нет / No");
+    }
     return box.exec() == QMessageBox::Yes;
 }
 

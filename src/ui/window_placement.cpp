@@ -13,11 +13,24 @@ namespace {
 
 QPointer<QWidget> previousForm;
 
+// Longer than any font's family name. A damaged settings file's longer value
+// would send the font matcher searching for minutes before the first window paints.
+constexpr std::size_t kMaxFontNameBytes = 100;
+
+std::string BoundedFontName(const TLanguageFile* language, const std::string& section, const char* key,
+                            const char* fallback) {
+    std::string name = IniReadString(language, section, key, fallback);
+    return name.size() <= kMaxFontNameBytes ? name : std::string(fallback);
+}
+
 }  // namespace
 
 void CopyFormPosition(const QWidget* source, QWidget* target) {
     if (!source || !target || source == target) return;
-    target->move(source->pos());
+    // The inner area's place, not the frame's: a window just shown may not know
+    // its frame yet, and a frame position read then puts the next window a title
+    // bar lower, year after year.
+    target->setGeometry(QRect(source->geometry().topLeft(), target->size()));
 }
 
 void MoveFormsTo(QWidget* form) {
@@ -74,8 +87,8 @@ std::string LanguageFontName(bool standardDpi) {
     const std::string section = language ? language->CurrentSection() : std::string();
     const bool fontDefence = IniReadInteger(language, "Preferences", "FontDefence", 1) != 0;
     // A bitmap font does not scale: off 96 dpi the TrueType face keeps the texts readable.
-    if (fontDefence && !standardDpi) return IniReadString(language, section, "TTFFontName", "Arial");
-    return IniReadString(language, section, "FontName", "MS Sans Serif");
+    if (fontDefence && !standardDpi) return BoundedFontName(language, section, "TTFFontName", "Arial");
+    return BoundedFontName(language, section, "FontName", "MS Sans Serif");
 }
 
 void SetControlFonts(QWidget* owner, const std::string& fontName) {

@@ -16,7 +16,7 @@
 
 namespace mv {
 
-// Target takes Source's place on the screen (the outer frame's top-left corner).
+// Target takes Source's place on the screen (the top-left corner inside the frame).
 void CopyFormPosition(const QWidget* source, QWidget* target);
 // Remembers `form` as the one to hide next and gives its place to every full-size window.
 void MoveFormsTo(QWidget* form);
@@ -41,6 +41,7 @@ QSize ScreenSize();
 
 // The current language's font name: "FontName" of its section, or on a screen
 // that is not at 96 dpi "TTFFontName" while [Preferences] FontDefence holds.
+// A name longer than 100 bytes gives that key's default instead.
 std::string LanguageFontName(bool standardDpi);
 // Every control of `owner`, at any depth, takes the font name; sizes and
 // styles stay, and the window's own font is left as it is.

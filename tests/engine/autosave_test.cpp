@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/game_data.h"
+#include "engine/headless_host.h"
 #include "engine/saved_game.h"
 #include "game_fixture.h"
 #include "support/folder_lock.h"
@@ -71,6 +72,28 @@ TEST_F(AutosaveTest, ServerWritesTheNetworkNameAndCountsTheSave) {
     ASSERT_TRUE(Autosave());
     EXPECT_TRUE(fs::is_regular_file(SavesFolder() + "autosave_" + player_ + ".mvt"));
     EXPECT_EQ(SaveCount, saves + 1);
+}
+
+// A failing autosave fails every year: the player hears of it once, and again
+// only when it fails after having worked.
+TEST_F(AutosaveTest, AFailingAutosaveIsToldOnceUntilOneWorks) {
+    HeadlessHost host;
+    const ScopedHost scoped(host);
+    GameType = kNetServer;
+    const std::string file = SavesFolder() + "autosave_" + player_ + ".mvt";
+    const auto blockWithAFolder = [&] { fs::create_directories(file + "/inside"); };
+    blockWithAFolder();
+    for (int year = 0; year < 3; ++year) EXPECT_FALSE(Autosave());
+    const std::vector<std::string> once{SaveFaultText(file, std::make_error_code(std::errc::is_a_directory))};
+    EXPECT_EQ(host.Texts(HostCall::Message), once);
+    fs::remove_all(file);
+    ASSERT_TRUE(Autosave());
+    fs::remove(file);
+    blockWithAFolder();
+    EXPECT_FALSE(Autosave());
+    EXPECT_EQ(host.Count(HostCall::Message), 2);
+    fs::remove_all(file);
+    ASSERT_TRUE(Autosave()) << "leaves the next test untold";
 }
 
 TEST_F(AutosaveTest, ProfessionalWritesNothingButMakesTheFolder) {

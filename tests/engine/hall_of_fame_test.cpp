@@ -8,6 +8,7 @@
 #include "../support/temp_folder.h"
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
+#include "support/app_paths.h"
 #include "support/folder_lock.h"
 
 namespace mv {
@@ -275,6 +276,41 @@ TEST_F(HallOfFameTest, ASecondCopyThatGoesOnWritesNoTable) {
     LeaveSharedFilesAlone(false);
     EXPECT_EQ(folder.Read("dim.rec"), old);
     EXPECT_EQ(host.Count(HostCall::Message), 0);
+}
+
+// Started from another folder, the program keeps one hall beside itself.
+TEST_F(HallOfFameTest, TheHallIsBesideTheProgramAndAnOldOneMovesThereOnce) {
+    EXPECT_EQ(RecordFilePath(), ProgramFolder() + "/dim.rec");
+
+    const std::string sample = Bytes(SampleEntries()), builtIn = Bytes(BuiltInRecordEntries());
+    const std::string old = folder.File("old/dim.rec"), kept = folder.File("program/dim.rec");
+    std::filesystem::create_directories(folder.File("old"));
+    std::filesystem::create_directories(folder.File("program"));
+    const struct {
+        const char* what;
+        std::string oldContent;  // empty: no old file
+        std::string keptContent;
+        bool secondCopy;
+        bool moved;
+    } cases[] = {
+        {"an old hall moves", sample, "", false, true},
+        {"a damaged one stays where it is", "short", "", false, false},
+        {"the program's own hall wins", sample, builtIn, false, false},
+        {"nothing to move", "", "", false, false},
+        {"a second copy moves nothing", sample, "", true, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(old);
+        std::filesystem::remove(kept);
+        if (!c.oldContent.empty()) folder.Write("old/dim.rec", c.oldContent);
+        if (!c.keptContent.empty()) folder.Write("program/dim.rec", c.keptContent);
+        LeaveSharedFilesAlone(c.secondCopy);
+        AdoptRecordFile(old, kept);
+        LeaveSharedFilesAlone(false);
+        EXPECT_EQ(std::filesystem::exists(old), !c.oldContent.empty() && !c.moved) << c.what;
+        const std::string expected = c.moved ? c.oldContent : c.keptContent;
+        EXPECT_EQ(std::filesystem::exists(kept) ? folder.Read("program/dim.rec") : "", expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/saved_game.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -408,18 +409,35 @@ TEST_F(SavedGameFileTest, MissingFileIsReportedAndChangesNothing) {
     EXPECT_TRUE(GameSnapshot::Take() == running);
 }
 
-TEST_F(SavedGameFileTest, FailedSaveIsReportedAndLeavesNoFileBehind) {
+// The player is told why, in the system's words: each fault has its own.
+TEST_F(SavedGameFileTest, FailedSaveSaysWhyAndLeavesNoFileBehind) {
     test::MakeGameInProgress({});
-    const std::string missingFolder = Path("no/such/folder/game.mvt");
-    EXPECT_FALSE(SaveGame(missingFolder));
-    fs::create_directories(Path("taken"));
     fs::create_directories(Path("taken/game.mvt/inside"));  // a folder where the file should go
-    EXPECT_FALSE(SaveGame(Path("taken/game.mvt")));
-    EXPECT_EQ(host_.Texts(HostCall::Message),
-              (std::vector<std::string>{"Не удалось сохранить игру в файл " + missingFolder,
-                                        "Не удалось сохранить игру в файл " + Path("taken/game.mvt")}));
+    WriteFileBytes(Path("save"), {1});                       // a file where the saves folder should be
+    fs::create_directories(Path("locked"));
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = ::geteuid() == 0;  // root writes into a read-only folder all the same
+    const struct {
+        std::string file;
+        std::errc reason;
+    } cases[] = {
+        {Path("no/such/folder/game.mvt"), std::errc::no_such_file_or_directory},
+        {Path("save/game.mvt"), std::errc::not_a_directory},
+        {Path("taken/game.mvt"), std::errc::is_a_directory},
+        {Path("locked/game.mvt"), std::errc::permission_denied},
+    };
+    for (const auto& c : cases) {
+        if (root && c.reason == std::errc::permission_denied) continue;
+        host_.events.clear();
+        EXPECT_FALSE(SaveGame(c.file)) << c.file;
+        const std::string why = std::make_error_code(c.reason).message();
+        EXPECT_EQ(host_.Texts(HostCall::Message),
+                  std::vector<std::string>{"Не удалось сохранить игру в файл " + c.file + ": " + why});
+    }
+    fs::permissions(Path("locked"), fs::perms::owner_all);
     EXPECT_EQ(SaveCount, 3) << "a save that failed is not counted";
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("taken")), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(Path("locked")));
 }
 
 TEST_F(SavedGameFileTest, SaveReplacesTheOldFileAndTakesAFullLengthName) {

@@ -301,7 +301,7 @@ TEST_F(LeagueClientTest, GameEndReportWithItsRetry) {
     ReportGameEnd(false, request, retry);
     league.Script("gameend", LeagueFault::Refused);
     ReportGameEnd(false, request, retry);  // the third question is answered No
-    EXPECT_THAT(questions, ElementsAre("Ошибка соединения с Internet сервером. Повторить ?",
+    EXPECT_THAT(questions, ElementsAre("Ошибка соединения с Internet сервером. Повторить?",
                                        "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.\n"
                                        "Отправить итог игры еще раз?",
                                        "Сервер лиги ответил, но не принял итог игры. Отправить его еще раз?"));

@@ -428,7 +428,7 @@ TEST_F(LobbyLeagueTest, ALeagueGameFromMeetingToClosing) {
     EXPECT_EQ(afterGame[1], afterGame[0]);
     EXPECT_EQ(afterGame[2], Update(0));  // the lobby shows again
     EXPECT_THAT(anna.view.messages,
-                ElementsAre("? Ошибка соединения с Internet сервером. Повторить ?"));
+                ElementsAre("? Ошибка соединения с Internet сервером. Повторить?"));
     EXPECT_THAT(boris.view.messages, IsEmpty());
 
     // A game its server closed is not reported.

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -7,6 +8,7 @@
 
 #include "support/app_paths.h"
 #include "support/text/language_file.h"
+#include "ui/qt_host.h"
 #include "ui/windows/title_form.h"
 #include "ui_test_app.h"
 
@@ -41,6 +43,21 @@ TEST_F(UiTest, ProgramExplainsThenEndsWithExitCode7WhenItsSettingsFileListsNoLan
             ::testing::ExitedWithCode(kExitNoLanguages), "")
             << c.what;
     }
+}
+
+// A second copy asks before any language is loaded: its text comes in both
+// languages, and its buttons must too (the README tells the player to answer "Нет").
+TEST_F(UiTest, AQuestionAskedBeforeTheLanguageIsLoadedAnswersInBothLanguages) {
+    FreeLanguage();
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        buttons << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(AskYesNo("Выйти?\n\nQuit?"));
+    EXPECT_EQ(buttons, QStringList({"Да / Yes", "Нет / No"}));
 }
 
 }  // namespace

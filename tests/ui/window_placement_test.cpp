@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <tuple>
+
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"
@@ -171,6 +173,15 @@ TEST_F(UiTest, LanguageFontNameFollowsResolutionAndFontDefence) {
         CreateLanguage(file);
         Language->SetLanguage(c.withKeys ? 0 : 1);
         EXPECT_EQ(LanguageFontName(c.standardDpi), c.expected) << c.preferences << c.withKeys << c.standardDpi;
+    }
+    // A damaged file's endless name would keep the font matcher busy for minutes at start-up.
+    const std::string longest(100, 'F');
+    const std::string tooLong = longest + "x";
+    for (const auto& [name, standard, vector] : {std::tuple{longest, longest, longest},
+                                                 std::tuple{tooLong, std::string("MS Sans Serif"), std::string("Arial")}}) {
+        CreateLanguage(folder.Write("fonts.INI", languages + "[Keys]\nFontName=" + name + "\nTTFFontName=" + name + "\n"));
+        EXPECT_EQ(LanguageFontName(true), standard) << name.size();
+        EXPECT_EQ(LanguageFontName(false), vector) << name.size();
     }
     FreeLanguage();
     EXPECT_EQ(LanguageFontName(true), "MS Sans Serif");

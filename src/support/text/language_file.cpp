@@ -1,9 +1,12 @@
 #include "support/text/language_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "support/app_paths.h"
 #include "support/text/format.h"
@@ -37,9 +40,25 @@ namespace {
 
 [[noreturn]] void ThrowNoLanguages(const TIniFile& ini) {
     const std::string& file = ini.FileName();
-    if (!std::filesystem::is_regular_file(file))
+    // The non-throwing forms: a symlink loop must be explained like any other fault.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
         throw ENoLanguages(InBothLanguages("Не найден файл настроек " + file + ". Переустановите игру.",
                                            "The settings file " + file + " is missing. Please reinstall the game."));
+    if (error)
+        throw ENoLanguages(InBothLanguages(
+            "Не удаётся открыть файл настроек " + file + " (" + error.message() + "). Переустановите игру.",
+            "The settings file " + file + " cannot be opened (" + error.message() + "). Please reinstall the game."));
+    if (!std::filesystem::is_regular_file(status))
+        throw ENoLanguages(InBothLanguages(
+            "На месте файла настроек " + file + " лежит папка или другой не файл. Переустановите игру.",
+            "The settings file " + file + " is a folder or something else, not a file. Please reinstall the game."));
+    if (!std::ifstream(file)) {
+        const std::string why = std::strerror(errno);
+        throw ENoLanguages(InBothLanguages("Файл настроек " + file + " нельзя прочитать (" + why + "). Переустановите игру.",
+                                           "The settings file " + file + " cannot be read (" + why + "). Please reinstall the game."));
+    }
     if (!ini.SectionExists(kLanguages))
         throw ENoLanguages(InBothLanguages(
             "В файле настроек " + file + " нет раздела [Languages] со списком языков. Переустановите игру.",

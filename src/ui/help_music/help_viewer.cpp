@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 
 #include "support/text/format.h"
 #include "support/text/language_file.h"
+#include "ui/help_music/help_window_size.h"
 #include "ui/program_info.h"
 #include "widgets/language_texts.h"
 
@@ -61,8 +64,6 @@ THelpViewer::THelpViewer() {
     setObjectName("HelpViewer");
     setWindowFlags(Qt::Window);
     // Read beside the game: not modal, so it blocks no window of the game.
-    // Wide enough for a window's picture at its own size beside the contents.
-    resize(1020, 720);
 
     BackButton = new QToolButton(this);
     BackButton->setObjectName("BackButton");
@@ -163,6 +164,23 @@ bool THelpViewer::event(QEvent* event) {
     // Blocked by a game window just shown modally: stay usable beside it.
     if (event->type() == QEvent::WindowBlocked) JoinModalWindow();
     return QWidget::event(event);
+}
+
+void THelpViewer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || placed_) return;
+    // Once: afterwards it opens where and as the player left it.
+    placed_ = true;
+    const QRect free = FreeScreenArea();
+    resize(HelpWindowSize(free.size(), RememberedHelpSize()));
+    openedSize_ = size();
+    if (free.isValid()) move(HelpWindowPlace(free, size()));
+}
+
+void THelpViewer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Only a size the player chose is kept: the one it opened with follows the screen.
+    if (!event->spontaneous() && size() != openedSize_) RememberHelpSize(size());
 }
 
 void THelpViewer::keyPressEvent(QKeyEvent* event) {

@@ -70,6 +70,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ApplyLanguage();
@@ -83,6 +85,8 @@ private:
     QString loadedFolder_;
     bool showingNotice_ = false;
     bool dropHistory_ = false;  // the next page shown starts the history of a new book
+    bool placed_ = false;       // sized and placed when first shown
+    QSize openedSize_;
 };
 
 // The one help window, made when first needed and kept until the program ends.

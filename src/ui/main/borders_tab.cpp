@@ -377,7 +377,8 @@ void TBordersTab::MenuOnClick(int tag) {
     }
     dgrMarvolts->update();
     ArmyInfoClick();
-    if (tag >= kOrderAttackBase && !FrontSlider->isHidden()) FrontSlider->setValue(FrontSlider->maximum());
+    // Half goes to the front: the other half stays at home with the defender.
+    if (tag >= kOrderAttackBase && !FrontSlider->isHidden()) FrontSlider->setValue(FrontSlider->maximum() / 2);
 }
 
 void TBordersTab::RestAllButtonClick() {

@@ -260,7 +260,7 @@ void TEconomyTab::Perform(Order order) {
         break;
     case kSell:
         if (SowableFields(s) > 0 &&
-            !AskQuestion(GetText(3112, "Вы уверены, что не хотите сначала обработать землю ?")))
+            !AskQuestion(GetText(3112, "Вы уверены, что не хотите сначала обработать землю?")))
             return;
         SellGrain(s, n);
         break;

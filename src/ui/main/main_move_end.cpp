@@ -47,7 +47,7 @@ void TMain::PassButtonKeyPress(QObject*, const QString& key) {
 void TMain::ExtraExitClick(QObject*) { MoveEndReason = 1; }
 
 void TMain::ExitButtonClick(QObject*) {
-    if (!AskToLeave(3119, "Вы уверены, что хотите закончить игру ?", "Сохранить игру желаете ?")) return;
+    if (!AskToLeave(3119, "Вы уверены, что хотите закончить игру?", "Сохранить игру желаете?")) return;
     MoveEndReason = 0;
     SetModalResult(mrAbort);
 }

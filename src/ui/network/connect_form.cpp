@@ -37,6 +37,24 @@ namespace {
 constexpr TColor kLightBlue = 0xFF8080;
 constexpr QSize kPreviewSize{302, 302};
 
+// The greeting waits in the chat box ready to send; the first click into the
+// box selects it whole, so that typing replaces it instead of running on from it.
+class TGreetingSelector : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* entry = qobject_cast<QLineEdit*>(watched);
+        if (!entry || event->type() != QEvent::MouseButtonPress || entry->hasFocus() || entry->isModified() ||
+            entry->text().isEmpty())
+            return false;
+        entry->setFocus(Qt::MouseFocusReason);
+        entry->selectAll();
+        return true;
+    }
+};
+
 }  // namespace
 
 TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
@@ -111,6 +129,7 @@ void TConnect::CreateControls() {
     ChatEntry->setGeometry(8, 450, 316, 22);
     Chat().AddPane(ChatView, 22);
     Chat().InstallEntry(ChatEntry);
+    ChatEntry->installEventFilter(new TGreetingSelector(ChatEntry));
 
     MapPreview = new TImage(this);
     MapPreview->setObjectName("Image1");
@@ -242,6 +261,7 @@ void TConnect::ApplyLanguage() {
     LoadGame->SetCaption(LanguageText(7003, ""));
     StartCheck->SetCaption(LanguageText(7004, ""));
     ChatEntry->setText(LanguageText(7005, ""));
+    ChatEntry->selectAll();
     MapCaption->setText(LanguageText(7006, ""));
     ServerTitle->setText(LanguageText(7007, ""));
     TurnDelayTitle->setText(LanguageText(7008, ""));

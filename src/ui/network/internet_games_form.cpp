@@ -324,7 +324,7 @@ void TInternetGames::SpeedPlayerNewClick() {
     if (commandRequest_.Busy()) return;
     std::string name;
     const std::string refusal = TakeNameAndPassword(name, LeaguePassword);
-    if (!refusal.empty() || !AskQuestion(GetText(3156, "Зарегистрировать ?"))) {
+    if (!refusal.empty() || !AskQuestion(GetText(3156, "Зарегистрировать?"))) {
         WipeSecret(LeaguePassword);
         if (!refusal.empty()) ShowMessage(GetText(3155, "Имя или пароль не правильны") + refusal);
         return;

@@ -39,7 +39,7 @@ const Setting kSettings[] = {
     {Kind::Box, kPreferences, "ConfirmSaveGame", false, &TPreference::ConfirmSaveCheck},
     {Kind::Box, kPreferences, "DeadAfterMove", false, &TPreference::RetireOldCommandersCheck},
     {Kind::Servers},
-    {Kind::Box, kPreferences, "RememberPage", true, &TPreference::RememberPageCheck},
+    {Kind::Box, kPreferences, "RememberPage", false, &TPreference::RememberPageCheck},
     {Kind::Box, kPreferences, "SaveChat", false, &TPreference::ChatLogCheck},
     {Kind::ChatFileName},
     {Kind::Box, kDebug, "ReduceCost", false, &TPreference::ReduceCostCheck},

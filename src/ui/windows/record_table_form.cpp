@@ -187,12 +187,12 @@ void TRecordTable::showEvent(QShowEvent* event) {
 
 void TRecordTable::CloseButtonClick(QObject*) { close(); }
 
-void TRecordTable::SaveButtonClick(QObject*) { SaveRecordTable(); }
+void TRecordTable::SaveButtonClick(QObject*) { SaveRecordTable(RecordFile); }
 
-void TRecordTable::LoadButtonClick(QObject*) { LoadRecordTable(); }
+void TRecordTable::LoadButtonClick(QObject*) { LoadRecordTable(RecordFile); }
 
 void TRecordTable::ResetButtonClick(QObject*) {
-    if (!AskYesNo(GetText(3224, "Вы уверены, что хотите очистить таблицу от своих рекордов ?")))
+    if (!AskYesNo(GetText(3224, "Вы уверены, что хотите очистить таблицу от своих рекордов?")))
         return;
     BuiltInButton->Click();
     SaveButton->Click();
@@ -217,7 +217,7 @@ void TRecordTable::RedrawButtonClick(QObject*) {
     }
 }
 
-void TRecordTable::EnterLastGameButtonClick(QObject*) { EnterLastGame(); }
+void TRecordTable::EnterLastGameButtonClick(QObject*) { EnterLastGame(RecordFile); }
 
 void TRecordTable::BuiltInButtonClick(QObject*) { RecordEntries = BuiltInRecordEntries(); }
 
@@ -228,7 +228,7 @@ void TRecordTable::HowToEnterButtonClick(QObject*) {
 void TRecordTable::OnlineRecordsButtonClick(QObject*) {
     const QString address = HallOfFameUrl();
     if (address.isEmpty())
-        ShowMessage(GetText(6017, "Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."));
+        ShowMessage(GetText(6017, "Адрес таблицы рекордов в Интернете не задан в настройках игры."));
     else if (!OpenUrl(QUrl(address)))
         ShowMessage(Format(GetText(6018, "Не удалось открыть браузер со страницей рекордов:|%s"),
                            {address.toStdString()}));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/hall_of_fame.h"
 #include "widgets/custom_panel.h"
 #include "widgets/modal_form.h"
 #include "widgets/shadow_label.h"
@@ -54,6 +55,8 @@ public:
     void HowToEnterButtonClick(QObject* sender);
     void OnlineRecordsButtonClick(QObject* sender);
 
+    // The hall of fame's file: beside the program, wherever it was started from.
+    std::string RecordFile = RecordFilePath();
     // The browser and the message box; tests put their own in their place.
     std::function<bool(const QUrl& address)> OpenUrl;
     std::function<void(const std::string& text)> ShowMessage;

@@ -4,6 +4,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/map_squares.h"
 #include "support/text/language_file.h"
@@ -88,6 +89,7 @@ void TSelectGos::CreateControls() {
     MapPicture->setObjectName("Image1");
     MapPicture->setGeometry(7, 15, 400, 400);
     MapPicture->OnMouseUp = [this](QObject* sender, const QMouseEvent& event) { MapPictureMouseUp(sender, event); };
+    MapPicture->installEventFilter(this);
 
     ColourBarAbove = new TShape(this);
     ColourBarAbove->setObjectName("Shape1");
@@ -123,8 +125,8 @@ void TSelectGos::CreateControls() {
 void TSelectGos::ApplyLanguage() {
     ApplySmallScreenRule(this);
     setWindowTitle(LanguageText(3000, "Выбор территории"));
-    ConfirmButton->SetCaption(LanguageText(3001, "Потверждаю выбор"));
-    RejectButton->SetCaption(LanguageText(3002, "Меня не устаивает\r эта территория"));
+    ConfirmButton->SetCaption(LanguageText(3001, "Подтверждаю выбор"));
+    RejectButton->SetCaption(LanguageText(3002, "Меня не устраивает\r эта территория"));
     Prompt->SetCaption(LanguageText(3003, "Выберите себе государство"));
     NameTitle->setText(LanguageText(3004, "Ваше имя"));
     NameTitle->adjustSize();
@@ -147,18 +149,23 @@ void TSelectGos::Button1Click() {
 void TSelectGos::PrepareChoice(int suggestedName) {
     answer_ = TerritoryChoice{};
     answer_.rejected = true;
+    SelectedState = 0;
+    mapPressed_ = false;
     std::fill(TakenMarks.begin(), TakenMarks.end(), uint8_t{0});
     ConfirmButton->hide();
     NameEdit->setText(QString::fromStdString(DefaultPlayerNames[std::clamp(suggestedName, 1, kDefaultPlayerNameCount)]));
     ColourBarAbove->SetBrushColor(clWhite);
     ColourBarBelow->SetBrushColor(clWhite);
     StateName->hide();
+    StateSize->hide();
+    Prompt->SetCaption(LanguageText(3003, "Выберите себе государство"));
     Prompt->show();
     MapPicture->show();
 }
 
 void TSelectGos::MapPictureMouseUp(QObject*, const QMouseEvent& event) {
     // A press dragged off the map ends outside it: no square lies there.
+    if (!std::exchange(mapPressed_, false)) return;
     const QPoint at = event.position().toPoint();
     if (!Map || !MapPicture->rect().contains(at)) return;
     // The square drawn under the pointer, as the painter placed it.
@@ -181,8 +188,8 @@ void TSelectGos::MapPictureMouseUp(QObject*, const QMouseEvent& event) {
 
 void TSelectGos::ConfirmButtonClick(QObject*) {
     if (SelectedState < 1 || SelectedState > StateCount) return;
-    Prompt->SetCaption(LanguageText(3110, "Извините\rэта территория уже выбрана"));
     if (mGos[SelectedState].Alive) {
+        Prompt->SetCaption(LanguageText(3110, "Извините\rэта территория уже выбрана"));
         TakenMarks[SelectedState] = 1;
         Prompt->show();
         return;
@@ -191,6 +198,14 @@ void TSelectGos::ConfirmButtonClick(QObject*) {
     answer_.state = SelectedState;
     answer_.playerName = CutToRecord(NameEdit->text()).toStdString();
     SetModalResult(mrCancel);
+}
+
+bool TSelectGos::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MapPicture) {
+        if (event->type() == QEvent::MouseButtonPress) mapPressed_ = true;
+        if (event->type() == QEvent::MouseButtonDblClick) mapPressed_ = false;
+    }
+    return TModalForm::eventFilter(watched, event);
 }
 
 void TSelectGos::showEvent(QShowEvent* event) {

@@ -67,10 +67,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     TerritoryChoice answer_;
+    // A press began on the map since the choice opened. A release alone, or the
+    // second click of a double click on the window shown before (the hot-seat
+    // player screen's button lies over the map's foot), picks nothing: it would
+    // show a state the choosing human never clicked.
+    bool mapPressed_ = false;
 };
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "support/app_paths.h"
 #include "support/temp_folder.h"
@@ -107,17 +108,22 @@ TEST(LanguageFile, SetLanguageStoresTheChoiceAndIgnoresBadIndexes) {
 
 // The player is told which file is at fault and what it lacks, in both languages, before the end.
 TEST(LanguageFile, NoLanguagesIsExplainedThenEndsTheProgramWithCode7) {
-    struct Case { const char* content; const char* what; };
+    enum class Shape { Content, Missing, Folder, SymlinkLoop };
+    struct Case { Shape shape; const char* content; const char* what; };
     const Case cases[] = {
-        {"; nothing\n", "has no \\[Languages\\] section"},
-        {"[Languages]\nCount=0\n", "gives no number of languages"},
-        {"[Languages]\nCount=-2\n0=Russian\n", "gives no number of languages"},
-        {nullptr, "is missing"},
+        {Shape::Content, "; nothing\n", "has no \\[Languages\\] section"},
+        {Shape::Content, "[Languages]\nCount=0\n", "gives no number of languages"},
+        {Shape::Content, "[Languages]\nCount=-2\n0=Russian\n", "gives no number of languages"},
+        {Shape::Missing, nullptr, "is missing"},
+        {Shape::Folder, nullptr, "is a folder or something else, not a file"},
+        {Shape::SymlinkLoop, nullptr, "cannot be opened \\(.+\\)"},
     };
     const TellPlayer tell = [](const std::string& text) { std::fprintf(stderr, "told: %s\n", text.c_str()); };
     for (const Case& c : cases) {
         TempFolder dir;
-        const std::string file = c.content ? dir.Write("m.INI", c.content) : dir.File("m.INI");
+        const std::string file = c.shape == Shape::Content ? dir.Write("m.INI", c.content) : dir.File("m.INI");
+        if (c.shape == Shape::Folder) std::filesystem::create_directory(file);
+        if (c.shape == Shape::SymlinkLoop) std::filesystem::create_symlink("m.INI", file);
         EXPECT_EXIT(CreateLanguage(file, tell), ::testing::ExitedWithCode(kExitNoLanguages),
                     std::string("told: .*m\\.INI.*\n\n.*m\\.INI ") + c.what)
             << c.what;

@@ -18,6 +18,7 @@
 #include "ui/form_registry.h"
 #include "ui/help_music/help_key.h"
 #include "ui/help_music/help_viewer.h"
+#include "ui/help_music/help_window_size.h"
 #include "ui/main/main_form.h"
 #include "ui/network/net_play_form.h"
 #include "ui/program_info.h"
@@ -452,6 +453,42 @@ TEST_F(HelpTest, TheWindowStaysUsableBesideAModalGameWindowAndEscCloses) {
 
     QTest::keyClick(viewer.Browser, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
+}
+
+// At 640 x 480 the help's search and the right half of its pages were off the
+// screen, and at 1024 x 768 it covered the whole game.
+TEST(HelpWindowSizeTest, FitsTheFreeAreaLessTheFrameAndKeepsThePlayersSize) {
+    const struct {
+        QSize free, remembered, expected;
+    } cases[] = {
+        {{640, 480}, {}, {480, 448}},
+        {{1024, 740}, {}, {480, 708}},  // a panel takes the foot of the screen
+        {{1280, 1024}, {}, {640, 720}},
+        {{1920, 1080}, {}, {1020, 720}},
+        {{1024, 740}, {900, 600}, {900, 600}},
+        {{1024, 740}, {3000, 2000}, {1016, 708}},
+        {{1024, 740}, {100, 50}, {480, 320}},
+        {{}, {}, {480, 720}},  // no screen known
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpWindowSize(c.free, c.remembered), c.expected) << c.free.width() << "x" << c.free.height();
+}
+
+TEST_F(HelpTest, TheHelpOpensWithinTheFreeAreaAndRemembersItsSize) {
+    TempFolder folder;
+    CreateLanguage(CopyProgramSettings(folder));
+    SetHelpFile(ProgramHelp("en").toStdString());
+    ShowHelpContents();
+    THelpViewer& viewer = *HelpViewer();
+    const QRect free = FreeScreenArea(), shown = viewer.frameGeometry();
+    EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y()
+                                      << " " << shown.width() << "x" << shown.height() << " on " << free.width()
+                                      << "x" << free.height();
+    viewer.resize(600, 400);
+    CloseHelp();
+    EXPECT_EQ(RememberedHelpSize(), QSize(600, 400));
+    EXPECT_EQ(Language->ReadInteger("Help", "Width", 0), 600);
+    FreeLanguage();
 }
 
 // The windows of the program, each with its own help.

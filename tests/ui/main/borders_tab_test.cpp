@@ -82,7 +82,7 @@ TEST_F(CommanderTabsTest, WithoutCommandersOneEmptyRowAndNoMenu) {
     EXPECT_FALSE(bordersTab_->FrontSlider->isVisibleTo(bordersPage_));
 }
 
-TEST_F(CommanderTabsTest, AttackOrderTakesAllFreeSoldiersAndRestHidesTheSlider) {
+TEST_F(CommanderTabsTest, AttackOrderTakesHalfTheFreeSoldiersAndRestHidesTheSlider) {
     const int c = Buy();
     ASSERT_NE(c, 0);
     EXPECT_EQ(mMarvolt[c].Mode, kModeTrain);
@@ -98,10 +98,10 @@ TEST_F(CommanderTabsTest, AttackOrderTakesAllFreeSoldiersAndRestHidesTheSlider) 
 
     bordersTab_->MenuOnClick(kOrderAttackBase + neighbour_);
     EXPECT_EQ(mMarvolt[c].Front, neighbour_);
-    EXPECT_EQ(SoldiersAt(CurrentState, neighbour_), 40);
-    EXPECT_EQ(g().FreeSoldiers, 0);
+    EXPECT_EQ(SoldiersAt(CurrentState, neighbour_), 20);
+    EXPECT_EQ(g().FreeSoldiers, 20) << "the defender keeps a reserve at home";
     EXPECT_TRUE(bordersTab_->FrontSlider->isVisibleTo(bordersPage_));
-    EXPECT_EQ(bordersTab_->OnFrontLabel->text(), "40");
+    EXPECT_EQ(bordersTab_->OnFrontLabel->text(), "20");
 
     bordersTab_->FrontSlider->setValue(15);  // the player moves the slider
     EXPECT_EQ(SoldiersAt(CurrentState, neighbour_), 15);

@@ -75,7 +75,7 @@ TEST_F(MoveEndTest, ClosingAsksAndNoKeepsTheMoveGoing) {
         main_->close();
     });
     EXPECT_EQ(result, 3);
-    EXPECT_EQ(questions_, (std::vector<std::string>(2, "Вы уверены, что хотите закончить игру ?")));
+    EXPECT_EQ(questions_, (std::vector<std::string>(2, "Вы уверены, что хотите закончить игру?")));
     EXPECT_EQ(MoveEndReason, 3);
 
     // Exit answered No: the move goes on.
@@ -88,7 +88,7 @@ TEST_F(MoveEndTest, ClosingAsksAndNoKeepsTheMoveGoing) {
                   main_->NextButton->Click();
               }),
               1);
-    EXPECT_EQ(questions_, (std::vector<std::string>{"Вы уверены, что хотите закончить игру ?"}));
+    EXPECT_EQ(questions_, (std::vector<std::string>{"Вы уверены, что хотите закончить игру?"}));
 }
 
 TEST_F(MoveEndTest, AutoPassPassesAtTheFirstTickWithoutShowingTheWindow) {
@@ -301,7 +301,7 @@ TEST_F(LeaveAndSaveTest, SavingIsOfferedWhereTheGameMayBeSaved) {
         EXPECT_EQ(questions_.size(), c.offered ? 2u : 1u) << int(c.gameType) << " " << int(c.internet);
         ASSERT_EQ(dialogs_.size(), c.offered ? 1u : 0u);
         if (!c.offered) continue;
-        EXPECT_EQ(questions_[1], "Сохранить игру желаете ?");
+        EXPECT_EQ(questions_[1], "Сохранить игру желаете?");
         EXPECT_EQ(dialogs_[0].FileName.toStdString(), ProposedSaveName());
         EXPECT_EQ(dialogs_[0].Kind, TFileDialogKind::dkSave);
     }

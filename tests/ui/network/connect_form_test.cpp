@@ -200,6 +200,24 @@ TEST_F(ConnectFormTest, TheReadySwitchShowsItsCaptionAboveTheLever) {
     EXPECT_EQ(bare.copy(foot), captioned.copy(foot)) << "the caption covers the lever";
 }
 
+// Without the selection every first message went out as "ПриветВсем привет!".
+TEST_F(ConnectFormTest, TheFirstClickIntoTheChatSelectsTheGreetingSoTypingReplacesIt) {
+    TempFolder folder;
+    CreateLanguage(CopyProgramSettings(folder));
+    lobby->ApplyLanguage();
+    QLineEdit& entry = *lobby->ChatEntry;
+    ASSERT_EQ(entry.text().toStdString(), "Привет");
+    QTest::mouseClick(&entry, Qt::LeftButton, Qt::NoModifier, QPoint(entry.width() - 4, entry.height() / 2));
+    QTest::keyClicks(&entry, "Hi all");
+    EXPECT_EQ(entry.text().toStdString(), "Hi all");
+    // Once the player has typed, a click places the cursor as usual.
+    entry.clearFocus();
+    QTest::mouseClick(&entry, Qt::LeftButton, Qt::NoModifier, QPoint(entry.width() - 4, entry.height() / 2));
+    QTest::keyClicks(&entry, "!");
+    EXPECT_EQ(entry.text().toStdString(), "Hi all!");
+    FreeLanguage();
+}
+
 TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     // A client before the server has said anything: no bare caption, no empty box.
     GameType = kNetClient;
@@ -359,7 +377,7 @@ TEST_F(ConnectFormTest, ALeagueGamesLobbyTellsTheLeagueAndAsksBeforeReportingAga
     EXPECT_THAT(league.Commands(), ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0", update, report, report,
                                                           update, "gamedestroy;" + game));
     for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
-    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить ?"));
+    EXPECT_THAT(asked, ::testing::ElementsAre("Ошибка соединения с Internet сервером. Повторить?"));
 }
 
 // The league takes a second over the game's report: the program goes on

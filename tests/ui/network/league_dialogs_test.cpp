@@ -182,7 +182,7 @@ TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
     EXPECT_GT(ticksWhileWaiting, 10);
     EXPECT_EQ(waitLine, "Жду ответа сервера лиги...");
     EXPECT_EQ(waitCursor, Qt::BusyCursor);
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок успешно зарегистрирован"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", "Игрок успешно зарегистрирован"));
     EXPECT_THAT(league_->Commands(), ElementsAre("gamelist;4.5f", "playernew;Anna;secret"));
     EXPECT_EQ(ProgramCursor(), Qt::ArrowCursor);
     EXPECT_FALSE(hall_->LabelWait->isVisible());
@@ -221,7 +221,7 @@ TEST_F(LeagueDialogsTest, AWrongAddressIsToldApartFromNoConnection) {
     Press(&TInternetGames::SpeedPlayerNewClick);
     league_->Script("playernew", LeagueFault::CloseConnection, 1);
     Press(&TInternetGames::SpeedPlayerNewClick);
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", wrongAddress, "Зарегистрировать ?", "Ошибка соеденения"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", wrongAddress, "Зарегистрировать?", "Ошибка соеденения"));
 }
 
 TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
@@ -240,13 +240,13 @@ TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
     Type("  Anna ", " secret ");
     Press(&TInternetGames::SpeedPlayerNewClick);
     EXPECT_EQ(hall_->EditName->text(), "Anna");  // the edits show what was sent
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок успешно зарегистрирован"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", "Игрок успешно зарегистрирован"));
     EXPECT_EQ(league_->Commands().back(), "playernew;Anna;secret");
     EXPECT_TRUE(LeaguePassword.empty());
 
     messages.clear();
     Press(&TInternetGames::SpeedPlayerNewClick);
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать ?", "Игрок с эти именем уже существует"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", "Игрок с эти именем уже существует"));
 
     // The registered name is offered next time, unless the field holds one.
     hall_->hide();

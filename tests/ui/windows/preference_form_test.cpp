@@ -40,7 +40,7 @@ const BoxSetting kBoxSettings[] = {
     {"Preferences", "ShowScrollHelp", "CheckBoxScroll", false},
     {"Preferences", "ConfirmSaveGame", "CheckBox5", false},
     {"Preferences", "DeadAfterMove", "CheckBox6", false},
-    {"Preferences", "RememberPage", "CheckBox8", true},
+    {"Preferences", "RememberPage", "CheckBox8", false},
     {"Preferences", "SaveChat", "CheckBox9", false},
     {"Debug", "ReduceCost", "CheckBox10", false},
     {"Preferences", "GivePopOnDestroy", "CheckBox11", false},
@@ -88,7 +88,7 @@ protected:
         FreeLanguage();
         IconList.reset();
         Options = GameOptions{};
-        RememberPage = true;
+        RememberPage = false;
         LeagueURL.clear();
         AlignFormsTo(nullptr);
     }
@@ -120,7 +120,7 @@ TEST_F(PreferenceTest, EverySettingIsReadFromTheFileAndTakesEffect) {
     EXPECT_EQ(LeagueURL, "http://three/marvolt.php");
     EXPECT_EQ(form.ChatLogFileEdit->text().toStdString(), ProgramFolder() + "/logs/chat.log");
     EXPECT_TRUE(form.ChatLogFileEdit->isEnabled());
-    EXPECT_FALSE(RememberPage);
+    EXPECT_TRUE(RememberPage);
     EXPECT_TRUE(Options.SinglePlayer);
     EXPECT_TRUE(Options.DeadAfterMove);
     EXPECT_TRUE(Options.GivePopOnDestroy);
@@ -131,24 +131,25 @@ TEST_F(PreferenceTest, MissingKeysGiveTheirDefaults) {
     // A chat log name no file dialog takes comes from a damaged file: the usual name instead.
     Settings("[Preferences]\nChatFileName=chat|log.txt\n");
     Options.AdvancedAI = false;
-    RememberPage = false;
+    RememberPage = true;
     TPreference form;
     for (const BoxSetting& s : kBoxSettings) EXPECT_EQ(Box(form, s.box)->isChecked(), s.fallback) << s.key;
     EXPECT_EQ(form.LeagueServerBox->count(), 0);
     EXPECT_EQ(LeagueURL, "");
     EXPECT_EQ(form.ChatLogFileEdit->text().toStdString(), ProgramFolder() + "/marvchat.txt");
     EXPECT_FALSE(form.ChatLogFileEdit->isEnabled());
-    EXPECT_TRUE(RememberPage);
+    // A newcomer's every year opens on the year's report.
+    EXPECT_FALSE(RememberPage);
     EXPECT_TRUE(Options.AdvancedAI);
 }
 
 TEST_F(PreferenceTest, WithoutASettingsFileTheBoxesStayUncheckedAndNothingIsApplied) {
     const std::string file = Settings("");
     std::filesystem::remove(file);
-    RememberPage = false;
+    RememberPage = true;
     TPreference form;
     for (const BoxSetting& s : kBoxSettings) EXPECT_FALSE(Box(form, s.box)->isChecked()) << s.key;
-    EXPECT_FALSE(RememberPage);
+    EXPECT_TRUE(RememberPage);
     EXPECT_TRUE(Options.AdvancedAI);
     EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -22,19 +22,6 @@
 namespace mv::test {
 namespace {
 
-// Runs the test inside a folder of its own, where the table's file lives.
-class ScopedCurrentFolder {
-public:
-    explicit ScopedCurrentFolder(const std::filesystem::path& folder)
-        : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~ScopedCurrentFolder() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 QString CellText(TRecordTable& table, int row, const char* column) {
     QLabel* cell = table.RowPanels[std::size_t(row)]->findChild<QLabel*>(column);
     EXPECT_NE(cell, nullptr) << row << " " << column;
@@ -59,14 +46,20 @@ protected:
         FormsTest::TearDown();
         RecordEntries = {};
     }
+    // The window's file in a folder of the test's own, never beside the program.
+    std::unique_ptr<TRecordTable> MakeTable() {
+        auto table = std::make_unique<TRecordTable>();
+        table->RecordFile = folder.File("dim.rec");
+        return table;
+    }
     TempFolder folder;
-    ScopedCurrentFolder inFolder{folder.Path()};
 };
 
 // The window is called by one name: its heading is its caption in capitals.
 TEST_F(RecordTableTest, TheHeadingNamesTheWindowAsItsCaptionDoesInEveryLanguage) {
     CreateLanguage(CopyProgramSettings(folder));  // choosing a language writes to the file
-    TRecordTable table;
+    const auto made = MakeTable();
+    TRecordTable& table = *made;
     for (int language = 0; language < static_cast<int>(Language->Sections().size()); ++language) {
         Language->SetLanguage(language);
         table.ApplyLanguage();
@@ -76,7 +69,8 @@ TEST_F(RecordTableTest, TheHeadingNamesTheWindowAsItsCaptionDoesInEveryLanguage)
 }
 
 TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
-    TRecordTable table;
+    const auto made = MakeTable();
+    TRecordTable& table = *made;
     EXPECT_EQ(table.size(), QSize(640, 480));
     EXPECT_EQ(table.windowTitle().toStdString(), GetText(6000, ""));
     EXPECT_EQ(table.Title->Caption().toStdString(), "ЗАЛ СЛАВЫ");
@@ -108,7 +102,8 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
 }
 
 TEST_F(RecordTableTest, OpeningWithoutAFileWritesTheBuiltInTableAndShowsIt) {
-    TRecordTable table;
+    const auto made = MakeTable();
+    TRecordTable& table = *made;
     table.PrepareActivation();
     EXPECT_EQ(FileContent(folder.Path() / "dim.rec"),
               std::string(reinterpret_cast<const char*>(&RecordEntries), 384));
@@ -127,7 +122,8 @@ TEST_F(RecordTableTest, OpeningWithoutAFileWritesTheBuiltInTableAndShowsIt) {
 }
 
 TEST_F(RecordTableTest, SavesAreShownOnlyForProfessionalEntries) {
-    TRecordTable table;
+    const auto made = MakeTable();
+    TRecordTable& table = *made;
     RecordEntries = BuiltInRecordEntries();
     RecordEntries[5].Difficulty = kNormal;    // 2 saves
     RecordEntries[6].Difficulty = kTraining;  // 3 saves
@@ -143,7 +139,7 @@ TEST_F(RecordTableTest, SavesAreShownOnlyForProfessionalEntries) {
 }
 
 TEST_F(RecordTableTest, TheEndOfAOneHumanGameEntersItThroughTheHost) {
-    InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
+    InstallForm(FormId::RecordTable, MakeTable());
     StateCount = 10;
     Year = 40;
     DifficultyLevel = kNormal;
@@ -156,7 +152,7 @@ TEST_F(RecordTableTest, TheEndOfAOneHumanGameEntersItThroughTheHost) {
     host.EnterHallOfFame();
     // 19^2 x 110 = 39710 points: fifth, with saves forgotten at normal difficulty.
     TRecordEntries saved{};
-    ASSERT_EQ(ReadRecordFile("dim.rec", saved), RecordFileStatus::Read);
+    ASSERT_EQ(ReadRecordFile(folder.File("dim.rec"), saved), RecordFileStatus::Read);
     EXPECT_EQ(saved[4].Name.utf8(), "Олег");
     EXPECT_EQ(saved[4].Points, 39710);
     EXPECT_EQ(saved[7].Points, 39710);
@@ -165,7 +161,8 @@ TEST_F(RecordTableTest, TheEndOfAOneHumanGameEntersItThroughTheHost) {
 }
 
 TEST_F(RecordTableTest, ResettingAsksFirstThenPutsTheBuiltInTableInTheFile) {
-    TRecordTable table;
+    const auto made = MakeTable();
+    TRecordTable& table = *made;
     table.PrepareActivation();
     RecordEntries[0] = MakeRecordEntry("Игорь", 20, 19, 2, 0, 0, kProfessional);
     table.SaveButton->Click();
@@ -212,13 +209,14 @@ TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
         // clang-format off
         {"HallOfFame=https://example.org/top.html\n", true, {"https://example.org/top.html"}, {}},
         {"HallOfFame=https://example.org/top.html\n", false, {"https://example.org/top.html"}, {"Не удалось открыть браузер со страницей рекордов:\r\nhttps://example.org/top.html"}},
-        {"", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
-        {"HallOfFame=file:///etc/passwd\n", true, {}, {"Адрес рекордов в Интернете не указан: [Urls] HallOfFame в файле marvolt.INI."}},
+        {"", true, {}, {"Адрес таблицы рекордов в Интернете не задан в настройках игры."}},
+        {"HallOfFame=file:///etc/passwd\n", true, {}, {"Адрес таблицы рекордов в Интернете не задан в настройках игры."}},
         // clang-format on
     };
     for (const auto& c : cases) {
         CreateLanguage(folder.Write("t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
-        TRecordTable table;
+        const auto made = MakeTable();
+    TRecordTable& table = *made;
         std::vector<std::string> opened, messages;
         table.OpenUrl = [&](const QUrl& address) {
             opened.push_back(address.toString().toStdString());
@@ -233,7 +231,7 @@ TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
 
 TEST_F(RecordTableTest, TheTitlesButtonShowsTheTableInItsPlaceAndComesBack) {
     InstallForm(FormId::TitleForm, std::make_unique<TTitleForm>(ProgramFolder() + "/marvolt.INI"));
-    InstallForm(FormId::RecordTable, std::make_unique<TRecordTable>());
+    InstallForm(FormId::RecordTable, MakeTable());
     TTitleForm& title = *TitleForm();
     TRecordTable& table = *RecordTable();
     EXPECT_FALSE(table.CloseButton->Glyph().Image().isNull());

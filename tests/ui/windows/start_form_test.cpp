@@ -175,7 +175,7 @@ TEST_F(StartTest, DifficultyDecidesTheLevelAndWhetherTheMapSideMayChange) {
         bool sideFree;
     } steps[] = {
         {1, "Нормальная игра", 60, true},
-        {2, "Профессиональная игра", 100, false},
+        {2, "Экспертная игра", 100, false},
         {0, "Тренировочная игра", 100, true},  // unlocked, the value stays
         {1, "Нормальная игра", 100, true},
     };

@@ -16,12 +16,18 @@
 namespace mv::test {
 namespace {
 
-// Releases a mouse button over the map picture at (x, y).
-void ClickMap(TSelectGos& dialog, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+// Sends one mouse event of the given kind to the map picture at (x, y).
+void SendToMap(TSelectGos& dialog, QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(x, y);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog.MapPicture->mapToGlobal(at), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(dialog.MapPicture, &release);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, dialog.MapPicture->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(dialog.MapPicture, &event);
+}
+
+// Presses and releases a mouse button over the map picture at (x, y).
+void ClickMap(TSelectGos& dialog, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    SendToMap(dialog, QEvent::MouseButtonPress, x, y, button);
+    SendToMap(dialog, QEvent::MouseButtonRelease, x, y, button);
 }
 
 // Types each character as a key with that text (QTest knows keys for ASCII only).
@@ -137,16 +143,33 @@ TEST_F(TerritoryChoiceTest, ATakenStateIsRefusedAndThenKnownUntilTheNextHuman) {
     EXPECT_FALSE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
     EXPECT_TRUE(dialog->Prompt->isVisibleTo(dialog.get()));
 
-    // The next human starts without marks; the refusal text stays.
+    // The next human (or the next game) starts blank: no marks, no state, the first prompt.
     dialog->PrepareChoice(2);
     EXPECT_EQ(dialog->TakenMarks[2], 0);
+    EXPECT_EQ(dialog->SelectedState, 0);
     EXPECT_FALSE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
     EXPECT_FALSE(dialog->StateName->isVisibleTo(dialog.get()));
-    EXPECT_TRUE(dialog->StateSize->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->StateSize->isVisibleTo(dialog.get()));
+    EXPECT_EQ(dialog->Prompt->Caption().toStdString(), "Выберите себе государство");
+    EXPECT_TRUE(dialog->Prompt->isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->ColourBarAbove->BrushColor(), clWhite);
     ClickMap(*dialog, 200, 50);
     EXPECT_TRUE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
-    EXPECT_EQ(dialog->Prompt->Caption().toStdString(), "Извините\rэта территория уже выбрана");
+}
+
+// The hot-seat player screen closes on its button's release; the button lies
+// over the foot of the map, so the rest of a double click lands on the map.
+TEST_F(TerritoryChoiceTest, AClickThatDidNotBeginOnTheMapPicksNothing) {
+    SendToMap(*dialog, QEvent::MouseButtonRelease, 200, 50);
+    EXPECT_EQ(dialog->SelectedState, 0) << "a release alone";
+    SendToMap(*dialog, QEvent::MouseButtonPress, 200, 50);
+    SendToMap(*dialog, QEvent::MouseButtonDblClick, 200, 50);
+    SendToMap(*dialog, QEvent::MouseButtonRelease, 200, 50);
+    EXPECT_EQ(dialog->SelectedState, 0) << "the second click of a double click";
+    EXPECT_FALSE(dialog->StateName->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->ConfirmButton->isVisibleTo(dialog.get()));
+    ClickMap(*dialog, 200, 50);
+    EXPECT_EQ(dialog->SelectedState, 2);
 }
 
 TEST_F(TerritoryChoiceTest, TheNameTakesAtMostThirteenRecordCharacters) {
