@@ -1,9 +1,14 @@
 // Frames from peers into a hosting session over the in-process network: which
 // frame is taken when, players made, removed and kicked, a member that stops
 // reading, and the host leaving with the fuzzed peers among its successors.
-// Whatever the peers do, no session may fail, and what each session tells its
-// owner must stay consistent: a player is added once and removed only after.
+// The session's times are a few milliseconds and the fuzzer lets time pass,
+// so its clocks run too: joiners waiting for a place or slow to make a player,
+// the relay's pace and flood checks, successors passed over or answering as
+// new hosts. Whatever the peers do, no session may fail, and what each session
+// tells its owner must stay consistent: a player is added once and removed only after.
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +85,13 @@ std::vector<uint8_t> ChosenFrame(Input& in, const FoundSession& session, const F
     switch (kind) {
         case 1: return EncodeJoin(JoinBody{kSessionProtocolVersion, in.Next() & 1 ? kApp : TGUID{}, session.advert.instance});
         case 2: return EncodeRejoin(RejoinBody{kSessionProtocolVersion, kApp, session.advert.instance, id + 1, Secret{}, 0});
+        case 3: {  // as a new host would answer a player coming back
+            PlayerRecord listed;
+            listed.id = id + 1;
+            listed.name = in.Text(16);
+            return EncodeAccept(AcceptBody{"Fuzz", 0, id, {listed}});
+        }
+        case 4: return EncodeRefuse(static_cast<RefuseReason>(in.Next() % 8 + 1));
         case 5: {
             const uint8_t contact = in.Next() % 3;
             const uint16_t port = contact == 0 ? 0 : contact == 1 ? peer.listener->Port() : 60000;
@@ -88,6 +100,10 @@ std::vector<uint8_t> ChosenFrame(Input& in, const FoundSession& session, const F
         case 6: return EncodePlayerCreated(PlayerCreatedBody{id + 1, 0});
         case 8:
         case 11: return EncodeIdFrame(static_cast<FrameKind>(kind), id + 1);
+        case 7: {  // a Send of up to a few KiB: enough to be held back, or to flood
+            const std::vector<uint8_t> payload(size_t{in.Next()} * 16, 0x46);
+            return EncodeData(FrameKind::Send, id, payload.data(), payload.size());
+        }
         case 9:
         case 10: {
             const std::string text = in.Text(64);
@@ -100,6 +116,19 @@ std::vector<uint8_t> ChosenFrame(Input& in, const FoundSession& session, const F
             return std::vector<uint8_t>(text.begin(), text.end());
         }
     }
+}
+
+// Lets the session clocks run for `ms`, tick by tick, within what is left of
+// the input's allowance (real time: each input stays short).
+void PassTime(InProcessNetwork& network, int ms, int64_t& allowanceMs) {
+    QElapsedTimer passed;
+    passed.start();
+    while (passed.elapsed() < std::min<int64_t>(ms, allowanceMs)) {
+        QThread::msleep(1);
+        QCoreApplication::processEvents();
+        network.Settle();
+    }
+    allowanceMs -= passed.elapsed();
 }
 
 }  // namespace
@@ -116,6 +145,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     network.limits.framesPerTurn = 4;
     network.limits.handshakingLinks = 3;
     network.limits.handshakingLinksPerAddress = 2;
+    network.limits.relayHoldBytes = 1024;
+    // A few milliseconds each: the fuzzer lets that much time pass.
+    SessionTimings& t = network.timings;
+    t.keepAliveMs = 3;
+    t.idleDropMs = 100;
+    t.handshakeMs = 60;
+    t.createPlayerMs = 10;
+    t.joinQueueMs = 14;
+    t.rejoinGraceMs = 12;
+    t.partialFrameMs = 8;
+    t.successorMs = 10;
+    t.floodDropMs = 4;
+    t.paceWindowMs = 8;
+    t.busyGiveUpMs = 0;
+    int64_t allowanceMs = 40;
 
     Watched host{network.CreateTransport(), nullptr, {}};
     host.session = std::make_unique<PeerSession>(*host.transport);
@@ -124,15 +168,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     host.session->CreatePlayer("Host");
     const FoundSession session = network.CreateTransport()->EnumSessions(kApp).at(0);
 
-    // An honest client, to go on when the host leaves (a session of one player has no room for it).
-    Watched client{network.CreateTransport("client"), nullptr, {}};
-    client.session = std::make_unique<PeerSession>(*client.transport);
-    client.session->SetOwner([] {}, [](const std::string&) {});
-    try {
-        client.session->Join(kApp, session);
-        for (const PlayerRecord& p : client.session->CreatePlayer("Client").others) client.players.insert(p.id);
-    } catch (const ESessionFailure&) {
-        client.session.reset();
+    // Honest clients, to go on when the host leaves, one coming back to the
+    // other (a session of one or two players has no room for them).
+    Watched clients[2] = {{network.CreateTransport("client"), nullptr, {}}, {network.CreateTransport("other"), nullptr, {}}};
+    for (Watched& client : clients) {
+        client.session = std::make_unique<PeerSession>(*client.transport);
+        client.session->SetOwner([] {}, [](const std::string&) {});
+        try {
+            client.session->Join(kApp, session);
+            const auto created = client.session->CreatePlayer(&client == clients ? "Client" : "Other");
+            for (const PlayerRecord& p : created.others) client.players.insert(p.id);
+        } catch (const ESessionFailure&) {
+            client.session.reset();
+        }
     }
 
     std::vector<std::unique_ptr<FuzzPeer>> peers;
@@ -154,10 +202,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 if (peer) peer->link->Close();
                 break;
             case 5:
-                network.DeliverOne();
+                if (op & 8)
+                    PassTime(network, in.Next() % 8 + 1, allowanceMs);
+                else
+                    network.DeliverOne();
                 break;
             case 6: {
-                Watched& who = op & 8 ? client : host;
+                Watched& who = op & 8 ? clients[op / 32 % 2] : host;
                 const uint32_t id = in.Next() % 8;
                 if (who.session && op & 16)
                     who.session->DropPlayer(id);
@@ -168,15 +219,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 break;
             }
             case 7:
-                if (host.session && op & 8) host.session.reset();  // the host leaves: the others take over
+                if (op & 8) {
+                    if (host.session) host.session.reset();  // the host leaves: the others take over
+                } else if (peer && !peer->held.empty()) {
+                    // On a link its listener took: as a new host answering a player coming back, or not.
+                    peer->held.back()->Send(ChosenFrame(in, session, *peer));
+                }
                 break;
         }
         network.Settle();
         host.Take();
-        client.Take();
+        for (Watched& c : clients) c.Take();
     }
     peers.clear();
     network.Settle();
-    client.Take();
+    for (Watched& c : clients) c.Take();
     return 0;
 }
