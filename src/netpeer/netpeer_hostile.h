@@ -10,7 +10,10 @@
 //           fallen) and state extracts, a hand-over to another player, maps
 //           and the year text;
 //   state   its own state with money and people no move reaches, and sent
-//           again after its end-of-move mark without the mark;
+//           again after its end-of-move mark without the mark; then, after
+//           it, its state with a commander bought past the purchase limit,
+//           with a front's soldiers all in one kind, and with grain sold a
+//           money unit a ton above its price;
 //   lobby   as soon as it is in the session, and to each player who comes
 //           after it, before the session's host has named him the server:
 //           the move time, loading, the server role, the close, a year text

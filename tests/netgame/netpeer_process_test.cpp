@@ -169,6 +169,26 @@ TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
     }
 }
 
+// After its own state a player sends it again with a commander bought past
+// the purchase limit, a front's soldiers all in one kind, and grain sold above
+// its price. The server refuses each, and the honest peers end the game as
+// they end it when he plays fair.
+TEST_F(NetPeerTest, MovesPastTheRulesLeaveTheGameAsAFairOne) {
+    std::string fair, hostile;
+    for (std::string* line : {&fair, &hostile}) {
+        peers.clear();
+        const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
+        Join(at, "Vera", line == &hostile ? QStringList{"--hostile", "state"} : QStringList{});
+        Join(at, "Boris");
+        Finish();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+        EXPECT_EQ(FinalLine(2), FinalLine(0));
+        *line = FinalLine(0);
+    }
+    EXPECT_THAT(fair, ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(hostile, fair);
+}
+
 // Joiners that all come at once, from one address, are turned away for a
 // moment while the host lets the first ones in, and come back until the game
 // is full.
