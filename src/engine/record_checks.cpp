@@ -36,20 +36,15 @@ bool LandHeld(const TGos& g, int mapSize) {
     return g.Alive <= 1 && g.Territory <= mapSize * mapSize && (g.Alive == 0 || g.Territory > 0);
 }
 
-// A year writes its records as it is played, from counts that are never
-// negative and land on the map; the years still to come have none.
+bool EmptyRecord(const THistoryRec& r) {
+    return r.GrainHarvested == 0 && r.Peasants == 0 && r.Territory == 0 && r.Scientists == 0 && r.Soldiers == 0 &&
+           r.ScienceLevels == decltype(r.ScienceLevels){};
+}
+
+// A year writes its records as it is played; the years still to come have none.
 bool HistoryHeld(const OneBasedArray<THistoryRec, kMaxYears>& years, int mapSize, int year) {
-    constexpr uint32_t kMostCount = std::numeric_limits<int32_t>::max();
-    for (int y = 1; y <= kMaxYears; ++y) {
-        const THistoryRec& r = years[y];
-        if (y >= year) {
-            const bool empty = r.GrainHarvested == 0 && r.Peasants == 0 && r.Territory == 0 && r.Scientists == 0 &&
-                               r.Soldiers == 0 && r.ScienceLevels == decltype(r.ScienceLevels){};
-            if (!empty) return false;
-        } else if (r.Peasants > kMostCount || r.GrainHarvested > kMostCount || r.Territory > mapSize * mapSize) {
-            return false;
-        }
-    }
+    for (int y = 1; y <= kMaxYears; ++y)
+        if (y >= year ? !EmptyRecord(years[y]) : !HistoryRecordHeld(years[y], mapSize)) return false;
     return true;
 }
 
@@ -89,12 +84,23 @@ RecordFault CheckStateRecords(const TStateArray& states, const TMarvoltArray& co
     return RecordFault::None;
 }
 
+RecordFault CheckStateValues(const TGos& g, int n, int mapSize) {
+    if (!AmountsHeld(g, n)) return RecordFault::BadAmount;
+    if (!LandHeld(g, mapSize)) return RecordFault::BadLand;
+    return RecordFault::None;
+}
+
+// From counts that are never negative, and land on the map.
+bool HistoryRecordHeld(const THistoryRec& r, int mapSize) {
+    constexpr uint32_t kMostCount = std::numeric_limits<int32_t>::max();
+    return r.Peasants <= kMostCount && r.GrainHarvested <= kMostCount && r.Territory <= mapSize * mapSize;
+}
+
 RecordFault CheckGameValues(const TStateArray& states, const TMarvoltArray& commanders, const THistory& history,
                             int n, int mapSize, int year) {
     for (int s = 1; s <= n; ++s) {
         const TGos& g = states[s];
-        if (!AmountsHeld(g, n)) return RecordFault::BadAmount;
-        if (!LandHeld(g, mapSize)) return RecordFault::BadLand;
+        if (const RecordFault fault = CheckStateValues(g, n, mapSize); fault != RecordFault::None) return fault;
         // What would end the program once this peer computes the game.
         if (!StateKeepsFatalInvariants(s, g, commanders, n)) return RecordFault::BadSoldiers;
         if (!HistoryHeld(history[s], mapSize, year)) return RecordFault::BadHistory;

@@ -32,6 +32,13 @@ RecordFault CheckMessageRecord(const TMesRec& message, int stateCount);
 // Every state 1..stateCount and every commander slot.
 RecordFault CheckStateRecords(const TStateArray& states, const TMarvoltArray& commanders, int stateCount);
 
+// The values of one state of a game on a map of `mapSize` that no game holds:
+// amounts below zero, more than ten commanders, land off the map or none while
+// alive (BadAmount, BadLand).
+RecordFault CheckStateValues(const TGos& state, int stateCount, int mapSize);
+// A yearly record as a year played writes it.
+bool HistoryRecordHeld(const THistoryRec& record, int mapSize);
+
 // The values of a whole game in its year, beyond the records' ranges: what no
 // game can hold, so that no window shows and no rule computes with it. For
 // records that passed CheckStateRecords, on a map of `mapSize`.

@@ -148,8 +148,18 @@ void ApplyHalfState(const THalfStateBlock& b, uint32_t sender) {
     Require(b.Year >= 2 && b.Year <= kMaxYears, "state extract: year out of range");
     RequireMap(b.Grid, MapSize, StateCount);
     RequireRecord(CheckStateRecord(b.Gos, StateCount), "state extract");
+    RequireRecord(CheckStateValues(b.Gos, StateCount, MapSize), "state extract");
     RequireCommanders(b.Commanders, StateCount);
     RequireMessages(b.Messages, StateCount);
+    auto commanders = std::make_unique<TMarvoltArray>(mMarvolt);
+    PutCommanders(*commanders, s, b.Commanders);
+    Require(StateKeepsFatalInvariants(s, b.Gos, *commanders), "state extract: soldiers or commanders do not add up");
+    for (int k = 1; k <= StateCount; ++k) {
+        const THalfStateEntry& e = b.Entries[k];
+        Require(e.Alive <= 1 && e.Peasants >= 0 && e.Scientists >= 0 && e.Soldiers >= 0,
+                "state extract: a state's life or people no game holds");
+        Require(HistoryRecordHeld(b.History[k], MapSize), "state extract: a history no year writes");
+    }
 
     ImportMapGrid(b.Grid, MapSize, StateCount);
     Year = b.Year;
@@ -165,7 +175,7 @@ void ApplyHalfState(const THalfStateBlock& b, uint32_t sender) {
     }
     BattleList = Win1251ToUtf8(b.BattleList);
     ReplaceMessages(b.Messages);
-    PutCommanders(mMarvolt, s, b.Commanders);
+    mMarvolt = *commanders;
     AcceptHalfInf = 1;
 }
 
