@@ -156,7 +156,7 @@ void TCustomNetPlay::EnumSessionList() {
     sessionNames_.clear();
     sessionsEnumerated_ = false;
     try {
-        sessions_ = DPlay->EnumSessions(guid_);
+        sessions_ = DPlay->SearchSessions(guid_).sessions;
     } catch (const ESessionRefused&) {
         throw;  // the host said why: the caller tells the player
     } catch (const std::exception&) {

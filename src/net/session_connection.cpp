@@ -1,15 +1,65 @@
 #include "net/session_connection.h"
 
+#include <algorithm>
+
 #include "net/in_process_network.h"
 #include "net/session_query.h"
 #include "net/tcp_transport.h"
 
 namespace mv {
 
-std::vector<FoundSession> SessionConnection::EnumSessions(const TGUID& application) {
-    if (const std::optional<Contact> named = transport_->NamedHost())
-        if (std::optional<FoundSession> found = DescribeSessionAt(*transport_, *named, application)) return {*found};
-    return transport_->EnumSessions(application);
+SessionSearch SessionConnection::SearchSessions(const TGUID& application) {
+    SessionSearch search;
+    try {
+        search.asked = transport_->NamedHost();
+    } catch (const EHostNotFound&) {
+        search.miss = SearchMiss::HostNotFound;
+        return search;
+    }
+    if (search.asked) {
+        SessionAtHost there = DescribeSessionAt(*transport_, *search.asked, application);
+        if (there.session) {
+            search.sessions.push_back(std::move(*there.session));
+            return search;
+        }
+        // Where nothing took a link, no datagram is answered either.
+        if (!there.answered) {
+            search.miss = SearchMiss::HostSilent;
+            return search;
+        }
+    }
+    search.sessions = transport_->EnumSessions(application);
+    if (search.sessions.empty()) search.miss = search.asked ? SearchMiss::NoSessionAtHost : SearchMiss::NothingOnNetwork;
+    return search;
+}
+
+TypedAddress ParseTypedAddress(const std::string& text) {
+    TypedAddress typed;
+    std::string port;
+    const size_t colon = text.find(':');
+    if (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos) return TypedAddress{text};
+        typed.host = text.substr(1, close - 1);
+        if (close + 1 < text.size()) {
+            if (text[close + 1] != ':') return TypedAddress{text, 0, false};
+            port = text.substr(close + 2);
+            if (port.empty()) typed.portValid = false;
+        }
+    } else if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
+        typed.host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (port.empty()) typed.portValid = false;
+    } else {
+        typed.host = text;  // no port, or a bare IPv6 address
+    }
+    if (!port.empty()) {
+        const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int value = digits ? std::stoi(port) : 0;
+        typed.portValid = value >= 1 && value <= 65535;
+        typed.port = typed.portValid ? static_cast<uint16_t>(value) : 0;
+    }
+    return typed;
 }
 
 void SessionConnection::OpenCreate(const TGUID& application, const std::string& name, uint16_t maxPlayers) {

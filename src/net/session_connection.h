@@ -4,10 +4,13 @@
 // The connection wizard makes such an object too and hands it to the component.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QHostAddress>
+#include <QList>
+#include <QString>
 
 #include "net/peer_session.h"
 #include "net/session_transport.h"
@@ -41,6 +44,8 @@ struct TcpOptions {
     int enumerationMs = 1000;                        // how long answers are awaited
     SessionTimings timings;                          // the session's own (tests shorten them)
     SessionLimits limits;
+    // The addresses of a host name; none given asks the system's resolver.
+    std::function<QList<QHostAddress>(const QString& name)> lookUpHost;
 };
 
 NetPlayProvider TcpIpProvider(TcpOptions options = {});
@@ -48,14 +53,39 @@ NetPlayProvider InProcessProvider(InProcessNetwork& network);
 // What a player is offered: TCP/IP.
 std::vector<NetPlayProvider> SystemProviders();
 
+// Why a search found no session, so the player can be told what to check.
+enum class SearchMiss {
+    None,             // sessions were found
+    NothingOnNetwork, // nothing answered the search of the local network
+    HostNotFound,     // the named host's name has no address
+    HostSilent,       // nothing at the named host's address answered
+    NoSessionAtHost,  // the named host answered, but holds no session
+};
+
+struct SessionSearch {
+    std::vector<FoundSession> sessions;
+    SearchMiss miss = SearchMiss::None;
+    std::optional<Contact> asked;  // the named host, by address and port, when there is one
+};
+
+// An address as a player types it: "host", "host:port", "[IPv6]:port" or a
+// bare IPv6 address. A port that is not 1..65535 leaves `portValid` false.
+struct TypedAddress {
+    std::string host;
+    uint16_t port = 0;  // 0: none typed
+    bool portValid = true;
+};
+TypedAddress ParseTypedAddress(const std::string& text);
+
 class SessionConnection {
 public:
     explicit SessionConnection(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {}
 
     // Raise std::runtime_error (the session layer's ESessionFailure among them).
     // A named host is asked over a link first: its session port answers even
-    // when its discovery port is held by another program.
-    std::vector<FoundSession> EnumSessions(const TGUID& application);
+    // when its discovery port is held by another program. No session found
+    // comes back with the reason.
+    SessionSearch SearchSessions(const TGUID& application);
     void OpenCreate(const TGUID& application, const std::string& name, uint16_t maxPlayers);
     void OpenJoin(const TGUID& application, const FoundSession& session);
     void CloseSession() { session_.reset(); }

@@ -1,19 +1,28 @@
 #include "net/session_query.h"
 
+#include <algorithm>
+
 namespace mv {
 namespace {
 
-std::optional<FoundSession> AskOnce(ISessionTransport& transport, const Contact& at, const TGUID& application) {
+// A typed address says whether a game is there before the player gives up on it.
+constexpr int kDescribeMs = 3000;
+
+SessionAtHost AskOnce(ISessionTransport& transport, const Contact& at, const TGUID& application) {
     std::unique_ptr<ILink> link = transport.Connect(at);
     FrameReader reader;
     reader.Allow(FrameReader::Kinds({FrameKind::Described, FrameKind::Refuse, FrameKind::Ping}));
     std::optional<SessionAdvert> advert;
     std::optional<RefuseReason> refusal;
     bool ended = false;
+    bool connected = false;
     ILink::Events events;
     // A zero instance asks for a description; every version reads a Join far
     // enough to refuse one of another version.
-    events.connected = [&] { link->Send(EncodeJoin(JoinBody{kSessionProtocolVersion, application, TGUID{}})); };
+    events.connected = [&] {
+        connected = true;
+        link->Send(EncodeJoin(JoinBody{kSessionProtocolVersion, application, TGUID{}}));
+    };
     events.received = [&](const uint8_t* data, size_t size) {
         try {
             reader.Feed(data, size);
@@ -30,23 +39,25 @@ std::optional<FoundSession> AskOnce(ISessionTransport& transport, const Contact&
     };
     events.closed = [&](const std::string&) { ended = true; };
     link->SetEvents(std::move(events));
-    transport.WaitUntil([&] { return advert || refusal || ended; }, transport.Timings().connectMs);
+    transport.WaitUntil([&] { return advert || refusal || ended; },
+                        std::min(transport.Timings().connectMs, kDescribeMs));
     const std::string host = link->RemoteHost();
+    const bool answered = connected || link->Refused();
     link->Close();
     if (refusal) throw ESessionRefused(*refusal);
-    if (!advert) return std::nullopt;
-    return FoundSession{*advert, host.empty() ? at.host : host};
+    if (!advert) return SessionAtHost{std::nullopt, answered};
+    return SessionAtHost{FoundSession{*advert, host.empty() ? at.host : host}, true};
 }
 
 }  // namespace
 
-std::optional<FoundSession> DescribeSessionAt(ISessionTransport& transport, const Contact& at, const TGUID& application) {
-    std::optional<FoundSession> found;
+SessionAtHost DescribeSessionAt(ISessionTransport& transport, const Contact& at, const TGUID& application) {
+    SessionAtHost found;
     try {
         RetryWhileBusy(transport, [&] { found = AskOnce(transport, at, application); });
     } catch (const ESessionRefused& e) {
         if (e.reason == RefuseReason::BadVersion) throw;
-        return std::nullopt;  // a session of another application: none of ours there
+        return SessionAtHost{std::nullopt, true};  // a session of another application: none of ours there
     }
     return found;
 }

@@ -9,9 +9,14 @@
 
 namespace mv {
 
-// The session at `at`; none when nobody there answers as a session host.
-// Raises ESessionRefused when the host says why not (another protocol version,
-// another application).
-std::optional<FoundSession> DescribeSessionAt(ISessionTransport& transport, const Contact& at, const TGUID& application);
+struct SessionAtHost {
+    std::optional<FoundSession> session;  // none when nobody there answers as a session host
+    // Something at the address took the link or turned it away: a computer is there.
+    bool answered = false;
+};
+
+// What is at `at`, told within a few seconds. Raises ESessionRefused when the
+// host says why not (another protocol version).
+SessionAtHost DescribeSessionAt(ISessionTransport& transport, const Contact& at, const TGUID& application);
 
 }  // namespace mv

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace mv {
 struct Contact {
     std::string host;
     uint16_t port = 0;
+};
+
+// A host named for a join whose name has no address.
+class EHostNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct FoundSession {
@@ -55,6 +62,9 @@ public:
     // The peer's address, and this end's, as the transport names them.
     virtual std::string RemoteHost() const = 0;
     virtual std::string LocalHost() const = 0;
+    // The peer's computer turned the link away: it is there, but nobody takes
+    // links on that port.
+    virtual bool Refused() const { return false; }
 };
 
 class IListener {
@@ -133,6 +143,7 @@ public:
     virtual SessionLimits Limits() const { return SessionLimits{}; }
     // The one host a join was pointed at by its address, where the session
     // there can be asked over a link; none when sessions are searched for.
+    // Raises EHostNotFound when that host's name has no address.
     virtual std::optional<Contact> NamedHost() const { return std::nullopt; }
     // Runs `work` later, from the event loop, as part of the network's own work.
     virtual void Defer(std::function<void()> work) = 0;

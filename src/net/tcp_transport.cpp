@@ -51,7 +51,8 @@ public:
             if (events_.sent) events_.sent();
         });
         QObject::connect(socket_, &QTcpSocket::disconnected, &context_, [this] { Ended("closed by the peer"); });
-        QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError) {
+        QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError error) {
+            refused_ = refused_ || error == QAbstractSocket::ConnectionRefusedError;
             Ended(socket_ ? socket_->errorString().toStdString() : std::string());
         });
     }
@@ -93,6 +94,7 @@ public:
 
     std::string RemoteHost() const override { return socket_ ? HostText(socket_->peerAddress()) : std::string(); }
     std::string LocalHost() const override { return socket_ ? HostText(socket_->localAddress()) : std::string(); }
+    bool Refused() const override { return refused_; }
 
 private:
     // Gives the socket waiting pieces while it holds little (all of them when the link closes).
@@ -154,6 +156,7 @@ private:
     QTcpSocket* socket_;
     Events events_;
     bool reading_ = true;
+    bool refused_ = false;
     std::deque<std::vector<uint8_t>> waiting_;  // sent, not yet handed to the socket
     size_t waitingBytes_ = 0;
 };
@@ -219,19 +222,32 @@ TcpTransport::TcpTransport(TcpOptions options, const TNetPlayTCPIPSetting& setti
       hostName_(setting.Enabled ? setting.HostName : std::string()),
       port_(setting.Port != 0 ? setting.Port : options_.port) {}
 
-QHostAddress TcpTransport::QueryTarget() const {
-    if (hostName_.empty()) return QHostAddress(QHostAddress::Broadcast);
+// Looked up once: the link that asks the host and the datagram after it go to one address.
+QHostAddress TcpTransport::NamedHostAddress() const {
+    if (!namedHostAddress_.isNull()) return namedHostAddress_;
     const QString name = QString::fromStdString(hostName_);
-    const QHostAddress literal(name);
-    if (!literal.isNull()) return literal;
-    for (const QHostAddress& address : QHostInfo::fromName(name).addresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
-    throw std::runtime_error("host " + hostName_ + " not found");
+    QHostAddress address(name);
+    if (address.isNull()) {
+        const QList<QHostAddress> found =
+            options_.lookUpHost ? options_.lookUpHost(name) : QHostInfo::fromName(name).addresses();
+        for (const QHostAddress& candidate : found)
+            if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = candidate;
+                break;
+            }
+    }
+    if (address.isNull()) throw EHostNotFound("host " + hostName_ + " not found");
+    namedHostAddress_ = address;
+    return address;
+}
+
+QHostAddress TcpTransport::QueryTarget() const {
+    return hostName_.empty() ? QHostAddress(QHostAddress::Broadcast) : NamedHostAddress();
 }
 
 std::optional<Contact> TcpTransport::NamedHost() const {
     if (hostName_.empty()) return std::nullopt;
-    return Contact{hostName_, port_};
+    return Contact{HostText(NamedHostAddress()), port_};
 }
 
 std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {

@@ -24,10 +24,12 @@ public:
 
 private:
     QHostAddress QueryTarget() const;
+    QHostAddress NamedHostAddress() const;
 
     TcpOptions options_;
     std::string hostName_;  // empty: the whole local network
     uint16_t port_;
+    mutable QHostAddress namedHostAddress_;
 };
 
 }  // namespace mv

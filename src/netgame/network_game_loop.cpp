@@ -203,7 +203,7 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
         GameStopFlag = kClosedByServer;
         ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
         // The server keeps the year's autosave: the game is not lost with its process.
-        ProtocolWindows().ShowChatMessage(name, Format(GetText(7026, ""), {name}), kRed);
+        ProtocolWindows().ShowNotice(Format(GetText(7026, ""), {name}), kRed);
     }
     NamedServerLeftSession(id);
 }

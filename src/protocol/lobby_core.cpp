@@ -105,6 +105,11 @@ void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
         SendMap();
         SendTurnDelay(settings.turnDelay);
     }
+    // A newcomer during a game sees at once that it is on, and its year and map.
+    if (GameType == kNetServer && NetGameRunning != 0) {
+        SendMap();
+        SendInfoForWaiting();
+    }
 }
 
 void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {

@@ -34,6 +34,7 @@ enum class ReadyLook : uint8_t { ButtonFace, LightBlue };
 class ILobbyView : public IProtocolWindows {
 public:
     void ShowChatMessage(const std::string&, const std::string&, uint32_t) override {}
+    void ShowNotice(const std::string&, uint32_t) override {}
     void SetPlayerReady(const std::string&, bool) override {}
     bool AllPlayersReady() override { return false; }
     void CheckAllPlayers() override {}
@@ -130,6 +131,7 @@ public:
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override {
         view_.ShowChatMessage(name, text, colour);
     }
+    void ShowNotice(const std::string& text, uint32_t colour) override { view_.ShowNotice(text, colour); }
     void SetPlayerReady(const std::string& name, bool ready) override;
     bool AllPlayersReady() override;
     void CheckAllPlayers() override;

@@ -72,6 +72,13 @@ void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
     throw EBadBlock("only the game's server sends it");
 }
 
+// Blocks carry the sender's names, in his language; every window of this
+// program names a state in its own. The server keeps its names for the state
+// a client sends back.
+void NameStatesInThisLanguage() {
+    for (int s = 1; s <= StateCount && s <= kMaxStates; ++s) mGos[s].Name.assignUtf8(NewStateName(s));
+}
+
 void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
     RequireServersSender(sender, BlockKind(block));
     switch (BlockKind(block)) {
@@ -84,8 +91,8 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         case dx_Connect_TurnDelay: ApplyTurnDelay(DecodeSimple(block)); break;
         case dx_Connect_SendMap:
             ApplyMap(DecodeMap(block));
-            // The block carries no names: the last game's, perhaps in another language, are not this map's.
-            for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8(NewStateName(s));
+            // The block carries no names: the last game's are not this map's.
+            NameStatesInThisLanguage();
             ProtocolWindows().LobbyMapReceived();
             break;
         case dx_Connect_LoadGame:
@@ -107,6 +114,7 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             // Asked before the block gives this peer its state back.
             const bool handedToAnOutsider = full->ServerPlayer == self && self != 0 && !PlaysInNetworkGame();
             ApplyFullState(*full, self);
+            NameStatesInThisLanguage();
             if (handedToAnOutsider) PassServerRoleOn(sender.ID);
             break;
         }
@@ -114,6 +122,7 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             const auto half = std::make_unique<THalfStateBlock>();
             DecodeHalfState(block, StateCount, *half);
             ApplyHalfState(*half, sender.ID);
+            NameStatesInThisLanguage();
             break;
         }
         case dx_Game_SendClientInf: ApplyClientState(DecodeClientState(block), sender.ID); break;

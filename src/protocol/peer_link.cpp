@@ -21,6 +21,7 @@ IProtocolWindows* currentWindows = &noWindows;
 }  // namespace
 
 void IProtocolWindows::ShowChatMessage(const std::string&, const std::string&, uint32_t) {}
+void IProtocolWindows::ShowNotice(const std::string&, uint32_t) {}
 void IProtocolWindows::SetPlayerReady(const std::string&, bool) {}
 bool IProtocolWindows::AllPlayersReady() { return false; }
 void IProtocolWindows::CheckAllPlayers() {}

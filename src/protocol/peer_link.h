@@ -40,6 +40,8 @@ public:
     virtual ~IProtocolWindows() = default;
     // A chat line; the name is the sender's, shown as it is and never used as a format.
     virtual void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour);
+    // A line of the game's own among the chat, said by no player.
+    virtual void ShowNotice(const std::string& text, uint32_t colour);
     // The lobby's player list: the entries named `name` (any case) get the ready mark.
     virtual void SetPlayerReady(const std::string& name, bool ready);
     // Every entry of the lobby's player list is checked.

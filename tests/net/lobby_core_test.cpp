@@ -321,6 +321,18 @@ TEST_F(LobbyCoreTest, ANewcomerPlaysWhenTheServerIsNotTheSessionsHost) {
     for (LobbyPeer* peer : {&anna, &boris}) EXPECT_EQ(peer->gamesPlayed, 2) << peer->name;
 }
 
+TEST_F(LobbyCoreTest, ANewcomerDuringAGameSeesAtOnceItsYearAndMap) {
+    LobbyPeer& anna = bus.Join("Anna");
+    bus.Join("Boris");
+    MakeMap(anna, 6);
+    bus.As(anna, [&] { NetGameRunning = 1; });
+    Year = 7;
+    LobbyPeer& gleb = bus.Join("Gleb");
+    bus.Pump();
+    EXPECT_THAT(gleb.view.events, Contains(HasSubstr("waiting Год : 7")));
+    EXPECT_THAT(gleb.view.logs, IsEmpty());
+}
+
 TEST_F(LobbyCoreTest, ASavedGameResumesWithThePlayersFoundByName) {
     LobbyPeer& anna = bus.Join("Anna");
     LobbyPeer& boris = bus.Join("Boris");

@@ -41,6 +41,9 @@ struct RecordingLobbyView : ILobbyView {
     void HideLobby() override { events.push_back("hide"); }
     void ShowLobby() override { events.push_back("show"); }
     void ShowTurnDelay(int minutes) override { events.push_back("delay " + std::to_string(minutes)); }
+    void ShowWaitingText(const std::string& text) override {
+        if (!text.empty()) events.push_back("waiting " + text);
+    }
     void Log(const std::string& line) override { logs.push_back(line); }
 };
 

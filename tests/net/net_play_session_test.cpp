@@ -275,7 +275,7 @@ TEST_F(InProcessTest, OpenGoesThroughTheWizardAndACancelAborts) {
         TNetPlayWizardResult result;
         auto connection = std::make_unique<SessionConnection>(net.Provider(0).createTransport(net.TCPIPSetting));
         connection->OpenJoin(TGUID{0, 0, 0, {0, 0, 0x12, 0x30, 0, 0, 0, 0}},
-                             connection->EnumSessions(TGUID{}).at(0));
+                             connection->SearchSessions(TGUID{}).sessions.at(0));
         result = {true, std::move(connection), "Boris", net.Provider(0).name, "Marvolt"};
         return result;
     };

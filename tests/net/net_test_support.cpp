@@ -166,7 +166,7 @@ uint16_t FreeLoopbackPort() {
 // listens on a port of its own, where players who type its address do not look.
 bool AnswersAt(const TcpOptions& options) {
     TcpTransport transport(options, TNetPlayTCPIPSetting{});
-    return DescribeSessionAt(transport, Contact{"127.0.0.1", options.port}, kGameApp).has_value();
+    return DescribeSessionAt(transport, Contact{"127.0.0.1", options.port}, kGameApp).session.has_value();
 }
 
 }  // namespace

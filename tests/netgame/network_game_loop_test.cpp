@@ -31,6 +31,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 class SoloLink : public IPeerLink {
 public:
@@ -85,7 +86,10 @@ public:
 class ChatLines : public IProtocolWindows {
 public:
     std::vector<std::string> lines;
-    void ShowChatMessage(const std::string&, const std::string& text, uint32_t) override { lines.push_back(text); }
+    void ShowChatMessage(const std::string& name, const std::string& text, uint32_t) override {
+        lines.push_back("<" + name + "> " + text);
+    }
+    void ShowNotice(const std::string& text, uint32_t) override { lines.push_back(text); }
 };
 
 // The one game state a peer sent on: with kind 10 it makes its addressee Vera
@@ -265,7 +269,9 @@ TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
     EXPECT_EQ(mGos[2].HumanPlayer, 0u);
     EXPECT_EQ(mGos[2].PlayerName.utf8(), "");
     ASSERT_EQ(chat.lines.size(), 2u);
-    EXPECT_THAT(chat.lines[1], AllOf(HasSubstr("Boris"), HasSubstr("«Загрузить игру»")));
+    EXPECT_THAT(chat.lines[0], StartsWith("<Boris> "));
+    // The notice is the game's, not a line Boris said.
+    EXPECT_THAT(chat.lines[1], AllOf(Not(StartsWith("<")), HasSubstr("Boris"), HasSubstr("«Загрузить игру»")));
 }
 
 // Every year the server writes its autosave before the year goes out, so a

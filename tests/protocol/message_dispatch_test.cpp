@@ -180,12 +180,31 @@ TEST_F(MessageDispatchTest, MapsReachTheLobbyAndTheWaitingPlayersOnlyOutsideTheL
     EXPECT_THAT(windows.events, ElementsAre("waiting map", "lobby map"));
 }
 
-TEST_F(MessageDispatchTest, ALobbyMapKeepsNoStateNamesOfTheLastGame) {
+// The server's names (another language, or the last game's) never reach a
+// client's windows: the lobby map, the first state and every year's extract.
+TEST_F(MessageDispatchTest, EveryBlockLeavesTheStatesUnderThisProgramsNames) {
     StartGame();
+    for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8("Server's " + std::to_string(s));
     const TMapBlock lobbyMap = CaptureMap(dx_Connect_SendMap);
-    for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8("Прошлая");
-    Receive(101, EncodeMap(lobbyMap));
-    for (int s = 1; s <= StateCount; ++s) EXPECT_EQ(mGos[s].Name.utf8(), GetText(1110 + s, "Ошибка")) << s;
+    auto full = std::make_unique<TFullStateBlock>();
+    CaptureFullState(101, *full);
+    ++Year;
+    auto half = std::make_unique<THalfStateBlock>();
+    CaptureHalfState(2, *half);
+    const struct {
+        const char* kind;
+        std::vector<uint8_t> block;
+    } blocks[] = {{"lobby map", EncodeMap(lobbyMap)}, {"full state", EncodeFullState(*full)}, {"extract", EncodeHalfState(*half)}};
+    link.localId = 102;
+    GameType = kNetClient;
+    CurrentState = 2;
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.kind);
+        for (int s = 1; s <= StateCount; ++s) mGos[s].Name.assignUtf8("Прошлая");
+        Receive(101, b.block);
+        EXPECT_THAT(windows.logs, IsEmpty());
+        for (int s = 1; s <= StateCount; ++s) EXPECT_EQ(mGos[s].Name.utf8(), GetText(1110 + s, "Ошибка")) << s;
+    }
 }
 
 TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {

@@ -52,9 +52,13 @@ void TChat::ClearPanes() {
 }
 
 void TChat::ShowChatMessage(const std::string& sender, const std::string& text, uint32_t colour) {
-    const std::string line = BlankControlCharacters(ChatLine(sender, text));
     const std::string local = LocalPlayerName ? LocalPlayerName() : std::string();
-    const bool bold = !SameNameIgnoringCase(sender, local);
+    ShowLine(BlankControlCharacters(ChatLine(sender, text)), colour, !SameNameIgnoringCase(sender, local));
+}
+
+void TChat::ShowNotice(const std::string& text, uint32_t colour) { ShowLine(BlankControlCharacters(text), colour, true); }
+
+void TChat::ShowLine(const std::string& line, uint32_t colour, bool bold) {
     for (const Pane& pane : panes_)
         if (pane.edit) AddRichLine(*pane.edit, line, colour, bold, pane.visibleLines);
     WriteLog(line);

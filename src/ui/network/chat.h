@@ -33,6 +33,8 @@ public:
     // "<sender> text" into every pane (bold unless the sender is the local
     // player, any case), into the log, and the lamp lit.
     void ShowChatMessage(const std::string& sender, const std::string& text, uint32_t colour);
+    // The game's own word, said by nobody: the text alone, in bold, the same way.
+    void ShowNotice(const std::string& text, uint32_t colour);
     // A line to every peer, this one included; nothing without a session.
     void SendAllMessage(const std::string& text, uint32_t colour);
 
@@ -55,6 +57,7 @@ public:
     bool LogBroken() const { return logBroken_; }
 
 private:
+    void ShowLine(const std::string& line, uint32_t colour, bool bold);
     void WriteLog(const std::string& line);
 
     struct Pane {

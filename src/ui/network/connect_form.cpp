@@ -193,6 +193,7 @@ void TConnect::CreateServerPage() {
     StateCountSlider->setGeometry(112, 82, 150, 24);
     StateCountSlider->SetMinValue(2);
     StateCountSlider->SetMaxValue(20);
+    StateCountSlider->SetIncrement(1);  // an arrow key moves by one state
     StateCountSlider->SetValue(Lobby.settings.stateCount);
     CntGosCaption = MakeLabel(Server, "CntGosCaption", {268, 86, 32, 17});
     CntGosCaption->setText(QString::number(StateCountSlider->Value()));
@@ -244,7 +245,10 @@ void TConnect::ConnectSession() {
     };
     NetPlay1.OnSessionLost = [this](QObject*) { Lobby.SessionLost(); };
     NetPlay1.OnClose = [this](QObject*) { Lobby.SessionClosed(); };
-    NetPlay1.OnMessage = NetPlayMessageToProtocol;
+    NetPlay1.OnMessage = [](QObject* sender, TNetPlayPlayer* from, const void* data, int32_t size) {
+        NetPlayMessageToProtocol(sender, from, data, size);
+        if (TMultiPlayer* waiting = MultiPlayer()) waiting->BlockHandled();
+    };
     Lobby.CloseSession = [this] { NetPlay1.Close(); };
     Lobby.DestroyPlayer = [this](uint32_t id) { NetPlay1.DestroyPlayer(id); };
     Lobby.League = &league_;
@@ -272,6 +276,7 @@ void TConnect::ApplyLanguage() {
     NotNeighboursCheck->setText(LanguageText(7014, ""));
     NotInCornerCheck->setText(LanguageText(7015, ""));
     ThreeNeighboursCheck->setText(LanguageText(7016, ""));
+    ThreeNeighboursCheck->setToolTip(LanguageText(7040, "Каждое государство граничит не меньше чем с тремя другими: карта создаётся заново, пока это не так (до 10 раз)."));
     ApplyLanguageFont(this);
 }
 
@@ -340,6 +345,8 @@ void TConnect::ShowChatMessage(const std::string& name, const std::string& text,
     Chat().ShowChatMessage(name, text, colour);
 }
 
+void TConnect::ShowNotice(const std::string& text, uint32_t colour) { Chat().ShowNotice(text, colour); }
+
 void TConnect::AddLobbyPaneLine(const std::string& text, uint32_t colour) {
     AddRichLine(*ChatView, text, colour, false, 22);
 }
@@ -353,6 +360,12 @@ void TConnect::PlayersChanged() {
 }
 
 void TConnect::ShowPage(bool serverPage) {
+    // The server role that comes to a client goes on with the states and the
+    // move time of the game it has seen, not the page's first values.
+    if (serverPage && Pages->currentWidget() == Client && Map && StateCount >= 2) {
+        Lobby.settings.stateCount = StateCount;
+        Lobby.settings.turnDelay = TurnDelay;
+    }
     Pages->setCurrentWidget(serverPage ? Server : Client);
     if (serverPage) {
         StateCountSlider->SetValue(Lobby.settings.stateCount);
@@ -391,8 +404,10 @@ void TConnect::ShowTurnDelay(int minutes) {
     ClientTurnDelay->show();
 }
 
+// The year's text comes only to a player who watches a running game: he is told so first.
 void TConnect::ShowWaitingText(const std::string& text) {
-    WaitingText->setPlainText(QString::fromStdString(text));
+    const std::string watching = GetText(7041, "Идёт игра: вы смотрите её до конца, а в следующей сможете играть.");
+    WaitingText->setPlainText(QString::fromStdString(text.empty() ? text : watching + "\n" + text));
     WaitingText->setVisible(!text.empty());
 }
 

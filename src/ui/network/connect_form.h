@@ -99,6 +99,7 @@ private:
 
     // What the lobby's rules show.
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t colour) override;
+    void ShowNotice(const std::string& text, uint32_t colour) override;
     void AddLobbyPaneLine(const std::string& text, uint32_t colour) override;
     void PlayersChanged() override;
     void ShowPage(bool serverPage) override;

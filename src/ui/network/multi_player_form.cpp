@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kAbortGlyph = 13;
 constexpr int kFirstInterval = 1;     // the first wait of a game is seen at once
-constexpr int kLaterInterval = 1000;  // after that, once a second is enough
+constexpr int kLaterInterval = 1000;  // after that, blocks wake it; the timer catches a stop or a lost player
 constexpr QSize kMapSize{202, 202};
 
 }  // namespace
@@ -145,6 +145,8 @@ int TMultiPlayer::WaitOn(WaitPage page, TWaitingList& list) {
         ShowMap->Click();
     }
     FormActivate();
+    // What came before the wait (the year, or the others' moves) ends it as soon as it is shown.
+    QTimer::singleShot(0, this, [this] { ListTimerTick(); });
     const int result = ShowModal();
     FormClose();
     list_ = nullptr;
@@ -185,6 +187,8 @@ void TMultiPlayer::ListTimerTick() {
     ShowList();
     if (over) SetModalResult(mrOk);
 }
+
+void TMultiPlayer::BlockHandled() { ListTimerTick(); }
 
 // The list box keeps its own (sorted) order: it is filled again whenever a mark changed.
 void TMultiPlayer::ShowList() {

@@ -1,8 +1,9 @@
 #pragma once
 // The waiting screen of a network game: a client's wait for its state, and
 // everybody's wait for the others to end their move, with the players still to
-// come, the year's battles, the map and the chat. Its timer asks the waiting
-// list whether the wait is over; the abort leaves the game.
+// come, the year's battles, the map and the chat. Every block handled, and a
+// timer for what comes without one, asks the waiting list whether the wait is
+// over; the abort leaves the game.
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -54,6 +55,9 @@ public:
     int WaitOn(WaitPage page, TWaitingList& list);
 
     void ListTimerTick();
+    // A block from a peer has been handled: the year or the last move may have
+    // come with it, and is shown at once instead of at the next tick.
+    void BlockHandled();
     void TimerSecTimer();
     // The abort: after a Yes the game is left (the server closes it for everybody).
     void AbortClick();

@@ -17,6 +17,7 @@
 #include "support/silent_abort.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
+#include "support/text/settings_access.h"
 #include "ui/control_look.h"
 #include "ui/help_music/help_key.h"
 #include "ui/window_placement.h"
@@ -73,13 +74,50 @@ int PreselectedProvider(const QListWidget& list) {
     return list.count() == 1 ? 0 : -1;
 }
 
+// The name and the address a player last used are offered again in the next
+// run: a game resumed after a crash is rejoined under the same name.
+constexpr const char* kNetworkSection = "Network";
+constexpr const char* kPlayerNameKey = "PlayerName";
+constexpr const char* kHostAddressKey = "HostAddress";
+
+std::string Remembered(const char* key) { return IniReadString(Language.get(), kNetworkSection, key, ""); }
+void Remember(const char* key, const std::string& value) { IniWriteString(Language.get(), kNetworkSection, key, value); }
+
 std::optional<std::string> AskHostAddressDialog(QWidget* parent) {
     bool ok = false;
     const QString address = QInputDialog::getText(parent, LanguageText(6114, "Адрес компьютера"),
                                                   LanguageText(6115, "Адрес компьютера, где создана игра (пусто = поиск в локальной сети):"),
-                                                  QLineEdit::Normal, QString(), &ok);
+                                                  QLineEdit::Normal, QString::fromStdString(Remembered(kHostAddressKey)), &ok);
     if (!ok) return std::nullopt;
     return address.trimmed().toStdString();
+}
+
+// What the search tried and what the player can check, in the player's language.
+std::string SearchMissText(const SessionSearch& search, const std::string& host) {
+    const int64_t port = search.asked ? search.asked->port : 0;
+    switch (search.miss) {
+        case SearchMiss::HostNotFound:
+            return Format(GetText(6121, "Компьютер «%s» не найден: у этого имени нет адреса в сети. Проверьте имя или введите адрес цифрами, например 192.168.1.5."),
+                          {host});
+        case SearchMiss::HostSilent:
+            return Format(GetText(6122, "Компьютер «%s» не ответил на порту %d. Проверьте адрес, что компьютер включён и в той же сети и что его сетевой экран пропускает порт %d."),
+                          {host, port, port});
+        case SearchMiss::NoSessionAtHost:
+            return Format(GetText(6123, "Компьютер «%s» ответил, но игры Марволта на порту %d на нём нет. Проверьте, что игра там создана («Сетевая игра» — «Новая игра») и что порт тот же."),
+                          {host, port});
+        case SearchMiss::NothingOnNetwork:
+        case SearchMiss::None: break;
+    }
+    return GetText(6124, "В локальной сети не найдено ни одной игры Марволта. Проверьте, что игра создана и что компьютеры в одной сети, или введите адрес компьютера игры.");
+}
+
+// A port typed with the address replaces the usual one; a wrong one is refused.
+void TakeTypedPort(TNetPlayTCPIPSetting& setting) {
+    const TypedAddress typed = ParseTypedAddress(setting.HostName);
+    if (!typed.portValid)
+        throw ENetPlayError(Format(GetText(6125, "В адресе «%s» порт должен быть числом от 1 до 65535."), {setting.HostName}));
+    setting.HostName = typed.host;
+    if (typed.port != 0) setting.Port = typed.port;
 }
 
 // The application GUID of the component, whose text carries braces.
@@ -208,8 +246,9 @@ void TNetPlayForm::PrepareShow() {
     if (NetPlay)
         for (const std::string& name : NetPlay->Providers()) ProviderList->addItem(QString::fromStdString(name));
     if (const int row = PreselectedProvider(*ProviderList); row >= 0) ProviderList->setCurrentRow(row);
+    const std::string lastName = LastPlayerName.empty() ? Remembered(kPlayerNameKey) : LastPlayerName;
     for (QLineEdit* edit : {NewGamePlayerName, JoinGamePlayerName})
-        if (edit->text().isEmpty()) edit->setText(QString::fromStdString(LastPlayerName));
+        if (edit->text().isEmpty()) edit->setText(QString::fromStdString(lastName));
 
     TDIB picture;
     try {
@@ -258,7 +297,7 @@ void TNetPlayForm::CreateProviderObject(const TNetPlayTCPIPSetting& setting) {
     try {
         DPlay = std::make_unique<SessionConnection>(SelectedProvider().createTransport(setting));
     } catch (const std::exception&) {
-        throw ENetPlayError(Format("%s cannot be initialized", {"DirectPlay"}));
+        throw ENetPlayError(GetText(6127, "Сетевое соединение не удалось подготовить. Проверьте, что сеть на этом компьютере включена."));
     }
 }
 
@@ -283,27 +322,34 @@ void TNetPlayForm::NextButtonClick() {
     }
 }
 
+// Nothing found keeps the wizard on its page with a message, so the player
+// can try another address at once.
 void TNetPlayForm::ListSessions() {
-    std::string asked = NetPlay->TCPIPSetting.HostName;
+    TNetPlayTCPIPSetting setting = NetPlay->TCPIPSetting;
     if (ProviderAsksHostAddress()) {
         const std::optional<std::string> address = AskHostAddress ? AskHostAddress() : std::string();
         if (!address) return;  // cancelled: stay on this page
-        TNetPlayTCPIPSetting setting = NetPlay->TCPIPSetting;
         setting.Enabled = !address->empty();
         setting.HostName = *address;
-        CreateProviderObject(setting);
-        asked = *address;
     }
+    const std::string typed = setting.Enabled ? setting.HostName : std::string();
+    if (!typed.empty()) TakeTypedPort(setting);
+    const std::string host = typed.empty() ? typed : setting.HostName;
+    CreateProviderObject(setting);
     JoinGameSessionList->clear();
     JoinGamePlayerList->clear();
     sessions_.clear();
+    SessionSearch search;
     try {
-        sessions_ = DPlay->EnumSessions(ApplicationGuid(*NetPlay));
+        search = DPlay->SearchSessions(ApplicationGuid(*NetPlay));
     } catch (const ESessionRefused& e) {
-        throw ENetPlayError(JoinFailureText(asked, e.reason));
+        throw ENetPlayError(JoinFailureText(host, e.reason));
     } catch (const std::exception&) {
-        throw ENetPlayError("Session list cannot be acquired");
+        throw ENetPlayError(GetText(6126, "Список игр получить не удалось: этот компьютер не может послать запрос в сеть. Проверьте, что сеть включена."));
     }
+    if (search.sessions.empty()) throw ENetPlayError(SearchMissText(search, host));
+    if (ProviderAsksHostAddress()) Remember(kHostAddressKey, typed);
+    sessions_ = std::move(search.sessions);
     for (const FoundSession& found : sessions_)
         JoinGameSessionList->addItem(QString::fromStdString(CleanSessionName(found.advert.name)));
     SetPage(SessionJoin);
@@ -320,8 +366,8 @@ void TNetPlayForm::OpenSession(bool create) {
         playerEdit->setFocus();
         throw ENetPlayError(GetText(6116, "Имя игрока: от 1 до 13 букв, без управляющих знаков."));
     }
+    if (name.empty()) throw ENetPlayError(GetText(6128, "Введите название игры."));
     try {
-        if (name.empty()) throw ENetPlayError("Session name is not specified");
         if (create) {
             DPlay->OpenCreate(ApplicationGuid(*NetPlay), name,
                               static_cast<uint16_t>(std::clamp<int32_t>(NetPlay->MaxPlayers(), 0, kMaxSessionPlayers)));
@@ -337,6 +383,7 @@ void TNetPlayForm::OpenSession(bool create) {
     }
     PlayerName = TextOf(playerEdit);
     LastPlayerName = PlayerName;
+    Remember(kPlayerNameKey, PlayerName);
     ProviderName = SelectedProvider().name;
     SessionName = name;
     Tag = 1;

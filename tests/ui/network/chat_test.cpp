@@ -75,6 +75,16 @@ TEST_F(ChatTest, OthersAreBoldIgnoringCaseAndColoursKeepTheirLow24Bits) {
     EXPECT_FALSE(lamp.isHidden());
 }
 
+TEST_F(ChatTest, TheGamesNoticeIsSaidByNobodyInBoldInEveryPane) {
+    chat.ShowNotice("Игру можно продолжить:\r\nБорис", 0x000000FF);
+    for (QTextEdit* pane : {&lobby, &main}) {
+        EXPECT_EQ(pane->toPlainText(), "Игру можно продолжить:  Борис");
+        EXPECT_EQ(FormatOfLine(*pane, 0).fontWeight(), QFont::Bold);
+        EXPECT_EQ(FormatOfLine(*pane, 0).foreground().color(), QColor(255, 0, 0));
+    }
+    EXPECT_FALSE(lamp.isHidden());
+}
+
 TEST_F(ChatTest, HostileTextStaysPlainOnOneLine) {
     chat.ShowChatMessage("<b>%s</b>", "<img src=x>&lt;\r\n<Анна> forged %1", 0);
     ASSERT_EQ(main.document()->blockCount(), 1);

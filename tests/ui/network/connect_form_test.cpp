@@ -251,6 +251,42 @@ TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
 
 // The client page's move time is the one in effect in this session: a server
 // whose role moved on shows its own, a new session nothing until its server says.
+// Only a player who watches a running game gets its year.
+TEST_F(ConnectFormTest, TheYearsTextSaysThatAGameIsOnAndIsWatched) {
+    lobby->Lobby.ShowWaitingText("Год : 7");
+    EXPECT_FALSE(lobby->WaitingText->isHidden());
+    EXPECT_EQ(lobby->WaitingText->toPlainText().toStdString(),
+              "Идёт игра: вы смотрите её до конца, а в следующей сможете играть.\nГод : 7");
+    lobby->Lobby.ShowWaitingText("");
+    EXPECT_TRUE(lobby->WaitingText->isHidden());
+}
+
+// A client given the server's role after a game goes on with its states and
+// move time; one arrow key moves the state count by one.
+TEST_F(ConnectFormTest, TheRoleComingAfterAGameKeepsItsStatesAndMoveTime) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
+    GameType = kNetClient;
+    lobby->Lobby.Shown();
+    ASSERT_EQ(lobby->Pages->currentWidget(), lobby->Client);
+    MapSize = 50;
+    StateCount = 6;
+    NewMap();
+    TurnDelay = 5;  // as the game's state gave them
+    lobby->Lobby.BecomeServer();
+    ASSERT_EQ(lobby->Pages->currentWidget(), lobby->Server);
+    EXPECT_EQ(lobby->StateCountSlider->Value(), 6);
+    EXPECT_EQ(lobby->CntGosCaption->text(), "6");
+    EXPECT_EQ(lobby->TurnDelayEdit->AsInteger(), 5);
+    EXPECT_EQ(TurnDelay, 5);
+
+    lobby->StateCountSlider->setFocus();
+    QTest::keyClick(lobby->StateCountSlider, Qt::Key_Right);
+    EXPECT_EQ(lobby->StateCountSlider->Value(), 7);
+    lobby->StateCountSlider->SetValue(2);
+    QTest::keyClick(lobby->StateCountSlider, Qt::Key_Right);
+    EXPECT_EQ(lobby->StateCountSlider->Value(), 3);
+}
+
 TEST_F(ConnectFormTest, TheClientsMoveTimeIsThisSessionsOwn) {
     lobby->NetPlay1.OpenSession(true, "Марволт", "Анна");
     lobby->Lobby.Shown();

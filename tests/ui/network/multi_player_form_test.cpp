@@ -98,6 +98,39 @@ TEST_F(MultiPlayerTest, AClientsWaitEndsWithItsStateAndCountsTheSeconds) {
     });
 }
 
+// The timer is stopped in both waits: only the block ends them (or the limit, as a failure).
+TEST_F(MultiPlayerTest, TheYearOrTheLastMoveIsSeenAsSoonAsItsBlockIsHandled) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] { window->SetModalResult(mrCancel); });
+    limit.start(20000);
+    GameType = kNetClient;
+    TWaitingList none;
+    int result = Wait(WaitPage::ClientWait, none, [&] {
+        window->ListTimer->stop();
+        window->BlockHandled();
+        EXPECT_TRUE(window->isVisible()) << "a block that brought no state";
+        AcceptHalfInf = 1;
+        window->BlockHandled();
+    });
+    EXPECT_EQ(result, mrOk);
+
+    TWaitingList list;
+    list.Fill();
+    result = Wait(WaitPage::ServerWait, list, [&] {
+        window->ListTimer->stop();
+        for (int s = 1; s <= 3; ++s) mGos[s].TurnEndMark = kTurnEnded;
+        window->BlockHandled();
+    });
+    EXPECT_EQ(result, mrOk);
+    window->BlockHandled();  // between waits: nothing to look at
+
+    // The year came while the main window was still closing: no block is left to end the wait.
+    AcceptHalfInf = 1;
+    result = Wait(WaitPage::ClientWait, none, [&] { window->ListTimer->stop(); });
+    EXPECT_EQ(result, mrOk);
+}
+
 TEST_F(MultiPlayerTest, TheOthersWaitChecksEachPlayerWhoEndedAndClosesWhenAllHave) {
     BattleList = "Битва у реки\n";
     mGos[2].TurnEndMark = kTurnEnded;

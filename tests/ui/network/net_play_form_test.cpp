@@ -4,6 +4,7 @@
 // one process and over the loopback network.
 #include <gmock/gmock.h>
 
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -64,11 +69,19 @@ protected:
         return net;
     }
 
+    // A copy: the wizard keeps the player's name and address in it.
+    std::string UseProgramSettings() {
+        const std::string file = test::CopyProgramSettings(settingsFolder);
+        CreateLanguage(file);
+        return file;
+    }
+
+    test::TempFolder settingsFolder;
     InProcessNetwork network;
 };
 
 TEST_F(NetPlayFormTest, NextIsEnabledByEachPagesOwnRule) {
-    CreateLanguage(ProgramFolder() + "/marvolt.INI");
+    UseProgramSettings();
     auto host = Host("Марволт", "Anna");
     auto net = Component({InProcessProvider(network)});
     TNetPlayForm form;
@@ -251,10 +264,14 @@ TEST_F(NetPlayFormTest, AFailedJoinStaysOnThePageAndBackListsAfresh) {
     EXPECT_EQ(form.Tag, 0);
 
     form.BackButtonClick();
-    form.NextButtonClick();
-    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
-    EXPECT_EQ(form.JoinGameSessionList->count(), 0) << "listed afresh on a new connection";
-    EXPECT_NE(form.DPlay, nullptr);
+    try {
+        form.NextButtonClick();
+        ADD_FAILURE() << "an empty list shown without a word";
+    } catch (const ENetPlayError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("не найдено ни одной игры")) << "listed afresh on a new connection";
+    }
+    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType);
+    EXPECT_EQ(form.JoinGameSessionList->count(), 0);
 }
 
 TEST_F(NetPlayFormTest, QuickChoicesFetchThePlayersOnceFromTheAnswer) {
@@ -292,8 +309,7 @@ std::function<void(TNetPlayForm&)> Script(std::function<void(TNetPlayForm&)> ste
 }
 
 TEST_F(NetPlayFormTest, TheTitlesNetworkButtonOpensTheSessionThroughTheWizard) {
-    CreateLanguage(ProgramFolder() + "/marvolt.INI");
-    TTitleForm title(ProgramFolder() + "/marvolt.INI");
+    TTitleForm title(UseProgramSettings());
     std::function<void(TNetPlayForm&)> steps = [](TNetPlayForm& form) { form.CancelButtonClick(); };
     title.OpenSession = [&](TCustomNetPlay& net) {
         net.SetProviderCatalog({InProcessProvider(network)});
@@ -408,6 +424,149 @@ TEST_F(LoopbackWizardTest, AWholeWalkToACreatedAndToAJoinedSession) {
     };
     EXPECT_THROW(vera->Open(), EAbort);
     EXPECT_FALSE(vera->Opened());
+}
+
+// A loopback port whose one-place queue of links is full: links to it are
+// neither taken nor turned away, as with an address where no computer answers.
+class SilentPort {
+public:
+    SilentPort() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 0) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        filler_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(filler_, reinterpret_cast<sockaddr*>(&address), size) == 0) port = ntohs(address.sin_port);
+    }
+    ~SilentPort() {
+        close(filler_);
+        close(listener_);
+    }
+    uint16_t port = 0;
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+};
+
+// Every typed address ends on the page it was typed on with a message in the
+// player's language that names what was asked and what to check.
+TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
+    UseProgramSettings();
+    auto anna = Component({TcpIpProvider(options)});
+    anna->SetProviderName("TCP/IP");
+    anna->OpenSession(true, "Марволт", "Anna");
+    const std::string annaPort = std::to_string(options.port);
+    SilentPort silent;
+    ASSERT_NE(silent.port, 0);
+    const std::string silentPort = std::to_string(silent.port);
+    const std::string closedPort = std::to_string(FreeLoopbackPort());
+
+    // The joiner searches elsewhere by default: a typed port is what finds Anna.
+    TcpOptions joiner = options;
+    joiner.port = FreeLoopbackPort();
+    joiner.enumerationMs = 200;
+    joiner.timings.connectMs = 500;
+    joiner.lookUpHost = [](const QString& name) {
+        return name == "marvolt-host" ? QList<QHostAddress>{QHostAddress::LocalHost} : QList<QHostAddress>{};
+    };
+    const std::string joinerPort = std::to_string(joiner.port);
+    auto boris = Component({TcpIpProvider(joiner)});
+
+    const struct {
+        std::string typed;
+        std::string said;  // empty: the session is listed
+    } cases[] = {
+        {"127.0.0.1:" + annaPort, ""},
+        {"marvolt-host:" + annaPort, ""},
+        {"[127.0.0.1]:" + annaPort, ""},
+        {"127.0.0.1:" + closedPort,
+         "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + closedPort + " на нём нет."},
+        {"127.0.0.1",
+         "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + joinerPort + " на нём нет."},
+        {"127.0.0.1:" + silentPort, "Компьютер «127.0.0.1» не ответил на порту " + silentPort + "."},
+        {"nowhere.example", "Компьютер «nowhere.example» не найден"},
+        {"127.0.0.1:99999", "В адресе «127.0.0.1:99999» порт должен быть числом от 1 до 65535."},
+        {"127.0.0.1:http", "В адресе «127.0.0.1:http» порт должен быть"},
+        {"127.0.0.1:", "В адресе «127.0.0.1:» порт должен быть"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TNetPlayForm form;
+        form.NetPlay = boris.get();
+        form.PrepareShow();
+        form.AskHostAddress = [&]() -> std::optional<std::string> { return c.typed; };
+        form.NextButtonClick();
+        form.JoinGame->setChecked(true);
+        std::string said;
+        try {
+            form.NextButtonClick();
+        } catch (const ENetPlayError& e) {
+            said = e.what();
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
+            EXPECT_THAT(Items(form.JoinGameSessionList), ElementsAre("Марволт"));
+        } else {
+            EXPECT_THAT(said, ::testing::StartsWith(c.said));
+            EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType);
+        }
+    }
+}
+
+// A player who comes back after a restart of the program finds his name and
+// the address he typed offered again.
+TEST_F(LoopbackWizardTest, TheNameAndTheTypedAddressAreOfferedAgainAfterARestart) {
+    const std::string settings = UseProgramSettings();
+    auto anna = Component({TcpIpProvider(options)});
+    anna->SetProviderName("TCP/IP");
+    anna->OpenSession(true, "Марволт", "Anna");
+    const std::string typed = "127.0.0.1:" + std::to_string(options.port);
+    TcpOptions elsewhere = options;
+    elsewhere.port = FreeLoopbackPort();  // only the typed port finds Anna
+
+    auto boris = Component({TcpIpProvider(elsewhere)});
+    boris->ConnectionWizard = [&](TCustomNetPlay& net) {
+        return RunConnectionWizard(net, Script([&](TNetPlayForm& form) {
+            form.AskHostAddress = [&]() -> std::optional<std::string> { return typed; };
+            form.NextButtonClick();
+            form.JoinGame->setChecked(true);
+            form.NextButtonClick();
+            form.JoinGameSessionList->setCurrentRow(0);
+            form.JoinGamePlayerName->setText("Борис");
+            form.NextButtonClick();
+        }));
+    };
+    boris->Open();
+    ASSERT_TRUE(boris->Opened());
+    boris->Close();
+
+    FreeLanguage();
+    TNetPlayForm::LastPlayerName.clear();
+    CreateLanguage(settings);
+    auto again = Component({TcpIpProvider(elsewhere)});
+    TNetPlayForm form;
+    form.NetPlay = again.get();
+    form.PrepareShow();
+    EXPECT_EQ(form.JoinGamePlayerName->text().toStdString(), "Борис");
+    EXPECT_EQ(form.NewGamePlayerName->text().toStdString(), "Борис");
+    form.NextButtonClick();
+    form.JoinGame->setChecked(true);
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->textValue();
+            dialog->reject();
+        }
+    });
+    form.NextButtonClick();
+    EXPECT_EQ(offered.toStdString(), typed);
+    EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType) << "the question cancelled";
 }
 
 }  // namespace
