@@ -158,8 +158,10 @@ std::string MoveOutOfReach(int s, const TGos& before, const TGos& after, const T
     // Training stops at the cap; an army already past it may only shrink.
     if (after.Scientists > std::max(before.Scientists, kTrainingCap)) return "scientists past the training cap";
     if (after.Soldiers > std::max(before.Soldiers, kTrainingCap)) return "soldiers past the training cap";
-    // Sowing only adds fields, and only on the state's land.
-    if (after.FieldsSown < before.FieldsSown || after.FieldsSown > std::max(before.FieldsSown, before.Territory))
+    // Sowing only adds fields, and only as many as there is land and, when they
+    // are sown, peasants to work it: never more than all the state's people.
+    const int64_t sowable = std::min<int64_t>(before.Territory, People(before));
+    if (after.FieldsSown < before.FieldsSown || after.FieldsSown > std::max<int64_t>(before.FieldsSown, sowable))
         return "sown fields out of reach";
     if (Sunk(before.Money, after.Money) || Sunk(before.Grain, after.Grain)) return "negative money or grain";
 

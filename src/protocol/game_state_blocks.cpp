@@ -66,6 +66,11 @@ void RequireCommanders(const TStateCommanders& commanders, int stateCount) {
     for (const TMarvolt& m : commanders) RequireRecord(CheckCommanderRecord(m, stateCount), "commander");
 }
 
+// Once this peer has played a move of the running game, its year only goes on.
+void RequireYearGoesOn(int year, const char* what) {
+    Require(NetGameRunning == 0 || NetTurnCounter == 0 || year >= Year, what);
+}
+
 bool InStates(int s) { return s >= 1 && s <= StateCount && s <= kMaxStates; }
 
 TStateCommanders CommandersOf(int s) {
@@ -133,8 +138,7 @@ void ApplyMap(const TMapBlock& b) {
 
 void ApplyFullState(const TFullStateBlock& b, uint32_t localPlayer) {
     RequireGameRecords(CheckGameRecords(b));
-    // Once this peer has played a move of the running game, its year only goes on.
-    Require(NetGameRunning == 0 || NetTurnCounter == 0 || b.Year >= Year, "full game state: a year going back");
+    RequireYearGoesOn(b.Year, "full game state: a year going back");
     CommitGameRecords(b);
     TurnDelay = b.TurnDelay;
     ServerPlayerID = b.ServerPlayer;
@@ -146,6 +150,7 @@ void ApplyHalfState(const THalfStateBlock& b, uint32_t sender) {
     const int s = CurrentState;
     Require(InStates(s), "state extract: this peer has no state to take it");
     Require(b.Year >= 2 && b.Year <= kMaxYears, "state extract: year out of range");
+    RequireYearGoesOn(b.Year, "state extract: a year going back");
     RequireMap(b.Grid, MapSize, StateCount);
     RequireRecord(CheckStateRecord(b.Gos, StateCount), "state extract");
     RequireRecord(CheckStateValues(b.Gos, StateCount, MapSize), "state extract");

@@ -5,6 +5,7 @@
 // commanders and the fronts' dealing as well as single fields.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/saved_game_body.h"
 #include "engine/science_orders.h"
 #include "engine/state_helpers.h"
+#include "support/numeric.h"
 
 namespace mv {
 namespace {
@@ -199,7 +201,10 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              g.Money += static_cast<int32_t>(2 * g.Grain * g.Science[kFinancialLevel].Value);
              g.Grain = 0;
          }},
-        {"fields sown without seed", "money", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory); }},
+        {"fields sown without seed", "money",
+         [](TGos& g, auto&) {
+             g.FieldsSown = static_cast<uint16_t>(std::min<int64_t>(g.Territory, int64_t{g.Peasants} + g.Scientists));
+         }},
         {"fields sown past the land", "sown fields", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
         {"sown fields unsown", "sown fields", [](TGos& g, auto&) { g.FieldsSown = 0; }},
         {"scientists on a science from nowhere", "sciences", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
@@ -289,6 +294,25 @@ TEST_F(MoveReachTest, TheMostTheOrdersGiveIsInReach) {
         const std::string reach = Reach([&](TGos& g, auto&) {
             g.Grain -= 100;
             g.Money += 1100 + extra;
+        });
+        EXPECT_EQ(reach.empty(), extra == 0) << extra << ": " << reach;
+    }
+}
+
+// Each sowing takes only fields the state's peasants work, so no move sows
+// more than all its people, whatever the land.
+TEST_F(MoveReachTest, NoMoveSowsMoreFieldsThanThePeopleWork) {
+    before.FieldsSown = 0;
+    before.Grain = 1000000;
+    before.Territory = 5000;
+    before.Peasants = 300;
+    const int64_t people = int64_t{before.Peasants} + before.Scientists + before.Soldiers;
+    ASSERT_LT(people, before.Territory);
+    const int64_t seed = Trunc(static_cast<Extended>(before.Science[kAgrarianLevel].Value));
+    for (const int64_t extra : {0, 1}) {
+        const std::string reach = Reach([&](TGos& g, auto&) {
+            g.FieldsSown = static_cast<uint16_t>(people + extra);
+            g.Grain = static_cast<int32_t>(g.Grain - g.FieldsSown * seed);
         });
         EXPECT_EQ(reach.empty(), extra == 0) << extra << ": " << reach;
     }

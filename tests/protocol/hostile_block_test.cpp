@@ -134,23 +134,26 @@ TEST_F(HostileBlockTest, FullStatesUpToTheLastYearAreTaken) {
     }
 }
 
-// Once a client has played a move of the running game, a full state only
-// takes it on; the first state of a game may be of any year.
-TEST_F(HostileBlockTest, AFullStateNeverTakesTheRunningGameBack) {
+// Once a client has played a move of the running game, a full state or an
+// extract only takes it on; the first state of a game may be of any year.
+TEST_F(HostileBlockTest, NoGameStateTakesTheRunningGameBack) {
     Become(Role::Client);
     const int year = Year;
-    for (const auto& [played, clientYear, taken] : {std::tuple{1u, year, true}, {1u, year + 1, false}, {0u, 119, true}}) {
-        SCOPED_TRACE(clientYear);
-        NetGameRunning = 1;
-        NetTurnCounter = played;
-        Year = static_cast<uint8_t>(clientYear);
-        AcceptFullInf = 0;
-        windows.logs.clear();
-        const auto block = Full([](auto&) {});
-        ReceiveNetBlock(101, block.data(), block.size());
-        EXPECT_EQ(AcceptFullInf, taken ? 1 : 0);
-        EXPECT_EQ(Year, taken ? year : clientYear);
-        EXPECT_EQ(windows.logs.empty(), taken);
+    for (const bool extract : {false, true}) {
+        const auto block = extract ? Half([](auto&) {}) : Full([](auto&) {});
+        for (const auto& [played, clientYear, taken] :
+             {std::tuple{1u, year, true}, {1u, year + 1, false}, {0u, 119, true}}) {
+            SCOPED_TRACE(::testing::Message() << (extract ? "extract" : "full state") << ", client in " << clientYear);
+            NetGameRunning = 1;
+            NetTurnCounter = played;
+            Year = static_cast<uint8_t>(clientYear);
+            AcceptFullInf = AcceptHalfInf = 0;
+            windows.logs.clear();
+            ReceiveNetBlock(101, block.data(), block.size());
+            EXPECT_EQ(extract ? AcceptHalfInf : AcceptFullInf, taken ? 1 : 0);
+            EXPECT_EQ(Year, taken ? year : clientYear);
+            EXPECT_EQ(windows.logs.empty(), taken);
+        }
     }
     NetGameRunning = 0;
     NetTurnCounter = 0;
