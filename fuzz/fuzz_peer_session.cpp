@@ -157,7 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     t.partialFrameMs = 8;
     t.successorMs = 10;
     t.floodDropMs = 4;
-    t.paceWindowMs = 8;
     t.busyGiveUpMs = 0;
     int64_t allowanceMs = 40;
 

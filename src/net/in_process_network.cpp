@@ -13,6 +13,7 @@ struct InProcessNetwork::Side {
     struct Piece {
         std::vector<uint8_t> bytes;
         std::weak_ptr<Side> from;
+        uint64_t number = 0;  // among the pieces its end sent
     };
     ILink::Events events;
     bool open = true;
@@ -21,6 +22,7 @@ struct InProcessNetwork::Side {
     std::weak_ptr<Side> other;
     std::deque<Piece> inbox;
     size_t unsent = 0;  // sent from this end, not yet taken by the other
+    uint64_t pieces = 0;  // sent from this end in all
     InProcessNetwork* network = nullptr;
 };
 
@@ -78,10 +80,14 @@ void HandOver(const std::shared_ptr<Side>& side) {
     side->handing = false;
 }
 
-void ForgetInbox(Side& side) {
-    for (const Side::Piece& piece : side.inbox)
-        Taken(*side.network, piece);
-    side.inbox.clear();
+void ForgetInbox(Side& side, const std::function<bool(const Side::Piece&)>& which = [](const Side::Piece&) { return true; }) {
+    std::deque<Side::Piece> kept;
+    for (Side::Piece& piece : side.inbox)
+        if (which(piece))
+            Taken(*side.network, piece);
+        else
+            kept.push_back(std::move(piece));
+    side.inbox = std::move(kept);
 }
 
 void PostClosed(InProcessNetwork& network, const std::weak_ptr<Side>& to, std::string reason) {
@@ -108,7 +114,7 @@ public:
         if (!side_->open) return;
         side_->unsent += bytes.size();
         network_.CountHeld(static_cast<ptrdiff_t>(bytes.size()));
-        network_.Post([&network = network_, to = side_->other, piece = Side::Piece{bytes, side_}]() mutable {
+        network_.Post([&network = network_, to = side_->other, piece = Side::Piece{bytes, side_, side_->pieces++}]() mutable {
             const auto side = to.lock();
             if (!side || !side->open) {
                 Taken(network, piece);
@@ -137,10 +143,10 @@ public:
     }
 
     // The other end's inbox holds what it has not taken yet, all of it from this end.
-    void Discard() override {
+    void Discard(const std::function<bool(uint64_t)>& which) override {
         const auto other = side_->other.lock();
         if (!side_->open || !other) return;
-        ForgetInbox(*other);
+        ForgetInbox(*other, [&](const Side::Piece& piece) { return which(piece.number); });
     }
 
     std::string RemoteHost() const override { return remote_; }
@@ -235,7 +241,6 @@ InProcessNetwork::InProcessNetwork() {
     timings.partialFrameMs = 0;
     timings.successorMs = 0;
     timings.floodDropMs = 0;
-    timings.paceWindowMs = 0;
 }
 
 InProcessNetwork::~InProcessNetwork() = default;

@@ -172,7 +172,7 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     auto peer = std::make_unique<Peer>();
     peer->link = std::move(link);
     peer->state = state;
-    peer->since = peer->lastHeard = peer->lastSent = peer->paceSince = Now();
+    peer->since = peer->lastHeard = peer->lastSent = peer->lastTook = Now();
     ILink::Events events;
     events.connected = [this, serial] {
         Peer* p = FindPeer(serial);
@@ -191,7 +191,7 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     int tickMs = 0;
     for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.createPlayerMs,
                       timings_.joinQueueMs, timings_.partialFrameMs,
-                      timings_.successorMs, timings_.floodDropMs, timings_.paceWindowMs})
+                      timings_.successorMs, timings_.floodDropMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
@@ -205,18 +205,25 @@ PeerSession::Peer* PeerSession::FindPeer(uint64_t serial) {
 void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame, uint32_t relayedFrom) {
     Peer* peer = FindPeer(serial);
     if (!peer || peer->overflowing) return;
-    if (peer->link->UnsentBytes() + frame.size() > limits_.maxUnsentBytes) {
-        // A peer that does not take what it is sent would make this one hold it all.
-        peer->overflowing = true;
-        Defer([this, serial] { DropStalled(serial, "it takes too little of what it is sent"); });
-        return;
+    while (peer->link->UnsentBytes() + frame.size() > limits_.maxUnsentBytes) {
+        // Whoever most of it waits for fills the output: he goes, and so does what of his waits.
+        const uint32_t flooder = role_ == Role::Host ? MostWaitingAt(*peer) : 0;
+        if (flooder == 0) {
+            // A peer that does not take what it is sent would make this one hold it all.
+            peer->overflowing = true;
+            Defer([this, serial] { DropStalled(serial, "it takes too little of what it is sent"); });
+            return;
+        }
+        DropFlooder(flooder, "its messages filled a player's output");
+        if (flooder == relayedFrom) return;
     }
     peer->link->Send(frame);
     peer->handed += frame.size();
     if (relayedFrom != 0) {
-        peer->relayed.push_back(Relayed{peer->handed, relayedFrom, frame.size()});
+        peer->relayed.push_back(Relayed{peer->handed, relayedFrom, frame.size(), peer->pieces});
         peer->waitingFrom[relayedFrom] += frame.size();
     }
+    ++peer->pieces;
     peer->lastSent = Now();
 }
 
@@ -224,7 +231,8 @@ void PeerSession::ClosePeer(uint64_t serial, bool tellDropped) {
     const auto it = peers_.find(serial);
     if (it == peers_.end()) return;
     ILink& link = *it->second->link;
-    if (it->second->overflowing) link.Discard();  // what it did not take is thrown away
+    if (role_ == Role::Host) RestartFloodClocks(*it->second);
+    if (it->second->overflowing) link.Discard([](uint64_t) { return true; });  // what it did not take is thrown away
     // Told so, it does not take the closing for its host having gone.
     if (tellDropped) link.Send(EncodeEmpty(FrameKind::Dropped));
     link.Close();
@@ -268,7 +276,7 @@ void PeerSession::OnReceived(uint64_t serial, const uint8_t* data, size_t size) 
 // the link is not read until its frames are taken.
 void PeerSession::TakeFrames(uint64_t serial, bool all) {
     Peer* peer = FindPeer(serial);
-    if (!peer || Parked(*peer) || (peer->heldBack && !all)) return;
+    if (!peer || Parked(*peer) || ((peer->heldBack || peer->flooded) && !all)) return;
     bool tookAny = false;
     try {
         Frame frame;
@@ -351,7 +359,8 @@ void PeerSession::OnTick() {
     std::vector<std::pair<uint64_t, const char*>> stalled;
     for (auto& [serial, peer] : peers_) {
         const bool handshaking = peer->state != LinkState::Playing;
-        if (timings_.idleDropMs > 0 && now - peer->lastHeard > timings_.idleDropMs)
+        // A sender held back is not heard because the host does not read him.
+        if (timings_.idleDropMs > 0 && !peer->heldBack && now - peer->lastHeard > timings_.idleDropMs)
             stalled.emplace_back(serial, "nothing heard for too long");
         else if (handshaking && timings_.handshakeMs > 0 && now - peer->since > timings_.handshakeMs)
             stalled.emplace_back(serial, "no player made in time");
@@ -374,8 +383,8 @@ void PeerSession::OnTick() {
         if (peer->probe && peer->probeDeadline != 0 && now > peer->probeDeadline) unanswered.push_back(serial);
     for (const auto& [serial, why] : stalled) DropStalled(serial, why);
     for (uint64_t serial : unanswered) FinishAdmission(serial, false);
-    CheckPace(now);
     if (role_ == Role::Host) {
+        CheckReaders(now);
         ReleaseSenders();
         DropFlooders(now);
     }

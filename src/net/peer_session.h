@@ -116,6 +116,7 @@ private:
         uint64_t end = 0;  // in the receiving link's bytes handed
         uint32_t sender = 0;
         size_t bytes = 0;
+        uint64_t piece = 0;  // its number among the link's pieces
     };
     struct Peer {
         std::unique_ptr<ILink> link;
@@ -132,21 +133,22 @@ private:
         bool turnPosted = false;   // more frames wait for this link's next turn
         bool overflowing = false;  // its peer took too little of what was sent: being dropped
         bool greeted = false;      // client: a successor has spoken, so it is a peer of the session
-        // Host, a player's link as a receiver: what it has been handed in all,
-        // the relayed frames among it (where each ends, and its sender), and by
-        // sender what of those has not been taken yet.
+        // Host, a player's link as a receiver: what it has been handed in all
+        // (bytes and pieces), the relayed frames among it (where each ends, and
+        // its sender), and by sender what of those has not been taken yet.
         uint64_t handed = 0;
+        uint64_t pieces = 0;
         std::deque<Relayed> relayed;
         std::map<uint32_t, size_t> waitingFrom;
-        // ... whether it takes what it is sent at a normal pace, from the last check.
-        bool keepsPace = true;
-        int64_t paceSince = 0;
-        uint64_t takenAtPace = 0;
-        size_t unsentAtPace = 0;
+        // ... when it last took some of what waited for it (or nothing waited),
+        // and what it had taken by then.
+        int64_t lastTook = 0;
+        uint64_t takenWhenLastTook = 0;
         // ... as a sender: not read while its messages wait at the others, and
         // since when they have waited (0: they do not).
         bool heldBack = false;
         int64_t floodingSince = 0;
+        bool flooded = false;  // being dropped for it: nothing more of his is relayed
         // Host: a joiner whose contact is being tried before it becomes a player.
         PlayerRecord admitting;
         std::unique_ptr<ILink> probe;
@@ -202,8 +204,21 @@ private:
     bool HoldBack(Peer& sender);
     void OnSent(uint64_t serial);
     void ReleaseSenders();
-    void CheckPace(int64_t now);
+    // Notes who took some of what waited for him, not counting a time this
+    // peer itself stood still; drops those who took nothing for too long.
+    void CheckReaders(int64_t now);
     void DropFlooders(int64_t now);
+    // At a receiver whose output is full: the player with most waiting there
+    // (not one being dropped already), 0 when none of it is another player's.
+    uint32_t MostWaitingAt(Peer& receiver);
+    // Drops a player for his flood (from the event loop: the caller may be
+    // walking the links); at once, nothing more of his is relayed and what of
+    // his the others have not begun to receive is thrown away.
+    void DropFlooder(uint32_t player, const std::string& why);
+    bool Flooded(uint32_t player) const;
+    // A receiver going: what waited at her no longer counts against those it came from.
+    void RestartFloodClocks(const Peer& receiver);
+    void DiscardRelayedFrom(Peer& receiver, uint32_t sender);
     AcceptBody Snapshot() const;
     size_t PlayerLimit() const;
     bool Full() const;
@@ -266,7 +281,7 @@ private:
     std::string sessionHost_;     // where this player reached the session: successors lie no further in
     bool tookOver_ = false;       // hosts the session since its host went
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
-    int64_t lastPaceCheck_ = 0;
+    int64_t lastTick_ = 0;
     // Host: addresses whose joiners gave their place up without making a
     // player, how often and when last; they wait behind the others.
     struct UnusedPlaces {

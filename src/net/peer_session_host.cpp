@@ -195,6 +195,7 @@ void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             return;
         case FrameKind::Send: {
             const DataBody data = DecodeData(frame.body);
+            if (peer.flooded) return;
             Route(peer.player, data.player, data.payload);  // the sender is the link's own player
             return;
         }

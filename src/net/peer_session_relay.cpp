@@ -1,9 +1,13 @@
 // The host's relay keeps to the pace of those it relays to: a player whose
-// messages wait at another player who takes what he is sent at a normal pace
-// is not read until they have gone out, so TCP slows the sender down instead
-// of the host holding his flood, and a player who keeps them waiting for long
-// is dropped. A player who does not keep pace holds nobody back: what waits
-// for him grows until he is dropped at the output limit.
+// messages wait at another player is not read while more than a bound of them
+// wait there, so TCP slows the sender down instead of the host holding his
+// flood. Whoever is slow or briefly stalled, what waits at him is the
+// sender's: a sender held back whose messages are still not taken by a player
+// who has read meanwhile is dropped, and what of his has not gone out is
+// thrown away. A player is dropped as a reader only when he takes nothing at
+// all for far longer than an ordinary stall.
+#include <unordered_set>
+
 #include "net/peer_session.h"
 
 namespace mv {
@@ -18,11 +22,10 @@ void PeerSession::CountTaken(Peer& receiver) {
     }
 }
 
-// At the one player, among those who keep pace, where most of it waits.
+// At the one player where most of it waits.
 size_t PeerSession::MostWaitingFrom(uint32_t sender) {
     size_t most = 0;
     for (auto& [serial, receiver] : peers_) {
-        if (!receiver->keepsPace) continue;
         CountTaken(*receiver);
         const auto it = receiver->waitingFrom.find(sender);
         if (it != receiver->waitingFrom.end()) most = std::max(most, it->second);
@@ -59,33 +62,106 @@ void PeerSession::ReleaseSenders() {
     }
 }
 
-// Over each window: a player keeps pace when he took the slowest rate allowed,
-// or everything that waited for him when the window began. A window in which
-// this peer itself was held up for long (ticks far apart) judges nobody.
-void PeerSession::CheckPace(int64_t now) {
-    if (timings_.paceWindowMs <= 0) return;
-    const bool heldUp = lastPaceCheck_ != 0 && now - lastPaceCheck_ > timings_.paceWindowMs;
-    lastPaceCheck_ = now;
+void PeerSession::CheckReaders(int64_t now) {
+    // Ticks far apart: this peer itself stood still, and nobody could take anything.
+    const int64_t stood = lastTick_ == 0 ? 0 : std::max<int64_t>(0, now - lastTick_ - 2 * int64_t{tick_.interval()});
+    lastTick_ = now;
+    std::vector<uint64_t> deaf;
     for (auto& [serial, peer] : peers_) {
-        const int64_t elapsed = now - peer->paceSince;
-        if (elapsed < timings_.paceWindowMs && !heldUp) continue;
+        if (peer->floodingSince != 0) peer->floodingSince += stood;
         const size_t unsent = peer->link->UnsentBytes();
         const uint64_t taken = peer->handed - unsent;
-        const uint64_t due = std::min<uint64_t>(
-            peer->unsentAtPace, limits_.slowestFrameBytesPerSecond * static_cast<uint64_t>(elapsed) / 1000);
-        if (!heldUp) peer->keepsPace = taken - peer->takenAtPace >= due;
-        peer->paceSince = now;
-        peer->takenAtPace = taken;
-        peer->unsentAtPace = unsent;
+        if (unsent == 0 || taken > peer->takenWhenLastTook) {
+            peer->lastTook = now;
+            peer->takenWhenLastTook = taken;
+        } else {
+            peer->lastTook += stood;
+            if (timings_.idleDropMs > 0 && now - peer->lastTook > timings_.idleDropMs) deaf.push_back(serial);
+        }
+    }
+    for (uint64_t serial : deaf) DropStalled(serial, "it took nothing of what it was sent for too long");
+}
+
+// A flood is his when his messages still wait at a player who has read in
+// its second half, slowly or after a stall of her own (not just the last of
+// what the network took before she stopped); a player who stopped reading is
+// dropped in his own time.
+void PeerSession::DropFlooders(int64_t now) {
+    if (timings_.floodDropMs <= 0) return;
+    std::vector<uint32_t> flooders;
+    for (const auto& [serial, sender] : peers_) {
+        if (sender->floodingSince == 0 || now - sender->floodingSince < timings_.floodDropMs) continue;
+        for (auto& [other, receiver] : peers_)
+            if (receiver->lastTook > sender->floodingSince + timings_.floodDropMs / 2 &&
+                receiver->waitingFrom.count(sender->player) != 0) {
+                flooders.push_back(sender->player);
+                break;
+            }
+    }
+    for (uint32_t player : flooders) DropFlooder(player, "its messages kept waiting at the others too long");
+}
+
+uint32_t PeerSession::MostWaitingAt(Peer& receiver) {
+    CountTaken(receiver);
+    uint32_t sender = 0;
+    size_t most = 0;
+    for (const auto& [player, bytes] : receiver.waitingFrom)
+        if (bytes > most && !Flooded(player)) {
+            most = bytes;
+            sender = player;
+        }
+    return sender;
+}
+
+bool PeerSession::Flooded(uint32_t player) const {
+    const auto member = members_.find(player);
+    if (member == members_.end() || member->second.peer == 0) return false;
+    const auto peer = peers_.find(member->second.peer);
+    return peer != peers_.end() && peer->second->flooded;
+}
+
+void PeerSession::DropFlooder(uint32_t player, const std::string& why) {
+    const auto member = members_.find(player);
+    Peer* sender = member == members_.end() ? nullptr : FindPeer(member->second.peer);
+    if (!sender || sender->flooded) return;
+    sender->flooded = true;
+    sender->link->SetReading(false);
+    for (auto& [serial, receiver] : peers_) DiscardRelayedFrom(*receiver, player);
+    Defer([this, serial = member->second.peer, why] { DropStalled(serial, why); });
+}
+
+void PeerSession::RestartFloodClocks(const Peer& receiver) {
+    for (const auto& [player, bytes] : receiver.waitingFrom) {
+        const auto member = members_.find(player);
+        Peer* sender = member == members_.end() ? nullptr : FindPeer(member->second.peer);
+        if (sender && sender->floodingSince != 0) sender->floodingSince = Now();
     }
 }
 
-void PeerSession::DropFlooders(int64_t now) {
-    if (timings_.floodDropMs <= 0) return;
-    std::vector<uint64_t> flooders;
-    for (const auto& [serial, peer] : peers_)
-        if (peer->floodingSince != 0 && now - peer->floodingSince >= timings_.floodDropMs) flooders.push_back(serial);
-    for (uint64_t serial : flooders) DropStalled(serial, "its messages kept waiting at the others too long");
+void PeerSession::DiscardRelayedFrom(Peer& receiver, uint32_t sender) {
+    CountTaken(receiver);
+    if (receiver.waitingFrom.count(sender) == 0) return;
+    std::unordered_set<uint64_t> his, gone;
+    for (const Relayed& frame : receiver.relayed)
+        if (frame.sender == sender) his.insert(frame.piece);
+    receiver.link->Discard([&](uint64_t piece) {
+        if (his.count(piece) == 0) return false;
+        gone.insert(piece);
+        return true;
+    });
+    // The frames after a discarded one now end that much earlier.
+    size_t removed = 0;
+    for (auto it = receiver.relayed.begin(); it != receiver.relayed.end();) {
+        if (gone.count(it->piece) != 0) {
+            removed += it->bytes;
+            if ((receiver.waitingFrom[sender] -= it->bytes) == 0) receiver.waitingFrom.erase(sender);
+            it = receiver.relayed.erase(it);
+        } else {
+            it->end -= removed;
+            ++it;
+        }
+    }
+    receiver.handed -= removed;  // and so many fewer are unsent: what was taken stays the same
 }
 
 }  // namespace mv

@@ -55,8 +55,9 @@ public:
     // transport's own flow control; what arrived meanwhile comes after turning it on.
     virtual void SetReading(bool reading) = 0;
     // Throws away what has been sent but has not begun to go out, in whole
-    // pieces as they were given to Send; what is sent next follows what has.
-    virtual void Discard() = 0;
+    // pieces as they were given to Send, of the pieces `which` picks by their
+    // number (the link's first piece is 0); the others go out in order.
+    virtual void Discard(const std::function<bool(uint64_t piece)>& which) = 0;
     // Bytes already sent still go out; then the link ends.
     virtual void Close() = 0;
     // The peer's address, and this end's, as the transport names them.
@@ -84,7 +85,9 @@ public:
 struct SessionTimings {
     int connectMs = 10000;      // a join or rejoin answered
     int keepAliveMs = 5000;     // a quiet link sends a ping this often
-    int idleDropMs = 30000;     // a link that brought nothing for this long is dropped
+    // A link that brought nothing for this long is dropped; so is a player who
+    // took nothing of what waited for him.
+    int idleDropMs = 30000;
     int handshakeMs = 10000;    // a link without a player after this long is dropped
     // A joiner let in must make its player this soon after (plus the time its
     // Accept takes at SessionLimits::slowestFrameBytesPerSecond), or it gives
@@ -98,11 +101,9 @@ struct SessionTimings {
     int partialFrameMs = 15000;
     int successorMs = 3000;     // a successor that has not taken a player back by then is passed over
     // A player held back (see SessionLimits::relayHoldBytes) whose relayed
-    // messages have not all been taken this long after is dropped as a flood.
+    // messages have not all been taken this long after, by a player who has
+    // read since, is dropped as a flood.
     int floodDropMs = 15000;
-    // How often the host checks that each player takes what it is sent at
-    // SessionLimits::slowestFrameBytesPerSecond at least.
-    int paceWindowMs = 2000;
     // A joiner the host turned away as busy tries again after a wait that
     // starts here and doubles up to the longest, until it gives up.
     int busyRetryFirstMs = 100;
@@ -112,10 +113,12 @@ struct SessionTimings {
 
 // What the session lets a peer make it hold.
 struct SessionLimits {
-    size_t maxUnsentBytes = 64u << 20;              // a link's unsent output; past it the peer is dropped
-    size_t slowestFrameBytesPerSecond = 64u << 10;  // how slowly a frame may arrive, or be taken
+    // A link's unsent output; past it the player with most of it waiting there
+    // is dropped, or the peer itself when none of it is another player's.
+    size_t maxUnsentBytes = 64u << 20;
+    size_t slowestFrameBytesPerSecond = 64u << 10;  // how slowly a frame may arrive
     // The host stops reading a player while more of its relayed messages than
-    // this wait at one player who takes them at a normal pace.
+    // this wait at any one other player.
     size_t relayHoldBytes = 4u << 20;
     // Links without a player, in all and from one address: each of the links
     // that have said nothing yet, that wait for a place to join, and that are

@@ -62,6 +62,7 @@ public:
 
     void Send(const std::vector<uint8_t>& bytes) override {
         if (!socket_) return;
+        ++pieces_;
         waiting_.push_back(bytes);
         waitingBytes_ += bytes.size();
         HandOn();
@@ -71,9 +72,15 @@ public:
         return socket_ ? waitingBytes_ + static_cast<size_t>(socket_->bytesToWrite()) : 0;
     }
 
-    void Discard() override {
-        waiting_.clear();
-        waitingBytes_ = 0;
+    void Discard(const std::function<bool(uint64_t)>& which) override {
+        std::deque<std::vector<uint8_t>> kept;
+        uint64_t piece = pieces_ - waiting_.size();
+        for (std::vector<uint8_t>& bytes : waiting_)
+            if (which(piece++))
+                waitingBytes_ -= bytes.size();
+            else
+                kept.push_back(std::move(bytes));
+        waiting_ = std::move(kept);
     }
 
     void SetReading(bool reading) override {
@@ -159,6 +166,7 @@ private:
     bool refused_ = false;
     std::deque<std::vector<uint8_t>> waiting_;  // sent, not yet handed to the socket
     size_t waitingBytes_ = 0;
+    uint64_t pieces_ = 0;  // sent in all
 };
 
 class TcpListener : public IListener {

@@ -35,37 +35,42 @@ protected:
     FoundSession session;
 };
 
-// A member that stops reading while messages for it keep coming, whether it
-// sends them to itself or somebody else sends to everybody. The cap here is
-// below the bound at which the host holds senders back, as when messages come
-// faster than a member that keeps no pace can be noticed.
+// A member that stops reading while messages for it keep coming: from the
+// host, whose own messages hold nobody back, or from herself, the one sender
+// whose messages fill her output. The cap here is below the bound at which
+// the host holds senders back, as when messages come faster than that is noticed.
 TEST_F(FloodTest, AMemberThatStopsReadingIsDroppedAtTheCap) {
     const std::string block(64 * 1024, 'x');
-    for (const bool toItself : {true, false}) {
+    const struct {
+        bool toItself;
+        const char* warning;
+    } cases[] = {{false, "takes too little of what it is sent"}, {true, "its messages filled a player's output"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
         RawPeer mallory(network, session);
-        const uint32_t id = mallory.JoinAs(network, session, toItself ? "Mallory" : "Eve");
+        const uint32_t id = mallory.JoinAs(network, session, c.toItself ? "Mallory" : "Eve");
         ASSERT_NE(id, 0u);
         mallory.link->SetReading(false);
         network.ResetPeakHeldBytes();
         host->warnings.clear();
         for (int i = 0; i < 64; ++i) {
-            if (toItself)
+            if (c.toItself)
                 mallory.Send(SendFrame(id, block));
             else
-                boris->Send(0, block);
+                host->Send(0, block);
             network.Settle();
         }
         EXPECT_TRUE(mallory.closed);
-        EXPECT_THAT(host->warnings, Contains(HasSubstr("takes too little of what it is sent")));
+        EXPECT_THAT(host->warnings, Contains(HasSubstr(c.warning)));
         // Told so after what it had already taken, and nothing else for it was kept.
         ASSERT_FALSE(mallory.frames.empty());
         EXPECT_EQ(mallory.frames.back().kind, FrameKind::Dropped);
         // 4 MiB went out; the host kept at most a cap's worth for the deaf member.
         EXPECT_LE(network.PeakHeldBytes(), kCap + 2 * (block.size() + 64));
         EXPECT_EQ(network.HeldBytes(), 0u);
+        boris->Take();
     }
     EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris"));
-    boris->Take();
     host->Send(boris->Id(), "still here");
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("from Anna: still here"));
@@ -139,12 +144,14 @@ protected:
         LoopbackTest::SetUp();
         options.limits.relayHoldBytes = 1u << 20;
         options.limits.maxUnsentBytes = 4u << 20;
-        options.timings.paceWindowMs = 500;
         options.timings.floodDropMs = 3000;
+        // Far longer than a stall, which the flood time outlasts here.
+        options.timings.idleDropMs = 8000;
+        options.timings.keepAliveMs = 1000;
         host = Host("Anna");
-        reading->bytesPerSecond = 8u << 20;
+        reading->bytesPerSecond = veraReading->bytesPerSecond = 8u << 20;
         boris = LoopbackPeer(PacedTcpIpProvider(options, reading), "Boris", false);
-        vera = LoopbackPeer(PacedTcpIpProvider(options, reading), "Vera", false);
+        vera = LoopbackPeer(PacedTcpIpProvider(options, veraReading), "Vera", false);
     }
 
     std::vector<TestPeer*> Honest() { return {host.get(), boris.get(), vera.get()}; }
@@ -166,7 +173,8 @@ protected:
     }
     // Once Mallory is gone, each of `listeners` has heard `lines`, and each
     // honest member has seen Mallory leave and nothing else.
-    void ExpectTheOthersStayed(const std::string& sender, const std::vector<TestPeer*>& listeners, int lines) {
+    void ExpectTheOthersStayed(const std::string& sender, const std::vector<TestPeer*>& listeners, int lines,
+                               int timeoutMs = 10000) {
         ASSERT_TRUE(ProcessEventsUntil([&] {
             Listen(sender);
             for (TestPeer* peer : Honest())
@@ -174,7 +182,7 @@ protected:
             for (TestPeer* peer : listeners)
                 if (heard[peer] < lines) return false;
             return true;
-        }));
+        }, timeoutMs));
         for (TestPeer* peer : Honest()) {
             EXPECT_THAT(events[peer], ElementsAre("delete Mallory"));
             EXPECT_THAT(peer->PlayerNames(), UnorderedElementsAre("Anna", "Boris", "Vera"));
@@ -189,43 +197,68 @@ protected:
         }));
     }
 
+    // Floods everybody with 60,000-character lines as fast as TCP takes them
+    // until he is lost, while `meanwhile` runs; how long that took.
+    int64_t FloodUntilLost(TestPeer& flooder, const std::shared_ptr<PacedLinks>& own,
+                           const std::function<void()>& meanwhile = [] {}) {
+        const std::string line(60000, 'x');
+        const auto lost = [&] { return std::count(flooder.events.begin(), flooder.events.end(), "lost") != 0; };
+        QElapsedTimer flooding;
+        flooding.start();
+        EXPECT_TRUE(ProcessEventsUntil([&] {
+            for (int i = 0; i < 64 && !lost() && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
+                flooder.Send(0, line);
+            meanwhile();
+            Listen("Mallory");
+            return lost();
+        }, 30000));
+        return flooding.elapsed();
+    }
+
     std::shared_ptr<PacedLinks> reading = std::make_shared<PacedLinks>();
+    std::shared_ptr<PacedLinks> veraReading = std::make_shared<PacedLinks>();
     std::unique_ptr<TestPeer> host, boris, vera;
     std::map<TestPeer*, int> heard;
     std::map<TestPeer*, std::vector<std::string>> events;
 };
 
-// 60,000-character chat lines to everybody as fast as TCP takes them, from a
-// member who could host the session himself.
+// A member who could host the session himself floods everybody.
 TEST_F(LoopbackFloodTest, AFlooderIsSlowedToTheOthersPaceThenDroppedAndTold) {
     const auto own = std::make_shared<PacedLinks>();
     auto mallory = LoopbackPeer(PacedTcpIpProvider(options, own), "Mallory", false);
     AwaitMallory();
-    const std::string line(60000, 'x');
-    const auto lost = [&] { return std::count(mallory->events.begin(), mallory->events.end(), "lost") != 0; };
-    QElapsedTimer flooding;
-    flooding.start();
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        for (int i = 0; i < 64 && !lost() && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
-            mallory->Send(0, line);
-        Listen("Mallory");
-        return lost();
-    }, 30000));
     // Held back first, dropped only once his lines kept waiting for the flood time.
-    EXPECT_GE(flooding.elapsed(), options.timings.floodDropMs);
+    EXPECT_GE(FloodUntilLost(*mallory, own), options.timings.floodDropMs);
     EXPECT_THAT(host->warnings, Contains(HasSubstr("its messages kept waiting at the others too long")));
     EXPECT_THAT(mallory->warnings, Contains(HasSubstr("removed from the session")));
-    EXPECT_FALSE(mallory->net.IsHost());
-    // Slowed, not stopped: whatever the host took reaches both others.
-    Listen("Mallory");
+    // Slowed, not stopped: the others heard the lines the host took, but for
+    // those that had not begun to go out to them when he was dropped.
     EXPECT_GT(heard[host.get()], 50);
-    ExpectTheOthersStayed("Mallory", {boris.get(), vera.get()}, heard[host.get()]);
+    ExpectTheOthersStayed("Mallory", {}, 0);
+    for (TestPeer* peer : {boris.get(), vera.get()}) EXPECT_LE(heard[peer], heard[host.get()]);
     EXPECT_FALSE(mallory->net.IsHost());
 }
 
-// A member who does not read holds nobody back for long: once he keeps no
-// pace, Boris's lines are read again and pile up for him until the output limit.
-TEST_F(LoopbackFloodTest, AMemberWhoDoesNotReadIsDroppedAtTheCapNotTheOnesSendingToHim) {
+// Vera stops reading for a while as Mallory floods everybody: what waits at
+// her is his, so he is held back and dropped, not she.
+TEST_F(LoopbackFloodTest, AStalledMemberStaysAndTheFlooderGoes) {
+    const auto own = std::make_shared<PacedLinks>();
+    auto mallory = LoopbackPeer(PacedTcpIpProvider(options, own), "Mallory", false);
+    AwaitMallory();
+    ILink& veras = *veraReading->links.back();
+    veras.SetReading(false);
+    QElapsedTimer stall;
+    stall.start();
+    FloodUntilLost(*mallory, own, [&] {
+        if (stall.elapsed() >= 2000) veras.SetReading(true);
+    });
+    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("its messages kept waiting at the others too long")));
+    ExpectTheOthersStayed("Mallory", {}, 0);
+}
+
+// A member who reads nothing, though he keeps his link alive, holds back
+// whoever sends to him until he is dropped; none of them is dropped for it.
+TEST_F(LoopbackFloodTest, AMemberWhoReadsNothingIsDroppedNotTheOnesSendingToHim) {
     auto transport = TcpIpProvider(options).createTransport(TNetPlayTCPIPSetting{true, "127.0.0.1", 0});
     const FoundSession session = transport->EnumSessions(kGameApp).at(0);
     RawPeer mallory(std::move(transport), session);
@@ -236,21 +269,67 @@ TEST_F(LoopbackFloodTest, AMemberWhoDoesNotReadIsDroppedAtTheCapNotTheOnesSendin
     int sent = 0;
     QTimer sender;
     QObject::connect(&sender, &QTimer::timeout, [&] {
+        mallory.Send(EncodeEmpty(FrameKind::Ping));
+        if (reading->links.back()->UnsentBytes() > (1u << 20)) return;  // Boris waits while he is held back
         boris->Send(0, line);
         ++sent;
     });
-    sender.start(20);
+    sender.start(50);
     ASSERT_TRUE(ProcessEventsUntil([&] {
         Listen("Boris");
         return !host->warnings.empty();
     }, 30000));
     sender.stop();
-    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("takes too little of what it is sent")));
+    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("took nothing of what it was sent")));
     // Had he read on, he would have learnt it after what the network already held for him.
     mallory.link->SetReading(true);
     ASSERT_TRUE(ProcessEventsUntil([&] { return mallory.closed; }));
     EXPECT_EQ(mallory.frames.back().kind, FrameKind::Dropped);
-    ExpectTheOthersStayed("Boris", {host.get(), vera.get()}, sent);
+    ExpectTheOthersStayed("Boris", {host.get(), vera.get()}, sent, 30000);
+}
+
+// Vera takes 32 KiB a second, and nothing waits on the way to her but what
+// the host holds: Mallory, flooding everybody, is held back to her pace and
+// dropped, she stays, and what of his had not gone out to her is thrown away.
+TEST_F(InProcessTest, ASlowMemberStaysWhileAFlooderIsHeldToHerPaceAndDropped) {
+    network.timings.floodDropMs = 2000;
+    network.limits.relayHoldBytes = 256u << 10;
+    network.limits.maxUnsentBytes = 4u << 20;
+    auto host = Host("Anna");
+    const auto slow = std::make_shared<PacedLinks>(), own = std::make_shared<PacedLinks>();
+    slow->bytesPerSecond = 32u << 10;
+    TestPeer vera({Paced(InProcessProvider(network), slow)}), mallory({Paced(InProcessProvider(network), own)});
+    for (TestPeer* peer : {&vera, &mallory}) {
+        peer->net.SetProviderName("In-process");
+        peer->net.OpenSession(false, "Marvolt", peer == &vera ? "Vera" : "Mallory");
+        ASSERT_TRUE(ProcessEventsUntil([&] { return peer->Id() != 0; }));
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return vera.PlayerNames().size() == 3; }));
+    const std::string line(60000, 'x');
+    std::map<std::string, int> heard;  // Mallory's lines, by who heard them
+    const auto listen = [&] {
+        for (auto [name, peer] : {std::pair{"Anna", host.get()}, std::pair{"Vera", &vera}})
+            for (const std::string& event : peer->Take()) heard[name] += event.rfind("from Mallory: ", 0) == 0;
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        for (int i = 0; i < 16 && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
+            mallory.Send(0, line);
+        listen();
+        return !host->warnings.empty();
+    }, 30000));
+    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("its messages kept waiting at the others too long")));
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        listen();
+        return vera.PlayerNames().size() == 2;
+    }, 30000));
+    host->Send(vera.Id(), "still here");
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        return std::find(vera.events.begin(), vera.events.end(), "from Anna: still here") != vera.events.end();
+    }, 30000));
+    listen();
+    EXPECT_LT(heard["Vera"], heard["Anna"]);
+    EXPECT_THAT(vera.PlayerNames(), UnorderedElementsAre("Anna", "Vera"));
+    EXPECT_THAT(vera.warnings, IsEmpty());
 }
 
 // A frame that has begun but never ends is not kept for ever.

@@ -14,7 +14,7 @@ constexpr size_t kBurstBytes = 64 * 1024;  // taken at once before the pace coun
 class PacedLink : public ILink {
 public:
     PacedLink(std::unique_ptr<ILink> inner, std::shared_ptr<PacedLinks> pace)
-        : inner_(std::move(inner)), pace_(std::move(pace)) {
+        : inner_(std::move(inner)), pace_(std::move(pace)), rate_(pace_->bytesPerSecond) {
         pace_->links.push_back(this);
         clock_.start();
     }
@@ -39,15 +39,21 @@ public:
         wanted_ = reading;
         if (!pausedForPace_) inner_->SetReading(reading);
     }
-    void Discard() override { inner_->Discard(); }
+    void Discard(const std::function<bool(uint64_t)>& which) override { inner_->Discard(which); }
     void Close() override { inner_->Close(); }
     std::string RemoteHost() const override { return inner_->RemoteHost(); }
     std::string LocalHost() const override { return inner_->LocalHost(); }
 
 private:
     // Ahead of the pace, the link stops reading until the pace has caught up.
+    // A new pace counts from when it was set.
     void KeepPace() {
         const size_t rate = pace_->bytesPerSecond;
+        if (rate != rate_) {
+            rate_ = rate;
+            clock_.restart();
+            received_ = 0;
+        }
         if (rate == 0 || pausedForPace_) return;
         const size_t allowed = kBurstBytes + rate * static_cast<size_t>(clock_.elapsed()) / 1000;
         if (received_ <= allowed) return;
@@ -65,6 +71,7 @@ private:
     Events outer_;
     QElapsedTimer clock_;
     size_t received_ = 0;
+    size_t rate_ = 0;
     bool wanted_ = true;
     bool pausedForPace_ = false;
     QObject context_;  // the pace's timer reaches this link only while it lives
@@ -98,12 +105,15 @@ private:
 
 }  // namespace
 
-NetPlayProvider PacedTcpIpProvider(const TcpOptions& options, std::shared_ptr<PacedLinks> pace) {
-    NetPlayProvider provider = TcpIpProvider(options);
-    provider.createTransport = [tcp = provider.createTransport, pace](const TNetPlayTCPIPSetting& setting) {
-        return std::unique_ptr<ISessionTransport>(std::make_unique<PacedTransport>(tcp(setting), pace));
+NetPlayProvider Paced(NetPlayProvider provider, std::shared_ptr<PacedLinks> pace) {
+    provider.createTransport = [inner = provider.createTransport, pace](const TNetPlayTCPIPSetting& setting) {
+        return std::unique_ptr<ISessionTransport>(std::make_unique<PacedTransport>(inner(setting), pace));
     };
     return provider;
+}
+
+NetPlayProvider PacedTcpIpProvider(const TcpOptions& options, std::shared_ptr<PacedLinks> pace) {
+    return Paced(TcpIpProvider(options), std::move(pace));
 }
 
 }  // namespace mv::test

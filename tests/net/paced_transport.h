@@ -14,6 +14,8 @@ struct PacedLinks {
     std::vector<ILink*> links;  // the links made by connecting, while they live
 };
 
+// `provider` with links that read at `pace`.
+NetPlayProvider Paced(NetPlayProvider provider, std::shared_ptr<PacedLinks> pace);
 NetPlayProvider PacedTcpIpProvider(const TcpOptions& options, std::shared_ptr<PacedLinks> pace);
 
 }  // namespace mv::test
