@@ -45,11 +45,13 @@ bool ResetSlot(const TMarvolt& m, int c) {
            m.Morale == kFreshMorale && InRange(m.Lifespan, kLifespanMin, kLifespanMax);
 }
 
-bool BoughtCommander(const TMarvolt& m, int c) {
+// A purchase keeps the free slot's life span; a slot freed in this move was
+// given a new one the server does not know.
+bool BoughtCommander(const TMarvolt& m, const TMarvolt& was, int c) {
+    const bool lifespan = was.Owner == 0 ? m.Lifespan == was.Lifespan : InRange(m.Lifespan, kLifespanMin, kLifespanMax);
     return m.Index == c && InRange(m.Age, kBoughtAgeMin, kBoughtAgeMax) &&
            InRange(m.Skill, kBoughtSkillMin, kBoughtSkillMax) && InRange(m.Mark, kBoughtMarkMin, kBoughtMarkMax) &&
-           InRange(m.Speed, kBoughtSpeedMin, kBoughtSpeedMax) && m.Morale == kFreshMorale &&
-           InRange(m.Lifespan, kLifespanMin, kLifespanMax);
+           InRange(m.Speed, kBoughtSpeedMin, kBoughtSpeedMax) && m.Morale == kFreshMorale && lifespan;
 }
 
 // An order the commanders' menu offers: an attack only on a living neighbour,
@@ -85,7 +87,7 @@ std::string CommandersOutOfReach(int s, const TMarvoltArray& before, const TMarv
         }
         if (is.Owner != s) return "a commander given to another state";
         const bool kept = was.Owner == s && KeptCommander(was, is);
-        if (!kept && !BoughtCommander(is, c)) return "a commander no purchase gives";
+        if (!kept && !BoughtCommander(is, was, c)) return "a commander no purchase gives";
         const bool ordered = !kept || is.Mode != was.Mode || is.Front != was.Front;
         if (ordered && !OfferedOrder(s, is)) return "a commander's order no menu gives";
         if (kept) continue;

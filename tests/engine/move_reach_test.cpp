@@ -163,7 +163,6 @@ protected:
         m.Mark = 3;
         m.Speed = 50;
         m.Morale = 100;
-        m.Lifespan = 70;
         m.Mode = kModeTrain;
         m.Front = 0;
     }
@@ -231,13 +230,17 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              c.Mark = 3;
              c.Speed = 50;
              c.Morale = 100;
-             c.Lifespan = 70;
          }},
         {"the commander count raised", "count", [](TGos& g, auto&) { ++g.MarvoltCount; }},
         {"a commander bought, the count kept", "count",
          [&](TGos& g, TMarvoltArray& m) {
              Buy(g, m, 1);
              --g.MarvoltCount;
+         }},
+        {"a commander bought with a longer life than his slot's", "no purchase",
+         [&](TGos& g, TMarvoltArray& m) {
+             Buy(g, m, 1);
+             m[s + kMaxStates].Lifespan = commandersBefore[s + kMaxStates].Lifespan == 99 ? 98 : 99;
          }},
         {"commanders bought past two more than the open fronts", "limit",
          [&](TGos& g, TMarvoltArray& m) { Buy(g, m, before.NeighbourCount + 2); }},
@@ -272,7 +275,6 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              c.Mark = 5;
              c.Speed = 100;
              c.Morale = 100;
-             c.Lifespan = 70;
              g.Money = 0;
          }},
     };
