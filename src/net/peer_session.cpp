@@ -55,6 +55,10 @@ PeerSession::~PeerSession() {
     for (auto& [serial, peer] : peers_) peer->link->Close();
 }
 
+// For what a peer can make the session repeat as fast as it sends frames,
+// without its link ending: each is given once, then at most every 10 s with a count.
+void PeerSession::Warn(const std::string& text) { warnings_.Note(text, Now(), warn_); }
+
 void PeerSession::SetOwner(std::function<void()> wake, std::function<void(const std::string&)> warn) {
     wake_ = std::move(wake);
     warn_ = std::move(warn);
@@ -464,7 +468,7 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
         case FrameKind::Deliver: {
             DataBody data = DecodeData(frame.body);
             if (!members_.count(data.player) || data.player == localId_) {
-                warn_("a message from unknown player " + std::to_string(data.player) + " was dropped");
+                Warn("a message from unknown player " + std::to_string(data.player) + " was dropped");
                 return;
             }
             Notify({SessionNotice::Kind::Message, data.player, {}, std::move(data.payload)});

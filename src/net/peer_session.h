@@ -24,6 +24,7 @@
 
 #include "net/player_names.h"
 #include "net/session_transport.h"
+#include "support/text/repeated_lines.h"
 #include "support/wire/session_frames.h"
 
 namespace mv {
@@ -246,6 +247,7 @@ private:
     void BecomeHost();
     void Lose(const std::string& why);
 
+    void Warn(const std::string& text);
     void AddMember(const PlayerRecord& record);
     void Notify(SessionNotice notice);
     int64_t Now() const { return clock_.elapsed() + 1; }  // never 0, which stands for "not yet"
@@ -256,6 +258,7 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::function<void()> wake_;
     std::function<void(const std::string&)> warn_;
+    RepeatedLines warnings_;
     PlayerNameRule nameRule_ = PlayerNameRule::Game;
 
     Role role_ = Role::None;

@@ -202,7 +202,7 @@ void PeerSession::HostFrame(uint64_t serial, Peer& peer, const Frame& frame) {
         case FrameKind::DropPlayer: {
             const uint32_t id = DecodeIdFrame(frame.body);
             if (!MayDropPlayers(peer.player))
-                warn_("player " + std::to_string(peer.player) + " may not remove others");
+                Warn("player " + std::to_string(peer.player) + " may not remove others");
             else if (id != localId_ && id != peer.player)
                 RemoveMember(id);
             return;

@@ -260,12 +260,19 @@ TEST_F(InProcessTest, OnlyTheHostRemovesPlayers) {
     auto host = Host("Anna");
     auto boris = Joiner("Boris");
     RawPeer mallory(network, TheSession());
-    ASSERT_NE(mallory.JoinAs(network, TheSession(), "Mallory"), 0u);
-    mallory.Send(EncodeIdFrame(FrameKind::DropPlayer, boris->Id()));
+    const uint32_t malloryId = mallory.JoinAs(network, TheSession(), "Mallory");
+    ASSERT_NE(malloryId, 0u);
+    for (int i = 0; i < 1000; ++i) mallory.Send(EncodeIdFrame(FrameKind::DropPlayer, boris->Id()));
     boris->net.DestroyPlayer(host->Id());
     network.Settle();
     EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris", "Mallory"));
-    EXPECT_THAT(host->warnings, Contains(HasSubstr("may not remove others")));
+    // Said once for each, not once a frame: Mallory can send them as fast as he likes.
+    const auto said = [&](uint32_t id) {
+        return std::count(host->warnings.begin(), host->warnings.end(),
+                          "player " + std::to_string(id) + " may not remove others");
+    };
+    EXPECT_EQ(said(boris->Id()), 1);
+    EXPECT_EQ(said(malloryId), 1);
 
     host->net.DestroyPlayer(boris->Id());
     network.Settle();
