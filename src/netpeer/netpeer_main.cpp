@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "engine/game_data.h"
 #include "engine/headless_host.h"
@@ -45,11 +47,12 @@ namespace mv {
 namespace {
 
 constexpr const char* kDoneLine = "netpeer: done";
+constexpr std::chrono::seconds kStall{7};
 constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
-    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]\n"
+    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
     "                       [--hostile phase|server|state|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
@@ -106,6 +109,8 @@ public:
     }
     MoveResult PlayOwnMove(int) override {
         if (Year == options_.crashAt) Crash();
+        // Nothing is read meanwhile, as in a program its system has stopped.
+        if (Year == options_.stallAt) std::this_thread::sleep_for(kStall);
         if (hostile_) hostile_->OwnMove();
         if (Year == options_.leaveAt || Year == options_.closeAt) return MoveResult::Leave;
         return MoveResult::Pass;

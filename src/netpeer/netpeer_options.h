@@ -3,7 +3,7 @@
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
 //   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game)
-//   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR]
+//   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
 //                   [--late-start 1] [--hostile phase|server|state|lobby|flood|all]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] (the host then needs --name too).
@@ -28,6 +28,7 @@ struct NetPeerOptions {
     int leaveAt = 0;  // the year whose move this peer leaves the game in
     int closeAt = 0;  // the server closes the game for everybody instead
     int crashAt = 0;  // the process ends at once, as if it had crashed
+    int stallAt = 0;  // the process stands still for a while in its own move, as if stopped
     int crashNamedAt = 0;  // the same, as soon as the server's role reaches it in this year
     int fallAt = 0;   // the server's own state is conquered while this year is computed
     std::string resume;  // a saved network game the host goes on with, its players found by name

@@ -169,6 +169,21 @@ TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
     }
 }
 
+// Vera's program stands still for 7 s in her move while Mallory floods
+// everybody: what waits at her is his, so he is dropped, and she plays the
+// game to its end with the host.
+TEST_F(NetPeerTest, APlayerStalledWhileAnotherFloodsHerFinishesTheGame) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
+    Join(at, "Mallory", {"--hostile", "flood"});
+    Join(at, "Vera", {"--stall-at", "116"});
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_EQ(peers[2]->exitCode, 0);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+    EXPECT_NE(FinalLine(1), FinalLine(0));
+}
+
 // After its own state a player sends it again with a commander bought past
 // the purchase limit, a front's soldiers all in one kind, and grain sold above
 // its price. The server refuses each, and the honest peers end the game as
