@@ -329,6 +329,7 @@ void TNetPlayForm::ListSessions() {
     if (ProviderAsksHostAddress()) {
         const std::optional<std::string> address = AskHostAddress ? AskHostAddress() : std::string();
         if (!address) return;  // cancelled: stay on this page
+        Remember(kHostAddressKey, *address);  // offered again, also to mend a typing error
         setting.Enabled = !address->empty();
         setting.HostName = *address;
     }
@@ -348,7 +349,6 @@ void TNetPlayForm::ListSessions() {
         throw ENetPlayError(GetText(6126, "Список игр получить не удалось: этот компьютер не может послать запрос в сеть. Проверьте, что сеть включена."));
     }
     if (search.sessions.empty()) throw ENetPlayError(SearchMissText(search, host));
-    if (ProviderAsksHostAddress()) Remember(kHostAddressKey, typed);
     sessions_ = std::move(search.sessions);
     for (const FoundSession& found : sessions_)
         JoinGameSessionList->addItem(QString::fromStdString(CleanSessionName(found.advert.name)));

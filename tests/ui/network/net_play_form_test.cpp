@@ -24,6 +24,7 @@
 #include "support/app_paths.h"
 #include "support/silent_abort.h"
 #include "support/text/language_file.h"
+#include "support/text/settings_access.h"
 #include "ui/network/net_play_form.h"
 #include "ui/windows/title_form.h"
 #include "widgets/event_wait.h"
@@ -517,6 +518,8 @@ TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
             EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType);
         }
     }
+    // The last one, wrong as it is, is offered again to be mended.
+    EXPECT_EQ(IniReadString(Language.get(), "Network", "HostAddress", ""), "127.0.0.1:");
 }
 
 // A player who comes back after a restart of the program finds his name and
