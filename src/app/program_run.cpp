@@ -94,19 +94,24 @@ int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
     const ScopedHost hostScope(host);
     const TNetGameWindowsScope networkGameWindows;
     try {
-        std::unique_ptr<FirstPaintWatch> watch;
-        // The title screen is shown and painted as soon as it exists; the other
-        // windows are built behind it. Nothing the player does is taken before they are.
-        const TFormsLifetime forms({}, [&] {
-            if (titleShown) watch = std::make_unique<FirstPaintWatch>(*TitleForm(), titleShown);
-            TitleForm()->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (watch) watch->CallIfPainted();
-        });
-        TitleForm()->PlayNextTrack();
-        const int exitCode = QApplication::exec();
-        // A league heartbeat still on its way must not outlive the application object.
-        WaitForAsyncPosts();
+        int exitCode = 0;
+        {
+            std::unique_ptr<FirstPaintWatch> watch;
+            // The title screen is shown and painted as soon as it exists; the other
+            // windows are built behind it. Nothing the player does is taken before they are.
+            const TFormsLifetime forms({}, [&] {
+                if (titleShown) watch = std::make_unique<FirstPaintWatch>(*TitleForm(), titleShown);
+                TitleForm()->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (watch) watch->CallIfPainted();
+            });
+            TitleForm()->PlayNextTrack();
+            exitCode = QApplication::exec();
+        }
+        // The windows are gone, and with them their league requests. What the
+        // league has not taken by now is given up: the program ends promptly
+        // however slow the league, and nothing of it outlives the application object.
+        EndLeagueWork(kLeagueGraceAtExit);
         return exitCode;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),

@@ -111,12 +111,20 @@ bool AnyHumanAlive() {
     return false;
 }
 
+// The state that owns the whole map; 0 while there is none.
+int WholeMapOwner() {
+    const int owner = Map->GetSquare(TBytePoint{0, 0});
+    return owner != 0 && Map->RegionSize(owner) == static_cast<int>(MapSize) * MapSize ? owner : 0;
+}
+
 }  // namespace
+
+bool GameOverReached() { return WholeMapOwner() != 0 || !AnyHumanAlive() || Year >= kMaxYears; }
 
 bool IsGameOver() {
     bool over = false;
-    const int winner = Map->GetSquare(TBytePoint{0, 0});
-    if (winner != 0 && Map->RegionSize(winner) == static_cast<int>(MapSize) * MapSize) {
+    const int winner = WholeMapOwner();
+    if (winner != 0) {
         over = true;
         const char* const victory =
             "Игра окончена.\rГосударство %s одержало сокрушительную победу над противниками!";

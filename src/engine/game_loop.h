@@ -25,5 +25,7 @@ void ComputeYearPhases();
 // The test after every year: victory, defeat or a draw at year 120. Shows the end
 // texts and the charts when the game is over.
 bool IsGameOver();
+// The same test, showing nothing.
+bool GameOverReached();
 
 }  // namespace mv

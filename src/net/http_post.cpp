@@ -135,6 +135,11 @@ bool HttpTransfer::Post(const QUrl& url, const QByteArray& body, QByteArray& rep
 
 bool IsUsableHttpUrl(std::string_view url) { return LeagueUrl(url).has_value(); }
 
+std::string UsedHttpUrl(std::string_view url) {
+    const std::optional<QUrl> used = LeagueUrl(url);
+    return used ? used->toString().toStdString() : std::string();
+}
+
 HttpLimits& LeagueHttpLimits() {
     static HttpLimits limits;
     return limits;

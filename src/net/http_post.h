@@ -49,6 +49,8 @@ private:
 // What HttpPost can send to: an http or https URL with a host; a URL without
 // a scheme is taken as https.
 bool IsUsableHttpUrl(std::string_view url);
+// The address as HttpPost uses it, its scheme written out; empty when it is not usable.
+std::string UsedHttpUrl(std::string_view url);
 
 // http and https only; a URL without a scheme is taken as https. Fails on any
 // transport error, time-out, status 401, a reply over the cap, or a cancel;

@@ -1,10 +1,6 @@
 #include "net/league_client.h"
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <mutex>
-#include <utility>
+#include <optional>
 
 #include "engine/game_data.h"
 #include "engine/league_game_end.h"
@@ -21,13 +17,6 @@
 namespace mv {
 namespace {
 
-std::mutex announcementsMutex;
-std::condition_variable announcementSent;
-std::deque<std::pair<std::string, std::string>> announcements;  // url, text
-bool announcing = false;  // a thread is sending them
-uint64_t announcementsMade = 0;
-uint64_t announcementsSent = 0;  // answered or failed
-
 bool OnLeagueServer() { return InternetGame && GameType == kNetServer; }
 
 // Says why the report failed, a wrong address in the hall's words: the player
@@ -39,32 +28,21 @@ std::string RetryQuestion(const std::string& answer, LeagueOutcome outcome) {
     return GetText(3175, "Ошибка соединения с Internet сервером. Повторить?");
 }
 
-void SendAnnouncements() {
-    while (true) {
-        std::unique_lock lock(announcementsMutex);
-        if (announcements.empty()) {
-            announcing = false;
-            return;
-        }
-        const auto [url, text] = std::move(announcements.front());
-        announcements.pop_front();
-        lock.unlock();
-        QueryServer(url, text);
-        lock.lock();
-        ++announcementsSent;
-        announcementSent.notify_all();
-    }
-}
-
 }  // namespace
 
 TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel) {
+    return AskLeague(url, text, cancel, LeagueHttpLimits());
+}
+
+TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel, const HttpLimits& limits) {
     if (text.empty()) return {};
     std::string body = Utf8ToWin1251(text);
     std::string request = RequestBody(body);
     WipeSecret(body);
     std::string reply;
-    const bool ok = HttpPost(url, request, reply, LeagueHttpLimits(), cancel);
+    std::optional<TLeagueTransfer> abortable;  // the program's end does not wait for it
+    if (cancel) abortable.emplace(*cancel);
+    const bool ok = HttpPost(url, request, reply, limits, cancel);
     WipeSecret(request);
     if (!ok) return {};
     if (!HasFrame(reply)) return {LeagueOutcome::NotLeague, {}};
@@ -81,33 +59,7 @@ std::string WrongLeagueAddressText() {
     return GetText(3275, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках.");
 }
 
-void PostAsync(std::string url, std::string text) {
-    if (text.empty()) return;
-    std::lock_guard lock(announcementsMutex);
-    announcements.emplace_back(std::move(url), std::move(text));
-    ++announcementsMade;
-    if (announcing) return;
-    announcing = true;
-    StartLeagueThread(SendAnnouncements);
-}
-
-uint64_t AnnouncementsMade() {
-    std::lock_guard lock(announcementsMutex);
-    return announcementsMade;
-}
-
-void WaitForAnnouncementsSent(uint64_t made) {
-    std::unique_lock lock(announcementsMutex);
-    announcementSent.wait(lock, [made] { return announcementsSent >= made; });
-}
-
-void WaitForAsyncPosts() { WaitForLeagueThreads(); }
-
-void PostGameUpdate(int year) {
-    PostAsync(LeagueURL, GameUpdateRequest(NetGameGUID, LocalIPAddress, year, LeagueLanguage()));
-}
-
-int LeagueYear() { return NetGameRunning != 0 ? Year : 0; }
+int LeagueYear() { return NetGameRunning != 0 && !RunningGameHasEnded() ? Year : 0; }
 
 bool TBreakPlayerQuestions::CanBreakPlayer(std::string_view lowerCaseName) {
     if (!OnLeagueServer()) return true;
@@ -119,10 +71,10 @@ bool TBreakPlayerQuestions::CanBreakPlayer(std::string_view lowerCaseName) {
 }
 
 void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry) {
-    if (!OnLeagueServer() || closedByServer) return;
+    if (!InternetGame || !ReportsGameEnd || closedByServer) return;
     const std::string text = GameEndRequest(mGos, StateCount, GameId);
     while (true) {
-        const std::optional<std::string> answer = request.Ask(LeagueURL, text);
+        const std::optional<std::string> answer = request.Ask(LeagueURL, text, LeagueOrder::AfterAnnouncements);
         if (!answer || *answer == "ok") return;
         if (!askRetry(RetryQuestion(*answer, request.Outcome()))) return;
     }

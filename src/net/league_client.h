@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "net/league_announcements.h"
 #include "support/wire/league_rows.h"
 
 namespace mv {
 
 class HttpCancel;
+struct HttpLimits;
 class TLeagueRequest;
 
 // How a request ended. A server that answers without the league's frame (a
@@ -30,6 +32,8 @@ struct TLeagueReply {
 // a name check refused) is not sent. Blocks the calling thread for at most
 // the league's request deadline: windows go through TLeagueRequest.
 TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel = nullptr);
+// The same within other limits (what is left of a request's deadline).
+TLeagueReply AskLeague(std::string_view url, std::string_view text, HttpCancel* cancel, const HttpLimits& limits);
 // The same, only the text: empty on any failure.
 std::string QueryServer(std::string_view url, std::string_view text, HttpCancel* cancel = nullptr);
 
@@ -39,19 +43,8 @@ std::string LeagueLanguage();
 // (LeagueOutcome::NotLeague): the league's address is wrong.
 std::string WrongLeagueAddressText();
 
-// Announces in the background and ignores the answer. The announcements of
-// the program go out one after another in the order they were made, so the
-// league never hears of a game after it heard of its end.
-void PostAsync(std::string url, std::string text);
-// The announcements made so far, and a wait until that many have gone out: a
-// request made after them reaches the league after them (TLeagueRequest).
-uint64_t AnnouncementsMade();
-void WaitForAnnouncementsSent(uint64_t made);
-// Waits for every announcement and every request still running: the program lets none outlive it.
-void WaitForAsyncPosts();
-// The league game's server tells where its game is joined and how far it is ("gameupdate").
-void PostGameUpdate(int year);
-// The year a league lists: the running game's, 0 while the game waits in its lobby.
+// The year a league lists: the running game's, 0 while the game waits in its
+// lobby or once its end is known here.
 int LeagueYear();
 
 // The questions of one drop-player menu. On the server of a league game the
@@ -68,8 +61,8 @@ private:
     bool leagueFailed_ = false;
 };
 
-// After a network game, on the server of a league game that its server did
-// not close: reports the result until the league answers "ok", the player
+// After a network game, on the peer that served a league game when it ended
+// (ReportsGameEnd), unless its server closed it: reports the result until the league answers "ok", the player
 // answers No to the retry question (which says what went wrong: no league
 // reached, a wrong address, or a refusal) or the wait is given up.
 void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry);

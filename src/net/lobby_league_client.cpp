@@ -23,7 +23,9 @@ bool LeagueServer() { return InLeague() && GameType == kNetServer; }
 }  // namespace
 
 void TLobbyLeagueClient::SessionOpened(const std::string& localName) {
-    if (InLeague()) PostAsync(LeagueURL, GameUserUpdateRequest(NetGameGUID, localName));
+    if (!InLeague()) return;
+    LeagueGameOpened(NetGameGUID);
+    PostAsync(LeagueURL, GameUserUpdateRequest(NetGameGUID, localName));
 }
 
 void TLobbyLeagueClient::LobbyShown() {
@@ -59,15 +61,15 @@ void TLobbyLeagueClient::MaybeServerGone(uint32_t id) {
     if (!knownServerLeft && !serverUnknown) return;
     const bool hostedBefore = HostsSession();
     QTimer::singleShot(SettleTime, &context_,
-                       [this, knownServerLeft, hostedBefore, url = LeagueURL, request = GameDestroyRequest(NetGameGUID)] {
+                       [this, knownServerLeft, hostedBefore, url = LeagueURL, game = NetGameGUID] {
                            const bool tookTheSessionOver = !hostedBefore && HostsSession();
                            if (GameType == kNetServer || !HostsSession()) return;
-                           if (knownServerLeft || tookTheSessionOver) PostAsync(url, request);
+                           if (knownServerLeft || tookTheSessionOver) PostGameDestroy(url, game);
                        });
 }
 
 void TLobbyLeagueClient::SessionClosed() {
-    if (LeagueServer()) PostAsync(LeagueURL, GameDestroyRequest(NetGameGUID));
+    if (LeagueServer()) PostGameDestroy(LeagueURL, NetGameGUID);
 }
 
 void TLobbyLeagueClient::GameEnded(const std::function<bool(const std::string&)>& askRetry) {

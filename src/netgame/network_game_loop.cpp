@@ -73,6 +73,15 @@ void WaitForTheOthers() {
     Map->RememberOwners();
 }
 
+// The game's end is known here: its result stays as this peer has it, and
+// the peer serving it now is the one that reports it. Its last screens come
+// after, while players may leave and the lobby's server role may arrive.
+void FixResultIfOver() {
+    if (GameResultFixed || !GameOverReached()) return;
+    GameResultFixed = true;
+    ReportsGameEnd = GameType == kNetServer;
+}
+
 // The server leaves a game others go on with: it hands the role to the next
 // player, or closes the game for everybody; alone, it still sends the year.
 // The others may leave while the question waits for the answer: with nobody
@@ -105,6 +114,7 @@ bool PlayTurn(bool firstTurn) {
     }
     // A stopped game shows no more moves or screens.
     if (GameStopFlag != kGameRunning) return false;
+    FixResultIfOver();
     if (const int own = OwnState(); own != 0) CurrentState = static_cast<uint8_t>(own);
     // A peer without a living state of its own never plays: no lose screen for it.
     if (firstTurn && !OwnsLivingState(PeerLink().LocalPlayerID())) return false;
@@ -121,8 +131,8 @@ bool PlayTurn(bool firstTurn) {
     AcceptFullInf = AcceptHalfInf = 0;
     if (mGos[CurrentState].Alive != 1) {
         ShowOwnLoseScreen();
-        IsGameOver();
-        Host().ShowCharts();
+        // The end of the game shows the charts itself.
+        if (!IsGameOver()) Host().ShowCharts();
         return false;
     }
     if (IsGameOver()) return false;
@@ -144,6 +154,7 @@ bool PlayTurn(bool firstTurn) {
             } else {
                 SendHalf();
             }
+            FixResultIfOver();
             ShowOwnLoseScreen();
             Host().ShowCharts();
             return false;
@@ -156,6 +167,7 @@ bool PlayTurn(bool firstTurn) {
             LeaveNetworkGame();
         return false;
     }
+    FixResultIfOver();
     if (IsGameOver()) {
         if (GameType == kNetServer) SendHalf();
         return false;
@@ -180,6 +192,7 @@ void RunNetworkGame() {
     } running;
 
     GameStopFlag = kGameRunning;
+    GameResultFixed = false;
     // A client whose first state came in before this loop started has the
     // marks that followed it (a fast server may have ended its move already):
     // the state block set every mark anew, so none of them is an old game's.
@@ -194,10 +207,15 @@ void RunNetworkGame() {
     NetGameUi().BeginNetworkGame();
     for (bool first = true; PlayTurn(first); first = false) {
     }
+    // A game broken off is reported by the peer that serves it as it stops.
+    if (!GameResultFixed) ReportsGameEnd = GameType == kNetServer;
+    GameResultFixed = false;
 }
 
 void PlayerLeftSession(uint32_t id, const std::string& name) {
     ForgetBlocksFrom(id);
+    // An ended game's server leaves after the game: it closed nothing, and its states stay as they ended.
+    if (RunningGameHasEnded()) return NamedServerLeftSession(id);
     ReleaseStatesOf(id);
     if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning) {
         GameStopFlag = kClosedByServer;

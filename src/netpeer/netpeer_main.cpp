@@ -9,6 +9,7 @@
 // game data ends with code 5 after its line.
 #include <QAbstractSocket>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include <thread>
 
 #include "engine/game_data.h"
+#include "engine/game_loop.h"
 #include "engine/headless_host.h"
 #include "engine/tactics.h"
 #include "net/league_client.h"
@@ -55,7 +57,9 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
     "                       [--hostile phase|server|state|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
-    "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n";
+    "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n"
+    "                             [--leave-in-report 1]\n"
+    "either one: [--slow-end 1] (the game's last screens stay until its server has left)\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
 void WaitUntil(const std::function<bool()>& done) {
@@ -136,6 +140,10 @@ public:
     int findings = 0;  // the engine's own checks found broken game data
 
     void SendChatToAll(const std::string& text, uint32_t colour) override { SendAllMessage(text, colour); }
+    void ShowMessage(const std::string& text) override {
+        if (options_.slowEnd && !lingered_ && GameOverReached()) Linger();
+        HeadlessHost::ShowMessage(text);
+    }
     void ShowDiagnostic(const std::string& text) override {
         ++findings;
         std::fprintf(stderr, "netpeer: %s\n", text.c_str());
@@ -150,7 +158,17 @@ public:
     }
 
 private:
+    // Whatever the peers send meanwhile is handled, as under a window's message box.
+    void Linger() {
+        lingered_ = true;
+        const uint32_t server = ServerPlayerID;
+        QElapsedTimer waited;
+        waited.start();
+        WaitUntil([&] { return !FindPeer(PeerLink().Players(), server) || waited.elapsed() > 20000; });
+    }
+
     const NetPeerOptions& options_;
+    bool lingered_ = false;
 };
 
 class NetPeer {
@@ -190,7 +208,11 @@ public:
         RunNetworkGame();
         SetAcceptedMessages(AllMessageKinds);
         NetGameRunning = 0;
+        TakeLobbyServerRoleKeptForTheGame();
         int retries = options_.reportRetries;
+        if (options_.leaveInReport) league_.Waits().OnWaiting = [this](bool waiting) {
+            if (waiting) QTimer::singleShot(0, [this] { LeaveDuringTheReport(); });
+        };
         league_.GameEnded([&](const std::string&) { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
@@ -270,6 +292,15 @@ private:
             std::fflush(stdout);
         }
         return true;
+    }
+
+    void LeaveDuringTheReport() {
+        if (GameType == kNetServer && link_.Players().size() > 1) {
+            SendServerRight();
+            GameType = kNetClient;
+        }
+        net_.Close();
+        league_.Waits().StopWaiting();
     }
 
     static bool ServerHasEndedItsFirstMove() {

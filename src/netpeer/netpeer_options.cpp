@@ -125,6 +125,11 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         !take("--crash-named-at", 1, 120, o.crashNamedAt, false) ||
         !take("--report-retries", 0, 100, o.reportRetries, false) || !TakeLeague(values, o, error))
         return std::nullopt;
+    int leaveInReport = 0, slowEnd = 0;
+    if (!take("--leave-in-report", 0, 1, leaveInReport, false) || !take("--slow-end", 0, 1, slowEnd, false))
+        return std::nullopt;
+    o.leaveInReport = leaveInReport != 0;
+    o.slowEnd = slowEnd != 0;
     if (!values.empty()) {
         error = "unexpected " + values.begin()->first;
         return std::nullopt;

@@ -6,7 +6,8 @@
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
 //                   [--late-start 1] [--hostile phase|server|state|lobby|flood|all]
 // Either plays a league game with --league URL --game GUID --address IP
-// [--report-retries N] (the host then needs --name too).
+// [--report-retries N] [--leave-in-report 1] (the host then needs --name too).
+// Either may take [--slow-end 1].
 // PORT 0 on the host picks a free port and prints it first ("port N").
 #include <cstdint>
 #include <optional>
@@ -42,6 +43,12 @@ struct NetPeerOptions {
     TGUID game{};
     std::string leagueAddress;
     int reportRetries = 0;  // how often the player agrees to send the end report again
+    // The player leaves the session as soon as the game's report waits for the league,
+    // handing the lobby's server role on, as the lobby's exit button does.
+    bool leaveInReport = false;
+    // The game's last screens stay until the game's server has left the session
+    // (at most 20 s), as a slow reader's would.
+    bool slowEnd = false;
 };
 
 // nullopt with `error` set when the line is not one of the two forms.

@@ -9,6 +9,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/server_handover.h"
 #include "protocol/server_naming.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
@@ -118,7 +119,8 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
     if (entry != entries_.end()) entries_.erase(entry);
     view_.PlayersChanged();
     view_.ShowChatMessage(name, GetText(3124, ""), kNavy);
-    ReleaseStatesOf(id);
+    // An ended game's last screens show it as it ended.
+    if (!RunningGameHasEnded()) ReleaseStatesOf(id);
     // Nobody computes the turns of a server that has gone.
     if (id == ServerPlayerID) ForgetEarlierStateBlocks();
     ServerNamerLeft(id);
@@ -233,6 +235,7 @@ void TLobbyCore::PlayGame() {
     SetAcceptedMessages(AllMessageKinds);
     NetGameRunning = 0;
     AfterGame();
+    if (!left_) TakeLobbyServerRoleKeptForTheGame();
 }
 
 void TLobbyCore::AfterGame() {

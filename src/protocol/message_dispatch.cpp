@@ -33,12 +33,6 @@ void ApplyTurnDelay(const TSimpleBlock& block) {
     ProtocolWindows().ShowTurnDelay(TurnDelay);
 }
 
-void ApplyServerRight() {
-    GameType = kNetServer;
-    ServerPlayerID = PeerLink().LocalPlayerID();
-    ProtocolWindows().BecomeServer();
-}
-
 void ApplyEndOfTurn(uint32_t sender) {
     for (int s = 1; s <= StateCount; ++s) {
         if (mGos[s].HumanPlayer == sender) {
@@ -101,7 +95,7 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
             break;
         case dx_Connect_ServerRight:
             DecodeSimple(block);
-            ApplyServerRight();
+            TakeLobbyServerRole();
             break;
         case dx_Connect_ServerName: ApplyServerName(sender.ID, DecodeSimple(block).Value); break;
         case dx_Game_SendFull: {

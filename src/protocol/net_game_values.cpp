@@ -1,5 +1,8 @@
 #include "protocol/net_game_values.h"
 
+#include "engine/game_loop.h"
+#include "engine/map_squares.h"
+
 namespace mv {
 
 uint8_t AcceptFullInf = 0;
@@ -12,6 +15,9 @@ uint8_t ServerNotFound = 0;
 uint8_t NetGameRunning = 0;
 uint32_t NetTurnCounter = 0;
 uint8_t AllTurnsEnded = 0;
+bool GameResultFixed = false;
+bool ReportsGameEnd = false;
+bool LobbyServerRoleKept = false;
 std::array<uint8_t, kMaxStates + 1> NextTurnEndMark{};
 
 void MarkTurnEnded(int s) {
@@ -28,6 +34,8 @@ void ClearTurnEndMarks() {
     }
 }
 
+bool RunningGameHasEnded() { return GameResultFixed || (NetGameRunning != 0 && Map && GameOverReached()); }
+
 void ResetNetGameValues() {
     AcceptFullInf = AcceptHalfInf = 0;
     ServerPlayerID = 0;
@@ -38,6 +46,9 @@ void ResetNetGameValues() {
     NetGameRunning = 0;
     NetTurnCounter = 0;
     AllTurnsEnded = 0;
+    GameResultFixed = false;
+    ReportsGameEnd = false;
+    LobbyServerRoleKept = false;
     NextTurnEndMark = {};
 }
 

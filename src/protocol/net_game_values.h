@@ -25,6 +25,18 @@ extern uint8_t ServerNotFound;   // a client had no server to send its state to
 extern uint8_t NetGameRunning;   // 1 while this peer is inside the network game loop
 extern uint32_t NetTurnCounter;  // own moves since the game started; 0 = the server sends everything
 extern uint8_t AllTurnsEnded;
+// Set by the game loop once the game's end is known here, until the loop
+// ends: the result stays as the last state has it, whoever leaves meanwhile.
+extern bool GameResultFixed;
+// Whether this peer served the game when it ended: the league's report of
+// the game is this peer's, and no one else's.
+extern bool ReportsGameEnd;
+// The lobby's server role came while this peer's loop still ran.
+extern bool LobbyServerRoleKept;
+
+// The game this peer's loop runs has ended by the last state it took in, or
+// the loop says so: a player who leaves now changes nothing of it.
+bool RunningGameHasEnded();
 
 constexpr uint16_t kTurnEnded = 39;  // TGos::TurnEndMark of a state whose player ended the move
 

@@ -94,4 +94,20 @@ void NamedServerLeftSession(uint32_t id) {
 
 void ForgetHandOver() { namedServer = 0; }
 
+void TakeLobbyServerRole() {
+    if (NetGameRunning != 0) {
+        LobbyServerRoleKept = true;
+        return;
+    }
+    GameType = kNetServer;
+    ServerPlayerID = PeerLink().LocalPlayerID();
+    ProtocolWindows().BecomeServer();
+}
+
+void TakeLobbyServerRoleKeptForTheGame() {
+    if (!LobbyServerRoleKept || NetGameRunning != 0) return;
+    LobbyServerRoleKept = false;
+    TakeLobbyServerRole();
+}
+
 }  // namespace mv

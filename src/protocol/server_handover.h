@@ -42,6 +42,14 @@ void NamedServerLeftSession(uint32_t id);
 // A new game starts: a hand-over of an earlier one is no longer watched.
 void ForgetHandOver();
 
+// The lobby's server role, handed on by the peer that had it. A server hands
+// it on only after its game has ended: a peer whose loop still shows that
+// end takes it once the loop is over (TakeLobbyServerRoleKeptForTheGame), so
+// that the game's end stays the old server's and this peer's screens show it
+// as it was.
+void TakeLobbyServerRole();
+void TakeLobbyServerRoleKeptForTheGame();
+
 // The player leaves the game: the others hear of it, and his states are the
 // computer's here too, so a role handed to him afterwards is passed on.
 void LeaveNetworkGame();

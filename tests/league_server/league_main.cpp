@@ -1,7 +1,8 @@
 // marvolt-league: the tests' league server as a program, for trying a league
 // game with two copies of the game on one computer. It serves the league
-// protocol on 127.0.0.1 and keeps its players and games in memory while it
-// runs. Not for players: a real league lives on a web server.
+// protocol on 127.0.0.1, keeps its players, games and ratings in memory while
+// it runs and prints each request it takes. Not for players: a real league
+// lives on a web server.
 #include <QCoreApplication>
 
 #include <charconv>
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     mv::test::LeagueTestServer league(port);
+    // Each request in a line, so that whoever tries the league sees what it was told.
+    league.OnRequest = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
     if (league.Port() == 0) {
         std::fprintf(stderr, "marvolt-league: cannot listen on 127.0.0.1:%u\n", unsigned{port});
         return 1;

@@ -11,6 +11,7 @@
 #include <future>
 #include <sstream>
 
+#include "league_ratings.h"
 #include "support/wire/league_encoding.h"
 
 namespace mv::test {
@@ -38,9 +39,17 @@ namespace {
 
 constexpr std::string_view kPath = "/marvolt.php";
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+std::string Lower(std::string s) { return LowerCase(std::move(s)); }
+
+// The request as a log shows it: the password of a request that carries one starred.
+std::string Logged(const std::vector<std::string>& fields) {
+    const std::map<std::string, size_t> secret = {{"playernew", 2}, {"playercheck", 2}, {"gamecreate", 5}};
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto hidden = secret.find(fields[0]);
+        line += (i ? ";" : "") + (hidden != secret.end() && hidden->second == i ? std::string("***") : fields[i]);
+    }
+    return line;
 }
 
 std::vector<std::string> Split(std::string_view text) {
@@ -337,6 +346,7 @@ LeagueTestServer::Reply LeagueTestServer::Handle(LeagueRequestSeen request) {
     arrived_.notify_all();
     const std::vector<std::string> fields = Split(request.text);
     Reply reply{Answer(fields), TakeFault(fields[0])};
+    if (OnRequest) OnRequest(Logged(fields) + " -> " + reply.answer.substr(0, 200));
     if (reply.fault == LeagueFault::HostileRows)
         reply.answer = fields[0] == "gamelist" ? kHostileGameRows : kHostileUserRows;
     if (reply.fault == LeagueFault::TenThousandRows) reply.answer = ManyRows(fields[0]);
@@ -353,6 +363,26 @@ LeagueFault LeagueTestServer::TakeFault(const std::string& command) {
     if (found == faults_.end() || found->second.second == 0) return LeagueFault::None;
     if (found->second.second > 0) --found->second.second;
     return found->second.first;
+}
+
+double LeagueTestServer::Rating(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    const auto found = players_.find(Lower(name));
+    return found == players_.end() ? 0 : found->second.rating;
+}
+
+// A report of a map the league has rated before (sent again, or the game
+// resumed and ended later) takes the place of the earlier one.
+void LeagueTestServer::RateGame(const std::vector<std::string>& f) {
+    if (f.size() < 2) return;
+    std::map<std::string, double>& rated = ratedGames_[f[1]];
+    for (const auto& [name, change] : rated)
+        if (auto player = players_.find(name); player != players_.end()) player->second.rating -= change;
+    std::map<std::string, double> ratings;
+    for (const auto& [name, player] : players_) ratings[name] = player.rating;
+    rated = RatingChanges(ReadGameEnd(std::vector<std::string>(f.begin() + 2, f.end())), ratings);
+    for (const auto& [name, change] : rated)
+        if (auto player = players_.find(name); player != players_.end()) player->second.rating += change;
 }
 
 LeagueGame* LeagueTestServer::FindGame(const std::string& guidText) {
@@ -419,6 +449,7 @@ std::string LeagueTestServer::Answer(const std::vector<std::string>& f) {
     LeagueGame* game = FindGame(field(1));
     if (command == "gameend") {
         gameEnds_.push_back(requests_.back().text);
+        RateGame(f);
         return "ok";
     }
     if (!game) return command == "canbreakplayer" ? "0" : "error_game";

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,10 @@ public:
     std::vector<LeagueGame> Games() const;
     bool HasPlayer(const std::string& name) const;
     std::vector<std::string> GameEndReports() const;
+    double Rating(const std::string& name) const;
+    // Told each request as it is handled, in one line: its text (a password
+    // starred) and the answer.
+    std::function<void(const std::string& line)> OnRequest;
     // Bytes of answers the client's connection took in (EndlessChunks).
     uint64_t BytesStreamed() const { return streamed_; }
     void CountStreamed(uint64_t bytes) { streamed_ += bytes; }
@@ -106,6 +111,7 @@ private:
     class Thread;
 
     std::string Answer(const std::vector<std::string>& fields);
+    void RateGame(const std::vector<std::string>& fields);
     LeagueGame* FindGame(const std::string& guidText);
     LeagueFault TakeFault(const std::string& command);
 
@@ -117,6 +123,8 @@ private:
     std::map<std::string, Player> players_;  // by lower-case name
     std::vector<LeagueGame> games_;
     std::vector<std::string> gameEnds_;
+    // The rating changes of each map's report: a later report of the same map replaces them.
+    std::map<std::string, std::map<std::string, double>> ratedGames_;
     std::atomic<uint64_t> streamed_{0};
     std::unique_ptr<Thread> thread_;
 };

@@ -5,6 +5,7 @@
 // from a server that answers but is no league (a wrong address).
 #include <gmock/gmock.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "net/league_client.h"
 #include "net/league_request.h"
 #include "net_test_support.h"
+#include "protocol/net_game_values.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
 #include "support/wire/league_values.h"
@@ -43,11 +45,13 @@ protected:
         LeagueHttpLimits() = HttpLimits{};
         LeagueURL.clear();
         ResetGameData();
+        ResetNetGameValues();
     }
     // The league game's server, as the lobby and the end report see it.
     static void BeLeagueServer() {
         InternetGame = 1;
         GameType = kNetServer;
+        ReportsGameEnd = true;
     }
     std::string Query(const std::string& text) { return QueryServer(LeagueURL, text); }
     std::vector<TInternetUserUnit> Users() { return ParseUserRows(Query(GameUserListRequest(kGame))); }
@@ -114,15 +118,56 @@ TEST_F(LeagueClientTest, AnnouncementsReachTheLeagueOneAfterAnotherInTheirOrder)
     PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", 14, LeagueLanguage()));
     PostAsync(LeagueURL, GameUserDeleteRequest(kGame, "Anna"));
     PostAsync(LeagueURL, GameDestroyRequest(kGame));
-    // So does a request a window waits for, made after them.
-    TLeagueRequest listing;
-    EXPECT_EQ(listing.Ask(LeagueURL, std::string(kGameListRequest)), "0");
+    // So does the game's report, made after them.
+    TLeagueRequest report;
+    EXPECT_EQ(report.Ask(LeagueURL, "gameend;" + GUIDToStr(kGame), LeagueOrder::AfterAnnouncements), "ok");
     WaitForAsyncPosts();
     EXPECT_THAT(league.Commands(),
                 ElementsAre(GameUpdateRequest(kGame, "10.0.0.7", 14, "Russian"), GameUserDeleteRequest(kGame, "Anna"),
-                            GameDestroyRequest(kGame), std::string(kGameListRequest)));
+                            GameDestroyRequest(kGame), "gameend;" + GUIDToStr(kGame)));
     for (const LeagueRequestSeen& request : league.Requests()) EXPECT_FALSE(request.overtook) << request.text;
     EXPECT_TRUE(league.Games().empty());
+}
+
+// A league that stalls every announcement, with five of them queued: a
+// request a window waits for passes them, and the report, which waits for
+// them, gives up within its own deadline.
+TEST_F(LeagueClientTest, AWaitedRequestKeepsItsDeadlineWhateverTheQueueHolds) {
+    LeagueHttpLimits().transferTimeout = std::chrono::milliseconds(1000);
+    LeagueHttpLimits().deadline = std::chrono::milliseconds(2000);
+    league.Script("gameupdate", LeagueFault::Stall);
+    for (int year = 1; year <= 5; ++year) PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", year, "Russian"));
+    TLeagueRequest request;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(request.Ask(LeagueURL, std::string(kGameListRequest)), "0");
+    EXPECT_LT(waited.elapsed(), 1000);
+    waited.restart();
+    EXPECT_EQ(request.Ask(LeagueURL, "gameend;" + GUIDToStr(kGame), LeagueOrder::AfterAnnouncements), "");
+    EXPECT_GE(waited.elapsed(), 1900);
+    EXPECT_LT(waited.elapsed(), 3000);
+    WaitForAsyncPosts();
+    const std::vector<std::string> sent = league.Commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string(kGameListRequest)), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "gameend;" + GUIDToStr(kGame)), 0);
+}
+
+// The program's end gives the league a moment, then drops what is queued and
+// aborts what is on its way: with a stalling league it ends at once.
+TEST_F(LeagueClientTest, TheProgramsEndGivesUpWhatTheLeagueHasNotTaken) {
+    league.Script("gameupdate", LeagueFault::Stall);
+    for (int year = 1; year <= 3; ++year) PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", year, "Russian"));
+    ASSERT_TRUE(league.WaitForRequests(1));
+    QElapsedTimer waited;
+    waited.start();
+    EndLeagueWork(std::chrono::milliseconds(300));
+    EXPECT_LT(waited.elapsed(), 2000);
+    EXPECT_THAT(league.Commands(), ElementsAre(GameUpdateRequest(kGame, "10.0.0.7", 1, "Russian")));
+    // The league is there for the next announcements.
+    league.Script("gameupdate", LeagueFault::None);
+    PostAsync(LeagueURL, GameUpdateRequest(kGame, "10.0.0.7", 4, "Russian"));
+    WaitForAsyncPosts();
+    EXPECT_EQ(league.Commands().back(), GameUpdateRequest(kGame, "10.0.0.7", 4, "Russian"));
 }
 
 TEST_F(LeagueClientTest, ARequestAnswersThroughTheEventLoopAndACancelDropsIt) {
@@ -338,8 +383,25 @@ TEST(LeagueProgram, ServesTheLeagueOnItsPort) {
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].Name, "Big war");
     EXPECT_EQ(games[0].GUID, kGame);
+
+    // A won game moves the ratings, whichever way the report is sent again.
+    EXPECT_EQ(QueryServer(url, PlayerNewRequest("Boris", "secret")), "ok");
+    QueryServer(url, GameUserUpdateRequest(kGame, "Boris"));
+    const std::string report = "gameend;" + GUIDToStr(NewGUID()) + ";Anna;2;1;Boris;Boris;0;0;";
+    for (int sent = 0; sent < 2; ++sent) EXPECT_EQ(QueryServer(url, report), "ok");
+    const auto users = ParseUserRows(QueryServer(url, GameUserListRequest(kGame)));
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_DOUBLE_EQ(users[0].Rating, 1516);
+    EXPECT_DOUBLE_EQ(users[1].Rating, 1484);
+
+    // Each request it took, in a line, passwords starred.
     league.kill();
     league.waitForFinished();
+    const std::string log = league.readAll().toStdString();
+    EXPECT_THAT(log, ::testing::HasSubstr("playernew;Anna;*** -> ok\n"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("secret")));
+    EXPECT_THAT(log, ::testing::HasSubstr(report + " -> ok\n"));
+    EXPECT_THAT(log, ::testing::HasSubstr("gamelist;4.5f -> Big war;"));
 }
 
 }  // namespace

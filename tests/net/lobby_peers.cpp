@@ -91,7 +91,11 @@ LobbyPeer& LobbyBus::Join(const std::string& name) {
     peers.push_back(std::make_unique<LobbyPeer>(*this, nextId_++, name));
     LobbyPeer& peer = *peers.back();
     if (peers.size() == 1) hostId = peer.id;
-    peer.lobby.RunNetworkGame = [&peer] { ++peer.gamesPlayed; };
+    // A game played to its end: its server reports it.
+    peer.lobby.RunNetworkGame = [&peer] {
+        ++peer.gamesPlayed;
+        ReportsGameEnd = GameType == kNetServer;
+    };
     peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
     peer.lobby.League = league;
     for (const auto& other : peers)

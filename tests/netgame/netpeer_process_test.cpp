@@ -428,6 +428,34 @@ TEST_F(NetPeerTest, TheServerAtTheEndOfALeagueGameReportsIt) {
     EXPECT_GT(std::find(sent.begin(), sent.end(), destroy), std::find(sent.begin(), sent.end(), reports[0]));
 }
 
+// The game's server leaves while the league holds its report, and hands the
+// lobby on to the other player, who still reads the game's last screens. The
+// league hears of the game once, as it ended, and of no year after its end.
+TEST_F(NetPeerTest, AServerLeavingDuringItsReportLeavesOneTrueReport) {
+    LeagueTestServer league;
+    league.Script("gameend", LeagueFault::Slow);
+    const TGUID game = NewGUID();
+    league.AddGame({"Duel", game, "127.0.0.1", 0, "Russian", {"Clara"}});
+    const QStringList leagueArgs{"--league", QString::fromStdString(league.Url()), "--game",
+                                 QString::fromStdString(GUIDToStr(game)), "--address", "127.0.0.1"};
+    const QString at = Host(QStringList{"--states", "4", "--map", "50", "--players", "2", "--seed", "31", "--years",
+                                        "3", "--name", "Clara", "--leave-in-report", "1"} +
+                            leagueArgs);
+    Join(at, "Dmitri", leagueArgs + QStringList{"--slow-end", "1"});
+    Finish();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    const std::vector<std::string> reports = league.GameEndReports();
+    ASSERT_EQ(reports.size(), 1u);
+    // A draw in year 120: nobody left the game, nobody survived alone.
+    EXPECT_THAT(reports[0], ::testing::MatchesRegex("gameend;[0-9A-F-]{36}(;(Clara|Dmitri);0;[0-9]+;[A-Za-z,]*){2}"));
+    const std::vector<std::string> sent = league.Commands();
+    const auto report = std::find(sent.begin(), sent.end(), reports[0]);
+    for (auto later = report; later != sent.end(); ++later) {
+        if (later->rfind("gameupdate;", 0) != 0) continue;
+        EXPECT_THAT(*later, ::testing::HasSubstr(";0;Russian")) << *later;
+    }
+}
+
 // A host with a player still to come, left behind by a test process that ends
 // without its teardown (a crash, the runner's time limit).
 void StartAHostAndEnd() {

@@ -62,6 +62,7 @@ public:
     std::vector<std::string> calls;
     std::function<void()> duringMove;
     std::function<void()> duringWait;  // while waiting for the others
+    std::function<void()> duringClientWait;  // while waiting for the server's state
     MoveResult moveResult = MoveResult::Pass;
     bool confirm = false;  // the answer to every question
     std::function<void()> duringQuestion;
@@ -69,6 +70,7 @@ public:
     void Wait(WaitPage page, TWaitingList& list) override {
         calls.push_back("wait " + std::to_string(static_cast<int>(page)));
         if (page == WaitPage::ServerWait && duringWait) duringWait();
+        if (page == WaitPage::ClientWait && duringClientWait) duringClientWait();
         if (!list.Tick(page)) GameStopFlag = kAbortedWaiting;
     }
     MoveResult PlayOwnMove(int state) override {
@@ -272,6 +274,48 @@ TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
     EXPECT_THAT(chat.lines[0], StartsWith("<Boris> "));
     // The notice is the game's, not a line Boris said.
     EXPECT_THAT(chat.lines[1], AllOf(Not(StartsWith("<")), HasSubstr("Boris"), HasSubstr("«Загрузить игру»")));
+}
+
+// The server's last year comes: Boris has taken the whole map, Anna's state
+// with it. While she reads her lose screen the game's server hands her the
+// lobby and leaves: her screens still tell the game as it ended (a person
+// won), the charts come once, nobody "closed" it, and its report is not hers.
+TEST_F(NetworkGameLoopTest, AnEndedGameStaysAsItEndedWhenItsServerLeavesAfterIt) {
+    CreateLanguage(ProgramFolder() + "/marvolt.INI");
+    ChatLines chat;
+    SetProtocolWindows(&chat);
+    struct LeaveAtLoseScreen : HeadlessHost {
+        void ShowLoseScreen(int state) override {
+            GameType = kNetServer;  // the lobby's role, as the departing server hands it on
+            ServerPlayerID = 101;
+            PlayerLeftSession(102, "Boris");
+            HeadlessHost::ShowLoseScreen(state);
+        }
+    } screens;
+    SetHost(&screens);
+    GameType = kNetClient;
+    ServerPlayerID = 102;
+    AcceptFullInf = 1;  // the first year's state
+    ui.duringWait = [] { mGos[2].TurnEndMark = kTurnEnded; };
+    int years = 0;
+    ui.duringClientWait = [&] {
+        if (++years != 2) return;
+        ASSERT_TRUE(ConquerState(1) && ConquerState(3));
+        AcceptHalfInf = 1;
+    };
+    RunNetworkGame();
+    SetProtocolWindows(nullptr);
+    const std::vector<std::string> messages = screens.Texts(HostCall::Message);
+    FreeLanguage();
+    EXPECT_EQ(screens.Count(HostCall::LoseScreen), 1);
+    EXPECT_EQ(screens.Count(HostCall::WinScreen), 1);
+    EXPECT_EQ(screens.Count(HostCall::Charts), 1);
+    EXPECT_THAT(messages, Not(Contains(HasSubstr("Машина"))));
+    EXPECT_EQ(mGos[2].HumanPlayer, 102u);
+    EXPECT_EQ(mGos[2].PlayerName.utf8(), "Boris");
+    EXPECT_THAT(chat.lines, IsEmpty());
+    EXPECT_FALSE(ReportsGameEnd);
+    EXPECT_FALSE(GameResultFixed);  // departures count again once the loop has ended
 }
 
 // Every year the server writes its autosave before the year goes out, so a

@@ -89,7 +89,8 @@ TConnect::~TConnect() {
     Chat().LocalPlayerName = nullptr;
     Chat().SendToAll = nullptr;
     NetPlay1.Close();
-    WaitForAsyncPosts();  // the league hears of the closed game before the program ends
+    // The league hears of the closed game, unless it keeps the program waiting.
+    EndLeagueWork(kLeagueGraceAtExit);
     SetProtocolWindows(nullptr);
     SetPeerLink(nullptr);
 }
@@ -315,7 +316,8 @@ void TConnect::hideEvent(QHideEvent* event) {
 
 void TConnect::closeEvent(QCloseEvent* event) {
     ++closings_;
-    league_.Waits().Cancel();
+    // What was sent goes on: the league may still take the game's report.
+    league_.Waits().StopWaiting();
     Lobby.Leave();
     TModalForm::closeEvent(event);
 }

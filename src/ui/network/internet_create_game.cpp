@@ -24,7 +24,6 @@ TInternetCreateGame::TInternetCreateGame(QWidget* parent) : TModalForm(parent) {
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
     EditName->setGeometry(12, 34, 276, 22);
-    EditName->setMaxLength(static_cast<int>(kLeagueGameNameLength));
     ButCreate = new QPushButton(this);
     ButCreate->setObjectName("ButCreate");
     ButCreate->setGeometry(84, 72, 100, 25);

@@ -32,9 +32,10 @@ constexpr int kListTicksMs = 300;
 
 QString GroupCaption(int32_t id) { return QStringLiteral("   %1   ").arg(LanguageText(id, "")); }
 
-// What the player may type in a field, in a tooltip, with its length as the edit's hint.
+// What the player may type in a field, in a tooltip, with its length as the
+// edit's hint. The edit takes more: a longer text is refused with the rule,
+// never cut and sent as cut.
 void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
-    edit->setMaxLength(static_cast<int>(length));
     edit->setToolTip(QString::fromStdString(rule));
     edit->setPlaceholderText(QString::fromStdString(Format(GetText(3273, "до %s знаков"), {std::to_string(length)})));
 }
@@ -260,7 +261,7 @@ void TInternetGames::ListArrived(const std::string& result) {
         ButNewGame->show();
         gameList_ = ParseGameRows(result);
         const int count = static_cast<int>(gameList_.size());
-        LabelCom->setText(LanguageText(3152, "Найдено игр : ") + QString::number(count));
+        LabelCom->setText(LanguageText(3152, "Найдено игр: ") + QString::number(count));
         ButJoin->setVisible(count > 0);
         GridGameList->SetRowCount(std::max(2, count + 1));
     }

@@ -273,7 +273,8 @@ void TPreference::ButtonAddClick(QObject*) {
         return ShowMessageBox(Format(GetText(3268, "«%s» — не адрес сервера лиги. Адрес начинается с http:// или https:// и называет "
                                                    "компьютер, например https://league.example.org/marvolt.php"),
                                      {NewServerEdit->text().toStdString()}));
-    LeagueServerBox->addItem(NewServerEdit->text());
+    // The list shows the scheme the league is reached by, also where none was typed.
+    LeagueServerBox->addItem(QString::fromStdString(UsedHttpUrl(NewServerEdit->text().toStdString())));
     LeagueServerBox->setCurrentIndex(LeagueServerBox->count() - 1);
 }
 

@@ -72,9 +72,11 @@ void ShowResultScreen(int state, TProc::Page page) {
     auto* proc = qobject_cast<TProc*>(Form(FormId::Proc));
     if (IsState(state)) CurrentPlayerName = mGos[state].PlayerName.utf8();
     AlignFormsTo(Form(FormId::Main));
-    // The winner is called to the screen by name; a fallen player is never told
-    // it is his move, his lose page names him.
-    if (page == TProc::kWinPage) {
+    // The winner at a shared computer is called to the screen by name; a
+    // fallen player is never told it is his move, his lose page names him, and
+    // neither is a network game's winner, who has a screen of his own.
+    const bool networkGame = GameType == kNetServer || GameType == kNetClient;
+    if (page == TProc::kWinPage && !networkGame) {
         Host().ShowYourMoveScreen();
         AlignFormsTo(Form(FormId::SelectMan));
     }

@@ -388,7 +388,10 @@ std::vector<QString> PlayALeagueGame(TConnect& lobby, LeagueTestServer& league, 
 
     lobby.NetPlay1.OpenSession(true, "Марволт", "Anna");
     lobby.Lobby.Shown();
-    lobby.Lobby.RunNetworkGame = [&] { played = true; };
+    lobby.Lobby.RunNetworkGame = [&] {
+        played = true;
+        ReportsGameEnd = true;  // the game ended with this server
+    };
     QTimer::singleShot(0, &lobby, [&] {
         lobby.CreateMap->Click();
         lobby.StartCheck->SetStateOn(true);

@@ -115,7 +115,7 @@ TEST_F(LeagueDialogsTest, HallWithoutGames) {
     EXPECT_EQ(hall_->CBAddress->count(), 2);
     EXPECT_EQ(hall_->CBAddress->itemText(0), "127.0.0.1");
     EXPECT_EQ(LocalIPAddress, "10.0.0.5");  // the last entry is preselected
-    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр : 0");
+    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр: 0");
     EXPECT_FALSE(hall_->TimerUpdate->isActive());
     EXPECT_TRUE(hall_->ButNewGame->isVisible());
     EXPECT_TRUE(hall_->SpeedPlayerNew->isVisible());
@@ -130,7 +130,7 @@ TEST_F(LeagueDialogsTest, HallWithoutGames) {
 TEST_F(LeagueDialogsTest, HallWithThreeGames) {
     AddGames(3);
     OpenHall();
-    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр : 3");
+    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр: 3");
     EXPECT_TRUE(hall_->ButJoin->isVisible());
     EXPECT_EQ(hall_->GridGameList->RowCount(), 4);
     ASSERT_EQ(hall_->GameList().size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(LeagueDialogsTest, ShownModallyTheTimerBringsTheListAndCloseGivesUp) {
     });
     watch.start(10);
     EXPECT_EQ(hall_->ShowModal(), mrCancel);
-    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр : 1");
+    EXPECT_EQ(hall_->LabelCom->text(), "Найдено игр: 1");
     EXPECT_FALSE(hall_->ListBusy());
 }
 
@@ -345,19 +345,27 @@ TEST_F(LeagueDialogsTest, FieldLengthsAndTheLanguageColumn) {
     league_->AddGame({"Game1", kGames[0], "10.0.0.1", 0, "English", {"Host1"}});
     league_->AddGame({"Game2", kGames[1], "10.0.0.2", 0, "Klingon", {"Host2"}});
     OpenHall();
-    EXPECT_EQ(hall_->EditName->maxLength(), 13);
-    EXPECT_EQ(hall_->EditPassword->maxLength(), 15);
     EXPECT_EQ(hall_->EditName->placeholderText(), "до 13 знаков");
     EXPECT_EQ(hall_->EditPassword->placeholderText(), "до 15 знаков");
     EXPECT_THAT(hall_->EditPassword->toolTip().toStdString(), ::testing::HasSubstr("от 1 до 15"));
 
-    // A name of the session's 13 characters can be typed, registered and used.
+    // A character too many is kept as typed and refused with the limits, never cut and sent.
     league_->AddPlayer("Thirteen_char", "fifteen_chars_x");
     QTest::keyClicks(hall_->EditName, "Thirteen_chars");
     QTest::keyClicks(hall_->EditPassword, "fifteen_chars_xy");
-    EXPECT_EQ(hall_->EditName->text(), "Thirteen_char");
-    EXPECT_EQ(hall_->EditPassword->text(), "fifteen_chars_x");
+    EXPECT_EQ(hall_->EditName->text(), "Thirteen_chars");
     hall_->GridGameList->SetRow(1);
+    const size_t sent = league_->Requests().size();
+    Press(&TInternetGames::ButJoinClick);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_THAT(messages[0], ::testing::HasSubstr("от 1 до 13"));
+    EXPECT_THAT(messages[0], ::testing::HasSubstr("от 1 до 15"));
+    EXPECT_EQ(league_->Requests().size(), sent);
+    EXPECT_NE(hall_->ModalResult(), mrYes);
+
+    // The session's 13 characters and the league's 15 are taken and used.
+    QTest::keyClick(hall_->EditName, Qt::Key_Backspace);
+    QTest::keyClick(hall_->EditPassword, Qt::Key_Backspace);
     Press(&TInternetGames::ButJoinClick);
     EXPECT_EQ(hall_->ModalResult(), mrYes);
     EXPECT_EQ(LeaguePlayerName, "Thirteen_char");
@@ -464,10 +472,14 @@ TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     dialog.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
     dialog.show();
     EXPECT_EQ(dialog.NameTitle->text(), "Название игры:");
-    EXPECT_EQ(dialog.EditName->maxLength(), 24);
+    const std::string refusal = "Имя не правельно\nНазвание игры: от 1 до 24 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
     dialog.EditName->setText("bad.name");
     dialog.ButCreateClick();
-    EXPECT_THAT(shown, ElementsAre("Имя не правельно\nНазвание игры: от 1 до 24 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
+    dialog.EditName->clear();
+    QTest::keyClicks(dialog.EditName, "Twenty five characters xx");  // one too many: refused whole
+    EXPECT_EQ(dialog.EditName->text().size(), 25);
+    dialog.ButCreateClick();
+    EXPECT_THAT(shown, ElementsAre(refusal, refusal));
     EXPECT_EQ(dialog.ModalResult(), mrNone);
     dialog.EditName->setText("Big war");
     dialog.ButCreateClick();

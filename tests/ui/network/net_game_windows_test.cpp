@@ -7,6 +7,7 @@
 #include "engine/game_data.h"
 #include "league_test_server.h"
 #include "net/league_client.h"
+#include "net/lobby_league_client.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "support/wire/league_address.h"
@@ -83,6 +84,30 @@ TEST_F(MainNetworkTest, TheHeartbeatTellsTheLeagueTheGamesAddressAndYear) {
     WaitForAsyncPosts();
     const std::string update = "gameupdate;" + GUIDToStr(NetGameGUID) + ";10.0.0.7;";
     EXPECT_THAT(league.Commands(), ::testing::ElementsAre(update + "42;Russian", update + "0;Russian"));
+    LeagueURL.clear();
+    LocalIPAddress.clear();
+}
+
+// Back on the title screen after a league game's session closed, the
+// heartbeat has nothing to tell; a new session of a game announces it again.
+TEST_F(MainNetworkTest, NoHeartbeatOutlivesTheGamesSession) {
+    LeagueTestServer league;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("12345678-9ABC-DEF0-1234-56789ABCDEF0");
+    LocalIPAddress = "10.0.0.7";
+    InternetGame = 1;
+    GameType = kNetServer;
+    TLobbyLeagueClient lobby;
+    lobby.SessionOpened("Anna");
+    lobby.SessionClosed();
+    network.PostGameUpdate();
+    WaitForAsyncPosts();
+    const std::string game = GUIDToStr(NetGameGUID);
+    EXPECT_THAT(league.Commands(), ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0", "gamedestroy;" + game));
+    lobby.SessionOpened("Anna");
+    network.PostGameUpdate();
+    WaitForAsyncPosts();
+    EXPECT_EQ(league.Commands().back(), "gameupdate;" + game + ";10.0.0.7;0;Russian");
     LeagueURL.clear();
     LocalIPAddress.clear();
 }

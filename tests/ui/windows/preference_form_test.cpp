@@ -244,6 +244,8 @@ TEST_F(PreferenceTest, ServersAreAddedAndDeletedAfterAQuestion) {
     EXPECT_EQ(form.LeagueServerBox->count(), 3);
     EXPECT_EQ(form.LeagueServerBox->currentIndex(), 2);
     EXPECT_EQ(form.NewServerEdit->text(), "second");
+    // Typed without a scheme, it is listed with the one it is reached by.
+    EXPECT_EQ(form.LeagueServerBox->itemText(2), "https://second");
 
     // An address no league request could go to is refused, and the player is told why.
     for (const char* nonsense : {"ftp://league.example.org/marvolt.php", "http://", "league server", "http://a b/x"}) {
@@ -259,7 +261,7 @@ TEST_F(PreferenceTest, ServersAreAddedAndDeletedAfterAQuestion) {
     QString question;
     AnswerNextMessageBox(QMessageBox::No, &question);
     form.ButtonDelete->Click();
-    EXPECT_EQ(question, "Delete second?");
+    EXPECT_EQ(question, "Delete https://second?");
     EXPECT_EQ(form.LeagueServerBox->count(), 3);
 
     AnswerNextMessageBox(QMessageBox::Yes, &question);

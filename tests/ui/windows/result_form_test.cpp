@@ -93,6 +93,12 @@ TEST_F(ResultScreen, TheWinPageIsBlueAndLeavesNoOldLinesBehind) {
     // The winner is called to the screen first; the loser was not.
     EXPECT_EQ(host.Texts(HostCall::YourMoveScreen), (std::vector<std::string>{"Ольга"}));
     EXPECT_EQ(BattleDefender, 3);
+    // Over a network each player has his own screen, and after "the game is over" no move is his.
+    for (const uint8_t network : {kNetServer, kNetClient}) {
+        GameType = network;
+        RunScreen(ShowWinScreen, 3, [](TProc& proc) { EXPECT_EQ(proc.Pages->currentIndex(), TProc::kWinPage); });
+    }
+    EXPECT_EQ(host.Texts(HostCall::YourMoveScreen).size(), 1u);
 }
 
 TEST_F(ResultScreen, TextsComeFromTheLanguageOnlyAndGlyphsFromTheIconSheet) {
