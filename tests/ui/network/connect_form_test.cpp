@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QMessageBox>
@@ -470,6 +471,29 @@ TEST_F(ConnectFormTest, AnExitWhileTheLeagueHoldsTheReportLeavesForGood) {
                 ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0",
                                        "gameupdate;" + game + ";10.0.0.5;0;Russian",
                                        ::testing::StartsWith("gameend;"), "gamedestroy;" + game));
+}
+
+// The program ends while a league takes nothing it is told: the lobby's
+// window goes within seconds, and what the league did not take is given up.
+TEST_F(ConnectFormTest, TheProgramsEndDoesNotWaitForASilentLeague) {
+    LeagueTestServer league;
+    league.Script("gameupdate", LeagueFault::Stall);
+    league.Script("gamedestroy", LeagueFault::Stall);
+    InternetGame = 1;
+    LeagueURL = league.Url();
+    NetGameGUID = StrToGUID("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+    LocalIPAddress = "10.0.0.5";
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Anna");
+    lobby->Lobby.Shown();
+    lobby->NetPlay1.Close();
+    QElapsedTimer ending;
+    ending.start();
+    lobby.reset();
+    EXPECT_LT(ending.elapsed(), 5000);
+    WaitForAsyncPosts();
+    EXPECT_THAT(league.Commands(), ::testing::Not(::testing::Contains(::testing::StartsWith("gamedestroy;"))));
+    LeagueURL.clear();
+    LocalIPAddress.clear();
 }
 
 }  // namespace
