@@ -209,15 +209,17 @@ PeerSession::Peer* PeerSession::FindPeer(uint64_t serial) {
 void PeerSession::SendTo(uint64_t serial, const std::vector<uint8_t>& frame, uint32_t relayedFrom) {
     Peer* peer = FindPeer(serial);
     if (!peer || peer->overflowing) return;
+    std::set<uint32_t> passed;
     while (peer->link->UnsentBytes() + frame.size() > limits_.maxUnsentBytes) {
         // Whoever most of it waits for fills the output: he goes, and so does what of his waits.
-        const uint32_t flooder = role_ == Role::Host ? MostWaitingAt(*peer) : 0;
+        const uint32_t flooder = role_ == Role::Host ? MostWaitingAt(*peer, passed) : 0;
         if (flooder == 0) {
             // A peer that does not take what it is sent would make this one hold it all.
             peer->overflowing = true;
             Defer([this, serial] { DropStalled(serial, "it takes too little of what it is sent"); });
             return;
         }
+        passed.insert(flooder);
         DropFlooder(flooder, "its messages filled a player's output");
         if (flooder == relayedFrom) return;
     }

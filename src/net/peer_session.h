@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,8 +211,8 @@ private:
     void CheckReaders(int64_t now);
     void DropFlooders(int64_t now);
     // At a receiver whose output is full: the player with most waiting there
-    // (not one being dropped already), 0 when none of it is another player's.
-    uint32_t MostWaitingAt(Peer& receiver);
+    // (not one being dropped already, nor one `passed`), 0 when none is left.
+    uint32_t MostWaitingAt(Peer& receiver, const std::set<uint32_t>& passed);
     // Drops a player for his flood (from the event loop: the caller may be
     // walking the links); at once, nothing more of his is relayed and what of
     // his the others have not begun to receive is thrown away.

@@ -6,6 +6,7 @@
 // who has read meanwhile is dropped, and what of his has not gone out is
 // thrown away. A player is dropped as a reader only when he takes nothing at
 // all for far longer than an ordinary stall.
+#include <set>
 #include <unordered_set>
 
 #include "net/peer_session.h"
@@ -101,12 +102,12 @@ void PeerSession::DropFlooders(int64_t now) {
     for (uint32_t player : flooders) DropFlooder(player, "its messages kept waiting at the others too long");
 }
 
-uint32_t PeerSession::MostWaitingAt(Peer& receiver) {
+uint32_t PeerSession::MostWaitingAt(Peer& receiver, const std::set<uint32_t>& passed) {
     CountTaken(receiver);
     uint32_t sender = 0;
     size_t most = 0;
     for (const auto& [player, bytes] : receiver.waitingFrom)
-        if (bytes > most && !Flooded(player)) {
+        if (bytes > most && passed.count(player) == 0 && !Flooded(player)) {
             most = bytes;
             sender = player;
         }
@@ -123,10 +124,11 @@ bool PeerSession::Flooded(uint32_t player) const {
 void PeerSession::DropFlooder(uint32_t player, const std::string& why) {
     const auto member = members_.find(player);
     Peer* sender = member == members_.end() ? nullptr : FindPeer(member->second.peer);
-    if (!sender || sender->flooded) return;
+    if (sender && sender->flooded) return;
+    for (auto& [serial, receiver] : peers_) DiscardRelayedFrom(*receiver, player);
+    if (!sender) return;  // gone already, but for what of his still waited
     sender->flooded = true;
     sender->link->SetReading(false);
-    for (auto& [serial, receiver] : peers_) DiscardRelayedFrom(*receiver, player);
     Defer([this, serial = member->second.peer, why] { DropStalled(serial, why); });
 }
 

@@ -76,6 +76,39 @@ TEST_F(FloodTest, AMemberThatStopsReadingIsDroppedAtTheCap) {
     EXPECT_THAT(boris->Take(), ElementsAre("from Anna: still here"));
 }
 
+// A member who is sent more than her output holds while she is not reading:
+// the player with most of it waiting there is dropped, and what of his had
+// not gone out to her is thrown away; she stays, and so does what another
+// player sent her.
+TEST_F(FloodTest, AtTheCapTheBiggestSenderGoesNotTheMemberHeSendsTo) {
+    RawPeer vera(network, session), mallory(network, session);
+    const uint32_t veraId = vera.JoinAs(network, session, "Vera");
+    ASSERT_NE(mallory.JoinAs(network, session, "Mallory"), 0u);
+    vera.link->SetReading(false);
+    vera.frames.clear();
+    boris->Send(veraId, "hello");
+    const std::string block(64 * 1024, 'x');
+    for (int i = 0; i < 8; ++i) {
+        mallory.Send(SendFrame(veraId, block));
+        network.Settle();
+    }
+    EXPECT_TRUE(mallory.closed);
+    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("its messages filled a player's output")));
+    vera.link->SetReading(true);
+    network.Settle();
+    EXPECT_FALSE(vera.closed);
+    std::vector<std::string> delivered;
+    for (const Frame& frame : vera.frames)
+        if (frame.kind == FrameKind::Deliver) {
+            const DataBody data = DecodeData(frame.body);
+            delivered.emplace_back(data.payload.begin(), data.payload.end());
+        }
+    ASSERT_FALSE(delivered.empty());
+    EXPECT_EQ(delivered.front(), "hello");
+    EXPECT_LT(std::count(delivered.begin(), delivered.end(), block), 4);
+    EXPECT_THAT(host->PlayerNames(), UnorderedElementsAre("Anna", "Boris", "Vera"));
+}
+
 // Thousands of tiny frames in one piece do not keep the host from the others.
 TEST_F(FloodTest, AFloodOfTinyFramesTakesItsTurnWithTheOthers) {
     RawPeer mallory(network, session);
