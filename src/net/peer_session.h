@@ -217,7 +217,8 @@ private:
     // walking the links); at once, nothing more of his is relayed and what of
     // his the others have not begun to receive is thrown away.
     void DropFlooder(uint32_t player, const std::string& why);
-    bool Flooded(uint32_t player) const;
+    // The host's link to a player; nullptr when he has none (any more).
+    Peer* LinkOf(uint32_t player);
     // A receiver going: what waited at her no longer counts against those it came from.
     void RestartFloodClocks(const Peer& receiver);
     void DiscardRelayedFrom(Peer& receiver, uint32_t sender);

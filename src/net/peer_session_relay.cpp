@@ -107,37 +107,32 @@ uint32_t PeerSession::MostWaitingAt(Peer& receiver, const std::set<uint32_t>& pa
     uint32_t sender = 0;
     size_t most = 0;
     for (const auto& [player, bytes] : receiver.waitingFrom)
-        if (bytes > most && passed.count(player) == 0 && !Flooded(player)) {
+        if (const Peer* link = LinkOf(player);
+            bytes > most && passed.count(player) == 0 && !(link && link->flooded)) {
             most = bytes;
             sender = player;
         }
     return sender;
 }
 
-bool PeerSession::Flooded(uint32_t player) const {
+PeerSession::Peer* PeerSession::LinkOf(uint32_t player) {
     const auto member = members_.find(player);
-    if (member == members_.end() || member->second.peer == 0) return false;
-    const auto peer = peers_.find(member->second.peer);
-    return peer != peers_.end() && peer->second->flooded;
+    return member == members_.end() ? nullptr : FindPeer(member->second.peer);
 }
 
 void PeerSession::DropFlooder(uint32_t player, const std::string& why) {
-    const auto member = members_.find(player);
-    Peer* sender = member == members_.end() ? nullptr : FindPeer(member->second.peer);
+    Peer* sender = LinkOf(player);
     if (sender && sender->flooded) return;
     for (auto& [serial, receiver] : peers_) DiscardRelayedFrom(*receiver, player);
     if (!sender) return;  // gone already, but for what of his still waited
     sender->flooded = true;
     sender->link->SetReading(false);
-    Defer([this, serial = member->second.peer, why] { DropStalled(serial, why); });
+    Defer([this, serial = members_.at(player).peer, why] { DropStalled(serial, why); });
 }
 
 void PeerSession::RestartFloodClocks(const Peer& receiver) {
-    for (const auto& [player, bytes] : receiver.waitingFrom) {
-        const auto member = members_.find(player);
-        Peer* sender = member == members_.end() ? nullptr : FindPeer(member->second.peer);
-        if (sender && sender->floodingSince != 0) sender->floodingSince = Now();
-    }
+    for (const auto& [player, bytes] : receiver.waitingFrom)
+        if (Peer* sender = LinkOf(player); sender && sender->floodingSince != 0) sender->floodingSince = Now();
 }
 
 void PeerSession::DiscardRelayedFrom(Peer& receiver, uint32_t sender) {
