@@ -4,6 +4,7 @@
 
 #include "engine/map_squares.h"
 #include "engine/messages.h"
+#include "engine/network_seats.h"
 
 namespace mv {
 
@@ -61,6 +62,7 @@ void ResetGameData() {
     MesList.Clear();
     BattleAttacker = BattleDefender = 0;
     Map.reset();
+    NetworkSeats = TNetworkSeats{};
 }
 
 }  // namespace mv

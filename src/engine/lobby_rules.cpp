@@ -105,40 +105,91 @@ bool IsPlayerInGame(std::string_view name, uint32_t id) {
     return false;
 }
 
-ResumeMatch MatchSavedGamePlayers(const std::vector<LobbyPlayer>& players, uint32_t localId) {
-    const int saved = CountActivePlayers();
+SavedSeats ReadSavedSeats() {
+    SavedSeats seats;
     std::string listA;
     std::string listB;
-    int numberA = 0;
     int numberB = 0;
     for (int s = 1; s <= States(); ++s) {
         if (mGos[s].Alive == 0) continue;
         const std::string name = mGos[s].PlayerName.utf8();
-        if (mGos[s].HumanPlayer != 0)
-            listA += std::to_string(++numberA) + ". " + name + "\n\r";
-        else if (!name.empty())
+        if (mGos[s].HumanPlayer != 0) {
+            seats.waited.push_back(s);
+            listA += std::to_string(seats.waited.size()) + ". " + name + "\n\r";
+        } else if (!name.empty()) {
             listB += std::to_string(++numberB) + ". " + name + "\n\r";
-    }
-    ResumeMatch match;
-    match.listMessage = GetText(3133, "") + listA;
-    if (!listB.empty()) match.listMessage += GetText(3134, "") + listB;
-
-    for (int s = 1; s <= States(); ++s) mGos[s].HumanPlayer = 0;
-    int placed = 0;
-    for (const LobbyPlayer& player : players) {
-        for (int s = 1; s <= States(); ++s) {
-            if (mGos[s].Alive == 0 || mGos[s].HumanPlayer != 0 ||
-                !SameNameIgnoringCase(mGos[s].PlayerName.utf8(), player.name))
-                continue;
-            mGos[s].HumanPlayer = player.id;
-            ++placed;
-            if (player.id == localId) match.localHasState = true;
-            break;
         }
+        if (name.empty()) continue;
+        seats.open.push_back(s);
+        seats.names.push_back(name);
     }
-    const int here = static_cast<int>(players.size());
-    match.mismatch = here != placed || here != saved;
+    seats.listMessage = GetText(3133, "") + listA;
+    if (!listB.empty()) seats.listMessage += GetText(3134, "") + listB;
+    return seats;
+}
+
+namespace {
+
+// The first open state without an owner that `fits`, or 0.
+template <class Fits>
+int FreeOpenState(const SavedSeats& seats, Fits fits) {
+    for (const int s : seats.open)
+        if (mGos[s].HumanPlayer == 0 && fits(s)) return s;
+    return 0;
+}
+
+bool CarriesName(int s, const std::string& name) { return SameNameIgnoringCase(mGos[s].PlayerName.utf8(), name); }
+
+}  // namespace
+
+SeatMatch SeatResumedPlayers(const SavedSeats& seats, const std::vector<LobbyPlayer>& players, uint32_t localId) {
+    for (int s = 1; s <= States(); ++s) mGos[s].HumanPlayer = 0;
+    SeatMatch match;
+    const auto seat = [&](const LobbyPlayer& player, int s) {
+        mGos[s].HumanPlayer = player.id;
+        match.seated.emplace_back(player.id, s);
+    };
+    const auto seated = [&](uint32_t id) {
+        return std::any_of(match.seated.begin(), match.seated.end(), [&](const auto& p) { return p.first == id; });
+    };
+    // The local player loaded the game from his own file.
+    for (const LobbyPlayer& player : players)
+        if (player.id == localId)
+            if (const int s = FreeOpenState(seats, [&](int s) { return CarriesName(s, player.name); }); s != 0) {
+                seat(player, s);
+                match.localHasState = true;
+            }
+    for (const LobbyPlayer& player : players) {
+        if (player.id == localId || !IsKnownSeatKey(player.seatKey)) continue;
+        const int s = FreeOpenState(seats, [&](int s) { return NetworkSeats.Keys[s] == player.seatKey; });
+        if (s == 0) continue;
+        seat(player, s);
+        mGos[s].PlayerName.assignUtf8(player.name);
+    }
+    for (const LobbyPlayer& player : players) {
+        if (seated(player.id) || player.id == localId) continue;
+        const int s = FreeOpenState(seats, [&](int s) { return !IsKnownSeatKey(NetworkSeats.Keys[s]) && CarriesName(s, player.name); });
+        if (s != 0)
+            seat(player, s);
+        else if (std::any_of(seats.names.begin(), seats.names.end(),
+                             [&](const std::string& name) { return SameNameIgnoringCase(name, player.name); }))
+            match.refused.push_back(player);
+    }
+    // A state keeps its saved name until its player takes it, also when he came and went.
+    for (std::size_t i = 0; i < seats.open.size(); ++i)
+        if (mGos[seats.open[i]].HumanPlayer == 0) mGos[seats.open[i]].PlayerName.assignUtf8(seats.names[i]);
+    for (const int s : seats.waited)
+        if (mGos[s].HumanPlayer == 0) match.missing.push_back(s);
     return match;
+}
+
+void KeepSeatKeys(const std::vector<LobbyPlayer>& players) {
+    for (int s = 1; s <= States(); ++s) {
+        if (mGos[s].HumanPlayer == 0) continue;
+        for (const LobbyPlayer& player : players)
+            if (player.id == mGos[s].HumanPlayer) NetworkSeats.Keys[s] = player.seatKey;
+    }
+    NetworkSeats.Known = true;
 }
 
 }  // namespace mv

@@ -4,8 +4,11 @@
 // behind, and which session players take which states of a resumed game.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
+
+#include "engine/network_seats.h"
 
 namespace mv {
 
@@ -13,6 +16,7 @@ namespace mv {
 struct LobbyPlayer {
     uint32_t id = 0;
     std::string name;  // UTF-8
+    TSeatKey seatKey{};  // what his session secret hashes to; zero when unknown
 };
 
 struct StateDrawRules {
@@ -54,15 +58,32 @@ int CountActivePlayers();
 // Some living state is owned by `id` and carries `name` (case-blind).
 bool IsPlayerInGame(std::string_view name, uint32_t id);
 
-// Who takes which state of a saved game that has just been loaded.
-struct ResumeMatch {
+// The states of a saved network game its players may come back to, read
+// right after the load (before anyone is seated).
+struct SavedSeats {
     std::string listMessage;  // the saved players, and those the computer played
-    bool mismatch = false;    // not every saved player is here, or not every player found a state
+    std::vector<int> waited;  // living states a player held when the game was saved
+    std::vector<int> open;    // living states with a player's name: the waited ones and the computer's
+    std::vector<std::string> names;  // of each open state, as saved
+};
+SavedSeats ReadSavedSeats();
+
+struct SeatMatch {
     bool localHasState = false;
+    std::vector<int> missing;           // waited states nobody here holds
+    std::vector<LobbyPlayer> refused;   // bear a saved player's name but got no state
+    std::vector<std::pair<uint32_t, int>> seated;  // player id, state
 };
 
-// Clears every owner, then gives each player, in order, the first living state
-// carrying his name (case-blind).
-ResumeMatch MatchSavedGamePlayers(const std::vector<LobbyPlayer>& players, uint32_t localId);
+// Gives the open states of a loaded game to the players here, anew each time
+// the session changes. A state whose holder is known goes only to the player
+// with his key (under the name he has now); one saved without a key, and the
+// local player's own, to the first player of its name (case-blind). Every
+// other state is left without an owner, under the name it was saved with.
+SeatMatch SeatResumedPlayers(const SavedSeats& seats, const std::vector<LobbyPlayer>& players, uint32_t localId);
+
+// The keys of the players who hold states now, for the next save; a state
+// whose holder is not here keeps the key it had.
+void KeepSeatKeys(const std::vector<LobbyPlayer>& players);
 
 }  // namespace mv

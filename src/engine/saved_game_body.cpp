@@ -83,6 +83,7 @@ void CaptureSavedGame(TSavedGame& out) {
     out.SaveCount = SaveCount;
     out.DifficultyLevel = DifficultyLevel;
     out.Checksum = 0;
+    out.Seats = GameType == kLocalGame ? TNetworkSeats{} : NetworkSeats;
 }
 
 void CommitSavedGame(const TSavedGame& game) {
@@ -91,7 +92,35 @@ void CommitSavedGame(const TSavedGame& game) {
     NextHumanToMove = game.CurrentHuman;
     SaveCount = game.SaveCount;
     DifficultyLevel = game.DifficultyLevel;
+    NetworkSeats = game.Seats;
 }
+
+namespace {
+
+constexpr std::array<uint8_t, 4> kSeatsTagBytes = {'S', 'E', 'A', 'T'};
+constexpr uint8_t kMaxTurnDelay = 10;
+
+void WriteSeats(std::vector<uint8_t>& body, const TNetworkSeats& seats) {
+    const std::size_t at = body.size();
+    body.resize(at + SB::kSeatsBytes);
+    WriteAt(body, at + SB::kSeatsTag, kSeatsTagBytes);
+    WriteAt(body, at + SB::kSeatsTurnDelay, seats.TurnDelay);
+    WriteAt(body, at + SB::kSeatKeys, seats.Keys);
+}
+
+SavedGameBodyError ReadSeats(std::span<const uint8_t> seats, TNetworkSeats& out) {
+    out = TNetworkSeats{};
+    if (seats.empty()) return SavedGameBodyError::None;
+    std::array<uint8_t, 4> tag{};
+    ReadAt(seats, SB::kSeatsTag, tag);
+    ReadAt(seats, SB::kSeatsTurnDelay, out.TurnDelay);
+    ReadAt(seats, SB::kSeatKeys, out.Keys);
+    if (tag != kSeatsTagBytes || out.TurnDelay > kMaxTurnDelay) return SavedGameBodyError::BadSeats;
+    out.Known = true;
+    return SavedGameBodyError::None;
+}
+
+}  // namespace
 
 std::vector<uint8_t> WriteSavedGameBody(const TSavedGame& game) {
     std::vector<uint8_t> body(SB::kMessages + game.Messages.size() * sizeof(TMesRec));
@@ -120,6 +149,7 @@ std::vector<uint8_t> WriteSavedGameBody(const TSavedGame& game) {
     WriteAt(body, SB::kMessageCount, static_cast<int32_t>(game.Messages.size()));
     if (!game.Messages.empty())
         std::memcpy(body.data() + SB::kMessages, game.Messages.data(), game.Messages.size() * sizeof(TMesRec));
+    if (game.Seats.Known) WriteSeats(body, game.Seats);
     return body;
 }
 
@@ -127,9 +157,10 @@ SavedGameBodyError ParseSavedGameBody(std::span<const uint8_t> body, TSavedGame&
     if (body.size() < SB::kMessages) return SavedGameBodyError::BadLength;
     int32_t messageCount = 0;
     ReadAt(body, SB::kMessageCount, messageCount);
-    if (messageCount < 0 || std::size_t(messageCount) > SB::kMaxMessages ||
-        body.size() != SB::kMessages + std::size_t(messageCount) * sizeof(TMesRec))
-        return SavedGameBodyError::BadLength;
+    if (messageCount < 0 || std::size_t(messageCount) > SB::kMaxMessages) return SavedGameBodyError::BadLength;
+    const std::size_t seatsAt = SB::kMessages + std::size_t(messageCount) * sizeof(TMesRec);
+    if (body.size() != seatsAt && body.size() != seatsAt + SB::kSeatsBytes) return SavedGameBodyError::BadLength;
+    if (const auto error = ReadSeats(body.subspan(seatsAt), out.Seats); error != SavedGameBodyError::None) return error;
 
     TBattleListPart part1, part2;
     ReadAt(body, SB::kBattleList1, part1);

@@ -14,6 +14,7 @@
 #include "engine/game_data.h"
 #include "engine/map_grid.h"
 #include "engine/messages.h"
+#include "engine/network_seats.h"
 #include "support/guid.h"
 
 namespace mv {
@@ -50,7 +51,13 @@ constexpr std::size_t kBattleListMax = kBattleListPart1 + kBattleListPart2;
 // No game writes anywhere near this many messages; the cap keeps a damaged
 // size field from making us allocate gigabytes.
 constexpr std::size_t kMaxMessages = 100000;
-constexpr std::size_t kMaxBodyBytes = kMessages + kMaxMessages * sizeof(TMesRec);
+// A network save ends, after its messages, with who held each state and the
+// move time; saves made before it was kept end with the messages.
+constexpr std::size_t kSeatsTag = 0;  // "SEAT"
+constexpr std::size_t kSeatsTurnDelay = 4;
+constexpr std::size_t kSeatKeys = 5;  // 20 keys of 32 bytes, state 1 first
+constexpr std::size_t kSeatsBytes = kSeatKeys + kMaxStates * sizeof(TSeatKey);
+constexpr std::size_t kMaxBodyBytes = kMessages + kMaxMessages * sizeof(TMesRec) + kSeatsBytes;
 }  // namespace SavedGameBody
 
 // One saved game, apart from the running one.
@@ -73,6 +80,7 @@ struct TSavedGame {
     uint8_t DifficultyLevel = 0;
     int64_t Checksum = 0;
     std::vector<TMesRec> Messages;
+    TNetworkSeats Seats;  // written when Known
 };
 
 // Why a body was refused.
@@ -91,6 +99,7 @@ enum class SavedGameBodyError : uint8_t {
     BadFloat,        // a science value, move time or cost base that is not a finite number
     BadMessage,      // a message's kind or addressee out of range
     BadValue,        // amounts, land, soldiers or history no game holds
+    BadSeats,        // the players' seats without their tag, or a move time past 10
 };
 
 // The running game as it would be saved (records, values, map grid, messages).

@@ -117,6 +117,8 @@ public:
     uint32_t SuccessorID() const;
     // Who hosts the session now; 0 when none is open.
     uint32_t SessionHostID() const;
+    // The hash of the secret the player joined with; zero when none is open or he is not in it.
+    SecretHash PlayerSecretHash(uint32_t id) const;
 
     TNetPlayPlayers& Players() { return players_; }
     TNetPlayPlayer* LocalPlayer() const { return localPlayer_; }

@@ -18,7 +18,7 @@ std::vector<TPeerInfo> TNetPlayLink::Players() const {
     TNetPlayPlayers& list = net_.Players();
     for (int i = 0; i < list.Count(); ++i) {
         const TNetPlayPlayer& p = list.GetItem(i);
-        players.push_back(TPeerInfo{p.ID, p.Name, p.RemotePlayer});
+        players.push_back(TPeerInfo{p.ID, p.Name, p.RemotePlayer, net_.PlayerSecretHash(p.ID)});
     }
     return players;
 }

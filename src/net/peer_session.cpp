@@ -32,6 +32,15 @@ std::string CutName(const std::string& name) {
     return text.left(static_cast<qsizetype>(kMaxNameCharacters)).toStdString();
 }
 
+const Secret& ProgramSecret() {
+    static const Secret secret = [] {
+        Secret made{};
+        QRandomGenerator::system()->generate(made.begin(), made.end());
+        return made;
+    }();
+    return secret;
+}
+
 SecretHash HashSecret(const Secret& secret) {
     const QByteArray digest = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(secret.data()), static_cast<qsizetype>(secret.size())),
@@ -46,7 +55,7 @@ PeerSession::PeerSession(ISessionTransport& transport)
           qWarning("%s", text.c_str());
       }) {
     clock_.start();
-    QRandomGenerator::system()->generate(secret_.begin(), secret_.end());
+    secret_ = ProgramSecret();
     QObject::connect(&tick_, &QTimer::timeout, &context_, [this] { OnTick(); });
 }
 
@@ -137,6 +146,11 @@ std::vector<PlayerRecord> PeerSession::RemotePlayers() const {
     for (const auto& [id, member] : members_)
         if (id != localId_) players.push_back(member.record);
     return players;
+}
+
+SecretHash PeerSession::PlayerSecretHash(uint32_t id) const {
+    const auto member = members_.find(id);
+    return member == members_.end() ? SecretHash{} : member->second.record.secretHash;
 }
 
 void PeerSession::Send(uint32_t to, const uint8_t* data, size_t size) {

@@ -61,6 +61,10 @@ void RetryWhileBusy(ISessionTransport& transport, const std::function<void()>& a
 std::string CutName(const std::string& name);
 // What a player's secret is checked against when it comes back to a new host.
 SecretHash HashSecret(const Secret& secret);
+// This program's secret, the same in every session it joins while it runs: a
+// player who comes back to a resumed game after its server's program ended
+// proves with it that the state he takes was his.
+const Secret& ProgramSecret();
 
 class PeerSession {
 public:
@@ -94,6 +98,8 @@ public:
     uint32_t NextHost() const;
     // Who hosts the session, or is being tried as its next host.
     uint32_t HostID() const { return hostId_; }
+    // The hash of the secret a player proves himself with; zero for one not in the session.
+    SecretHash PlayerSecretHash(uint32_t id) const;
 
     // `wake` is called whenever a notice is queued (the owner takes notices
     // later, from the event loop); `warn` reports peers dropped for breaking

@@ -10,6 +10,7 @@
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "netgame/net_game_ui.h"
+#include "protocol/lobby_core.h"
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
@@ -121,7 +122,9 @@ bool PlayTurn(bool firstTurn) {
 
     if (GameType == kNetServer) {
         // Kept before anybody has the year: when this process dies, its player
-        // hosts again and resumes the game from here.
+        // hosts again and resumes the game from here, with its players and move time.
+        KeepSeatKeys(SessionPlayers());
+        NetworkSeats.TurnDelay = TurnDelay;
         Autosave();
         if (NetTurnCounter == 0)
             SendFull(0);

@@ -13,6 +13,7 @@
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/saved_game.h"
+#include "protocol/net_game_values.h"
 
 namespace mv {
 
@@ -41,7 +42,7 @@ void ResetHostedGame() {
 
 std::vector<LobbyPlayer> LobbyPlayers(const std::vector<TPeerInfo>& players) {
     std::vector<LobbyPlayer> lobbyPlayers;
-    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name});
+    for (const TPeerInfo& player : players) lobbyPlayers.push_back({player.ID, player.Name, player.SeatKey});
     return lobbyPlayers;
 }
 
@@ -58,17 +59,20 @@ void StartHostedGame(const NetPeerOptions& o, const std::vector<TPeerInfo>& play
     if (o.years > 0) Year = static_cast<uint8_t>(kMaxYears - o.years);
 }
 
-bool ResumeHostedGame(const std::string& file, const std::vector<TPeerInfo>& players, std::string& error) {
+std::optional<TResumedSeats> ResumeHostedGame(const std::string& file, std::string& error) {
     ResetHostedGame();
     if (LoadGameFile(file) != LoadResult::Loaded) {
         error = "the saved game " + file + " cannot be loaded";
-        return false;
+        return std::nullopt;
     }
-    if (!MatchSavedGamePlayers(LobbyPlayers(players), PeerLink().LocalPlayerID()).localHasState) {
+    TResumedSeats seats(ReadSavedSeats());
+    seats.Reseat();
+    if (!seats.Match().localHasState) {
         error = "the host has no state in " + file;
-        return false;
+        return std::nullopt;
     }
-    return true;
+    if (NetworkSeats.Known) TurnDelay = NetworkSeats.TurnDelay;
+    return seats;
 }
 
 bool ConquerState(int s) {

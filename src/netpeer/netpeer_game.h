@@ -3,11 +3,13 @@
 // each session player), a scripted conquest, and the line every peer prints at
 // the end.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "netpeer/netpeer_options.h"
 #include "protocol/peer_link.h"
+#include "protocol/resumed_seats.h"
 
 namespace mv {
 
@@ -16,10 +18,9 @@ namespace mv {
 // years before the last, so it ends by a draw at the latest then.
 void StartHostedGame(const NetPeerOptions& options, const std::vector<TPeerInfo>& players);
 
-// Loads a saved network game and gives each player, in session order, the
-// living state that carries his name. False with `error` when the file is
-// refused or the host has no state in it.
-bool ResumeHostedGame(const std::string& file, const std::vector<TPeerInfo>& players, std::string& error);
+// Loads a saved network game and gives the players here their states back.
+// None, with `error`, when the file is refused or the host has no state in it.
+std::optional<TResumedSeats> ResumeHostedGame(const std::string& file, std::string& error);
 
 // State s falls as it would to its neighbours' victories: each living
 // neighbour in turn takes all the land it can reach, until s is destroyed.

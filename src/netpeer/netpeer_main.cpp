@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <exception>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -39,6 +41,7 @@
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
+#include "protocol/resumed_seats.h"
 #include "protocol/server_handover.h"
 #include "protocol/server_naming.h"
 #include "support/app_paths.h"
@@ -56,6 +59,8 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
+    "                       [--rejoin 1] (when the server's process has gone: reads HOST:PORT and joins the resumed game)\n"
+    "                       [--claim 1] (only asks for a state: prints \"refused\" or \"seated\")\n"
     "                       [--hostile phase|server|state|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n"
     "                             [--leave-in-report 1]\n"
@@ -78,9 +83,11 @@ public:
     explicit PeerWindows(ILobbyLeague& league) : league_(league) {}
 
     std::set<std::string> done;  // players that have said they are done
+    std::vector<std::string> lines;  // every chat text, as it came
 
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t) override {
         if (text == kDoneLine) done.insert(name);
+        lines.push_back(text);
     }
     void Log(const std::string& line) override { std::fprintf(stderr, "netpeer: %s\n", line.c_str()); }
     void BecomeServer() override { league_.ServerRoleArrived(); }
@@ -178,37 +185,14 @@ public:
     int Run() {
         EnterLeague();
         if (!Open()) return 3;
-        if (!options_.host) AwaitServerName();
-        SetAcceptedMessages(AllMessageKinds);
-        ui_.SessionOpened();
-        GameType = options_.host ? kNetServer : kNetClient;
-        league_.SessionOpened(options_.name);
-        league_.LobbyShown();
-        // Every peer is ready at once, and says so again to each newcomer: a lobby
-        // window in the session starts the game when everybody is.
-        SendStartNewGame(true);
-        if (options_.host) {
-            WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
-            if (lost_) return 3;
-            if (!options_.resume.empty()) {
-                std::string error;
-                if (!ResumeHostedGame(options_.resume, link_.Players(), error)) {
-                    std::fprintf(stderr, "netpeer: %s\n", error.c_str());
-                    return 3;
-                }
-                SendAllLoadGame();
-            } else {
-                StartHostedGame(options_, link_.Players());
-            }
-            EnterLeague();  // the new game's data start outside any league
+        if (options_.claim) return Claim();
+        while (true) {
+            if (const int failed = Play(); failed != 0) return failed;
+            // The server's process has gone: its player resumes the game elsewhere.
+            const bool serverGone = GameStopFlag == kClosedByServer || GameStopFlag == kSessionLost;
+            if (!options_.rejoin || GameType == kNetServer || !serverGone) break;
+            if (!Rejoin()) return 3;
         }
-        if (options_.lateStart) WaitUntil([&] { return lost_ || ServerHasEndedItsFirstMove(); });
-        NetTurnCounter = 0;
-        NetGameRunning = 1;
-        RunNetworkGame();
-        SetAcceptedMessages(AllMessageKinds);
-        NetGameRunning = 0;
-        TakeLobbyServerRoleKeptForTheGame();
         int retries = options_.reportRetries;
         if (options_.leaveInReport) league_.Waits().OnWaiting = [this](bool waiting) {
             if (waiting) QTimer::singleShot(0, [this] { LeaveDuringTheReport(); });
@@ -217,7 +201,7 @@ public:
 
         SendAllMessage(kDoneLine, 0);
         WaitUntil([&] { return lost_ || EveryoneElseDone(); });
-        std::printf("%s\n%s\n", FinalLine().c_str(), RoleLine().c_str());
+        std::printf("%s\n%s\nstate %d\n", FinalLine().c_str(), RoleLine().c_str(), int{CurrentState});
         std::fflush(stdout);
         // The session's host goes last, so nobody has to take the session over at the end.
         if (net_.IsHost()) WaitUntil([&] { return lost_ || net_.Players().Count() <= 1; });
@@ -235,6 +219,83 @@ public:
     }
 
 private:
+    // From the session's opening to the end of the game here; an exit code when it failed.
+    int Play() {
+        if (!options_.host) AwaitServerName();
+        SetAcceptedMessages(AllMessageKinds);
+        ui_.SessionOpened();
+        GameType = options_.host ? kNetServer : kNetClient;
+        league_.SessionOpened(options_.name);
+        league_.LobbyShown();
+        // Every peer is ready at once, and says so again to each newcomer: a lobby
+        // window in the session starts the game when everybody is.
+        SendStartNewGame(true);
+        if (options_.host) {
+            WaitUntil([&] { return net_.Players().Count() >= options_.players || lost_; });
+            if (lost_) return 3;
+            if (!options_.resume.empty()) {
+                if (!AwaitResumedPlayers()) return 3;
+                SendAllLoadGame();
+            } else {
+                StartHostedGame(options_, link_.Players());
+            }
+            EnterLeague();  // the new game's data start outside any league
+        }
+        if (options_.lateStart) WaitUntil([&] { return lost_ || ServerHasEndedItsFirstMove(); });
+        NetTurnCounter = 0;
+        NetGameRunning = 1;
+        RunNetworkGame();
+        SetAcceptedMessages(AllMessageKinds);
+        NetGameRunning = 0;
+        TakeLobbyServerRoleKeptForTheGame();
+        return 0;
+    }
+
+    // The saved game is loaded now; it starts once every player who held a
+    // state when it was saved is back.
+    bool AwaitResumedPlayers() {
+        std::string error;
+        std::optional<TResumedSeats> seats = ResumeHostedGame(options_.resume, error);
+        if (!seats) {
+            std::fprintf(stderr, "netpeer: %s\n", error.c_str());
+            return false;
+        }
+        std::printf("loaded\n");
+        std::fflush(stdout);
+        reseat_ = [&](uint32_t leaving) { seats->Reseat(leaving); };
+        WaitUntil([&] { return lost_ || seats->Match().missing.empty(); });
+        reseat_ = nullptr;
+        return !lost_;
+    }
+
+    // Says which state this player held, then joins the host named on standard input.
+    bool Rejoin() {
+        std::printf("rejoin state %d\n", int{CurrentState});
+        std::fflush(stdout);
+        net_.Close();
+        lost_ = false;
+        std::string target;
+        if (!std::getline(std::cin, target) || target.rfind(':') == std::string::npos) return false;
+        const int port = std::atoi(target.substr(target.rfind(':') + 1).c_str());
+        net_.TCPIPSetting = TNetPlayTCPIPSetting{true, target.substr(0, target.rfind(':')), static_cast<uint16_t>(port)};
+        return OpenSession();
+    }
+
+    // Waits to be told that the state of this name is not ours, or to get one.
+    int Claim() {
+        AwaitServerName();
+        SetAcceptedMessages(AllMessageKinds);
+        const std::string refusal = SeatRefusalText(options_.name);
+        const auto refused = [&] {
+            return std::find(windows_.lines.begin(), windows_.lines.end(), refusal) != windows_.lines.end();
+        };
+        WaitUntil([&] { return lost_ || refused() || AcceptFullInf != 0; });
+        std::printf("%s\n", refused() ? "refused" : lost_ ? "lost" : "seated");
+        std::fflush(stdout);
+        net_.Close();
+        return 0;
+    }
+
     void EnterLeague() {
         if (options_.leagueURL.empty()) return;
         InternetGame = 1;
@@ -263,11 +324,13 @@ private:
             NameServerToNewcomer(p->ID);
             SendStartNewGame(true);
             ui_.PlayerAdded(p->ID);
+            if (reseat_) reseat_(0);
         };
         net_.OnDeletePlayer = [this](QObject*, TNetPlayPlayer* p) {
             league_.PlayerLeft(p->ID, p->Name);
             PlayerLeftSession(p->ID, p->Name);
             ServerNamerLeft(p->ID);
+            if (reseat_) reseat_(p->ID);
         };
         net_.OnClose = [this](QObject*) { league_.SessionClosed(); };
         league_.HostsSession = [this] { return net_.Opened() && net_.IsHost(); };
@@ -279,17 +342,22 @@ private:
         SetProtocolWindows(&windows_);
         SetNetGameUi(&ui_);
         SetHost(&host_);
+        if (!OpenSession()) return false;
+        // Named only now that the session answers there: a joiner may ask at once.
+        if (namePort) {
+            std::printf("port %u\n", unsigned{tcp.port});
+            std::fflush(stdout);
+        }
+        return true;
+    }
+
+    bool OpenSession() {
         try {
             net_.SetProviderName("TCP/IP");
             net_.OpenSession(options_.host, "Марволт", options_.name);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "netpeer: %s\n", e.what());
             return false;
-        }
-        // Named only now that the session answers there: a joiner may ask at once.
-        if (namePort) {
-            std::printf("port %u\n", unsigned{tcp.port});
-            std::fflush(stdout);
         }
         return true;
     }
@@ -324,6 +392,8 @@ private:
     TNetPlay net_;
     TNetPlayLink link_;
     bool lost_ = false;
+    // A resumed game's host seats its players anew (but one who is leaving).
+    std::function<void(uint32_t leaving)> reseat_;
 };
 
 }  // namespace

@@ -105,9 +105,13 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         }
         o.name = values["--name"];
         values.erase("--name");
-        int late = 0;
-        if (!take("--late-start", 0, 1, late, false)) return std::nullopt;
+        int late = 0, rejoin = 0, claim = 0;
+        if (!take("--late-start", 0, 1, late, false) || !take("--rejoin", 0, 1, rejoin, false) ||
+            !take("--claim", 0, 1, claim, false))
+            return std::nullopt;
         o.lateStart = late != 0;
+        o.rejoin = rejoin != 0;
+        o.claim = claim != 0;
         if (values.count("--hostile")) {
             o.hostile = ParseHostileKind(values["--hostile"]);
             if (!o.hostile) {

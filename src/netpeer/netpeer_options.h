@@ -2,9 +2,11 @@
 // The test peer's command line:
 //   marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]
 //                   [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]
-//   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game)
+//   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game,
+//                   loaded once P players are in; it starts when all its players are back)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
 //                   [--late-start 1] [--hostile phase|server|state|lobby|flood|all]
+//                   [--rejoin 1] [--claim 1]
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] [--leave-in-report 1] (the host then needs --name too).
 // Either may take [--slow-end 1].
@@ -36,6 +38,12 @@ struct NetPeerOptions {
     // A joiner starts its game only once the server's first state and end of
     // move are in, as a slow client's lobby would.
     bool lateStart = false;
+    // When its server's process has gone, the joiner reads another host's
+    // HOST:PORT from standard input and joins the game resumed there.
+    bool rejoin = false;
+    // A joiner that only wants a state: it ends once it is told it gets none,
+    // or once it gets one.
+    bool claim = false;
     // A test-only player that also sends blocks meant to harm the others' game.
     std::optional<HostileKind> hostile;
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.

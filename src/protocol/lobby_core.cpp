@@ -37,12 +37,6 @@ uint32_t LocalId() { return PeerLink().LocalPlayerID(); }
 
 }  // namespace
 
-std::vector<LobbyPlayer> SessionPlayers() {
-    std::vector<LobbyPlayer> players;
-    for (const TPeerInfo& peer : PeerLink().Players()) players.push_back({peer.ID, peer.Name});
-    return players;
-}
-
 bool TLobbyCore::SessionOpened() {
     const std::vector<TPeerInfo> players = PeerLink().Players();
     hostCreatedSession_ = players.size() == 1;
@@ -59,7 +53,7 @@ bool TLobbyCore::SessionOpened() {
     view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), kBlack);
     const TPeerInfo* local = FindPeer(players, LocalId());
     for (const TPeerInfo& player : players) {
-        entries_.push_back({player.ID, player.Name, false});
+        entries_.push_back({player.ID, player.Name, false, {}});
         if (&player == local) {
             view_.AddLobbyPaneLine(Format(GetText(3128, ""), {player.Name}), kGreen);
         } else if (local && SameNameIgnoringCase(player.Name, local->Name)) {
@@ -83,6 +77,7 @@ void TLobbyCore::Shown() {
 }
 
 void TLobbyCore::ResetLobby() {
+    EndResume();
     AcceptFullInf = 0;
     AcceptHalfInf = 0;
     SetReadyLook(false, ReadyLook::ButtonFace);
@@ -97,7 +92,7 @@ void TLobbyCore::ResetLobby() {
 
 void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
     if (player.ID == LocalId()) return;
-    entries_.push_back({player.ID, player.Name, false});
+    entries_.push_back({player.ID, player.Name, false, {}});
     view_.PlayersChanged();
     NameServerToNewcomer(player.ID);
     // Only the game's server speaks for the map: a client that opened the
@@ -111,6 +106,7 @@ void TLobbyCore::PlayerAdded(const TPeerInfo& player) {
         SendMap();
         SendInfoForWaiting();
     }
+    Reseat();
 }
 
 void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
@@ -124,6 +120,7 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
     // Nobody computes the turns of a server that has gone.
     if (id == ServerPlayerID) ForgetEarlierStateBlocks();
     ServerNamerLeft(id);
+    Reseat(id);
 }
 
 void TLobbyCore::SessionLost() {
@@ -136,6 +133,7 @@ void TLobbyCore::SessionClosed() {
 }
 
 void TLobbyCore::CreateMap() {
+    EndResume();
     SetReadyLook(true, ReadyLook::LightBlue);
     StateCount = static_cast<uint8_t>(std::clamp(settings.stateCount, 2, kMaxStates));
     MapSize = 100;
@@ -171,6 +169,14 @@ void TLobbyCore::SetTurnDelay(int minutes) {
 
 void TLobbyCore::SetReady(bool on) {
     if (on == readyOn_) return;
+    if (on && resume_ && !resume_->Match().missing.empty()) {
+        startWithoutMissing_ = view_.Confirm(
+            Format(GetText(7065, "Нет игроков: %s. Начать без них? Их страны поведет компьютер."), {resume_->MissingNames()}));
+        if (!startWithoutMissing_) {
+            view_.ReadySwitchChanged();  // the switch goes back off
+            return;
+        }
+    }
     readyOn_ = on;
     view_.ReadySwitchChanged();
     SendStartNewGame(on);
@@ -183,7 +189,14 @@ void TLobbyCore::SetReadyLook(bool enabled, ReadyLook look) {
 }
 
 bool TLobbyCore::TimerTick() {
-    if (!timerOn_ || !AllPlayersReady()) return false;
+    if (timerOn_ && resume_ && ResumedGameMayStart()) {
+        // The states of those still missing go to the computer only now.
+        EndResume();
+        SendAllLoadGame();
+        PlayGame();
+        return true;
+    }
+    if (!timerOn_ || resume_ || !AllPlayersReady()) return false;
     timerOn_ = false;
     const std::vector<LobbyPlayer> players = SessionPlayers();
     bool drawn = true;
@@ -261,27 +274,83 @@ void TLobbyCore::AfterGame() {
 }
 
 bool TLobbyCore::LoadGameClick() {
+    EndResume();
     SetReady(false);
     SetReadyLook(false, ReadyLook::ButtonFace);
     view_.MapChanged(false);
     if (!(LoadSavedGame ? LoadSavedGame() : LoadGame())) return false;
-    const ResumeMatch match = MatchSavedGamePlayers(SessionPlayers(), LocalId());
+    SavedSeats seats = ReadSavedSeats();
+    const SeatMatch match = SeatResumedPlayers(seats, SessionPlayers(), LocalId());
     // The server plays too: without a living state of its own it could not go on.
     if (!match.localHasState) {
-        view_.ShowMessage(match.listMessage + GetText(7020, "В сохраненной игре нет вашей страны: ее нельзя продолжить."));
+        view_.ShowMessage(seats.listMessage + GetText(7020, "В сохраненной игре нет вашей страны: ее нельзя продолжить."));
         return false;
     }
-    if (match.mismatch) {
-        view_.ShowMessage(match.listMessage);
-        if (!view_.Confirm(GetText(3135, ""))) return false;
+    // The move time the game was played with, on the server's page too.
+    if (NetworkSeats.Known) {
+        SetTurnDelay(NetworkSeats.TurnDelay);
+        view_.ShowPage(true);
     }
-    SendAllLoadGame();
-    PlayGame();
+    resume_.emplace(std::move(seats));
+    SendAllMessage(Format(GetText(7060, "Загружена сохраненная игра, год %d: ее игроки получают свои страны, входя в эту игру."),
+                          {int64_t{Year}}),
+                   kBlue);
+    view_.MapChanged(true);
+    SetReadyLook(true, ReadyLook::LightBlue);
+    SendMap();
+    Reseat();
     return true;
+}
+
+std::vector<std::string> TLobbyCore::MissingPlayers() const {
+    std::vector<std::string> names;
+    if (resume_)
+        for (const int s : resume_->Match().missing) names.push_back(mGos[s].PlayerName.utf8());
+    return names;
+}
+
+void TLobbyCore::Reseat(uint32_t leaving) {
+    if (!resume_ || NetGameRunning != 0 || GameType != kNetServer) return;
+    // Someone else is missing now: the host's answer, or his switch turned on
+    // with nobody missing, was not about him. Clients that saw everyone ready
+    // are already waiting for their state: the close ends their wait.
+    if (resume_->Reseat(leaving) && readyOn_) {
+        startWithoutMissing_ = false;
+        SetReady(false);
+        SendCloseGame();
+    }
+    for (LobbyEntry& entry : entries_) {
+        entry.state.clear();
+        for (const auto& [id, s] : resume_->Match().seated)
+            if (id == entry.id) entry.state = mGos[s].Name.utf8();
+    }
+    view_.PlayersChanged();
+}
+
+bool TLobbyCore::ResumedGameMayStart() const {
+    const SeatMatch& match = resume_->Match();
+    if (GameType != kNetServer || !readyOn_ || (!match.missing.empty() && !startWithoutMissing_)) return false;
+    // Those without a state only watch: nobody waits for their switch.
+    return std::all_of(match.seated.begin(), match.seated.end(), [&](const auto& seat) {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const LobbyEntry& e) { return e.id == seat.first && e.ready; });
+    });
+}
+
+void TLobbyCore::EndResume() {
+    resume_.reset();
+    startWithoutMissing_ = false;
+    bool shown = false;
+    for (LobbyEntry& entry : entries_) {
+        shown = shown || !entry.state.empty();
+        entry.state.clear();
+    }
+    if (shown) view_.PlayersChanged();
 }
 
 void TLobbyCore::Leave() {
     left_ = true;
+    EndResume();
     if (GameType == kNetServer && PeerLink().Players().size() > 1) {
         SendServerRight();
         GameType = kNetClient;
@@ -300,7 +369,7 @@ std::vector<LobbyEntry> TLobbyCore::DroppablePlayers() const {
     for (const TPeerInfo& player : players) {
         if (local && SameNameIgnoringCase(player.Name, local->Name)) continue;
         if (!IsPlayerInGame(player.Name, player.ID) && canBreakPlayer(LowerCaseName(player.Name)))
-            droppable.push_back({player.ID, player.Name, false});
+            droppable.push_back({player.ID, player.Name, false, {}});
     }
     return droppable;
 }
@@ -353,6 +422,7 @@ void TLobbyCore::LobbyMapReceived() {
 }
 
 void TLobbyCore::BecomeServer() {
+    EndResume();
     SetReady(false);
     SetReadyLook(false, ReadyLook::ButtonFace);
     GameType = kNetServer;

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/lobby_rules.h"
 #include "protocol/lobby_league.h"
 #include "protocol/peer_link.h"
+#include "protocol/resumed_seats.h"
 
 namespace mv {
 
@@ -24,6 +26,7 @@ struct LobbyEntry {
     uint32_t id = 0;
     std::string name;  // UTF-8
     bool ready = false;
+    std::string state;  // on a resumed game's server: the state he takes back
 };
 
 enum class ReadyLook : uint8_t { ButtonFace, LightBlue };
@@ -103,10 +106,18 @@ public:
     // The server page's buttons and settings.
     void CreateMap();
     void SetTurnDelay(int minutes);
-    // True when a saved game ran.
+    // Loads a saved network game, which then waits for its players: each takes
+    // his state back as he comes, and the game starts once they are all back
+    // and ready, or once the host has chosen to start without those missing.
+    // True when a game was loaded.
     bool LoadGameClick();
+    // A loaded game waits for its players (server only).
+    bool Resuming() const { return resume_.has_value(); }
+    // The loaded game's players not back yet, by their saved names.
+    std::vector<std::string> MissingPlayers() const;
 
-    // The ready switch, turned by the player or by the lobby.
+    // The ready switch, turned by the player or by the lobby. A resumed game's
+    // host who turns it on while players are missing is asked first.
     void SetReady(bool on);
     // The 1 ms timer: starts the game when every entry is ready; true when a game ran.
     bool TimerTick();
@@ -151,6 +162,10 @@ public:
 private:
     void SetReadyLook(bool enabled, ReadyLook look);
     bool DrawForPlayers(const std::vector<LobbyPlayer>& players);
+    // A loaded game: its states given to the players here (but `leaving`), anew.
+    void Reseat(uint32_t leaving = 0);
+    bool ResumedGameMayStart() const;
+    void EndResume();
     // Outside a game: the state blocks applied so far start no turn.
     void ForgetEarlierStateBlocks();
     // The lobby as before a map, on the page of this peer's role; neither the
@@ -168,9 +183,8 @@ private:
     ReadyLook readyLook_ = ReadyLook::ButtonFace;
     bool timerOn_ = false;
     bool left_ = false;  // the exit button, in this session
+    std::optional<TResumedSeats> resume_;
+    bool startWithoutMissing_ = false;  // the host's answer, while the same players are missing
 };
-
-// The session's players as the rules see them, in the session's order.
-std::vector<LobbyPlayer> SessionPlayers();
 
 }  // namespace mv

@@ -4,6 +4,7 @@
 // id), the lobby and the waiting screen install the windows. Without them the
 // protocol sends nowhere and its window effects are only written to the log,
 // so the dispatcher runs headless in tests.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@ struct TPeerInfo {
     uint32_t ID = 0;
     std::string Name;  // UTF-8
     bool RemotePlayer = false;
+    // The hash of the secret he joined the session with: the same from one
+    // session to the next while his program runs; zero when unknown.
+    std::array<uint8_t, 32> SeatKey{};
 };
 
 class IPeerLink {

@@ -154,29 +154,75 @@ TEST_F(LobbyRulesTest, ALeavingPlayersStatesGoToTheComputer) {
     EXPECT_EQ(CountActivePlayers(), 1);
 }
 
-TEST_F(LobbyRulesTest, AResumedGameFindsItsPlayersByName) {
-    struct Saved { const char* name; uint32_t owner; uint8_t alive; };
-    const Saved saved[] = {{"Anna", 11, 1}, {"Борис", 12, 1}, {"Vera", 0, 1}, {"Gleb", 14, 0}, {"", 0, 1}, {"Dina", 16, 1}};
-    for (int s = 1; s <= 6; ++s) {
-        mGos[s].PlayerName.assignUtf8(saved[s - 1].name);
-        mGos[s].HumanPlayer = saved[s - 1].owner;
-        mGos[s].Alive = saved[s - 1].alive;
-    }
-    struct Case { std::vector<LobbyPlayer> players; uint32_t local; bool mismatch, localHasState; std::vector<uint32_t> owners; };
+// Anna (local, key 1), Борис (key 2) and Dina (saved without a key) held
+// states when the game was saved; Vera's state was the computer's; Gleb's fell.
+TEST_F(LobbyRulesTest, AResumedGameGivesEachStateOnlyToItsPlayer) {
+    const auto key = [](uint8_t k) {
+        TSeatKey made{};
+        made[0] = k;
+        return made;
+    };
+    struct Saved { const char* name; uint32_t owner; uint8_t alive; uint8_t key; };
+    const Saved saved[] = {{"Anna", 11, 1, 1}, {"Борис", 12, 1, 2}, {"Vera", 0, 1, 4},
+                           {"Gleb", 14, 0, 5}, {"", 0, 1, 0},       {"Dina", 16, 1, 0}};
+    const auto load = [&] {
+        for (int s = 1; s <= 6; ++s) {
+            mGos[s].PlayerName.assignUtf8(saved[s - 1].name);
+            mGos[s].HumanPlayer = saved[s - 1].owner;
+            mGos[s].Alive = saved[s - 1].alive;
+            NetworkSeats.Keys[s] = key(saved[s - 1].key);
+        }
+        return ReadSavedSeats();
+    };
+    EXPECT_EQ(load().listMessage, "1. Anna\n\r2. Борис\n\r3. Dina\n\r1. Vera\n\r");
+    EXPECT_EQ(load().waited, (std::vector<int>{1, 2, 6}));
+
+    struct Case {
+        const char* what;
+        std::vector<LobbyPlayer> players;
+        uint32_t local;
+        std::vector<uint32_t> owners;
+        std::vector<int> missing;
+        std::vector<uint32_t> refused;
+        const char* name2;  // state 2's player name afterwards
+    };
     const Case cases[] = {
-        {{{1, "anna"}, {2, "БОРИС"}, {3, "dina"}}, 1, false, true, {1, 2, 0, 0, 0, 3}},
-        {{{1, "anna"}, {2, "Борис"}}, 2, true, true, {1, 2, 0, 0, 0, 0}},            // Dina is missing
-        {{{1, "anna"}, {2, "Борис"}, {3, "Dina"}, {4, "Vera"}}, 4, true, true, {1, 2, 4, 0, 0, 3}},
-        {{{1, "Anna"}, {5, "Gleb"}, {2, "Борис"}}, 5, true, false, {1, 2, 0, 0, 0, 0}},  // Gleb's state is dead
+        {"all back, any case", {{1, "anna", key(9)}, {2, "БОРИС", key(2)}, {3, "dina", key(7)}}, 1,
+         {1, 2, 0, 0, 0, 3}, {}, {}, "БОРИС"},
+        {"Борис back under another name", {{1, "Anna", key(9)}, {2, "Boris", key(2)}}, 1,
+         {1, 2, 0, 0, 0, 0}, {6}, {}, "Boris"},
+        {"a stranger under Борис's name first, then Борис", {{1, "Anna", key(9)}, {5, "борис", key(8)}, {2, "Бо", key(2)}}, 1,
+         {1, 2, 0, 0, 0, 0}, {6}, {5}, "Бо"},
+        {"the computer's state goes by its key too", {{1, "Anna", key(9)}, {4, "Vera", key(3)}, {6, "V", key(4)}}, 1,
+         {1, 0, 6, 0, 0, 0}, {2, 6}, {4}, "Борис"},
+        {"the local player needs no key; a dead state is nobody's", {{1, "Anna", key(1)}, {5, "Gleb", key(5)}}, 5,
+         {1, 0, 0, 0, 0, 0}, {2, 6}, {}, "Борис"},
     };
     for (const Case& c : cases) {
-        for (int s = 1; s <= 6; ++s) mGos[s].HumanPlayer = saved[s - 1].owner;
-        const ResumeMatch match = MatchSavedGamePlayers(c.players, c.local);
-        EXPECT_EQ(match.mismatch, c.mismatch) << c.players.size();
-        EXPECT_EQ(match.localHasState, c.localHasState) << c.local;
-        for (int s = 1; s <= 6; ++s) EXPECT_EQ(mGos[s].HumanPlayer, c.owners[s - 1]) << "state " << s;
-        EXPECT_EQ(match.listMessage, "1. Anna\n\r2. Борис\n\r3. Dina\n\r1. Vera\n\r");
+        const SavedSeats seats = load();
+        const SeatMatch match = SeatResumedPlayers(seats, c.players, c.local);
+        std::vector<uint32_t> owners, refused;
+        for (int s = 1; s <= 6; ++s) owners.push_back(mGos[s].HumanPlayer);
+        for (const LobbyPlayer& p : match.refused) refused.push_back(p.id);
+        EXPECT_EQ(owners, c.owners) << c.what;
+        EXPECT_EQ(match.missing, c.missing) << c.what;
+        EXPECT_EQ(refused, c.refused) << c.what;
+        EXPECT_EQ(mGos[2].PlayerName.utf8(), c.name2) << c.what;
+        EXPECT_EQ(match.localHasState, c.local == 1) << c.what;
+        // Seating again with the same players changes nothing.
+        EXPECT_EQ(SeatResumedPlayers(seats, c.players, c.local).seated, match.seated) << c.what;
     }
+}
+
+TEST_F(LobbyRulesTest, TheNextSaveKeepsTheKeysOfThosePlayingAndOfThoseMissing) {
+    mGos[1].HumanPlayer = 7;
+    mGos[2].HumanPlayer = 0;
+    NetworkSeats.Keys[2][0] = 42;  // missing: the computer plays his state
+    KeepSeatKeys({{7, "Anna", TSeatKey{1}}, {8, "Boris", TSeatKey{2}}});
+    EXPECT_TRUE(NetworkSeats.Known);
+    EXPECT_EQ(NetworkSeats.Keys[1], TSeatKey{1});
+    EXPECT_EQ(NetworkSeats.Keys[2][0], 42);
+    EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[3]));
 }
 
 }  // namespace

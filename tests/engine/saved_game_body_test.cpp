@@ -179,6 +179,54 @@ TEST_F(SavedGameBodyTest, ChecksumOfASmallFixedGame) {
 }
 
 // Each damage is refused by the parser before anything could be used.
+// A network save ends with who held each state and the move time, so that the
+// game resumes with its own players and clock; a local save and one made
+// before them end with the messages.
+TEST_F(SavedGameBodyTest, ANetworkSaveKeepsItsPlayersSeatsAndMoveTime) {
+    test::MakeGameInProgress({});
+    GameType = kNetServer;
+    NetworkSeats.Known = true;
+    NetworkSeats.TurnDelay = 5;
+    NetworkSeats.Keys[2].fill(0xA5);
+    const std::vector<uint8_t> body = BodyOfRunningGame();
+    const std::size_t seatsAt = SB::kMessages + MesList.Count() * sizeof(TMesRec);
+    ASSERT_EQ(body.size(), seatsAt + SB::kSeatsBytes);
+    EXPECT_EQ(std::string(body.begin() + seatsAt, body.begin() + seatsAt + 4), "SEAT");
+    EXPECT_EQ(body[seatsAt + SB::kSeatsTurnDelay], 5);
+    EXPECT_EQ(body[seatsAt + SB::kSeatKeys + 32], 0xA5);  // state 2's key
+
+    auto read = std::make_unique<TSavedGame>();
+    ASSERT_EQ(ParseSavedGameBody(body, *read), SavedGameBodyError::None);
+    NetworkSeats = TNetworkSeats{};
+    CommitSavedGame(*read);
+    EXPECT_TRUE(NetworkSeats.Known);
+    EXPECT_EQ(NetworkSeats.TurnDelay, 5);
+    EXPECT_EQ(NetworkSeats.Keys[2], read->Seats.Keys[2]);
+    EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[1]));
+
+    // Saved before seats were kept: the game resumes by the players' names.
+    const std::vector<uint8_t> older(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(seatsAt));
+    ASSERT_EQ(ParseSavedGameBody(older, *read), SavedGameBodyError::None);
+    CommitSavedGame(*read);
+    EXPECT_FALSE(NetworkSeats.Known);
+    EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[2]));
+
+    struct Case { const char* what; void (*damage)(std::vector<uint8_t>&, std::size_t); SavedGameBodyError expected; };
+    const Case cases[] = {
+        {"another tag", [](auto& b, std::size_t at) { b[at + 3] = 'X'; }, SavedGameBodyError::BadSeats},
+        {"move time 11", [](auto& b, std::size_t at) { b[at + SB::kSeatsTurnDelay] = 11; }, SavedGameBodyError::BadSeats},
+        {"cut in the keys", [](auto& b, std::size_t) { b.pop_back(); }, SavedGameBodyError::BadLength},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = body;
+        c.damage(damaged, seatsAt);
+        EXPECT_EQ(ParseSavedGameBody(damaged, *read), c.expected) << c.what;
+    }
+
+    GameType = kLocalGame;
+    EXPECT_EQ(BodyOfRunningGame().size(), seatsAt);
+}
+
 TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
     using E = SavedGameBodyError;
     struct Case {

@@ -6,10 +6,12 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <map>
 
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
+#include "engine/network_seats.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/tactics.h"
@@ -174,8 +176,15 @@ TEST_F(LobbyCoreTest, AClientStartsWithTheServersFirstStateEvenWhenItCameFirstBu
     // Resuming (the game as it stands): the start notice and the first state
     // both reach Boris before his timer.
     anna.lobby.LoadSavedGame = [] { return true; };
-    whileAnnaPlays = borisStartsMeanwhile;
     bus.As(anna, [&] { anna.lobby.LoadGameClick(); });
+    bus.Pump();
+    bus.As(boris, [&] { boris.lobby.SetReady(true); });
+    bus.Pump();
+    whileAnnaPlays = borisStartsMeanwhile;
+    bus.As(anna, [&] {
+        anna.lobby.SetReady(true);
+        anna.lobby.TimerTick();
+    });
     EXPECT_THAT(stateAtStart, ElementsAre(1, 0, 0, 1));
     EXPECT_EQ(anna.gamesPlayed, 4);
 }
@@ -333,45 +342,124 @@ TEST_F(LobbyCoreTest, ANewcomerDuringAGameSeesAtOnceItsYearAndMap) {
     EXPECT_THAT(gleb.view.logs, IsEmpty());
 }
 
-TEST_F(LobbyCoreTest, ASavedGameResumesWithThePlayersFoundByName) {
-    LobbyPeer& anna = bus.Join("Anna");
-    LobbyPeer& boris = bus.Join("Boris");
-    const auto saved = [](std::vector<std::string> names) {
-        return [names] {
-            StateCount = static_cast<uint8_t>(names.size());
-            for (int s = 1; s <= StateCount; ++s) {
-                mGos[s].PlayerName.assignUtf8(names[s - 1]);
-                mGos[s].HumanPlayer = names[s - 1].empty() ? 0 : 999;
-                mGos[s].Alive = 1;
-            }
-            return true;
-        };
+// The saved game of Anna (server), Boris and Vera, as its server's autosave
+// keeps it: each state with the seat key of the program that played it.
+struct SavedPlayer {
+    std::string name;
+    std::array<uint8_t, 32> key{};
+};
+std::function<bool()> SavedGame(std::vector<SavedPlayer> players, uint8_t turnDelay = 5) {
+    return [players, turnDelay] {
+        StateCount = static_cast<uint8_t>(players.size());
+        NetworkSeats = TNetworkSeats{true, turnDelay, {}};
+        for (int s = 1; s <= StateCount; ++s) {
+            mGos[s].PlayerName.assignUtf8(players[s - 1].name);
+            mGos[s].Name.assignUtf8("State" + std::to_string(s));
+            mGos[s].HumanPlayer = players[s - 1].name.empty() ? 0 : 999;
+            mGos[s].Alive = 1;
+            NetworkSeats.Keys[s] = players[s - 1].key;
+        }
+        return true;
     };
-    anna.lobby.LoadSavedGame = saved({"boris", "", "ANNA"});
-    bool ran = false;
-    bus.As(anna, [&] { ran = anna.lobby.LoadGameClick(); });
-    bus.TickAll();
-    EXPECT_TRUE(ran);
+}
+
+std::array<uint8_t, 32> ProgramKey(uint8_t program) { return {1, program}; }
+
+// After the server's crash its player loads the autosave while some players
+// are back and others are not: each takes his own state as he comes, the
+// host sees who is missing, and the game starts once all are back and ready.
+TEST_F(LobbyCoreTest, ALoadedGameWaitsForItsPlayersWhetherTheyCameBeforeOrAfterTheLoad) {
+    LobbyPeer& anna = bus.Join("Anna", 1);
+    LobbyPeer& boris = bus.Join("Boris", 2);
+    MakeMap(anna, 4);
+    anna.lobby.LoadSavedGame = SavedGame({{"Boris", ProgramKey(2)}, {"", {}}, {"Anna", ProgramKey(9)}, {"Vera", ProgramKey(3)}});
+    bool loaded = false;
+    bus.As(anna, [&] { loaded = anna.lobby.LoadGameClick(); });
+    bus.Pump();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(anna.gamesPlayed + boris.gamesPlayed, 0);
     EXPECT_EQ(mGos[1].HumanPlayer, boris.id);
-    EXPECT_EQ(mGos[3].HumanPlayer, anna.id);
-    EXPECT_EQ(boris.gamesPlayed, 1);  // told to start by the server
-    EXPECT_TRUE(anna.view.messages.empty());
+    EXPECT_EQ(mGos[3].HumanPlayer, anna.id);  // a program started anew: by the name in its own file
+    EXPECT_THAT(anna.lobby.MissingPlayers(), ElementsAre("Vera"));
+    EXPECT_EQ(anna.lobby.Entries()[1].state, "State1");
+    EXPECT_THAT(boris.view.chat, Contains(HasSubstr("Ждем игроков: Vera")));
+    // The clock the game was played with.
+    EXPECT_EQ(anna.lobby.settings.turnDelay, 5);
+    EXPECT_THAT(boris.view.events, Contains("delay 5"));
+
+    // Without Vera the host is asked first; he waits.
+    anna.view.confirmAnswer = false;
+    ReadyAll();
+    bus.TickAll();
+    EXPECT_FALSE(anna.lobby.ReadyOn());
+    EXPECT_THAT(anna.view.messages, Contains(HasSubstr("Нет игроков: Vera")));
+    EXPECT_EQ(anna.gamesPlayed + boris.gamesPlayed, 0);
+
+    LobbyPeer& vera = bus.Join("Vera", 3);
+    EXPECT_EQ(mGos[4].HumanPlayer, vera.id);
+    EXPECT_THAT(anna.lobby.MissingPlayers(), IsEmpty());
+    EXPECT_THAT(vera.view.chat, Contains(HasSubstr("Все игроки сохраненной игры вернулись")));
+    EXPECT_TRUE(vera.lobby.ReadyEnabled());
+
+    // Someone missing again after the host's switch: it goes off, and clients
+    // already waiting for their state are told the game is not coming.
+    bus.As(anna, [&] { anna.lobby.SetReady(true); });
+    bus.Leave(vera);
+    bus.Pump();
+    EXPECT_FALSE(anna.lobby.ReadyOn());
+    EXPECT_THAT(anna.lobby.MissingPlayers(), ElementsAre("Vera"));
+
+    LobbyPeer& veraAgain = bus.Join("Vera", 3);
+    ReadyAll();
+    bus.TickAll();
+    for (LobbyPeer* peer : {&anna, &boris, &veraAgain}) EXPECT_EQ(peer->gamesPlayed, 1) << peer->name;
+    EXPECT_EQ(StatesByOwner(), (std::map<uint32_t, int>{{anna.id, 1}, {boris.id, 1}, {veraAgain.id, 1}}));
+    EXPECT_EQ(mGos[4].HumanPlayer, veraAgain.id);
+}
+
+// A stranger who takes a saved player's name first gets no state and is told
+// why; the player himself, from the program he played in, takes it back under
+// whatever name he has now. Players still missing at the host's word leave
+// their states to the computer.
+TEST_F(LobbyCoreTest, AStrangerUnderASavedNameGetsNoState) {
+    LobbyPeer& anna = bus.Join("Anna", 1);
+    MakeMap(anna, 3);
+    anna.lobby.LoadSavedGame = SavedGame({{"Anna", ProgramKey(1)}, {"Boris", ProgramKey(2)}, {"Vera", ProgramKey(3)}});
+    bus.As(anna, [&] { anna.lobby.LoadGameClick(); });
+    LobbyPeer& stranger = bus.Join("boris", 7);
+    EXPECT_EQ(mGos[2].HumanPlayer, 0u);
+    EXPECT_THAT(stranger.view.chat, Contains(HasSubstr(SeatRefusalText("boris"))));
+    EXPECT_THAT(anna.lobby.MissingPlayers(), ElementsAre("Boris", "Vera"));
+
+    LobbyPeer& boris = bus.Join("Borya", 2);
+    EXPECT_EQ(mGos[2].HumanPlayer, boris.id);
+    EXPECT_EQ(mGos[2].PlayerName.utf8(), "Borya");
+    EXPECT_THAT(anna.lobby.MissingPlayers(), ElementsAre("Vera"));
+
+    // The stranger's switch is nobody's concern: he only watches. Boris
+    // starts when told to, while the server's game runs.
+    anna.lobby.RunNetworkGame = [&] {
+        ++anna.gamesPlayed;
+        bus.Pump();
+        bus.As(boris, [&] { boris.lobby.TimerTick(); });
+    };
+    anna.view.confirmAnswer = true;
+    for (LobbyPeer* peer : {&anna, &boris}) bus.As(*peer, [&] { peer->lobby.SetReady(true); });
+    bus.TickAll();
+    EXPECT_EQ(anna.gamesPlayed, 1);
+    EXPECT_EQ(boris.gamesPlayed, 1);
+    EXPECT_EQ(stranger.gamesPlayed, 0);
+    EXPECT_EQ(StatesByOwner(), (std::map<uint32_t, int>{{anna.id, 1}, {boris.id, 1}}));
+    EXPECT_EQ(mGos[3].PlayerName.utf8(), "Vera");  // the computer's, ready for her at a later resume
 
     // A saved game without the server's player is refused before anyone starts.
-    anna.lobby.LoadSavedGame = saved({"Boris", "Gleb"});
-    bus.As(anna, [&] { ran = anna.lobby.LoadGameClick(); });
+    anna.lobby.LoadSavedGame = SavedGame({{"Boris", ProgramKey(2)}, {"Gleb", {}}});
+    bool loaded = true;
+    bus.As(anna, [&] { loaded = anna.lobby.LoadGameClick(); });
     bus.TickAll();
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(loaded);
     EXPECT_EQ(boris.gamesPlayed, 1);
-    EXPECT_EQ(anna.view.messages.size(), 1u);
-
-    // Players that differ from the saved ones: the list, then the question.
-    anna.lobby.LoadSavedGame = saved({"Anna", "Gleb"});
-    anna.view.confirmAnswer = false;
-    bus.As(anna, [&] { ran = anna.lobby.LoadGameClick(); });
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(anna.view.messages.size(), 3u);
-    EXPECT_EQ(anna.view.messages.back().substr(0, 2), "? ");
+    EXPECT_THAT(anna.view.messages.back(), HasSubstr("В сохраненной игре нет вашей страны"));
 }
 
 class LobbyLeagueTest : public LobbyCoreTest {

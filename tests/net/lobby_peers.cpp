@@ -16,9 +16,9 @@ void LobbyPeer::SendMessage(uint32_t toID, const void* data, std::size_t size) {
 }
 
 std::vector<TPeerInfo> LobbyPeer::Players() const {
-    std::vector<TPeerInfo> players{{id, name, false}};
+    std::vector<TPeerInfo> players{{id, name, false, seatKey}};
     for (const auto& peer : bus.peers)
-        if (peer->id != id) players.push_back({peer->id, peer->name, true});
+        if (peer->id != id) players.push_back({peer->id, peer->name, true, peer->seatKey});
     return players;
 }
 
@@ -87,9 +87,10 @@ void LobbyBus::As(LobbyPeer& peer, const std::function<void()>& action) {
     Enter(previous);
 }
 
-LobbyPeer& LobbyBus::Join(const std::string& name) {
+LobbyPeer& LobbyBus::Join(const std::string& name, uint8_t program) {
     peers.push_back(std::make_unique<LobbyPeer>(*this, nextId_++, name));
     LobbyPeer& peer = *peers.back();
+    peer.seatKey = {1, program != 0 ? program : static_cast<uint8_t>(peer.id)};
     if (peers.size() == 1) hostId = peer.id;
     // A game played to its end: its server reports it.
     peer.lobby.RunNetworkGame = [&peer] {
@@ -99,7 +100,7 @@ LobbyPeer& LobbyBus::Join(const std::string& name) {
     peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
     peer.lobby.League = league;
     for (const auto& other : peers)
-        if (other.get() != &peer) As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true}); });
+        if (other.get() != &peer) As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true, peer.seatKey}); });
     As(peer, [&] {
         if (peer.lobby.SessionOpened()) peer.lobby.Shown();
     });

@@ -3,6 +3,7 @@
 // link and network values; the game data are the process's, so only the
 // game's server writes them. Blocks wait on a bus until the test pumps it;
 // a block to the sender itself is handled at once, as the session does.
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ struct LobbyPeer : IPeerLink {
     LobbyBus& bus;
     uint32_t id;
     std::string name;
+    std::array<uint8_t, 32> seatKey{};  // the same for every peer of one program
     RecordingLobbyView view;
     TLobbyCore lobby{view};
     int gamesPlayed = 0;
@@ -77,8 +79,9 @@ public:
     LobbyBus();
     ~LobbyBus();
 
-    // A peer opens the session (the first creates it) and everyone else hears of him.
-    LobbyPeer& Join(const std::string& name);
+    // A peer opens the session (the first creates it) and everyone else hears
+    // of him. Peers of one `program` (0: a program of his own) share a seat key.
+    LobbyPeer& Join(const std::string& name, uint8_t program = 0);
     // What the peer still had on its way arrives, then the others hear it left;
     // answers wait for the next Pump. The session's host moves to the last to join.
     void Leave(LobbyPeer& peer);

@@ -88,7 +88,7 @@ protected:
     // Waits for every peer; a stuck one is killed and fails the test.
     void Finish() {
         for (auto& peer : peers) {
-            if (!peer->process->waitForFinished(kLimitMs)) {
+            if (peer->process->state() != QProcess::NotRunning && !peer->process->waitForFinished(kLimitMs)) {
                 ADD_FAILURE() << "a peer is stuck: " << peer->process->arguments().join(' ').toStdString();
                 peer->process->kill();
                 peer->process->waitForFinished(5000);
@@ -96,6 +96,31 @@ protected:
             peer->out += peer->process->readAllStandardOutput().toStdString();
             peer->exitCode = peer->process->exitStatus() == QProcess::NormalExit ? peer->process->exitCode() : -1;
         }
+    }
+
+    // The first line of the peer's output that starts with `start`, waiting
+    // for it as long as the peer runs; empty when it never comes.
+    std::string WaitForLine(Peer& peer, const std::string& start) {
+        while (true) {
+            std::size_t at = 0;
+            while (at < peer.out.size()) {
+                const std::size_t end = peer.out.find('\n', at);
+                if (end == std::string::npos) break;
+                if (peer.out.compare(at, start.size(), start) == 0) return peer.out.substr(at, end - at);
+                at = end + 1;
+            }
+            if (peer.process->state() == QProcess::NotRunning && peer.process->bytesAvailable() == 0) return {};
+            if (peer.process->bytesAvailable() == 0 && !peer.process->waitForReadyRead(kLimitMs)) {
+                if (peer.process->state() != QProcess::NotRunning) return {};
+            }
+            peer.out += peer.process->readAllStandardOutput().toStdString();
+        }
+    }
+
+    // A line to the peer's standard input.
+    static void Tell(Peer& peer, const QString& line) {
+        peer.process->write((line + "\n").toUtf8());
+        EXPECT_TRUE(peer.process->waitForBytesWritten(kLimitMs));
     }
 
     std::string FinalLine(int i) const { return OutLine(i, 0); }
@@ -318,31 +343,45 @@ TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
 }
 
 // The host's process dies in a middle year. Its player hosts again on the
-// autosave it wrote before it sent that year; the others join under their
-// names, and the game goes on to its end alike on every peer. (Names of their
+// autosave it wrote before it sent that year and loads it when Dana is back,
+// before Gleb; a stranger who comes first under Gleb's name gets no state.
+// Gleb and Dana come back from the programs they played in, each to his own
+// state, and the game goes on to its end alike on every peer. (Names of their
 // own: the autosave is named after the players, and tests run side by side.)
-TEST_F(NetPeerTest, AGameWhoseServerDiedGoesOnFromItsAutosave) {
+TEST_F(NetPeerTest, AGameWhoseServerDiedGoesOnFromItsAutosaveWithEveryPlayerOnHisState) {
     const std::string autosave =
         QCoreApplication::applicationDirPath().toStdString() + "/save/autosave_Dana_Gleb_Olga.mvt";
     std::filesystem::remove(autosave);
     const QString first = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "6174", "--years", "5",
                                 "--name", "Olga", "--crash-at", "117"});
-    Join(first, "Gleb");
-    Join(first, "Dana");
-    Finish();
-    ASSERT_EQ(peers[0]->exitCode, 70);
+    Join(first, "Gleb", {"--rejoin", "1"});
+    Join(first, "Dana", {"--rejoin", "1"});
+    Peer& gleb = *peers[1];
+    Peer& dana = *peers[2];
+    ASSERT_TRUE(peers[0]->process->waitForFinished(kLimitMs));
+    ASSERT_EQ(peers[0]->process->exitCode(), 70);
+    const std::string glebsState = WaitForLine(gleb, "rejoin state ");
+    const std::string danasState = WaitForLine(dana, "rejoin state ");
     ASSERT_TRUE(std::filesystem::exists(autosave));
 
-    peers.clear();
-    const QString again = Host({"--players", "3", "--resume", QString::fromStdString(autosave), "--name", "Olga"});
-    Join(again, "Dana");
-    Join(again, "Gleb");
+    const QString again = Host({"--players", "2", "--resume", QString::fromStdString(autosave), "--name", "Olga"});
+    Peer& olga = *peers.back();
+    Tell(dana, again);
+    EXPECT_EQ(WaitForLine(olga, "loaded"), "loaded");
+    Peer& stranger = Start({"--join", again, "--name", "Gleb", "--claim", "1"});
+    EXPECT_EQ(WaitForLine(stranger, ""), "refused");
+    Tell(gleb, again);
     Finish();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
-    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
-    EXPECT_EQ(FinalLine(1), FinalLine(0));
-    EXPECT_EQ(FinalLine(2), FinalLine(0));
-    EXPECT_EQ(RoleLine(0), "server alive");
+
+    for (Peer* peer : {&olga, &gleb, &dana}) {
+        EXPECT_EQ(peer->exitCode, 0);
+        EXPECT_THAT(WaitForLine(*peer, "year "), ::testing::StartsWith("year 120 hash "));
+    }
+    EXPECT_EQ(WaitForLine(gleb, "year "), WaitForLine(olga, "year "));
+    EXPECT_EQ(WaitForLine(dana, "year "), WaitForLine(olga, "year "));
+    EXPECT_EQ(WaitForLine(olga, "server "), "server alive");
+    EXPECT_EQ("rejoin " + WaitForLine(gleb, "state "), glebsState);
+    EXPECT_EQ("rejoin " + WaitForLine(dana, "state "), danasState);
     std::filesystem::remove(autosave);
 }
 

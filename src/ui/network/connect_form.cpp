@@ -356,9 +356,13 @@ void TConnect::AddLobbyPaneLine(const std::string& text, uint32_t colour) {
 void TConnect::PlayersChanged() {
     PlayersList->Clear();
     for (const LobbyEntry& entry : Lobby.Entries()) {
-        const int index = PlayersList->Items().Add(QString::fromStdString(entry.name));
+        const std::string text = entry.state.empty() ? entry.name : entry.name + " (" + entry.state + ")";
+        const int index = PlayersList->Items().Add(QString::fromStdString(text));
         PlayersList->SetChecked(index, entry.ready);
     }
+    // A loaded game's players not back yet, below those here.
+    for (const std::string& name : Lobby.MissingPlayers())
+        PlayersList->Items().Add(QString::fromStdString(Format(GetText(7066, "%s — ждем"), {name})));
 }
 
 void TConnect::ShowPage(bool serverPage) {

@@ -325,6 +325,8 @@ TEST_F(ConnectFormTest, ABlockHandledDuringTheGameNeverStartsASecondOne) {
         lobby->StartTimerTick();
     };
     EXPECT_TRUE(lobby->Lobby.LoadGameClick());
+    lobby->Lobby.SetReady(true);
+    lobby->StartTimerTick();
     EXPECT_EQ(games, 1);
 }
 

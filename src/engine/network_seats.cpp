@@ -1,0 +1,7 @@
+#include "engine/network_seats.h"
+
+namespace mv {
+
+TNetworkSeats NetworkSeats;
+
+}  // namespace mv
