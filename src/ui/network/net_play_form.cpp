@@ -135,6 +135,23 @@ std::string CleanSessionName(const std::string& name) {
     return CutName(clean);
 }
 
+std::vector<std::string> SessionListTexts(const std::vector<FoundSession>& sessions) {
+    std::vector<std::string> texts;
+    for (const FoundSession& found : sessions) texts.push_back(CleanSessionName(found.advert.name));
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        bool sharedName = false, sharedHost = false;
+        for (std::size_t j = 0; j < sessions.size(); ++j) {
+            if (j == i || CleanSessionName(sessions[j].advert.name) != texts[i]) continue;
+            sharedName = true;
+            sharedHost = sharedHost || sessions[j].host == sessions[i].host;
+        }
+        if (!sharedName) continue;
+        const FoundSession& found = sessions[i];
+        texts[i] += " (" + found.host + (sharedHost ? ":" + std::to_string(found.advert.port) : "") + ")";
+    }
+    return texts;
+}
+
 TNetPlayForm::TNetPlayForm(QWidget* parent) : TModalForm(parent) {
     setObjectName("NetPlayForm");
     SetHelpContext(this, HelpContext::kWizard);
@@ -350,8 +367,7 @@ void TNetPlayForm::ListSessions() {
     }
     if (search.sessions.empty()) throw ENetPlayError(SearchMissText(search, host));
     sessions_ = std::move(search.sessions);
-    for (const FoundSession& found : sessions_)
-        JoinGameSessionList->addItem(QString::fromStdString(CleanSessionName(found.advert.name)));
+    for (const std::string& text : SessionListTexts(sessions_)) JoinGameSessionList->addItem(QString::fromStdString(text));
     SetPage(SessionJoin);
 }
 

@@ -117,4 +117,9 @@ void OpenNetworkSession(TCustomNetPlay& net, const std::function<void(TNetPlayFo
 // most 1024 characters.
 std::string CleanSessionName(const std::string& name);
 
+// The join page's list: each session's clean name; sessions that share a name
+// (the old game's lobby after its host's crash, and the game hosted anew) show
+// where they are found, with the port where one computer has two.
+std::vector<std::string> SessionListTexts(const std::vector<FoundSession>& sessions);
+
 }  // namespace mv

@@ -240,6 +240,23 @@ TEST(CleanSessionName, ControlCharactersGoAndLongNamesAreCutTo1024Characters) {
     EXPECT_EQ(CleanSessionName("\r\n"), "");
 }
 
+// After a host's crash the old game's lobby lives on under its name beside
+// the game hosted anew: the list tells them apart by where they are.
+TEST(SessionListTexts, SessionsOfOneNameShowWhereTheyAre) {
+    const auto found = [](const char* name, const char* host, uint16_t port) {
+        FoundSession session;
+        session.advert.name = name;
+        session.advert.port = port;
+        session.host = host;
+        return session;
+    };
+    EXPECT_EQ(SessionListTexts({found("Марволт", "10.0.0.5", 47300), found("Марволт", "10.0.0.7", 47300),
+                                found("Big\nwar", "10.0.0.5", 47301)}),
+              (std::vector<std::string>{"Марволт (10.0.0.5)", "Марволт (10.0.0.7)", "Bigwar"}));
+    EXPECT_EQ(SessionListTexts({found("Марволт", "127.0.0.1", 47300), found("Марволт", "127.0.0.1", 47302)}),
+              (std::vector<std::string>{"Марволт (127.0.0.1:47300)", "Марволт (127.0.0.1:47302)"}));
+}
+
 TEST_F(NetPlayFormTest, AFailedJoinStaysOnThePageAndBackListsAfresh) {
     auto host = Host("Марволт", "Anna");
     auto net = Component({InProcessProvider(network)});
