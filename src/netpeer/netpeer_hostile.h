@@ -14,6 +14,9 @@
 //           it, its state with a commander bought past the purchase limit,
 //           with a front's soldiers all in one kind, and with grain sold a
 //           money unit a ton above its price;
+//   values  as the server, from its second move on, its full state holding
+//           values no game holds (people below zero, 255 commanders, a history
+//           of the year to come), which every client refuses;
 //   lobby   as soon as it is in the session, and to each player who comes
 //           after it, before the session's host has named him the server:
 //           the move time, loading, the server role, the close, a year text
@@ -30,7 +33,7 @@
 
 namespace mv {
 
-enum class HostileKind { Phase, Server, State, Lobby, Flood, All };
+enum class HostileKind { Phase, Server, State, Values, Lobby, Flood, All };
 
 std::optional<HostileKind> ParseHostileKind(const std::string& text);
 

@@ -61,10 +61,11 @@ constexpr const char* kUsage =
     "                       [--crash-named-at YEAR] [--late-start 1]\n"
     "                       [--rejoin 1] (when the server's process has gone: reads HOST:PORT and joins the resumed game)\n"
     "                       [--claim 1] (only asks for a state: prints \"refused\" or \"seated\")\n"
-    "                       [--hostile phase|server|state|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
+    "                       [--hostile phase|server|state|values|lobby|flood|all] (a test-only player that also sends harmful blocks)\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n"
     "                             [--leave-in-report 1]\n"
-    "either one: [--slow-end 1] (the game's last screens stay until its server has left)\n";
+    "either one: [--slow-end 1] (the game's last screens stay until its server has left)\n"
+    "            [--hostile values] on a host: as the server, full states holding values no game holds\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
 void WaitUntil(const std::function<bool()>& done) {

@@ -112,17 +112,18 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         o.lateStart = late != 0;
         o.rejoin = rejoin != 0;
         o.claim = claim != 0;
-        if (values.count("--hostile")) {
-            o.hostile = ParseHostileKind(values["--hostile"]);
-            if (!o.hostile) {
-                error = "--hostile must be phase, server, state, lobby, flood or all";
-                return std::nullopt;
-            }
-            values.erase("--hostile");
-        }
     } else {
         error = "--host or --join is missing";
         return std::nullopt;
+    }
+    // Either side may be hostile; a host forges what its server sends.
+    if (values.count("--hostile")) {
+        o.hostile = ParseHostileKind(values["--hostile"]);
+        if (!o.hostile) {
+            error = "--hostile must be phase, server, state, values, lobby, flood or all";
+            return std::nullopt;
+        }
+        values.erase("--hostile");
     }
     if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false) ||
         !take("--stall-at", 1, 120, o.stallAt, false) ||

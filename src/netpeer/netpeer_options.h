@@ -5,8 +5,9 @@
 //   marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] (a saved network game,
 //                   loaded once P players are in; it starts when all its players are back)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
-//                   [--late-start 1] [--hostile phase|server|state|lobby|flood|all]
+//                   [--late-start 1] [--hostile phase|server|state|values|lobby|flood|all]
 //                   [--rejoin 1] [--claim 1]
+// Either may be hostile (a host with --hostile values forges as the server).
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] [--leave-in-report 1] (the host then needs --name too).
 // Either may take [--slow-end 1].

@@ -38,6 +38,7 @@ QCoreApplication& App() {
 struct Peer {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     std::string out;
+    std::string log;  // its standard error, when the test keeps it
     int exitCode = -1;
 };
 
@@ -52,10 +53,10 @@ protected:
             }
     }
 
-    Peer& Start(const QStringList& args) {
+    Peer& Start(const QStringList& args, bool keepLog = false) {
         peers.push_back(std::make_unique<Peer>());
         Peer& peer = *peers.back();
-        peer.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer.process->setProcessChannelMode(keepLog ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         EndWithThisProcess(*peer.process);
         peer.process->start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer", args);
         EXPECT_TRUE(peer.process->waitForStarted(kLimitMs));
@@ -73,8 +74,8 @@ protected:
         return QString::fromStdString("127.0.0.1:" + line.substr(5));
     }
 
-    void Join(const QString& address, const QString& name, QStringList extra = {}) {
-        Start(QStringList{"--join", address, "--name", name} + extra);
+    void Join(const QString& address, const QString& name, QStringList extra = {}, bool keepLog = false) {
+        Start(QStringList{"--join", address, "--name", name} + extra, keepLog);
     }
 
     // The host with Boris and Vera, played to the end.
@@ -94,6 +95,7 @@ protected:
                 peer->process->waitForFinished(5000);
             }
             peer->out += peer->process->readAllStandardOutput().toStdString();
+            peer->log += peer->process->readAllStandardError().toStdString();
             peer->exitCode = peer->process->exitStatus() == QProcess::NormalExit ? peer->process->exitCode() : -1;
         }
     }
@@ -227,6 +229,24 @@ TEST_F(NetPeerTest, MovesPastTheRulesLeaveTheGameAsAFairOne) {
     }
     EXPECT_THAT(fair, ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(hostile, fair);
+}
+
+// From its second move on the server also sends its full state holding values
+// no game holds. Each client refuses every one with a log line, and the game
+// ends alike.
+TEST_F(NetPeerTest, AServersStateWithValuesNoGameHoldsIsRefused) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "4",
+                             "--hostile", "values"});
+    Join(at, "Boris", {}, true);
+    Join(at, "Vera", {}, true);
+    Finish();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(FinalLine(i), FinalLine(0)) << i;
+        for (const char* refusal : {"money, grain, people or commanders no game holds", "a history no year writes"})
+            EXPECT_THAT(peers[i]->log, ::testing::HasSubstr(std::string("full game state: ") + refusal)) << i;
+    }
 }
 
 // Joiners that all come at once, from one address, are turned away for a
