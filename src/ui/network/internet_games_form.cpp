@@ -261,7 +261,8 @@ void TInternetGames::ListArrived(const std::string& result) {
         ButNewGame->show();
         gameList_ = ParseGameRows(result);
         const int count = static_cast<int>(gameList_.size());
-        LabelCom->setText(LanguageText(3152, "Найдено игр: ") + QString::number(count));
+        // The settings file keeps no blank at a text's end: the count gets its own.
+        LabelCom->setText(LanguageText(3152, "Найдено игр:").trimmed() + " " + QString::number(count));
         ButJoin->setVisible(count > 0);
         GridGameList->SetRowCount(std::max(2, count + 1));
     }

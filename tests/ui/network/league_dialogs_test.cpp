@@ -125,6 +125,15 @@ TEST_F(LeagueDialogsTest, HallWithoutGames) {
     Press(&TInternetGames::ButJoinClick);
     EXPECT_TRUE(shownInfo.empty());
     EXPECT_EQ(league_->Requests().size(), 1u);
+
+    // In both languages of the program's own texts, the count stands apart from the words.
+    for (const auto& [language, found] : {std::pair{0, "Найдено игр: 0"}, std::pair{1, "Games found: 0"}}) {
+        CreateLanguage(ProgramFolder() + "/marvolt.INI");
+        Language->SetLanguage(language);
+        Press(&TInternetGames::SpeedUpdateClick);
+        ASSERT_TRUE(ProcessEventsUntil([this] { return !hall_->ListBusy(); }));
+        EXPECT_EQ(hall_->LabelCom->text(), found);
+    }
 }
 
 TEST_F(LeagueDialogsTest, HallWithThreeGames) {
