@@ -174,7 +174,7 @@ int TargetDistrusted(int s) {
     return target;
 }
 
-// A small neighbour with many borders to hold, hated and distrusted; with
+// A small neighbour with few borders of its own, hated and distrusted; with
 // `smallOnly` only neighbours under half the state's size count.
 int TargetBySize(int s, bool smallOnly) {
     const TGos& g = mGos[s];

@@ -8,6 +8,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -294,6 +295,23 @@ TEST_F(HelpTest, ContentsLinksBackForwardAndSearchFindTheirWay) {
 
 // Closed, then opened again after the player switched the language: the help
 // shows that language's contents and pages, and finds the search it shows there.
+// The words a player reads in the year's news, or the noun he thinks of, find the page that explains them.
+TEST_F(HelpTest, SearchFindsThePageThatExplainsTheYearsNews) {
+    const struct {
+        const char* language;
+        const char* words;
+        const char* page;
+    } cases[] = {{"en", "desertion", "salaries.html"}, {"en", "desert", "salaries.html"},
+                 {"ru", "дезертирство", "salaries.html"}, {"ru", "дезертируют", "salaries.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.words);
+        const THelpBook book = LoadedBook(ProgramHelp(c.language));
+        std::vector<QString> found;
+        for (const std::size_t topic : book.Search(QString::fromUtf8(c.words))) found.push_back(book.Topics()[topic].file);
+        EXPECT_NE(std::find(found.begin(), found.end(), QString(c.page)), found.end());
+    }
+}
+
 TEST_F(HelpTest, ReopenedAfterALanguageSwitchTheHelpIsInTheNewLanguage) {
     TempFolder temp;
     const struct {
