@@ -44,7 +44,8 @@ struct TcpOptions {
     int enumerationMs = 1000;                        // how long answers are awaited
     SessionTimings timings;                          // the session's own (tests shorten them)
     SessionLimits limits;
-    // The addresses of a host name; none given asks the system's resolver.
+    // The addresses of a host name; none given asks the system's resolver,
+    // for a few seconds at most.
     std::function<QList<QHostAddress>(const QString& name)> lookUpHost;
 };
 

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace mv {
@@ -29,6 +30,29 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 constexpr qint64 kWriteAhead = 256 * 1024;
 constexpr int kCloseGraceMs = 5000;   // a closing link's peer gets this long to take the rest and close
 constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
+// The system's resolver may keep a player waiting far longer than he waits: a
+// name it has not found by then counts as unknown.
+constexpr int kLookUpMs = 3000;
+
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wakeUp;  // the deadline has no event of its own
+    wakeUp.start(5);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+QList<QHostAddress> LookUpHost(const QString& name) {
+    std::optional<QList<QHostAddress>> found;
+    QObject receiver;  // no answer reaches this lookup once it is over
+    const int id = QHostInfo::lookupHost(name, &receiver, [&found](const QHostInfo& info) { found = info.addresses(); });
+    if (ProcessEventsUntil([&] { return found.has_value(); }, kLookUpMs)) return *found;
+    QHostInfo::abortHostLookup(id);
+    return {};
+}
 
 std::string HostText(const QHostAddress& address) {
     bool isV4 = false;
@@ -237,7 +261,7 @@ QHostAddress TcpTransport::NamedHostAddress() const {
     QHostAddress address(name);
     if (address.isNull()) {
         const QList<QHostAddress> found =
-            options_.lookUpHost ? options_.lookUpHost(name) : QHostInfo::fromName(name).addresses();
+            options_.lookUpHost ? options_.lookUpHost(name) : LookUpHost(name);
         for (const QHostAddress& candidate : found)
             if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
                 address = candidate;
@@ -317,14 +341,7 @@ std::unique_ptr<IAdvertisement> TcpTransport::Advertise(std::function<SessionAdv
 }
 
 bool TcpTransport::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    QTimer wakeUp;  // the deadline has no event of its own
-    wakeUp.start(5);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-    }
-    return true;
+    return ProcessEventsUntil(done, timeoutMs);
 }
 
 void TcpTransport::Defer(std::function<void()> work) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "net/tcp_transport.h"
 #include "net_test_support.h"
 
 namespace mv::test {
@@ -72,6 +73,16 @@ TEST_F(TcpSessionTest, ATypedAddressReachesItsSessionWithoutTheDiscoveryPort) {
     auto held = HoldDiscoveryPort(options.port);
     auto boris = JoinAt(options, "127.0.0.1", "Boris");
     EXPECT_THAT(boris->PlayerNames(), ElementsAre("Boris", "Anna"));
+}
+
+// A host name goes through the system's resolver ("localhost" from the hosts
+// file, never the network) to one IPv4 address.
+TEST_F(TcpSessionTest, ATypedHostNameIsLookedUpOnce) {
+    const TcpTransport named(options, TNetPlayTCPIPSetting{true, "localhost", 0});
+    const std::optional<Contact> contact = named.NamedHost();
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_EQ(contact->host, "127.0.0.1");
+    EXPECT_EQ(contact->port, options.port);
 }
 
 // The player who took the session over is found where players look for it:
