@@ -12,6 +12,7 @@
 #include "netgame/net_game_ui.h"
 #include "protocol/lobby_core.h"
 #include "protocol/message_gate.h"
+#include "protocol/message_senders.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
@@ -220,7 +221,10 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
     // An ended game's server leaves after the game: it closed nothing, and its states stay as they ended.
     if (RunningGameHasEnded()) return NamedServerLeftSession(id);
     ReleaseStatesOf(id);
-    if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning) {
+    // A successor gone before serving takes no year with him: the server who
+    // named him holds it and hands it on.
+    const bool yearHeldElsewhere = NamedServerLeavesBeforeServing(id);
+    if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning && !yearHeldElsewhere) {
         GameStopFlag = kClosedByServer;
         ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
         // The server keeps the year's autosave: the game is not lost with its process.

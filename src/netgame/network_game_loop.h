@@ -15,8 +15,9 @@ void RunNetworkGame();
 // A player left the session: his states lose their owner (the computer plays
 // them) and a living one its player's name. When he was the server of a running
 // game, the game ends for this peer as closed by the server: nobody else can
-// compute the years. When this peer had handed him the role and he left before
-// serving, the role goes on from here.
+// compute the years; unless he had been named and had not served yet, when
+// the one who named him holds the year. When this peer had handed him the role
+// and he left before serving, the role goes on from here.
 void PlayerLeftSession(uint32_t id, const std::string& name);
 
 }  // namespace mv

@@ -18,9 +18,10 @@
 //           values no game holds (people below zero, 255 commanders, a history
 //           of the year to come), which every client refuses;
 //   lobby   as soon as it is in the session, and to each player who comes
-//           after it, before the session's host has named him the server:
-//           the move time, loading, the server role, the close, a year text
-//           and itself named the server;
+//           after it 21 times 10 ms apart, while the session's host names her
+//           the server and she plays her first moves: itself named the
+//           server, the move time, a map, the server role, loading, a full
+//           state, a waiting map, a year text and the close;
 //   all     all of these;
 //   flood   60,000-character chat lines to everybody, four every 10 ms
 //           (24 MB a second).
@@ -60,6 +61,8 @@ private:
     bool started_ = false;
     struct Flood;
     std::unique_ptr<Flood> flood_;
+    struct Newcomers;
+    std::unique_ptr<Newcomers> newcomers_;
 };
 
 }  // namespace mv

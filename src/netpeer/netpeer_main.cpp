@@ -2,7 +2,8 @@
 // on loopback TCP, plays its state as the computer would (its moves are passes,
 // which the server's computer players make), and when the game is over for
 // every peer prints one line with the final year and a hash of the shared game,
-// then one with its role and its own state's fate.
+// then one with its role and its own state's fate. A hostile joiner first
+// prints a line when it is in the session.
 // Peers tell each other they are done with a chat line, so none leaves the
 // session while another still needs its blocks. In a league game it tells the
 // league what the lobby window would. A peer whose engine checks found broken
@@ -79,9 +80,14 @@ uint16_t FreeLoopbackPort() {
     return probe.bind(QHostAddress::LocalHost, 0) ? probe.localPort() : 0;
 }
 
+[[noreturn]] void Crash() {
+    std::fflush(nullptr);
+    std::_Exit(70);
+}
+
 class PeerWindows : public IProtocolWindows {
 public:
-    explicit PeerWindows(ILobbyLeague& league) : league_(league) {}
+    PeerWindows(ILobbyLeague& league, const NetPeerOptions& options) : league_(league), options_(options) {}
 
     std::set<std::string> done;  // players that have said they are done
     std::vector<std::string> lines;  // every chat text, as it came
@@ -92,9 +98,15 @@ public:
     }
     void Log(const std::string& line) override { std::fprintf(stderr, "netpeer: %s\n", line.c_str()); }
     void BecomeServer() override { league_.ServerRoleArrived(); }
+    // Named the server, gone as it is about to send its first year as one:
+    // whether the role reached it at the top of its turn or in its wait before.
+    void ShowSendingNotice(bool shown) override {
+        if (shown && GameType == kNetServer && Year == options_.crashNamedAt) Crash();
+    }
 
 private:
     ILobbyLeague& league_;
+    const NetPeerOptions& options_;
 };
 
 class PeerUi : public INetGameUi {
@@ -116,8 +128,6 @@ public:
         // be read: a link left unread loses its last blocks when it closes.
         QCoreApplication::processEvents();
         WaitUntil([&] { return list.Tick(page); });
-        // Named the server, gone before it has sent anything as one.
-        if (page == WaitPage::ClientWait && GameType == kNetServer && Year == options_.crashNamedAt) Crash();
     }
     MoveResult PlayOwnMove(int) override {
         if (Year == options_.crashAt) Crash();
@@ -131,11 +141,6 @@ public:
     bool Confirm(const std::string&) override { return options_.closeAt == 0; }
 
 private:
-    [[noreturn]] static void Crash() {
-        std::fflush(nullptr);
-        std::_Exit(70);
-    }
-
     const NetPeerOptions& options_;
     std::unique_ptr<HostilePlayer> hostile_;
 };
@@ -225,6 +230,11 @@ private:
         if (!options_.host) AwaitServerName();
         SetAcceptedMessages(AllMessageKinds);
         ui_.SessionOpened();
+        // A test lets the players it means to come after a hostile one in only now.
+        if (options_.hostile && !options_.host) {
+            std::printf("in the session\n");
+            std::fflush(stdout);
+        }
         GameType = options_.host ? kNetServer : kNetClient;
         league_.SessionOpened(options_.name);
         league_.LobbyShown();
@@ -387,7 +397,7 @@ private:
 
     NetPeerOptions options_;
     TLobbyLeagueClient league_;
-    PeerWindows windows_{league_};
+    PeerWindows windows_{league_, options_};
     PeerUi ui_;
     PeerHost host_;
     TNetPlay net_;

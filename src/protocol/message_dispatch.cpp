@@ -8,6 +8,7 @@
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_gate.h"
 #include "protocol/message_kinds.h"
+#include "protocol/message_senders.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
@@ -59,13 +60,6 @@ void ApplyCloseAll(const TPeerInfo& sender) {
     ProtocolWindows().ShowChatMessage(sender.Name, GetText(3131, ""), kRed);
 }
 
-void RequireServersSender(const TPeerInfo& sender, uint32_t kind) {
-    if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
-    const uint32_t server = KnownServer();
-    if (!IsServersKind(kind) || server == 0 || sender.ID == server) return;
-    throw EBadBlock("only the game's server sends it");
-}
-
 // Blocks carry the sender's names, in his language; every window of this
 // program names a state in its own. The server keeps its names for the state
 // a client sends back.
@@ -73,8 +67,8 @@ void NameStatesInThisLanguage() {
     for (int s = 1; s <= StateCount && s <= kMaxStates; ++s) mGos[s].Name.assignUtf8(NewStateName(s));
 }
 
-void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
-    RequireServersSender(sender, BlockKind(block));
+// A block its sender may send.
+void ApplyAllowed(const TPeerInfo& sender, std::span<const uint8_t> block) {
     switch (BlockKind(block)) {
         case dx_Connect_Msg: {
             const TChatBlock chat = DecodeChat(block);
@@ -146,6 +140,15 @@ void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
         }
         default: throw EBadBlock("unknown kind");
     }
+}
+
+void Apply(const TPeerInfo& sender, std::span<const uint8_t> block) {
+    const uint32_t kind = BlockKind(block);
+    const TSenderJudgement judgement = JudgeSender(sender.ID, kind);
+    if (judgement.verdict != TSenderVerdict::Take) throw EBadBlock(judgement.why);
+    if (kind == dx_Connect_SendMap && NetGameRunning != 0) throw EBadBlock("a lobby map while the game runs");
+    ApplyAllowed(sender, block);
+    if (IsServersKind(kind)) ServerSeenServing(sender.ID);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "engine/game_data.h"
 #include "protocol/block_bytes.h"
 #include "protocol/message_dispatch.h"
+#include "protocol/message_senders.h"
 #include "protocol/peer_link.h"
 #include "protocol/server_handover.h"
-#include "protocol/server_naming.h"
 #include "support/codecs/buffer_compression.h"
 
 namespace mv {
@@ -36,7 +36,7 @@ void Receive(uint32_t senderID, const uint8_t* data, std::size_t size) {
 
 void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
     // Nothing resends these: the game would wait for them for ever.
-    const bool kept = senderID == KnownServer() ||
+    const bool kept = senderID == TrustedServer() ||
                       (size >= 4 && BlockReader({static_cast<const uint8_t*>(data), size}).U32(0) == dx_Game_EndOfTurn);
     MessageQueue.Enqueue(data, size, senderID, kept, LogDropped);
 }
@@ -51,8 +51,14 @@ uint32_t PeekMessageKind() { return MessageQueue.PeekKind(); }
 
 void DrainMessageQueue(TMessageKindSet set) {
     // Taken out before it is handled, so a nested drain never sees it again.
+    // One its sender may not send goes at once, to be dropped, whatever the phase.
     const auto takes = [&set](uint32_t sender, uint32_t kind) {
-        return set.Contains(kind) && !WaitsForServerName(sender, kind);
+        switch (JudgeSender(sender, kind).verdict) {
+            case TSenderVerdict::Take: return set.Contains(kind);
+            case TSenderVerdict::Wait: return false;
+            case TSenderVerdict::Refuse: return true;
+        }
+        return false;
     };
     while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(takes)) HandleNetMessage(*entry);
 }
@@ -83,7 +89,7 @@ void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size) {
     if (size >= 4 && BlockReader(bytes).U32(0) == kPackedBlockMark) {
         // Only the server sends packed kinds; anybody else's would cost every
         // peer the unpacking before the block is refused.
-        const uint32_t server = KnownServer();
+        const uint32_t server = TrustedServer();
         if (server != 0 && senderID != server) {
             LogDropped(senderID, "a packed block from a player who does not serve the game, left unopened");
             return;

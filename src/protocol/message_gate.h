@@ -24,7 +24,7 @@ void ForgetBlocksFrom(uint32_t senderID);
 uint32_t PeekMessageKind();
 // Handles queued blocks while some sender's earliest one has its kind in `set`
 // (copied first, so a handler that installs another set does not change the
-// running drain).
+// running drain), or is one its sender may not send, which is dropped.
 void DrainMessageQueue(TMessageKindSet set);
 void DrainWithCurrentSet();
 void SetAcceptedMessages(const TMessageKindSet& set);

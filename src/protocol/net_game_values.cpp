@@ -9,6 +9,7 @@ uint8_t AcceptFullInf = 0;
 uint8_t AcceptHalfInf = 0;
 uint32_t ServerPlayerID = 0;
 uint32_t ServerNameAwaitedFrom = 0;
+TServerNaming ServerNaming;
 uint8_t TurnDelay = 0;
 uint8_t GameStopFlag = kGameRunning;
 uint8_t ServerNotFound = 0;
@@ -21,16 +22,16 @@ bool LobbyServerRoleKept = false;
 std::array<uint8_t, kMaxStates + 1> NextTurnEndMark{};
 
 void MarkTurnEnded(int s) {
-    if (mGos[s].TurnEndMark == kTurnEnded)
-        NextTurnEndMark[s] = 1;
-    else
+    if (mGos[s].TurnEndMark != kTurnEnded)
         mGos[s].TurnEndMark = kTurnEnded;
+    else if (NextTurnEndMark[s] < kMaxYears)  // no game has more moves to come
+        ++NextTurnEndMark[s];
 }
 
 void ClearTurnEndMarks() {
     for (int s = 1; s <= StateCount && s <= kMaxStates; ++s) {
-        mGos[s].TurnEndMark = NextTurnEndMark[s] ? kTurnEnded : 0;
-        NextTurnEndMark[s] = 0;
+        mGos[s].TurnEndMark = NextTurnEndMark[s] != 0 ? kTurnEnded : 0;
+        if (NextTurnEndMark[s] != 0) --NextTurnEndMark[s];
     }
 }
 
@@ -40,6 +41,7 @@ void ResetNetGameValues() {
     AcceptFullInf = AcceptHalfInf = 0;
     ServerPlayerID = 0;
     ServerNameAwaitedFrom = 0;
+    ServerNaming = {};
     TurnDelay = 0;
     GameStopFlag = kGameRunning;
     ServerNotFound = 0;

@@ -19,6 +19,12 @@ extern uint8_t AcceptFullInf;    // 1 once a full state has been applied; the lo
 extern uint8_t AcceptHalfInf;    // the same for a state extract
 extern uint32_t ServerPlayerID;  // the session id of the peer that computes the years
 extern uint32_t ServerNameAwaitedFrom;  // a newcomer's session host until it names the server; else 0
+// A server named to this peer by the server before him, until he is seen serving.
+struct TServerNaming {
+    uint32_t Named = 0;
+    uint32_t By = 0;
+};
+extern TServerNaming ServerNaming;
 extern uint8_t TurnDelay;        // minutes a move may last; 0 without limit
 extern uint8_t GameStopFlag;     // a GameStopReason
 extern uint8_t ServerNotFound;   // a client had no server to send its state to
@@ -40,13 +46,16 @@ bool RunningGameHasEnded();
 
 constexpr uint16_t kTurnEnded = 39;  // TGos::TurnEndMark of a state whose player ended the move
 
-// A fast player may end next year's move before a slow one has seen this year's
-// marks cleared: a second mark while the first is still set is kept here.
+// A fast player may end later years' moves before a slow one has seen this
+// year's marks cleared: each mark while the first is still set is counted here.
+// A player who floods the server with marks makes it count him ended ahead of
+// his moves, so the others can be more than one move ahead of him; a mark
+// lost here would leave him waiting for ever.
 extern std::array<uint8_t, kMaxStates + 1> NextTurnEndMark;
 
 // Marks the end of the move of state s (the first state its player owns).
 void MarkTurnEnded(int s);
-// Clears the year's marks of every state; a kept early mark becomes the new one.
+// Clears the year's marks of every state; a counted early mark becomes the new one.
 void ClearTurnEndMarks();
 
 void ResetNetGameValues();

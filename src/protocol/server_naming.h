@@ -1,9 +1,11 @@
 #pragma once
-// Whom a player who joins a session takes the server's blocks from. The
-// session's host relays every block, so it is trusted already: it names the
-// game's server to each player it admits. A game before the newcomer came may
-// have left the role with another player, so until the name comes the
-// server's blocks from anybody but the host wait in the queue.
+// Who tells a player which peer is the game's server. The server himself, when
+// he hands the role on: he names his successor to everyone first, and the
+// session relays in order. And a newcomer's session host, once, as he lets
+// her in: the host relays every block she gets, so she trusts him with that
+// much; until the name comes, the server's blocks wait in her queue. Nobody
+// else: a player who takes the session over later relays the blocks but
+// names nobody, so a stranger who joined last cannot make himself the server.
 #include <cstdint>
 
 namespace mv {
@@ -12,13 +14,11 @@ namespace mv {
 void AwaitServerName();
 // Names the server to a player just admitted, when this peer hosts the session.
 void NameServerToNewcomer(uint32_t newcomer);
-// Whether a block of `kind` from `sender` waits for the server's name.
-bool WaitsForServerName(uint32_t sender, uint32_t kind);
-// A name (kind 6), taken from the session's host, or from the server handing
-// the lobby on; throws EBadBlock otherwise.
+// A name (kind 6) from a sender the table of kinds lets name the server;
+// throws EBadBlock for a server out of the session, or another one named to the server.
 void ApplyServerName(uint32_t sender, uint32_t server);
 // A host that leaves before naming the server leaves nobody to name him: the
-// waiting blocks are taken as they come, as before any name was given.
+// newcomer knows no server, and the server's blocks that waited are dropped.
 void ServerNamerLeft(uint32_t id);
 
 }  // namespace mv

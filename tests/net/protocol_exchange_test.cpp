@@ -42,6 +42,7 @@ protected:
         anna = std::make_unique<ProtocolPeer>(Host("Anna"));
         boris = std::make_unique<ProtocolPeer>(Joiner("Boris"));
         ResetNetGameValues();
+        ServerPlayerID = anna->Id();  // the session's creator serves
         ClearMessageQueue();
         AcceptedMessageKinds = AllMessageKinds;
         SetProtocolWindows(&windows);

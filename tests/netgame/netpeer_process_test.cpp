@@ -65,17 +65,27 @@ protected:
 
     // The host picks a free port and names it on its first line.
     QString Host(QStringList args) {
-        Peer& host = Start(QStringList{"--host", "0"} + args);
-        while (host.out.find('\n') == std::string::npos && host.process->waitForReadyRead(kLimitMs))
-            host.out += host.process->readAll().toStdString();
-        const std::string line = host.out.substr(0, host.out.find('\n'));
-        EXPECT_EQ(line.rfind("port ", 0), 0u) << host.out;
-        host.out.erase(0, line.size() + 1);
+        const std::string line = FirstLine(Start(QStringList{"--host", "0"} + args));
+        EXPECT_EQ(line.rfind("port ", 0), 0u) << line;
         return QString::fromStdString("127.0.0.1:" + line.substr(5));
     }
 
     void Join(const QString& address, const QString& name, QStringList extra = {}, bool keepLog = false) {
         Start(QStringList{"--join", address, "--name", name} + extra, keepLog);
+    }
+
+    // A hostile player says on its first line that it is in the session.
+    void JoinHostile(const QString& address, const QString& name, const QString& kind) {
+        EXPECT_EQ(FirstLine(Start({"--join", address, "--name", name, "--hostile", kind})), "in the session");
+    }
+
+    // Taken off the peer's output, so that the final lines come first.
+    static std::string FirstLine(Peer& peer) {
+        while (peer.out.find('\n') == std::string::npos && peer.process->waitForReadyRead(kLimitMs))
+            peer.out += peer.process->readAll().toStdString();
+        const std::string line = peer.out.substr(0, peer.out.find('\n'));
+        peer.out.erase(0, line.size() + 1);
+        return line;
     }
 
     // The host with Boris and Vera, played to the end.
@@ -249,6 +259,21 @@ TEST_F(NetPeerTest, AServersStateWithValuesNoGameHoldsIsRefused) {
     }
 }
 
+// A stranger who joined second sends the newcomer after him what only the
+// server sends, over and over while she learns who serves and plays her first
+// years. Whatever phase it reaches her in, it is dropped and holds back
+// nothing else of his: she and the host play the game to its end alike.
+TEST_F(NetPeerTest, ANewcomerSentTheServersBlocksAsSheJoinsPlaysTheGameWithTheHost) {
+    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "30"});
+    JoinHostile(at, "Vera", "lobby");
+    Join(at, "Boris");
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_EQ(peers[2]->exitCode, 0);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(2), FinalLine(0));
+}
+
 // Joiners that all come at once, from one address, are turned away for a
 // moment while the host lets the first ones in, and come back until the game
 // is full.
@@ -311,11 +336,12 @@ TEST_F(NetPeerTest, TheServersRoleNeverStaysWithAClientWhoLeft) {
 }
 
 // The host's state falls and it names the next player, whose process dies as
-// the role reaches him, before he has sent anything as the server. The other
-// client still takes the host for his server: the host names him in turn, and
-// when he dies as well, the host is left with nobody to wait for: it ends the
-// game and serves the lobby after it. (Both die, so it does not matter which of
-// them the draw gave the lower state.)
+// he is about to send his first year as the server. The other client's game
+// goes on, since the host still holds the year: the host names him in turn,
+// and when he dies as well, at the same point, the host is left with nobody to
+// wait for: it ends the game and serves the lobby after it. (Both die, so it
+// does not matter which of them the draw gave the lower state, nor whether the
+// role reaches one at the top of his turn or while he waits.)
 TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
     const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3",
                              "--fall-at", "118"});

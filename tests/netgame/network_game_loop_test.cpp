@@ -157,15 +157,17 @@ TEST_F(NetworkGameLoopTest, TheWaitEndsWhenEveryPlayerStillInTheGameHasEndedTheM
     EXPECT_EQ(GameStopFlag, kAbortedWaiting);
 }
 
-TEST_F(NetworkGameLoopTest, AnEndOfMoveMarkForNextYearSurvivesTheClearing) {
+// Boris has ended this year's move and the next two before this peer has
+// cleared this year's marks: as a server that took this peer's flood of marks
+// for its moves lets him. Each mark counts in its year.
+TEST_F(NetworkGameLoopTest, EndOfMoveMarksForLaterYearsSurviveTheClearing) {
     const auto mark = EncodeSimple({dx_Game_EndOfTurn, 1});
     AcceptedMessageKinds = AllMessageKinds;
-    ReceiveNetBlock(102, mark.data(), mark.size());
-    ReceiveNetBlock(102, mark.data(), mark.size());  // Boris has already ended next year's move
-    ClearTurnEndMarks();
-    EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
-    ClearTurnEndMarks();
-    EXPECT_EQ(mGos[2].TurnEndMark, 0);
+    for (int year = 0; year < 3; ++year) ReceiveNetBlock(102, mark.data(), mark.size());
+    for (const uint16_t expected : {kTurnEnded, kTurnEnded, uint16_t{0}}) {
+        ClearTurnEndMarks();
+        EXPECT_EQ(mGos[2].TurnEndMark, expected);
+    }
 }
 
 // The lobby applies what comes before its own timer starts the loop: a fast
@@ -181,6 +183,7 @@ TEST_F(NetworkGameLoopTest, AServersMarkThatCameBeforeTheLoopStartedIsKept) {
         const std::vector<uint8_t> state = EncodeFullState(*first);
         const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
         GameType = kNetClient;
+        ServerPlayerID = 102;  // named by the session's host as this client came
         SetAcceptedMessages(AllMessageKinds);
         if (!markAfterState) ReceiveNetBlock(102, mark.data(), mark.size());
         ReceiveNetBlock(102, state.data(), state.size());

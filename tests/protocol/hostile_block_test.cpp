@@ -186,8 +186,10 @@ TEST_F(HostileBlockTest, AStateKeepsWhatNoMoveChanges) {
 
 // The server's role moves on when the server names his successor to the
 // others before he hands him the year. Vera takes her state from Boris once
-// Anna has named him, or once Anna has left the session; not on Boris's word
-// that Anna fell, and no longer from Anna after she named him.
+// Anna has named him; not on Boris's word that Anna fell, not because Anna
+// left the session, not when Boris names himself after taking the session
+// over, and no longer from Anna after she named him, unless Boris left
+// before he served.
 TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheServerNamed) {
     const auto name = [](uint32_t from, uint32_t server) {
         return [from, server] {
@@ -207,12 +209,27 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheServerNamed) {
         {"from Boris, named by Anna", name(101, 102), 102, true},
         {"from Anna, after she named Boris", name(101, 102), 101, false},
         {"from Boris, named by Boris", name(102, 102), 102, false},
-        {"from Boris, Anna gone from the session", [this] { link.players.erase(link.players.begin()); }, 102, true},
+        {"from Boris, Anna gone from the session", [this] { link.players.erase(link.players.begin()); }, 102, false},
+        {"from Boris, hosting the session and named by himself", [this, name] { link.hostId = 102; name(102, 102)(); },
+         102, false},
+        {"from Anna, Boris named and gone before serving", [this, name] { name(101, 102)(); link.players.erase(link.players.begin() + 1); },
+         101, true},
+        {"from Anna, Boris named and gone after serving",
+         [this, name] {
+             name(101, 102)();
+             const std::vector<uint8_t> text = EncodeWaitingText("Год : 9");
+             ReceiveNetBlock(102, text.data(), text.size());
+             link.players.erase(link.players.begin() + 1);
+         },
+         101, false},
         // clang-format on
     };
+    const std::vector<TPeerInfo> everybody = link.players;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartGame();
+        link.players = everybody;
+        link.hostId = 101;
         windows.logs.clear();
         AcceptHalfInf = 0;
         link.localId = 103;
@@ -226,7 +243,7 @@ TEST_F(HostileBlockTest, AGameStateIsTakenFromWhomTheServerNamed) {
         c.before();
         ReceiveNetBlock(c.sender, block.data(), block.size());
         EXPECT_EQ(AcceptHalfInf, c.taken ? 1 : 0);
-        EXPECT_EQ(windows.logs.empty(), c.taken);
+        EXPECT_EQ(windows.logs.empty(), c.taken) << (windows.logs.empty() ? "" : windows.logs[0]);
     }
 }
 
@@ -273,17 +290,28 @@ TEST_F(HostileBlockTest, ANewcomerTakesTheServersBlocksFromWhomTheHostNames) {
 }
 
 // Anna leaves before she has named the server: nobody is left to, so Vera
-// takes the server's blocks as they come, as before any game.
-TEST_F(HostileBlockTest, ANewcomerWhoseHostLeavesUnnamedTakesTheBlocksAsTheyCome) {
+// knows no server. What waited is dropped, and so is Boris's name for himself
+// once he hosts the session in Anna's place.
+TEST_F(HostileBlockTest, ANewcomerWhoseHostLeavesUnnamedTakesNoServersBlocks) {
     link.localId = 103;
     GameType = kNetClient;
     AwaitServerName();
     const std::vector<uint8_t> delay = EncodeSimple({dx_Connect_TurnDelay, 3});
     ReceiveNetBlock(102, delay.data(), delay.size());
     EXPECT_THAT(windows.events, IsEmpty());
+    link.players.erase(link.players.begin());
+    link.hostId = 102;
     ServerNamerLeft(101);
-    EXPECT_THAT(windows.events, ::testing::ElementsAre("delay 3"));
-    EXPECT_THAT(windows.logs, ::testing::ElementsAre(::testing::HasSubstr("left before naming")));
+    const std::vector<uint8_t> borisNamed = EncodeSimple({dx_Connect_ServerName, 102});
+    ReceiveNetBlock(102, borisNamed.data(), borisNamed.size());
+    ReceiveNetBlock(102, delay.data(), delay.size());
+    EXPECT_THAT(windows.events, IsEmpty());
+    EXPECT_EQ(ServerPlayerID, 0u);
+    EXPECT_TRUE(MessageQueue.Empty());
+    // The second delay's refusal repeats the first's word for word: the log says it once.
+    EXPECT_THAT(windows.logs, ::testing::ElementsAre(::testing::HasSubstr("left before naming"),
+                                                     ::testing::HasSubstr("no server is known"),
+                                                     ::testing::HasSubstr("does not serve")));
 }
 
 // Anna left the game and handed the role to Boris, who left it too and passed
@@ -331,7 +359,7 @@ TEST_F(HostileBlockTest, ABlockOfTheWrongPhaseStallsNobodyElse) {
         {"a kind 13 one byte long", Role::Client, 1, true, {13, 0, 0, 0, 1}},
         {"a flood of end-of-move marks", Role::Client, 200, false, EncodeSimple({dx_Game_EndOfTurn, 1})},
         {"a client state at the top of the turn", Role::Client, 1, false, Client([](auto&) {})},
-        {"a state extract during the server's move", Role::Server, 1, false, Half([](auto&) {})},
+        {"a state extract during the server's move", Role::Server, 1, true, Half([](auto&) {})},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -355,6 +383,32 @@ TEST_F(HostileBlockTest, ABlockOfTheWrongPhaseStallsNobodyElse) {
         }
         ClearMessageQueue();
     }
+}
+
+// Boris, no server, sends Vera what only the server sends while she plays her
+// move, then ends his own. Held back with the next year's state, a forgery
+// would hold back his end-of-move mark behind it, and Vera would wait for it
+// for ever while the server waits for hers: each is dropped at once instead.
+TEST_F(HostileBlockTest, AForgeryOfTheWrongPhaseHoldsBackNoEndOfMoveMark) {
+    link.localId = 103;
+    GameType = kNetClient;
+    CurrentState = 3;
+    ServerPlayerID = 101;
+    SetAcceptedMessages(OwnTurnMessageKinds);
+    const std::vector<uint8_t> forged[] = {
+        Full([](auto& b) { Poke(b, FullLayout::kServerPlayer, uint32_t{102}); }),
+        Half([](auto&) {}),
+        EncodeSimple({dx_Connect_ServerName, 102}),
+        EncodeSimple({dx_Game_CloseAll, 1}),
+    };
+    for (const std::vector<uint8_t>& block : forged) ReceiveNetBlock(102, block.data(), block.size());
+    const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+    ReceiveNetBlock(102, mark.data(), mark.size());
+    EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
+    EXPECT_TRUE(MessageQueue.Empty());
+    EXPECT_EQ(windows.logs.size(), std::size(forged));
+    EXPECT_EQ(ServerPlayerID, 101u);
+    EXPECT_EQ(GameStopFlag, kGameRunning);
 }
 
 TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
