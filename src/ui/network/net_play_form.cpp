@@ -350,9 +350,8 @@ void TNetPlayForm::ListSessions() {
         setting.Enabled = !address->empty();
         setting.HostName = *address;
     }
-    const std::string typed = setting.Enabled ? setting.HostName : std::string();
-    if (!typed.empty()) TakeTypedPort(setting);
-    const std::string host = typed.empty() ? typed : setting.HostName;
+    if (setting.Enabled && !setting.HostName.empty()) TakeTypedPort(setting);
+    const std::string host = setting.Enabled ? setting.HostName : std::string();
     CreateProviderObject(setting);
     JoinGameSessionList->clear();
     JoinGamePlayerList->clear();
