@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
+#include <iterator>
+
 #include "../text_fit.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
@@ -126,9 +129,12 @@ TEST_F(LeagueDialogsTest, HallWithoutGames) {
     EXPECT_TRUE(shownInfo.empty());
     EXPECT_EQ(league_->Requests().size(), 1u);
 
-    // In both languages of the program's own texts, the count stands apart from the words.
+    // In both languages of the program's own texts, the count stands apart from the words
+    // (on a copy: choosing a language is kept in the file).
+    std::ifstream programTexts(ProgramFolder() + "/marvolt.INI", std::ios::binary);
+    const std::string texts = folder_.Write("texts.INI", {std::istreambuf_iterator<char>(programTexts), {}});
     for (const auto& [language, found] : {std::pair{0, "Найдено игр: 0"}, std::pair{1, "Games found: 0"}}) {
-        CreateLanguage(ProgramFolder() + "/marvolt.INI");
+        CreateLanguage(texts);
         Language->SetLanguage(language);
         Press(&TInternetGames::SpeedUpdateClick);
         ASSERT_TRUE(ProcessEventsUntil([this] { return !hall_->ListBusy(); }));
