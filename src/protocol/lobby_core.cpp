@@ -133,6 +133,7 @@ void TLobbyCore::SessionClosed() {
 }
 
 void TLobbyCore::CreateMap() {
+    if (resume_) SetReady(false);
     EndResume();
     SetReadyLook(true, ReadyLook::LightBlue);
     StateCount = static_cast<uint8_t>(std::clamp(settings.stateCount, 2, kMaxStates));
@@ -179,7 +180,15 @@ void TLobbyCore::SetReady(bool on) {
     }
     readyOn_ = on;
     view_.ReadySwitchChanged();
-    SendStartNewGame(on);
+    // A loaded game's host keeps his mark to himself: the others would start
+    // on everyone's marks, also those without a state, who would then wait for
+    // one for ever. Its players start on his word instead.
+    if (!resume_) {
+        SendStartNewGame(on);
+        return;
+    }
+    const std::vector<TPeerInfo> players = PeerLink().Players();
+    if (const TPeerInfo* local = FindPeer(players, LocalId())) SetPlayerReady(local->Name, on);
 }
 
 void TLobbyCore::SetReadyLook(bool enabled, ReadyLook look) {
@@ -312,12 +321,10 @@ std::vector<std::string> TLobbyCore::MissingPlayers() const {
 void TLobbyCore::Reseat(uint32_t leaving) {
     if (!resume_ || NetGameRunning != 0 || GameType != kNetServer) return;
     // Someone else is missing now: the host's answer, or his switch turned on
-    // with nobody missing, was not about him. Clients that saw everyone ready
-    // are already waiting for their state: the close ends their wait.
+    // with nobody missing, was not about him.
     if (resume_->Reseat(leaving) && readyOn_) {
         startWithoutMissing_ = false;
         SetReady(false);
-        SendCloseGame();
     }
     for (LobbyEntry& entry : entries_) {
         entry.state.clear();

@@ -401,8 +401,7 @@ TEST_F(LobbyCoreTest, ALoadedGameWaitsForItsPlayersWhetherTheyCameBeforeOrAfterT
     EXPECT_THAT(vera.view.chat, Contains(HasSubstr("Все игроки сохраненной игры вернулись")));
     EXPECT_TRUE(vera.lobby.ReadyEnabled());
 
-    // Someone missing again after the host's switch: it goes off, and clients
-    // already waiting for their state are told the game is not coming.
+    // Someone missing again after the host's switch: it goes off.
     bus.As(anna, [&] { anna.lobby.SetReady(true); });
     bus.Leave(vera);
     bus.Pump();
@@ -436,15 +435,15 @@ TEST_F(LobbyCoreTest, AStrangerUnderASavedNameGetsNoState) {
     EXPECT_EQ(mGos[2].PlayerName.utf8(), "Borya");
     EXPECT_THAT(anna.lobby.MissingPlayers(), ElementsAre("Vera"));
 
-    // The stranger's switch is nobody's concern: he only watches. Boris
-    // starts when told to, while the server's game runs.
+    // The stranger only watches: though he is ready too, he starts no game
+    // waiting for a state. Boris starts when told to, while the server's game runs.
     anna.lobby.RunNetworkGame = [&] {
         ++anna.gamesPlayed;
         bus.Pump();
         bus.As(boris, [&] { boris.lobby.TimerTick(); });
     };
     anna.view.confirmAnswer = true;
-    for (LobbyPeer* peer : {&anna, &boris}) bus.As(*peer, [&] { peer->lobby.SetReady(true); });
+    for (LobbyPeer* peer : {&stranger, &boris, &anna}) bus.As(*peer, [&] { peer->lobby.SetReady(true); });
     bus.TickAll();
     EXPECT_EQ(anna.gamesPlayed, 1);
     EXPECT_EQ(boris.gamesPlayed, 1);
