@@ -8,6 +8,7 @@
 #include "engine/autosave.h"
 #include "engine/game_fixture.h"
 #include "engine/headless_host.h"
+#include "engine/network_seats.h"
 #include "engine/saved_game.h"
 #include "netgame/net_game_ui.h"
 #include "netgame/network_game_loop.h"
@@ -339,12 +340,20 @@ TEST_F(NetworkGameLoopTest, TheServerKeepsItsAutosaveBeforeItSendsTheYear) {
             std::filesystem::remove(*file);
         }
     };
+    // The move time and who holds which state go with it, for a game resumed from it.
+    TurnDelay = 5;
+    link.players[1].SeatKey[0] = 0xB0;
     const int firstYear = Year;
     RunNetworkGame();
     EXPECT_THAT(saved, ElementsAre(true, true));  // the first year's full state, the second's extract
     Year = 1;
+    NetworkSeats = TNetworkSeats{};
     ASSERT_EQ(LoadGameFile(*file), LoadResult::Loaded);
     EXPECT_EQ(Year, firstYear + 1);
+    EXPECT_TRUE(NetworkSeats.Known);
+    EXPECT_EQ(NetworkSeats.TurnDelay, 5);
+    EXPECT_EQ(NetworkSeats.Keys[2][0], 0xB0);  // Boris's state
+    EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[3]));  // the computer's
     std::filesystem::remove(*file);
 }
 
