@@ -3,7 +3,11 @@
 // patch a good block of one kind (offset, byte pairs), which reaches the checks
 // behind the length, or patch its packed form, which reaches the unpacker and
 // then the dispatcher with whatever a damaged code still unpacks to; the rest
-// are raw bytes.
+// are raw bytes. The sender byte also sets the scene: the gate's phase (a
+// block of another phase is held back), a good end-of-move mark behind the
+// block (held back behind it, or a second mark), the lobby's set afterwards
+// (what was held back is let through), a newcomer still waiting for the
+// server's name, and a named server gone before serving, whose namer stands in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +27,7 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/server_handover.h"
+#include "protocol/server_naming.h"
 #include "support/codecs/buffer_compression.h"
 
 namespace {
@@ -31,11 +36,17 @@ using namespace mv;
 
 class Link : public IPeerLink {
 public:
+    bool thirdGone = false;  // player 3 has left the session
+
     void SendMessage(uint32_t to, const void* data, std::size_t size) override {
         if (to == 1) ReceiveNetBlock(1, data, size);
     }
     uint32_t LocalPlayerID() const override { return 1; }
-    std::vector<TPeerInfo> Players() const override { return {{1, "A", false}, {2, "B", true}, {3, "C", true}}; }
+    std::vector<TPeerInfo> Players() const override {
+        std::vector<TPeerInfo> players{{1, "A", false}, {2, "B", true}};
+        if (!thirdGone) players.push_back({3, "C", true});
+        return players;
+    }
     uint32_t SessionHostID() const override { return 2; }
 };
 
@@ -53,12 +64,21 @@ constexpr uint32_t kKinds[] = {dx_Game_SendFull,      dx_Game_SendHalf,         
                                dx_Connect_LoadGame,   dx_Connect_ServerRight,     dx_Game_EndOfTurn,
                                dx_Game_Exit,          dx_Game_CloseAll,           dx_Connect_ServerName};
 constexpr int kKindCount = int(std::size(kKinds));
+// Past the kinds: a full state handing this peer the server's role.
+constexpr int kHandOver = kKindCount;
+constexpr int kBlockCount = kKindCount + 1;
 
 // As player 2, the seeds' sender, would send it. His full state names himself
-// the server: one naming this peer hands it the role, which it passes on by
-// packing and sending a whole state (many times a run's cost); a patch of that
-// field reaches it.
-std::vector<uint8_t> GoodBlock(uint32_t kind) {
+// the server; the hand-over names this peer, which a client takes up at the
+// top of its turn inside the game loop, and outside it passes on by packing
+// and sending a whole state (many times a run's cost).
+std::vector<uint8_t> GoodBlock(int which) {
+    if (which == kHandOver) {
+        auto full = std::make_unique<TFullStateBlock>();
+        CaptureFullState(1, *full);
+        return EncodeFullState(*full);
+    }
+    const uint32_t kind = kKinds[which];
     switch (kind) {
         case dx_Game_SendFull: {
             auto full = std::make_unique<TFullStateBlock>();
@@ -96,7 +116,7 @@ auto GameValues() {
                     NextHumanToMove, CurrentState, CurrentPlayerName, DifficultyLevel, GameType, InternetGame,
                     SavedInternetFlag, GameId, SaveCount, ScienceCostBase, BattleList, HumanWon, MoveInProgress,
                     MarvoltBaseNames, BattleAttacker, BattleDefender, AcceptFullInf, AcceptHalfInf, ServerPlayerID,
-                    ServerNameAwaitedFrom, TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning, NetTurnCounter, AllTurnsEnded,
+                    ServerNameAwaitedFrom, ServerNaming, TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning, NetTurnCounter, AllTurnsEnded,
                     NextTurnEndMark, AcceptedMessageKinds);
 }
 
@@ -115,8 +135,8 @@ struct StartingGame {
     // Per receiver (a client, the server): the game's saved bytes, a good block
     // of each kind, and each packed once here (packing a whole state costs many runs).
     std::vector<uint8_t> snapshot[2];
-    std::vector<uint8_t> blocks[2][kKindCount];
-    std::vector<uint8_t> packed[2][kKindCount];
+    std::vector<uint8_t> blocks[2][kBlockCount];
+    std::vector<uint8_t> packed[2][kBlockCount];
 };
 
 void Restore(const StartingGame& start, bool server) {
@@ -128,11 +148,13 @@ void Restore(const StartingGame& start, bool server) {
     ForgetHandOver();
     GameType = server ? kNetServer : kNetClient;
     CurrentState = server ? 1 : 2;
+    ServerPlayerID = server ? 1 : 2;  // the seeds' sender serves a client
 }
 
 const StartingGame& Start() {
     static const std::unique_ptr<const StartingGame> start = [] {
-        test::MakeGameInProgress({.states = 4, .side = 50, .year = 9, .dead = 1, .humans = 2, .messages = 5});
+        test::MakeGameInProgress({.states = 4, .side = 50, .year = 9, .dead = 1, .humans = 3, .messages = 5});
+        // Players 1 to 3 each own a living state, so a role handed on has an heir.
         // No history past the year or the states, as in play: a whole state then
         // unpacks in a fraction of the time.
         for (int s = 1; s <= kMaxStates; ++s)
@@ -145,14 +167,35 @@ const StartingGame& Start() {
         for (const bool server : {false, true}) {
             Restore(*built, server);
             built->snapshot[server] = Snapshot();
-            for (int which = 0; which < kKindCount; ++which) {
-                const std::vector<uint8_t>& block = built->blocks[server][which] = GoodBlock(kKinds[which]);
+            for (int which = 0; which < kBlockCount; ++which) {
+                const std::vector<uint8_t>& block = built->blocks[server][which] = GoodBlock(which);
                 built->packed[server][which] = CompressBuffer(block.data(), block.size());
             }
         }
         return std::unique_ptr<const StartingGame>(std::move(built));
     }();
     return *start;
+}
+
+// The scene, from the sender byte's upper bits.
+struct Scene {
+    TMessageKindSet phase;
+    bool markBehind, lobbyAfter, newcomer, namedServerGone;
+};
+
+Scene SetScene(uint8_t bits) {
+    static constexpr TMessageKindSet kPhases[] = {AllMessageKinds, TurnStartMessageKinds, OwnTurnMessageKinds,
+                                                  AllMessageKinds};
+    const Scene scene{kPhases[bits & 3], (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0, (bits & 32) != 0};
+    // A turn's sets are installed only inside the game loop.
+    NetGameRunning = (bits & 3) == 1 || (bits & 3) == 2 ? 1 : 0;
+    AcceptedMessageKinds = scene.phase;
+    if (scene.newcomer) AwaitServerName();
+    if (scene.namedServerGone && GameType == kNetClient) {
+        ServerPlayerID = 3;
+        ServerNaming = {3, 2};
+    }
+    return scene;
 }
 
 }  // namespace
@@ -165,17 +208,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     SetProtocolWindows(&windows);
     const uint8_t mode = data[0], sender = uint8_t(1 + data[1] % 4);  // 4 is no player of the session
     const bool server = mode & 1;
+    const uint8_t sceneBits = data[1] >> 2;
     data += 2;
     size -= 2;
     const StartingGame& start = Start();
+    link.thirdGone = false;
     Restore(start, server);
 
     std::vector<uint8_t> block;
     if (mode & 2) {
         block.assign(data, data + size);
     } else {
-        const int kind = (mode >> 2) % kKindCount;
-        block = mode & 0x80 ? start.packed[server][kind] : start.blocks[server][kind];
+        const int which = (mode >> 2) % kBlockCount;
+        block = mode & 0x80 ? start.packed[server][which] : start.blocks[server][which];
         for (; size >= 4; data += 4, size -= 4) {
             const std::size_t at = std::size_t(data[0]) | std::size_t(data[1]) << 8 | std::size_t(data[2]) << 16;
             if (at < block.size()) block[at] = data[3];
@@ -183,10 +228,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (size > 0) block.resize(block.size() - std::min<std::size_t>(block.size(), data[0]));
     }
 
+    // The plain scene is the starting game's, whose snapshot a dropped block must leave as it was.
+    const bool plainScene = sceneBits == 0;
+    const Scene scene = SetScene(sceneBits);
+    link.thirdGone = scene.namedServerGone;
     windows.dropped = false;
     ReceiveNetBlock(sender, block.data(), block.size());
-    if (windows.dropped && Snapshot() != start.snapshot[server]) {
+    if (plainScene && windows.dropped && Snapshot() != start.snapshot[server]) {
         std::fprintf(stderr, "a dropped block changed the game\n");
+        std::abort();
+    }
+    if (scene.markBehind) {
+        const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+        ReceiveNetBlock(sender, mark.data(), mark.size());
+    }
+    if (scene.lobbyAfter) {
+        NetGameRunning = 0;
+        SetAcceptedMessages(AllMessageKinds);
+    }
+    // In the lobby's set only a newcomer's server blocks wait.
+    const bool lobbySet = scene.phase == AllMessageKinds || scene.lobbyAfter;
+    if (!MessageQueue.Empty() && lobbySet && !scene.newcomer) {
+        std::fprintf(stderr, "a block was held back in the lobby\n");
         std::abort();
     }
     return 0;

@@ -84,15 +84,15 @@ int main(int argc, char** argv) {
     Write(seeds / "fuzz_codec_roundtrip" / "copies_across_ring_9000", CodecInput(9000, 4090, 2));
 
     // The net dispatch target: mode (bit 0 server, bits 2.. the index of the
-    // block's kind among its fifteen), a sender byte for player 2, and sixteen
-    // patches past any block's end, so each seed is a good block at full length
-    // and a mutated offset lands inside it.
-    for (int kind = 0; kind < 15; ++kind)
+    // block among its fifteen kinds and the hand-over), a sender byte for
+    // player 2 in the plain scene, and sixteen patches past any block's end, so
+    // each seed is a good block at full length and a mutated offset lands inside it.
+    for (int kind = 0; kind <= 15; ++kind)
         for (const int server : {0, 1}) {
             std::vector<uint8_t> input{uint8_t(kind << 2 | server), 1};
             for (int patch = 0; patch < 16; ++patch) input.insert(input.end(), {0xFF, 0xFF, 0xFF, 0});
-            Write(seeds / "fuzz_net_dispatch" / ("kind_" + std::to_string(kind) + (server ? "_to_server" : "_to_client")),
-                  input);
+            const std::string name = kind == 15 ? "handover" : "kind_" + std::to_string(kind);
+            Write(seeds / "fuzz_net_dispatch" / (name + (server ? "_to_server" : "_to_client")), input);
         }
 
     std::printf("saved game seed: %zu bytes, grid seed: %zu bytes\n", body.size(), input.size());
