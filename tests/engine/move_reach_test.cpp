@@ -179,48 +179,67 @@ protected:
     TMarvoltArray commandersBefore{};
 };
 
+// The reasons the cases expect, whole: a case caught by another check than its
+// own would hide that its own check had gone.
+constexpr const char* kMoney = "money beyond what the orders bring at the tab's prices";
+constexpr const char* kPeople = "people came or went";
+constexpr const char* kNegativePeople = "a negative count of people";
+constexpr const char* kBelowZero = "negative money or grain";
+constexpr const char* kFields = "sown fields out of reach";
+constexpr const char* kNoPurchase = "a commander no purchase gives";
+constexpr const char* kNoMenu = "a commander's order no menu gives";
+constexpr const char* kCount = "a commander count the purchases do not give";
+constexpr const char* kDealt = "a front's soldiers not dealt as a move deals them";
+
 TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
     const struct {
         const char* what;
-        const char* why;  // a word of the reason given
+        const char* why;
         std::function<void(TGos&, TMarvoltArray&)> change;
     } cases[] = {
-        {"two thousand million in money", "money", [](TGos& g, auto&) { g.Money = 2000000000; }},
-        {"peasants times fifty", "people came", [](TGos& g, auto&) { g.Peasants *= 50; }},
-        {"one more peasant", "people came", [](TGos& g, auto&) { g.Peasants += 1; }},
-        {"a peasant made a scientist without pay", "money",
+        {"two thousand million in money", kMoney, [](TGos& g, auto&) { g.Money = 2000000000; }},
+        {"peasants times fifty", kPeople, [](TGos& g, auto&) { g.Peasants *= 50; }},
+        {"one more peasant", kPeople, [](TGos& g, auto&) { g.Peasants += 1; }},
+        {"a peasant made a scientist without pay", kMoney,
          [](TGos& g, auto&) {
              g.Peasants -= 1;
              g.Scientists += 1;
              g.FreeScientists += 1;
          }},
-        {"grain from nowhere", "money", [](TGos& g, auto&) { g.Grain += 1000; }},
-        {"all grain sold at twice its price", "money",
+        {"grain from nowhere", kMoney, [](TGos& g, auto&) { g.Grain += 1000; }},
+        {"all grain sold at twice its price", kMoney,
          [](TGos& g, auto&) {
              g.Money += static_cast<int32_t>(2 * g.Grain * g.Science[kFinancialLevel].Value);
              g.Grain = 0;
          }},
-        {"fields sown without seed", "money",
+        {"fields sown without seed", kMoney,
          [](TGos& g, auto&) {
              g.FieldsSown = static_cast<uint16_t>(std::min<int64_t>(g.Territory, int64_t{g.Peasants} + g.Scientists));
          }},
-        {"fields sown past the land", "sown fields", [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
-        {"sown fields unsown", "sown fields", [](TGos& g, auto&) { g.FieldsSown = 0; }},
-        {"scientists on a science from nowhere", "sciences", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
-        {"negative money", "negative", [](TGos& g, auto&) { g.Money = -1; }},
-        {"a commander's skill raised", "no purchase", [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
-        {"a commander given to state 2", "another state", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
-        {"an attack on a state that is no neighbour", "order",
+        {"fields sown past the land", kFields, [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
+        {"sown fields unsown", kFields, [](TGos& g, auto&) { g.FieldsSown = 0; }},
+        {"scientists on a science from nowhere", "scientists on the sciences do not add up", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
+        {"negative money", kBelowZero, [](TGos& g, auto&) { g.Money = -1; }},
+        {"negative grain", kBelowZero, [](TGos& g, auto&) { g.Grain = -1; }},
+        {"more soldiers dismissed than are free", kNegativePeople, [](TGos& g, auto&) { g.FreeSoldiers = -1; }},
+        {"more scientists taken off a science than work on it", kNegativePeople,
+         [](TGos& g, auto&) {
+             g.FreeScientists += g.Science[0].Scientists + 1;
+             g.Science[0].Scientists = -1;
+         }},
+        {"a commander's skill raised", kNoPurchase, [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
+        {"a commander given to state 2", "a commander given to another state", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
+        {"an attack on a state that is no neighbour", kNoMenu,
          [&](auto&, TMarvoltArray& m) {
              m[s].Mode = kModeAttack;
              m[s].Front = static_cast<uint8_t>(FarState());
          }},
-        {"a defence away from home", "order",
+        {"a defence away from home", kNoMenu,
          [&](auto&, TMarvoltArray& m) {
              m[s].Mode = kModeDefend;
              m[s].Front = static_cast<uint8_t>(FarState());
          }},
-        {"a commander bought without pay", "money",
+        {"a commander bought without pay", kMoney,
          [&](TGos& g, TMarvoltArray& m) {
              ++g.MarvoltCount;
              TMarvolt& c = m[s + 180];
@@ -231,42 +250,42 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              c.Speed = 50;
              c.Morale = 100;
          }},
-        {"the commander count raised", "count", [](TGos& g, auto&) { ++g.MarvoltCount; }},
-        {"a commander bought, the count kept", "count",
+        {"the commander count raised", kCount, [](TGos& g, auto&) { ++g.MarvoltCount; }},
+        {"a commander bought, the count kept", kCount,
          [&](TGos& g, TMarvoltArray& m) {
              Buy(g, m, 1);
              --g.MarvoltCount;
          }},
-        {"a commander bought with a longer life than his slot's", "no purchase",
+        {"a commander bought with a longer life than his slot's", kNoPurchase,
          [&](TGos& g, TMarvoltArray& m) {
              Buy(g, m, 1);
              m[s + kMaxStates].Lifespan = commandersBefore[s + kMaxStates].Lifespan == 99 ? 98 : 99;
          }},
-        {"commanders bought past two more than the open fronts", "limit",
+        {"commanders bought past two more than the open fronts", "commanders bought past the purchase limit",
          [&](TGos& g, TMarvoltArray& m) { Buy(g, m, before.NeighbourCount + 2); }},
-        {"all the reserve in the second kind", "dealt",
+        {"all the reserve in the second kind", kDealt,
          [&](TGos& g, auto&) {
              g.Front[s].Soldiers[2] = g.Front[s].Soldiers[1];
              g.Front[s].Soldiers[1] = 0;
          }},
-        {"the reserve dealt one off even", "dealt",
+        {"the reserve dealt one off even", kDealt,
          [&](TGos& g, auto&) {
              g.Front[s].Soldiers = {};
              g.Front[s].Soldiers[1] = 8;
              g.Front[s].Soldiers[2] = 2;
              g.FreeSoldiers = g.Soldiers - 10;
          }},
-        {"grain sold at its price and a half more a ton", "money",
+        {"grain sold at its price and a half more a ton", kMoney,
          [](TGos& g, auto&) {
              g.Grain -= 100;
              g.Money += 1050;
          }},
-        {"grain bought at half its price", "money",
+        {"grain bought at half its price", kMoney,
          [](TGos& g, auto&) {
              g.Grain += 100;
              g.Money -= 1000;
          }},
-        {"a commander bought past the sliders", "no purchase",
+        {"a commander bought past the sliders", kNoPurchase,
          [&](TGos& g, TMarvoltArray& m) {
              TMarvolt& c = m[s + 180];
              c.Owner = static_cast<uint8_t>(s);
@@ -283,7 +302,7 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
     ASSERT_LE(before.NeighbourCount, 5) << "the fixture needs room to buy past the limit";
     ASSERT_EQ(mMarvolt[s].Owner, s) << "the fixture needs a commander";
     EXPECT_EQ(Reach([](auto&, auto&) {}), "");
-    for (const auto& c : cases) EXPECT_THAT(Reach(c.change), ::testing::HasSubstr(c.why)) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(Reach(c.change), c.why) << c.what;
 }
 
 // The edges of what orders can do are in reach: as many commanders as the menu
@@ -317,6 +336,27 @@ TEST_F(MoveReachTest, NoMoveSowsMoreFieldsThanThePeopleWork) {
             g.Grain = static_cast<int32_t>(g.Grain - g.FieldsSown * seed);
         });
         EXPECT_EQ(reach.empty(), extra == 0) << extra << ": " << reach;
+    }
+}
+
+// A count the year left below zero (a famine's grain, a lost war's money) is
+// not the move's doing: left as it is, it is in reach; only sinking it further is not.
+TEST_F(MoveReachTest, ACountAlreadyBelowZeroIsTheYearsNotTheMoves) {
+    const struct {
+        const char* what;
+        int32_t TGos::*count;
+        const char* why;
+    } counts[] = {
+        {"money", &TGos::Money, kBelowZero},
+        {"grain", &TGos::Grain, kBelowZero},
+        {"free soldiers", &TGos::FreeSoldiers, kNegativePeople},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.what);
+        before = mGos[s];
+        before.*c.count = -50;
+        EXPECT_EQ(Reach([](auto&, auto&) {}), "");
+        EXPECT_EQ(Reach([&](TGos& g, auto&) { g.*c.count = -60; }), c.why);
     }
 }
 

@@ -498,6 +498,7 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"close of the game from a player", Role::Client, 103, [] { return EncodeSimple({dx_Game_CloseAll, 1}); }},
         {"server role from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
         {"server role from a player to the server", Role::Server, 102, [] { return EncodeSimple({dx_Connect_ServerRight, 1}); }},
+        {"another server named to the server under its own id", Role::Server, 101, [] { return EncodeSimple({dx_Connect_ServerName, 102}); }},
         {"move time from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_TurnDelay, 9}); }},
         {"start of loading from a player", Role::Client, 103, [] { return EncodeSimple({dx_Connect_LoadGame, 1}); }},
         {"full state from a player naming the server", Role::Client, 103, [&] { return Full([](auto&) {}); }},
