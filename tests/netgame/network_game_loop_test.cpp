@@ -280,6 +280,25 @@ TEST_F(NetworkGameLoopTest, TheServersDepartureEndsAClientsGame) {
     EXPECT_THAT(chat.lines[1], AllOf(Not(StartsWith("<")), HasSubstr("Boris"), HasSubstr("«Загрузить игру»")));
 }
 
+// Vera, the server, named Boris her successor; he leaves before he has served.
+// Vera still holds the year and hands it on: Anna's game is not closed.
+TEST_F(NetworkGameLoopTest, ASuccessorGoneBeforeServingEndsNoClientsGame) {
+    ChatLines chat;
+    SetProtocolWindows(&chat);
+    link.players.push_back({103, "Vera", true});
+    GameType = kNetClient;
+    ServerPlayerID = 102;
+    ServerNaming = {102, 103};
+    ui.duringMove = [] { PlayerLeftSession(102, "Boris"); };
+    mGos[1].HumanPlayer = 101;
+    AcceptFullInf = 1;
+    RunNetworkGame();
+    SetProtocolWindows(nullptr);
+    EXPECT_NE(GameStopFlag, kClosedByServer);
+    EXPECT_THAT(chat.lines, IsEmpty());
+    EXPECT_EQ(mGos[2].HumanPlayer, 0u);
+}
+
 // The server's last year comes: Boris has taken the whole map, Anna's state
 // with it. While she reads her lose screen the game's server hands her the
 // lobby and leaves: her screens still tell the game as it ended (a person
