@@ -7,6 +7,7 @@
 #include "protocol/block_bytes.h"
 #include "protocol/message_dispatch.h"
 #include "protocol/message_senders.h"
+#include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/server_handover.h"
 #include "support/codecs/buffer_compression.h"
@@ -88,9 +89,9 @@ void ReceiveNetBlock(uint32_t senderID, const void* data, std::size_t size) {
     const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
     if (size >= 4 && BlockReader(bytes).U32(0) == kPackedBlockMark) {
         // Only the server sends packed kinds; anybody else's would cost every
-        // peer the unpacking before the block is refused.
-        const uint32_t server = TrustedServer();
-        if (server != 0 && senderID != server) {
+        // peer the unpacking before the block is refused. A newcomer cannot
+        // tell yet whose to keep for the server's name.
+        if (ServerNameAwaitedFrom == 0 && senderID != TrustedServer()) {
             LogDropped(senderID, "a packed block from a player who does not serve the game, left unopened");
             return;
         }

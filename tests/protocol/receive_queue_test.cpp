@@ -35,10 +35,10 @@ protected:
         CurrentState = 2;
     }
 
-    std::vector<uint8_t> Extract() {
-        const auto half = std::make_unique<THalfStateBlock>();
-        CaptureHalfState(2, *half);
-        return EncodeHalfState(*half);
+    static std::vector<uint8_t> FullState() {
+        const auto full = std::make_unique<TFullStateBlock>();
+        CaptureFullState(101, *full);
+        return EncodeFullState(*full);
     }
 
     std::vector<std::string> LogsAbout(uint32_t sender) const {
@@ -49,60 +49,53 @@ protected:
     }
 };
 
-// A full state of just under 16 MiB: three fill a sender's share, and six
-// members together are past the total.
-std::vector<uint8_t> BigFullState() {
-    constexpr uint16_t kMessages = 63203;
-    std::vector<uint8_t> block(BlockLayout::Full::kFixedSize + sizeof(TMesRec) * kMessages);
-    block[0] = dx_Game_SendFull;
-    std::memcpy(block.data() + BlockLayout::Full::kMessageCount, &kMessages, sizeof kMessages);
-    return block;
-}
-
-// During Boris's move his gate holds every full state, so the members' pile
-// up past the total; the server's extract and Vera's end-of-move mark still
-// find room at the cost of the member holding most, a member who sends more
-// than the room left loses his own block, and the next turn begins.
+// At the top of his turn Boris's gate holds the members' client states, and
+// each member's longest chat lines wait behind his: together past the total.
+// The server's state and Vera's end-of-move mark still find room at the
+// cost of the member holding most, a member who adds to the full queue while
+// he holds as much as anybody loses his own line, and the turn goes on.
 TEST_F(ReceiveQueueTest, MembersFillingTheQueueCrowdOutNothingTheGameNeeds) {
     BecomeBoris();
-    SetAcceptedMessages(OwnTurnMessageKinds);
-    const std::vector<uint8_t> flood = BigFullState();
-    for (int round = 0; round < 3; ++round)
-        for (uint32_t member = 104; member <= 109; ++member) ReceiveNetBlock(member, flood.data(), flood.size());
+    SetAcceptedMessages(TurnStartMessageKinds);
+    std::vector<uint8_t> held(BlockLayout::Client::kSize);
+    held[0] = dx_Game_SendClientInf;
+    const std::vector<uint8_t> line = EncodeChat({0, std::string(65535, 'x')});
+    for (uint32_t member = 104; member <= 109; ++member) ReceiveNetBlock(member, held.data(), held.size());
+    for (int round = 0; round < 700; ++round)
+        for (uint32_t member = 104; member <= 109; ++member) ReceiveNetBlock(member, line.data(), line.size());
     EXPECT_LE(MessageQueue.Bytes(), TMessageQueue::kMaxBytes);
-    EXPECT_GT(MessageQueue.Bytes() + flood.size(), TMessageQueue::kMaxBytes);
+    EXPECT_GT(MessageQueue.Bytes() + line.size(), TMessageQueue::kMaxBytes);
     EXPECT_THAT(LogsAbout(109), Contains(HasSubstr("room left in the full receive queue")));
 
+    // A full state is larger than any room a line leaves.
     windows.logs.clear();
-    const std::vector<uint8_t> extract = Extract();
-    ReceiveNetBlock(101, extract.data(), extract.size());
+    const std::vector<uint8_t> state = FullState();
+    ReceiveNetBlock(101, state.data(), state.size());
+    EXPECT_EQ(AcceptFullInf, 1);
     const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
     ReceiveNetBlock(103, mark.data(), mark.size());
-    EXPECT_EQ(mGos[3].TurnEndMark, kTurnEnded);
     EXPECT_THAT(LogsAbout(101), IsEmpty());
     EXPECT_THAT(LogsAbout(103), IsEmpty());
     EXPECT_THAT(LogsAbout(104), ElementsAre(HasSubstr("given up for room")));
 
-    windows.logs.clear();
-    const std::size_t held = MessageQueue.Bytes();
-    ReceiveNetBlock(104, flood.data(), flood.size());
-    ReceiveNetBlock(105, flood.data(), flood.size());
-    EXPECT_THAT(LogsAbout(104), ElementsAre(HasSubstr("room left in the full receive queue")));
-    EXPECT_THAT(LogsAbout(105), ElementsAre(HasSubstr("the sender's share")));
-    EXPECT_EQ(MessageQueue.Bytes(), held);
+    // A member holding as much as anybody loses his own newest lines (their
+    // refusal is not logged again so soon).
+    const std::size_t entries = MessageQueue.Count();
+    for (int i = 0; i < 3; ++i) ReceiveNetBlock(105, line.data(), line.size());
+    EXPECT_LT(MessageQueue.Count(), entries + 3);
+    EXPECT_LE(MessageQueue.Bytes(), TMessageQueue::kMaxBytes);
 
-    // A member who leaves frees what he held at once.
-    ForgetBlocksFrom(105);
-    EXPECT_EQ(MessageQueue.Bytes(), held - 3 * flood.size());
-
-    SetAcceptedMessages(TurnStartMessageKinds);
-    EXPECT_EQ(AcceptHalfInf, 1);
+    // Members who leave free what they held at once; Vera's mark waited for the move.
+    for (uint32_t member = 104; member <= 109; ++member) ForgetBlocksFrom(member);
+    EXPECT_EQ(MessageQueue.Count(), 1u);
+    SetAcceptedMessages(OwnTurnMessageKinds);
+    EXPECT_EQ(mGos[3].TurnEndMark, kTurnEnded);
     EXPECT_TRUE(MessageQueue.Empty());
 }
 
-// Once the server is known, a packed block from anybody else is dropped
-// before it is unpacked (a container that would not unpack shows it was not
-// tried); the known server's, and anybody's while none is known, are unpacked.
+// A packed block from anybody but the known server is dropped before it is
+// unpacked (a container that would not unpack shows it was not tried), also
+// while no server is known, when no packed kind is taken from anybody.
 TEST_F(ReceiveQueueTest, OnlyTheServersPackedBlocksAreUnpacked) {
     const std::vector<uint8_t> map = EncodeMap(CaptureMap(dx_Game_SendMapForWaiting));
     const std::vector<uint8_t> packed = CompressBuffer(map.data(), map.size());
@@ -121,8 +114,8 @@ TEST_F(ReceiveQueueTest, OnlyTheServersPackedBlocksAreUnpacked) {
         {"a member's map to a client", false, 101, 103, packed, "left unopened"},
         {"a member's broken block to a client", false, 101, 104, broken, "left unopened"},  // 103's is said once
         {"a client's map to the server", true, 101, 102, packed, "left unopened"},
-        {"a broken block while no server is known", false, 0, 103, broken, "decompression"},
-        {"a map while no server is known", false, 0, 103, packed, ""},
+        {"a broken block while no server is known", false, 0, 105, broken, "left unopened"},
+        {"a map while no server is known", false, 0, 106, packed, "left unopened"},
         // clang-format on
     };
     for (const auto& c : cases) {
