@@ -69,6 +69,10 @@ public:
     explicit TCustomGrid(QWidget* parent = nullptr);
     ~TCustomGrid() override;
 
+    // Shows the scroll bars the rows and columns need now. A resize does it
+    // too, but for a hidden grid only once the grid shows.
+    void UpdateScrollBars();
+
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     void SetColCount(int count);  // at least 1; fixed columns shrink to fit
     int RowCount() const { return static_cast<int>(rowHeights_.size()); }
@@ -215,7 +219,6 @@ private:
     void MoveCurrent(int col, int row, bool moveAnchor, bool show);
     void ScrollIntoView(int col, int row);
     void SetTopLeft(int col, int row);
-    void UpdateScrollBars();
     void ScrollBarMoved();
     void ClampCounts();
     void FinishMoving(const QPoint& point, bool columns);

@@ -39,6 +39,8 @@ public:
     TColor FontColor() const;
     void SetFontColor(TColor color);
 
+    // The vertical bar is shown (the client area is narrower by it).
+    bool VerticalBarShown() const { return vertBar_->isVisibleTo(this); }
     // The area inside the border and the bars, in widget coordinates.
     QRect ClientRect() const;
     int ClientWidth() const { return ClientRect().width(); }

@@ -11,6 +11,7 @@
 #include "ui/named_controls.h"
 #include "widgets/colors.h"
 #include "widgets/control_align.h"
+#include "widgets/control_frames.h"
 #include "widgets/rich_edit_lines.h"
 
 namespace mv {
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kBattleRowHeight = 19;
 constexpr int kVisibleBattleRows = 5;
-constexpr int kScrollBarRoom = 15;
 
 QLabel* AddHeading(QWidget* page, const char* name, int left, int top) {
     QLabel* label = MakeLabel(page, name, {left, top, 300, 17});
@@ -104,8 +104,11 @@ void TMain::PrepareInformationTab() {
 
 void TMain::ShowBattleList() {
     const int units = static_cast<int>(BattleUnits->BattleUnits().size());
-    const int gridWidth = BattleGrid->width();
-    BattleGrid->SetColWidths(0, units > kVisibleBattleRows - 1 ? gridWidth - kScrollBarRoom : gridWidth);
+    // The rows fill the room inside the border, less the scroll bar's where more
+    // rows come than the list shows: no word ends under the bar or the border.
+    const int border = BorderSize(BattleGrid->BorderStyle(), BattleGrid->Ctl3D());
+    const int inside = BattleGrid->width() - 2 * border;
+    BattleGrid->SetColWidths(0, units > kVisibleBattleRows - 1 ? inside - TMvScrollWindow::kScrollBarSize : inside);
     BattleGrid->setVisible(units > 0);
     BattleSplitter->setVisible(units > 0);
     if (units == 0) {
@@ -117,7 +120,8 @@ void TMain::ShowBattleList() {
         // the whole line shows; the grid is as high as its first five rows.
         const QFontMetrics metrics(BattleGrid->font());
         const int column = BattleGrid->ColWidths(0);
-        int height = 0;
+        // The first five rows and the lines between them fit inside the border.
+        int height = 2 * border - 1;
         for (int row = 0; row < units; ++row) {
             const QString text = BattleUnits->BattleCellText(row);
             const int textHeight = metrics.boundingRect(QRect(0, 0, column - 3, 10000), Qt::TextWordWrap, text).height();
@@ -127,6 +131,7 @@ void TMain::ShowBattleList() {
             if (row < kVisibleBattleRows) height += rowHeight + 1;
         }
         BattleGrid->resize(BattleGrid->width(), height);
+        BattleGrid->UpdateScrollBars();
         BattleGrid->SetRow(0);
         BattleUnits->SelectBattle(0);  // also when row 0 was already the current one
     }

@@ -8,6 +8,7 @@
 #include "main_form_fixture.h"
 #include "ui/main/main_network.h"
 #include "ui/map_painting.h"
+#include "widgets/control_frames.h"
 
 namespace mv::test {
 namespace {
@@ -105,19 +106,23 @@ TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
                        "Бой " + std::to_string(n) + "~" + std::to_string(n));
         }
     };
+    TMvDrawGrid& grid = *main_->BattleGrid;
+    const int border = BorderSize(grid.BorderStyle(), grid.Ctl3D());
     const struct {
         int battles;
-        int height;
-        int narrower;  // room for the scroll bar
-    } cases[] = {{2, 38, 0}, {4, 76, 0}, {5, 95, 15}, {6, 95, 15}};
+        int rows;      // the rows shown and the lines between them
+        bool narrower;  // room for the scroll bar
+    } cases[] = {{2, 37, false}, {4, 75, false}, {5, 94, true}, {6, 94, true}};
     for (const auto& c : cases) {
         addBattles(c.battles);
         main_->FormActivate();
         EXPECT_FALSE(main_->BattleGrid->isHidden()) << c.battles;
         EXPECT_FALSE(main_->BattleSplitter->isHidden()) << c.battles;
         EXPECT_EQ(main_->BattleGrid->RowCount(), c.battles);
-        EXPECT_EQ(main_->BattleGrid->height(), c.height) << c.battles;
-        EXPECT_EQ(main_->BattleGrid->ColWidths(0), main_->BattleGrid->width() - c.narrower) << c.battles;
+        EXPECT_EQ(grid.height(), c.rows + 2 * border) << c.battles;
+        EXPECT_EQ(grid.VerticalBarShown(), c.battles > 5) << c.battles;
+        EXPECT_EQ(grid.ColWidths(0), grid.width() - 2 * border - (c.narrower ? TMvScrollWindow::kScrollBarSize : 0))
+            << c.battles;
         EXPECT_EQ(main_->BattleGrid->Row(), 0);
         EXPECT_EQ(main_->BattleUnits->BattleUnits().back().Caption, "Бой " + std::to_string(c.battles - 1));
         // The first battle's rounds are shown.
@@ -146,7 +151,35 @@ TEST_F(MainFormTest, ABattleLineTooLongForTheListGoesOnInATallerRow) {
     ASSERT_GT(metrics.horizontalAdvance(text), grid.ColWidths(0)) << "the fixture's line must not fit on one line";
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, grid.ColWidths(0) - 3, 10000), Qt::TextWordWrap, text);
     EXPECT_GE(grid.RowHeights(1), wrapped.height()) << "the whole line shows";
-    EXPECT_EQ(grid.height(), grid.RowHeights(0) + grid.RowHeights(1) + 2);
+    EXPECT_EQ(grid.height(), grid.RowHeights(0) + 1 + grid.RowHeights(1) + 2 * BorderSize(grid.BorderStyle(), grid.Ctl3D()));
+    EXPECT_FALSE(grid.VerticalBarShown());
+}
+
+// Three battles of two lines each once showed a scroll bar over full-width
+// rows, which hid the ends of their words: up to five rows need no bar, and
+// where one is needed the rows keep clear of it.
+TEST_F(MainFormTest, NoBattleLineRunsUnderTheListsScrollBar) {
+    const std::string header = GetText(3305, "");
+    const std::string longCaption = "Елань (Ярослав) - Залесье (Vlad) 0:1 войска 109/0 - Елань (Ярослав) 12:7";
+    for (const int battles : {3, 4, 6}) {
+        MesList.Clear();
+        for (int n = 0; n < battles; ++n) {
+            AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black, header);
+            AddMessage(kBattleMessage, static_cast<uint8_t>(human_), MessageColour::Black,
+                       longCaption + "~" + std::to_string(n));
+        }
+        main_->FormActivate();
+        TMvDrawGrid& grid = *main_->BattleGrid;
+        ASSERT_EQ(grid.RowCount(), battles);
+        EXPECT_EQ(grid.VerticalBarShown(), battles > 5) << battles;
+        EXPECT_LE(grid.ColWidths(0), grid.ClientWidth()) << battles;
+        const QFontMetrics metrics(grid.font());
+        for (int row = 0; row < battles; ++row) {
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, grid.ColWidths(0) - 3, 10000), Qt::TextWordWrap,
+                                                       main_->BattleUnits->BattleCellText(row));
+            EXPECT_GE(grid.RowHeights(row), wrapped.height()) << battles << " battles, row " << row;
+        }
+    }
 }
 
 TEST_F(MainFormTest, OutsideAMoveNothingIsPreparedAndTheClockTouchesNoState) {
