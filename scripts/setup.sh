@@ -14,6 +14,7 @@ packages=(
   libmpfr-dev
   libfluidsynth-dev libasound2-dev timgm6mb-soundfont
   locales
+  xvfb openbox x11-utils  # a window test runs under a framing window manager
 )
 
 missing=()

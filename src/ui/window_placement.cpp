@@ -13,6 +13,46 @@ namespace {
 
 QPointer<QWidget> previousForm;
 
+// The full-size windows' place: the top-left corner inside the frame, as last
+// seen on a window that the window manager had framed (or that has no frame).
+// A window's place read at any other moment (just shown, or hidden and let go
+// by the window manager) may lack the frame or be none at all, and copied on
+// it put the next window a title bar off, year after year.
+class TPlaceKeeper : public QObject {
+public:
+    void Watch(QWidget* window) {
+        if (!window->property(kWatched).toBool()) {
+            window->setProperty(kWatched, true);
+            window->installEventFilter(this);
+        }
+        Remember(window, window->isVisible());
+    }
+    QPoint PlaceOf(const QWidget* source) const { return known_ ? place_ : source->geometry().topLeft(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Told as it leaves the screen, still where the player may have moved it.
+        if (event->type() == QEvent::Hide) Remember(static_cast<QWidget*>(watched), true);
+        return false;
+    }
+
+private:
+    static constexpr const char* kWatched = "mvPlaceWatched";
+    void Remember(const QWidget* window, bool onScreen) {
+        const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (!onScreen || (!frameless && window->frameGeometry() == window->geometry())) return;
+        place_ = window->geometry().topLeft();
+        known_ = true;
+    }
+    QPoint place_;
+    bool known_ = false;
+};
+
+TPlaceKeeper& PlaceKeeper() {
+    static TPlaceKeeper keeper;
+    return keeper;
+}
+
 // Longer than any font's family name. A damaged settings file's longer value
 // would send the font matcher searching for minutes before the first window paints.
 constexpr std::size_t kMaxFontNameBytes = 100;
@@ -25,12 +65,11 @@ std::string BoundedFontName(const TLanguageFile* language, const std::string& se
 
 }  // namespace
 
-void CopyFormPosition(const QWidget* source, QWidget* target) {
+void CopyFormPosition(QWidget* source, QWidget* target) {
     if (!source || !target || source == target) return;
-    // The inner area's place, not the frame's: a window just shown may not know
-    // its frame yet, and a frame position read then puts the next window a title
-    // bar lower, year after year.
-    target->setGeometry(QRect(source->geometry().topLeft(), target->size()));
+    PlaceKeeper().Watch(source);
+    PlaceKeeper().Watch(target);
+    target->setGeometry(QRect(PlaceKeeper().PlaceOf(source), target->size()));
 }
 
 void MoveFormsTo(QWidget* form) {

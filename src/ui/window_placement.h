@@ -16,8 +16,9 @@
 
 namespace mv {
 
-// Target takes Source's place on the screen (the top-left corner inside the frame).
-void CopyFormPosition(const QWidget* source, QWidget* target);
+// Target takes Source's place on the screen: the top-left corner inside the
+// frame, as last seen while the window manager had the windows framed.
+void CopyFormPosition(QWidget* source, QWidget* target);
 // Remembers `form` as the one to hide next and gives its place to every full-size window.
 void MoveFormsTo(QWidget* form);
 // The same, but nothing is hidden afterwards.
