@@ -134,6 +134,31 @@ TEST_F(InProcessTest, IdleLinksMakeRoomForJoiners) {
 // many idle links come from however many addresses; past the limit of joiners
 // at once they wait their turn, and past the limit of those waiting, a newcomer
 // is told the host is busy and comes back later.
+// A player being admitted (his contact still tried) holds his place: a second
+// joiner meanwhile finds the session full.
+TEST_F(InProcessTest, APlayerBeingAdmittedTakesTheLastPlace) {
+    auto host = MakePeer();
+    host->net.SetMaxPlayers(2);
+    host->net.SetProviderName("In-process");
+    host->net.OpenSession(true, "Marvolt", "Anna");
+    network.Settle();
+    const FoundSession session = TheSession();
+    RawPeer boris(network, session), vera(network, session);
+    network.Settle();
+    boris.Send(JoinFrame(session));
+    network.Settle();
+    ASSERT_EQ(boris.frames.at(0).kind, FrameKind::Accept);
+
+    auto contact = boris.transport->Listen("", false);
+    boris.Send(CreateFrame("Boris", contact->Port()));
+    vera.Send(JoinFrame(session));
+    ASSERT_TRUE(network.DeliverOne());  // Boris's player: the host tries his contact
+    network.Settle();                   // and hears Vera before it knows
+    ASSERT_EQ(vera.frames.size(), 1u);
+    EXPECT_EQ(DecodeRefuse(vera.frames[0].body), RefuseReason::SessionFull);
+    EXPECT_THAT(host->PlayerNames(), ElementsAre("Anna", "Boris"));
+}
+
 TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
     network.timings.busyGiveUpMs = 0;  // time stands still here: one try
     auto host = Host("Anna");

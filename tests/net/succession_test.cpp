@@ -11,6 +11,7 @@ namespace mv::test {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -95,6 +96,47 @@ TEST_F(InProcessTest, ABadContactIsPassedOver) {
             EXPECT_THAT(boris->warnings, Contains(HasSubstr("does not take over"))) << c.what;
         }
     }
+}
+
+// A player coming back to the new host holds his own place: the list he is
+// taken back with may fill the session, with somebody the new host let in meanwhile.
+TEST_F(InProcessTest, AComebackTakesItsOwnPlaceInAFullSession) {
+    const auto record = [](uint32_t id, const char* name, uint16_t contactPort = 0) {
+        PlayerRecord player;
+        player.id = id;
+        player.name = name;
+        if (contactPort != 0) player.contactHost = kInProcessHost;
+        player.contactPort = contactPort;
+        return player;
+    };
+    FakeHost vera(network, "Vera's", [&](FakeHost& host, const uint8_t* data, size_t) {
+        if (data[4] == uint8_t(FrameKind::Rejoin))
+            host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 3, {record(2, "Boris"), record(3, "Vera"), record(4, "Gleb")}}));
+    });
+    const uint16_t veraPort = vera.listener->Port();
+    FakeHost anna(network, "Marvolt", [&](FakeHost& host, const uint8_t* data, size_t) {
+        if (data[4] == uint8_t(FrameKind::Join)) {
+            host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 1, {record(1, "Anna"), record(3, "Vera", veraPort)}}));
+        } else {
+            host.link->Send(EncodePlayerCreated(PlayerCreatedBody{2, 0}));
+        }
+    });
+    auto boris = MakePeer();
+    boris->net.SetProviderName("In-process");
+    boris->net.OpenSession(false, "Marvolt", "Boris");
+    network.Settle();
+    boris->Take();
+
+    anna.link->Close();
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        network.Settle();
+        return vera.link != nullptr;
+    }));
+    vera.link->Send(EncodeEmpty(FrameKind::Ping));  // as a new host greets those who come back
+    network.Settle();
+    EXPECT_THAT(boris->Take(), ElementsAre("delete Anna", "add Gleb"));
+    EXPECT_EQ(boris->net.SessionHostID(), 3u);
+    EXPECT_THAT(boris->warnings, ::testing::IsEmpty());
 }
 
 // A host that lists a crowd of made-up players with contacts: on the Internet

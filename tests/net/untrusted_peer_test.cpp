@@ -105,6 +105,57 @@ TEST_F(UntrustedPeerTest, APeerSpeaksOnlyAsItsOwnPlayer) {
     EXPECT_THAT(boris->Take(), IsEmpty());
 }
 
+// While a new host waits for the players to come back, a place held for one
+// goes only to whoever has that player's secret.
+TEST_F(InProcessTest, ANewHostGivesAnAwaitedPlaceOnlyForItsSecret) {
+    auto host = Host("Anna");
+    auto boris = Joiner("Boris");
+    auto vera = Joiner("Vera");
+    const uint32_t borisId = boris->Id();
+    host->net.Close();
+    boris.reset();  // gone before he can come back: his place is held
+    network.Settle();
+    ASSERT_TRUE(vera->net.IsHost());
+    vera->Take();
+
+    const FoundSession session = TheSession();
+    RawPeer impostor(network, session);
+    network.Settle();
+    impostor.Send(EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, borisId, Secret{}, 0}));
+    network.Settle();
+    ASSERT_FALSE(impostor.frames.empty());
+    ASSERT_EQ(impostor.frames.back().kind, FrameKind::Refuse);  // after the new host's greeting
+    EXPECT_EQ(DecodeRefuse(impostor.frames.back().body), RefuseReason::RejoinRefused);
+    EXPECT_TRUE(impostor.closed);
+    EXPECT_THAT(vera->Take(), IsEmpty());
+}
+
+// The host relays others' messages; one it says comes from the joiner itself is a lie.
+TEST_F(InProcessTest, AMessageRelayedAsTheReceiversOwnIsDropped) {
+    FakeHost fake(network, "Fake", [](FakeHost& host, const uint8_t* data, size_t) {
+        if (data[4] == uint8_t(FrameKind::Join)) {
+            PlayerRecord first;
+            first.id = 1;
+            first.name = "Anna";
+            host.link->Send(EncodeAccept(AcceptBody{"Fake", 0, 1, {first}}));
+        } else {
+            host.link->Send(EncodePlayerCreated(PlayerCreatedBody{2, 0}));
+        }
+    });
+    auto boris = MakePeer();
+    boris->net.SetProviderName("In-process");
+    boris->net.OpenSession(false, "Fake", "Boris");
+    ASSERT_EQ(boris->Id(), 2u);
+    boris->Take();
+    for (const uint32_t from : {2u, 1u}) {
+        const std::string text = from == 1 ? "from the host" : "from yourself";
+        fake.link->Send(EncodeData(FrameKind::Deliver, from, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    network.Settle();
+    EXPECT_THAT(boris->Take(), ElementsAre("from Anna: from the host"));
+    EXPECT_THAT(boris->warnings, ElementsAre(HasSubstr("unknown player 2")));
+}
+
 TEST_F(UntrustedPeerTest, JoinsOfTheWrongKindAreRefused) {
     struct Case {
         JoinBody join;
