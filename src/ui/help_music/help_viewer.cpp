@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -90,6 +91,10 @@ THelpViewer::THelpViewer() {
     ContentsTree = new QTreeWidget;
     ContentsTree->setObjectName("ContentsTree");
     ContentsTree->setHeaderHidden(true);
+    // Long titles scroll sideways rather than lose their ends.
+    ContentsTree->setTextElideMode(Qt::ElideNone);
+    ContentsTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ContentsTree->header()->setStretchLastSection(false);
     SearchResults = new QListWidget;
     SearchResults->setObjectName("SearchResults");
     Navigator->addTab(ContentsTree, QString());
@@ -172,9 +177,10 @@ void THelpViewer::showEvent(QShowEvent* event) {
     // Once: afterwards it opens where and as the player left it.
     placed_ = true;
     const QRect free = FreeScreenArea();
-    resize(HelpWindowSize(free.size(), RememberedHelpSize()));
-    openedSize_ = size();
-    if (free.isValid()) move(HelpWindowPlace(free, size()));
+    openedSize_ = HelpWindowSize(free.size(), RememberedHelpSize());
+    // The inside's place: the frame is not known before the window shows.
+    if (free.isValid()) setGeometry(QRect(HelpWindowPlace(free, openedSize_), openedSize_));
+    else resize(openedSize_);
 }
 
 void THelpViewer::hideEvent(QHideEvent* event) {

@@ -18,8 +18,11 @@ constexpr QSize kLargest{1020, 720};
 constexpr QSize kSmallest{480, 320};
 // The game's full-size windows.
 constexpr int kGameWidth = 640;
-// The window manager's frame and title bar around the window, not yet known when it is sized.
-constexpr QSize kFrameRoom{8, 32};
+// The window manager's frame and title bar around the window, not yet known
+// when it is sized: a border each side and a title bar above.
+constexpr int kBorderRoom = 4;
+constexpr int kTitleRoom = 28;
+constexpr QSize kFrameRoom{2 * kBorderRoom, kTitleRoom + kBorderRoom};
 
 }  // namespace
 
@@ -35,7 +38,7 @@ QSize HelpWindowSize(QSize freeArea, QSize remembered) {
 }
 
 QPoint HelpWindowPlace(const QRect& freeArea, QSize size) {
-    return {freeArea.right() + 1 - size.width() - kFrameRoom.width(), freeArea.top()};
+    return {freeArea.right() + 1 - kBorderRoom - size.width(), freeArea.top() + kTitleRoom};
 }
 
 QSize RememberedHelpSize() {

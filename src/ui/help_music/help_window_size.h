@@ -12,7 +12,8 @@ namespace mv {
 // remembered one when there is one, else the game's choice; never larger than
 // the free area less a frame, never smaller than the controls need.
 QSize HelpWindowSize(QSize freeArea, QSize remembered);
-// Where a window of that size goes: at the top right of the free area, frame and all.
+// Where the inside of a window of that size goes: at the top right of the free
+// area, with room for the frame around it.
 QPoint HelpWindowPlace(const QRect& freeArea, QSize size);
 // The size kept in the settings file, or an invalid size.
 QSize RememberedHelpSize();

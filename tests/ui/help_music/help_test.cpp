@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <filesystem>
@@ -502,6 +503,14 @@ TEST_F(HelpTest, TheHelpOpensWithinTheFreeAreaAndRemembersItsSize) {
     EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y()
                                       << " " << shown.width() << "x" << shown.height() << " on " << free.width()
                                       << "x" << free.height();
+    // No title in the contents loses its end: the list scrolls sideways instead.
+    QTreeWidget& tree = *viewer.ContentsTree;
+    tree.expandAll();
+    for (QTreeWidgetItemIterator item(&tree); *item; ++item) {
+        const QRect place = tree.visualItemRect(*item);
+        EXPECT_GE(place.width(), tree.fontMetrics().horizontalAdvance((*item)->text(0)))
+            << (*item)->text(0).toStdString();
+    }
     viewer.resize(600, 400);
     CloseHelp();
     EXPECT_EQ(RememberedHelpSize(), QSize(600, 400));
