@@ -125,12 +125,17 @@ TEST_F(RealWindowsTest, OnA640By480ScreenEveryFullSizeWindowIsFramelessInTheCorn
 // window and the title, each shown where the last one was after that one has
 // closed. A window manager takes a hidden window's frame away, so a place read
 // from a closed window must still be the place it had on the screen.
+// The window system tells a window's showing and hiding by events: a place is
+// read once they are in, however long they take.
+bool TakenOffScreen(QWidget* form) {
+    return QTest::qWaitFor([form] { return !form->windowHandle()->isExposed(); }, 5000);
+}
+
 TEST_F(RealWindowsTest, WindowsShownOneAfterAnotherKeepOnePlace) {
     QWidget* previous = Form(FormId::TitleForm);
     previous->move(200, 150);
     previous->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(previous));
-    QTest::qWait(100);
     const QPoint place = previous->pos();
     for (const FormId id : {FormId::Proc, FormId::Graph, FormId::Connect, FormId::Main, FormId::TitleForm, FormId::RecordTable,
                             FormId::TitleForm}) {
@@ -140,11 +145,11 @@ TEST_F(RealWindowsTest, WindowsShownOneAfterAnotherKeepOnePlace) {
         next->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(next)) << name;
         previous->hide();
-        QTest::qWait(100);
+        ASSERT_TRUE(TakenOffScreen(previous)) << name;
         EXPECT_EQ(next->pos(), place) << name;
         EXPECT_EQ(next->frameGeometry().topLeft(), place) << name;
         next->hide();
-        QTest::qWait(100);
+        ASSERT_TRUE(TakenOffScreen(next)) << name;
         previous = next;
     }
 }

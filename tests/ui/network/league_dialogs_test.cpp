@@ -349,7 +349,9 @@ TEST_F(LeagueDialogsTest, ClosingEndsEveryWaitAtOnce) {
     // The stalled transfer was aborted behind the window: nothing sits out its deadline.
     WaitForAsyncPosts();
     EXPECT_LT(closing.elapsed(), 5000);
-    QTest::qWait(1200);  // the slow answer would have come by now
+    // Every request's thread has ended, so what it left for the hall is posted by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(hall_->ModalResult(), mrNone);
     EXPECT_TRUE(messages.empty());
 }
