@@ -94,7 +94,7 @@ void ServerLeaves() {
     const uint32_t next = othersGoOn ? NextServer(CurrentState) : 0;
     if (next != 0) {
         HandServerRoleTo(next);
-        GameType = kNetClient;
+        SetNetRole(NetRole::Client);
         LeaveNetworkGame();
     } else if (!othersGoOn && CountActivePlayers() > 1) {
         SendCloseGame();
@@ -107,10 +107,13 @@ void ServerLeaves() {
     }
 }
 
-// One turn; false when the game is over for this peer.
+// One turn; false when the game is over for this peer. A received block may
+// hand this peer the server's role wherever the turn waits (the client's wait,
+// its move, the wait for the others), so each step after a wait reads the role
+// once, and the step acts on that.
 bool PlayTurn(bool firstTurn) {
     SetAcceptedMessages(TurnStartMessageKinds);
-    if (GameType == kNetClient) {
+    if (CurrentNetRole() == NetRole::Client) {
         TWaitingList none;
         NetGameUi().Wait(WaitPage::ClientWait, none);
     }
@@ -121,7 +124,7 @@ bool PlayTurn(bool firstTurn) {
     // A peer without a living state of its own never plays: no lose screen for it.
     if (firstTurn && !OwnsLivingState(PeerLink().LocalPlayerID())) return false;
 
-    if (GameType == kNetServer) {
+    if (CurrentNetRole() == NetRole::Server) {
         // Kept before anybody has the year: when this process dies, its player
         // hosts again and resumes the game from here, with its players and move time.
         KeepSeatKeys(SessionPlayers());
@@ -142,19 +145,20 @@ bool PlayTurn(bool firstTurn) {
     if (IsGameOver()) return false;
 
     const MoveResult result = PlayOwnMove();
-    if (GameType == kNetClient) SendClientInf();
+    if (CurrentNetRole() == NetRole::Client) SendClientInf();
     WaitForTheOthers();
-    if (GameType == kNetClient) ClearTurnEndMarks();
+    const NetRole afterWait = CurrentNetRole();
+    if (afterWait == NetRole::Client) ClearTurnEndMarks();
     if (GameStopFlag != kGameRunning) return false;
     MesList.Clear();
     BattleList.clear();
 
-    if (GameType == kNetServer) {
+    if (afterWait == NetRole::Server) {
         ComputeYear();
         if (mGos[CurrentState].Alive != 1) {
             if (Year < kMaxYears && CountActivePlayers() > 0) {
                 HandServerRoleTo(NextServer(0));
-                GameType = kNetClient;
+                SetNetRole(NetRole::Client);
             } else {
                 SendHalf();
             }
@@ -164,8 +168,9 @@ bool PlayTurn(bool firstTurn) {
             return false;
         }
     }
+    const NetRole afterYear = CurrentNetRole();
     if (result == MoveResult::Leave) {
-        if (GameType == kNetServer)
+        if (afterYear == NetRole::Server)
             ServerLeaves();
         else
             LeaveNetworkGame();
@@ -173,7 +178,7 @@ bool PlayTurn(bool firstTurn) {
     }
     FixResultIfOver();
     if (IsGameOver()) {
-        if (GameType == kNetServer) SendHalf();
+        if (afterYear == NetRole::Server) SendHalf();
         return false;
     }
     return true;

@@ -37,7 +37,7 @@ private:
 void ResetHostedGame() {
     ResetGameData();
     for (int i = 0; i < 22; ++i) MarvoltBaseNames[i] = "Марволт " + std::to_string(i + 1);
-    GameType = kNetServer;
+    SetNetRole(NetRole::Server);
 }
 
 std::vector<LobbyPlayer> LobbyPlayers(const std::vector<TPeerInfo>& players) {

@@ -235,7 +235,7 @@ private:
             std::printf("in the session\n");
             std::fflush(stdout);
         }
-        GameType = options_.host ? kNetServer : kNetClient;
+        SetNetRole(options_.host ? NetRole::Server : NetRole::Client);
         league_.SessionOpened(options_.name);
         league_.LobbyShown();
         // Every peer is ready at once, and says so again to each newcomer: a lobby
@@ -376,7 +376,7 @@ private:
     void LeaveDuringTheReport() {
         if (GameType == kNetServer && link_.Players().size() > 1) {
             SendServerRight();
-            GameType = kNetClient;
+            SetNetRole(NetRole::Client);
         }
         net_.Close();
         league_.Waits().StopWaiting();

@@ -143,7 +143,7 @@ void ApplyFullState(const TFullStateBlock& b, uint32_t localPlayer) {
     TurnDelay = b.TurnDelay;
     ServerPlayerID = b.ServerPlayer;
     AcceptFullInf = 1;
-    if (ServerPlayerID == localPlayer && localPlayer != 0) GameType = kNetServer;
+    if (ServerPlayerID == localPlayer && localPlayer != 0) SetNetRole(NetRole::Server);
 }
 
 void ApplyHalfState(const THalfStateBlock& b, uint32_t sender) {

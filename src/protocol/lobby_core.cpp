@@ -42,7 +42,7 @@ bool TLobbyCore::SessionOpened() {
     hostCreatedSession_ = players.size() == 1;
     mv::ServerNotFound = 0;
     NetGameRunning = 0;
-    GameType = hostCreatedSession_ ? kNetServer : kNetClient;
+    SetNetRole(hostCreatedSession_ ? NetRole::Server : NetRole::Client);
     left_ = false;
     if (hostCreatedSession_)
         ServerPlayerID = LocalId();
@@ -360,7 +360,7 @@ void TLobbyCore::Leave() {
     EndResume();
     if (GameType == kNetServer && PeerLink().Players().size() > 1) {
         SendServerRight();
-        GameType = kNetClient;
+        SetNetRole(NetRole::Client);
     }
     if (CloseSession) CloseSession();
 }
@@ -432,7 +432,7 @@ void TLobbyCore::BecomeServer() {
     EndResume();
     SetReady(false);
     SetReadyLook(false, ReadyLook::ButtonFace);
-    GameType = kNetServer;
+    SetNetRole(NetRole::Server);
     if (League) League->ServerRoleArrived();
     // During a game the lobby stays hidden; it comes back for the new server after it.
     if (NetGameRunning != 0) return;

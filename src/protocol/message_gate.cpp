@@ -14,8 +14,6 @@
 
 namespace mv {
 
-TMessageKindSet AcceptedMessageKinds;
-
 namespace {
 
 constexpr std::size_t kPackedHeader = 8;

@@ -13,8 +13,7 @@
 
 namespace mv {
 
-// Empty at program start, so nothing is handled before a session opens.
-extern TMessageKindSet AcceptedMessageKinds;
+extern TMessageKindSet& AcceptedMessageKinds;  // a part of the network game state
 
 // A copy goes to the queue's tail; a refused block is dropped with a log line.
 // The known server's blocks and the end-of-move marks always find room.

@@ -77,6 +77,6 @@ private:
     RepeatedLines refusals_;
 };
 
-extern TMessageQueue MessageQueue;
+extern TMessageQueue& MessageQueue;  // a part of the network game state
 
 }  // namespace mv

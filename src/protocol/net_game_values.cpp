@@ -5,21 +5,29 @@
 
 namespace mv {
 
-uint8_t AcceptFullInf = 0;
-uint8_t AcceptHalfInf = 0;
-uint32_t ServerPlayerID = 0;
-uint32_t ServerNameAwaitedFrom = 0;
-TServerNaming ServerNaming;
-uint8_t TurnDelay = 0;
-uint8_t GameStopFlag = kGameRunning;
-uint8_t ServerNotFound = 0;
-uint8_t NetGameRunning = 0;
-uint32_t NetTurnCounter = 0;
-uint8_t AllTurnsEnded = 0;
-bool GameResultFixed = false;
-bool ReportsGameEnd = false;
-bool LobbyServerRoleKept = false;
-std::array<uint8_t, kMaxStates + 1> NextTurnEndMark{};
+TNetGameState NetGame;
+
+uint8_t& AcceptFullInf = NetGame.AcceptFullInf;
+uint8_t& AcceptHalfInf = NetGame.AcceptHalfInf;
+uint32_t& ServerPlayerID = NetGame.ServerPlayerID;
+uint32_t& ServerNameAwaitedFrom = NetGame.ServerNameAwaitedFrom;
+TServerNaming& ServerNaming = NetGame.ServerNaming;
+uint8_t& TurnDelay = NetGame.TurnDelay;
+uint8_t& GameStopFlag = NetGame.GameStopFlag;
+uint8_t& ServerNotFound = NetGame.ServerNotFound;
+uint8_t& NetGameRunning = NetGame.NetGameRunning;
+uint32_t& NetTurnCounter = NetGame.NetTurnCounter;
+uint8_t& AllTurnsEnded = NetGame.AllTurnsEnded;
+bool& GameResultFixed = NetGame.GameResultFixed;
+bool& ReportsGameEnd = NetGame.ReportsGameEnd;
+bool& LobbyServerRoleKept = NetGame.LobbyServerRoleKept;
+std::array<uint8_t, kMaxStates + 1>& NextTurnEndMark = NetGame.NextTurnEndMark;
+TMessageKindSet& AcceptedMessageKinds = NetGame.AcceptedMessageKinds;
+TMessageQueue& MessageQueue = NetGame.MessageQueue;
+
+void SetNetRole(NetRole role) { GameType = static_cast<uint8_t>(role); }
+
+NetRole CurrentNetRole() { return static_cast<NetRole>(GameType); }
 
 void MarkTurnEnded(int s) {
     if (mGos[s].TurnEndMark != kTurnEnded)

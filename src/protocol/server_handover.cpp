@@ -13,15 +13,12 @@ namespace {
 
 bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 1; }
 
-// Named the server by this peer and not yet seen serving; 0 when none.
-uint32_t namedServer = 0;
-
 // This peer no longer plays but holds the year: the next player serves it,
 // or with nobody left every client gets it as the final state. Then this peer
 // serves the lobby, as a server whose game ended does: else nobody in the
 // session could start the next game.
 void HandOnTheHeldYear() {
-    GameType = kNetClient;
+    SetNetRole(NetRole::Client);
     ServerPlayerID = NextServer(0);
     if (ServerPlayerID != 0) {
         HandServerRoleTo(ServerPlayerID);
@@ -30,7 +27,7 @@ void HandOnTheHeldYear() {
     const uint32_t self = PeerLink().LocalPlayerID();
     SendServerNameToOthers(self);
     SendHalf();
-    GameType = kNetServer;
+    SetNetRole(NetRole::Server);
     ServerPlayerID = self;
     ProtocolWindows().BecomeServer();
 }
@@ -74,32 +71,32 @@ void PassServerRoleOn(uint32_t from) {
 void HandServerRoleTo(uint32_t id) {
     SendServerNameToOthers(id);
     SendFull(id);
-    namedServer = id;
+    NetGame.NamedServer = id;
     ServerPlayerID = id;
 }
 
 void NoteBlockFromServer(uint32_t sender, uint32_t kind) {
     const bool serversBlock = kind == dx_Game_SendFull || kind == dx_Game_SendHalf ||
                               kind == dx_Game_SendMapForWaiting || kind == dx_Game_SendInfoForWaiting;
-    if (serversBlock && sender != PeerLink().LocalPlayerID()) namedServer = 0;
+    if (serversBlock && sender != PeerLink().LocalPlayerID()) NetGame.NamedServer = 0;
 }
 
 void NamedServerLeftSession(uint32_t id) {
-    if (id == 0 || id != namedServer) return;
-    namedServer = 0;
+    if (id == 0 || id != NetGame.NamedServer) return;
+    NetGame.NamedServer = 0;
     // His states are the computer's already; this peer left the loop for good
     // when it handed over, so it passes the role on rather than taking it back.
     HandOnTheHeldYear();
 }
 
-void ForgetHandOver() { namedServer = 0; }
+void ForgetHandOver() { NetGame.NamedServer = 0; }
 
 void TakeLobbyServerRole() {
     if (NetGameRunning != 0) {
         LobbyServerRoleKept = true;
         return;
     }
-    GameType = kNetServer;
+    SetNetRole(NetRole::Server);
     ServerPlayerID = PeerLink().LocalPlayerID();
     ProtocolWindows().BecomeServer();
 }

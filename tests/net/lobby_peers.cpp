@@ -42,33 +42,13 @@ LobbyPeer* LobbyBus::Find(uint32_t id) {
 }
 
 void LobbyBus::Save(LobbyPeer& p) {
+    std::swap(p.net, NetGame);
     p.gameType = GameType;
-    p.accepted = AcceptedMessageKinds;
-    std::swap(p.queue, MessageQueue);
-    p.netGameRunning = NetGameRunning;
-    p.turnDelay = TurnDelay;
-    p.acceptFull = AcceptFullInf;
-    p.acceptHalf = AcceptHalfInf;
-    p.stopFlag = GameStopFlag;
-    p.serverNotFound = ServerNotFound;
-    p.serverPlayer = ServerPlayerID;
-    p.serverNameAwaitedFrom = ServerNameAwaitedFrom;
-    p.turnCounter = NetTurnCounter;
 }
 
 void LobbyBus::Load(LobbyPeer& p) {
+    std::swap(p.net, NetGame);
     GameType = p.gameType;
-    AcceptedMessageKinds = p.accepted;
-    std::swap(p.queue, MessageQueue);
-    NetGameRunning = p.netGameRunning;
-    TurnDelay = p.turnDelay;
-    AcceptFullInf = p.acceptFull;
-    AcceptHalfInf = p.acceptHalf;
-    GameStopFlag = p.stopFlag;
-    ServerNotFound = p.serverNotFound;
-    ServerPlayerID = p.serverPlayer;
-    ServerNameAwaitedFrom = p.serverNameAwaitedFrom;
-    NetTurnCounter = p.turnCounter;
     SetPeerLink(&p);
     SetProtocolWindows(&p.lobby);
 }

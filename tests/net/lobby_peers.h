@@ -66,12 +66,13 @@ struct LobbyPeer : IPeerLink {
     int gamesPlayed = 0;
     std::vector<uint32_t> destroyed;
 
-    // This peer's own network values while another peer is active.
+    // This peer's own network game, and its role as the engine keeps it,
+    // while another peer is active.
+    TNetGameState net;
     uint8_t gameType = kNoGame;
-    TMessageKindSet accepted{};
-    TMessageQueue queue;
-    uint8_t netGameRunning = 0, turnDelay = 0, acceptFull = 0, acceptHalf = 0, stopFlag = 0, serverNotFound = 0;
-    uint32_t serverPlayer = 0, serverNameAwaitedFrom = 0, turnCounter = 0;
+    uint8_t& turnDelay = net.TurnDelay;
+    uint8_t& stopFlag = net.GameStopFlag;
+    uint32_t& serverPlayer = net.ServerPlayerID;
 };
 
 class LobbyBus {
