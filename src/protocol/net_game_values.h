@@ -38,13 +38,15 @@ struct TNetGameState {
     uint8_t AcceptFullInf = 0;    // 1 once a full state has been applied; the loop clears it
     uint8_t AcceptHalfInf = 0;    // the same for a state extract
     uint32_t ServerPlayerID = 0;  // the session id of the peer that computes the years
-    uint32_t ServerNameAwaitedFrom = 0;  // a newcomer's session host until it names the server; else 0
+    // A newcomer's session host until it names the server; else 0.
+    uint32_t ServerNameAwaitedFrom = 0;
     TServerNaming ServerNaming;
-    uint8_t TurnDelay = 0;       // minutes a move may last; 0 without limit
+    uint8_t TurnDelay = 0;                // minutes a move may last; 0 without limit
     uint8_t GameStopFlag = kGameRunning;  // a GameStopReason
-    uint8_t ServerNotFound = 0;  // a client had no server to send its state to
-    uint8_t NetGameRunning = 0;  // 1 while this peer is inside the network game loop
-    uint32_t NetTurnCounter = 0;  // own moves since the game started; 0 = the server sends everything
+    uint8_t ServerNotFound = 0;           // a client had no server to send its state to
+    uint8_t NetGameRunning = 0;           // 1 while this peer is inside the network game loop
+    // Own moves since the game started; 0 = the server sends everything.
+    uint32_t NetTurnCounter = 0;
     uint8_t AllTurnsEnded = 0;
     // Set by the game loop once the game's end is known here, until the loop
     // ends: the result stays as the last state has it, whoever leaves meanwhile.
@@ -96,6 +98,8 @@ void MarkTurnEnded(int s);
 // Clears the year's marks of every state; a counted early mark becomes the new one.
 void ClearTurnEndMarks();
 
+// The game's values; the gate's kinds, the receive queue and a hand-over
+// being watched are left as they are.
 void ResetNetGameValues();
 
 }  // namespace mv
