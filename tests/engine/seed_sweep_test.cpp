@@ -78,8 +78,8 @@ constexpr uint64_t kMapBlockHashes[40] = {
 
 TEST(SeedSweep, FirstMapsKeepTheirSquares) { EXPECT_EQ(MapSweepHash(1, 25), kMapBlockHashes[0]); }
 
-// All 1,000 seeds: a minute in a sanitizer build, so run by hand
-// (--gtest_also_run_disabled_tests) or in a Release build.
+// All 1,000 seeds: a minute in a sanitizer build, so the Release test build
+// runs them (ctest -R SeedSweepWhole there, or --gtest_also_run_disabled_tests).
 TEST(SeedSweep, DISABLED_AllThousandMapsKeepTheirSquares) {
     for (uint32_t block = 0; block < std::size(kMapBlockHashes); ++block)
         EXPECT_EQ(MapSweepHash(1 + 25 * block, 25), kMapBlockHashes[block]) << "block " << block;
@@ -117,7 +117,7 @@ TEST(SeedSweep, ComputerGamesKeepEveryYear) {
         EXPECT_EQ(GameHash(c.seed, c.side, c.states, c.years), c.hash) << "seed " << c.seed;
 }
 
-// Whole games of the game benchmark's seeds.
+// Whole games of the game benchmark's seeds; run with the sweep above.
 TEST(SeedSweep, DISABLED_WholeLargestGamesKeepEveryYear) {
     const uint64_t hashes[] = {3434613757829803773ull,  2246081013679035984ull,
                                3731004830623224632ull,  12931548888542011102ull,

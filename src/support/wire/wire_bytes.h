@@ -34,7 +34,7 @@ public:
         PutLe32(b, v);
         Bytes(b, sizeof b);
     }
-    void Bytes(const uint8_t* data, size_t size) { out_.insert(out_.end(), data, data + size); }
+    void Bytes(const uint8_t* data, size_t size);
     void Guid(const TGUID& g) {
         U32(g.Data1);
         U16(g.Data2);
