@@ -9,6 +9,7 @@
 #include "engine/lobby_rules.h"
 #include "engine/map_squares.h"
 #include "engine/messages.h"
+#include "engine/year_hash.h"
 #include "netgame/net_game_ui.h"
 #include "protocol/lobby_core.h"
 #include "protocol/message_gate.h"
@@ -119,6 +120,9 @@ bool PlayTurn(bool firstTurn) {
     }
     // A stopped game shows no more moves or screens.
     if (GameStopFlag != kGameRunning) return false;
+    // Every peer holds the same year here; when two games split, their logs
+    // show the first year that differs (docs/diverging-games.md).
+    ProtocolWindows().Log(YearHashLine());
     FixResultIfOver();
     if (const int own = OwnState(); own != 0) CurrentState = static_cast<uint8_t>(own);
     // A peer without a living state of its own never plays: no lose screen for it.

@@ -27,8 +27,7 @@ std::optional<TResumedSeats> ResumeHostedGame(const std::string& file, std::stri
 // False when no neighbour can take any more.
 bool ConquerState(int s);
 
-// "year Y hash H": the year and a hash of everything every peer of the game
-// holds alike (the map, each state's people and life, the whole history).
+// "year Y hash H" (YearHashLine) at the game's end.
 std::string FinalLine();
 
 // "server" or "client", then "alive" or "fallen": this peer's role and own

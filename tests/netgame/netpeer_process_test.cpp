@@ -153,10 +153,12 @@ protected:
     std::vector<std::unique_ptr<Peer>> peers;
 };
 
+// The peers agree, and on the recorded game: a fault in the rules that every
+// peer shares changes it too.
 TEST_F(NetPeerTest, ThreePeersPlaySeveralYearsAndAgree) {
     PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "12345", "--years", "6"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
-    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(0), "year 120 hash 03221cb442f36fee");
     EXPECT_EQ(FinalLine(1), FinalLine(0));
     EXPECT_EQ(FinalLine(2), FinalLine(0));
 }
