@@ -1,4 +1,7 @@
-// Whatever the data, both codecs give it back unchanged.
+// Whatever the data, both codecs give it back unchanged. LZRW1 takes the whole
+// input, across its 32 KB blocks; LZHUF takes the first 12 KB, three times its
+// 4 KB ring: its match tree is slow under coverage, and on whole inputs a short
+// run tried only a few a second.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +11,8 @@
 #include "support/codecs/lzrw1_codec.h"
 
 namespace {
+
+constexpr size_t kLzhufInput = 12 * 1024;
 
 void CheckLzrw1(const uint8_t* data, size_t size) {
     mv::TLZR coder;
@@ -51,6 +56,6 @@ void CheckLzhuf(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLzrw1(data, size);
-    CheckLzhuf(data, size);
+    CheckLzhuf(data, std::min(size, kLzhufInput));
     return 0;
 }

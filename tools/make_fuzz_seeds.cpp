@@ -1,9 +1,10 @@
 // Writes the fuzz seeds that come from a real game: a computer game on a
 // 60 x 60 map of six states, played for twelve years, saved as the saved-game
-// target reads bodies, and its map as the map-grid target reads grids. Also the
+// target reads bodies and as a player's save writes files, and its map as the
+// map-grid target reads grids. Also the
 // seeds a short run would never grow by itself: codec inputs at the 32 KB block
-// edge and past the 4 KB match ring, and one good block of each kind for the
-// net dispatch target.
+// edge and past the 4 KB match ring, one good block of each kind for the net
+// dispatch target, and a league reply whose head nears its framing limit.
 // Run by hand when the formats change: make_fuzz_seeds <seeds folder> <dim.dat>.
 #include <array>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "../tests/engine/game_fixture.h"
 #include "engine/headless_host.h"
 #include "engine/map_grid.h"
+#include "engine/saved_game.h"
 #include "engine/saved_game_body.h"
 #include "support/guid.h"
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     for (int x = 0; x < kMaxMapSide; ++x)
         for (int y = 0; y < kMaxMapSide; ++y) input.push_back(grid[size_t(x + 1) * kMapGridSide + size_t(y + 1)]);
     Write(seeds / "fuzz_map_grid" / "real_60_6", input);
+    input[2] = 2;  // the same grid, then itself shifted by a square onto the live map
+    Write(seeds / "fuzz_map_grid" / "real_twice_60_6", input);
     // The codec round trip: both sides of a full 32 KB block, and copies that
     // reach back across the 4 KB ring's wrap.
     for (const size_t size : {32767, 32768, 32769})
@@ -94,6 +98,20 @@ int main(int argc, char** argv) {
             const std::string name = kind == 15 ? "handover" : "kind_" + std::to_string(kind);
             Write(seeds / "fuzz_net_dispatch" / (name + (server ? "_to_server" : "_to_client")), input);
         }
+
+    // The league reply reader: cap 32, pieces of 8, and a head just under the
+    // 64 KiB framing limit, so that a short run's mutations cross it.
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    const std::string pad = "X-Padding: " + std::string(100, 'p') + "\r\n";
+    while (head.size() + pad.size() <= 65400) head += pad;
+    head += "Content-Length: 2\r\n\r\nok";
+    std::vector<uint8_t> reply{0x20, 0x07};
+    reply.insert(reply.end(), head.begin(), head.end());
+    Write(seeds / "fuzz_http_reply" / "head_near_framing_limit", reply);
+
+    // The saved-game file target: the same game as a player's save writes it.
+    std::filesystem::create_directories(seeds / "fuzz_saved_game_file");
+    if (!SaveGame((seeds / "fuzz_saved_game_file" / "real_year_12.mvt").string())) return 1;
 
     std::printf("saved game seed: %zu bytes, grid seed: %zu bytes\n", body.size(), input.size());
     return 0;

@@ -1,5 +1,6 @@
 // The fuzz seeds taken from a real game (tools/make_fuzz_seeds.cpp) are still
-// what their targets take: a saved-game body that parses, a grid that imports.
+// what their targets take: a saved-game body that parses, a grid that imports,
+// a saved file that loads.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "engine/game_data.h"
+#include "engine/game_host.h"
+#include "engine/headless_host.h"
 #include "engine/map_grid.h"
 #include "engine/map_squares.h"
+#include "engine/saved_game.h"
 #include "engine/saved_game_body.h"
 
 namespace mv {
@@ -43,6 +47,13 @@ TEST(FuzzSeeds, RealGameSeedsAreTaken) {
     int squares = 0;
     for (int state = 1; state <= input[1]; ++state) squares += Map->RegionSize(state);
     EXPECT_EQ(squares, 60 * 60);
+    ResetGameData();
+
+    HeadlessHost host;
+    ScopedHost scope(host);
+    const auto file = std::filesystem::path(MARVOLT_SOURCE_DIR) / "fuzz/seeds/fuzz_saved_game_file/real_year_12.mvt";
+    EXPECT_EQ(LoadGameFile(file.string()), LoadResult::Loaded);
+    EXPECT_EQ(StateCount, 6);
     ResetGameData();
 }
 
