@@ -1,15 +1,24 @@
-// Speed of the two codecs against liblz4 and zlib level 1 on the same inputs:
-// a saved-game-like body (records and a map grid) and prose.
+// Speed of the two codecs against liblz4 and zlib level 1 on the same real
+// inputs: a saved game's body, the help pages, and the texts of forty years.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/game_data.h"
+#include "engine/game_fixture.h"
+#include "engine/game_host.h"
+#include "engine/headless_host.h"
+#include "engine/messages.h"
+#include "engine/saved_game_body.h"
 #include "support/codecs/lzhuf_codec.h"
 #include "support/codecs/lzrw1_codec.h"
 
@@ -18,117 +27,66 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Lcg {
-    uint32_t seed;
-    uint32_t Next(uint32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<uint32_t>((uint64_t{seed} * range) >> 32);
-    }
-};
-
-template <typename T>
-void Append(Bytes& bytes, const T& value) {
-    const size_t at = bytes.size();
-    bytes.resize(at + sizeof value);
-    std::memcpy(bytes.data() + at, &value, sizeof value);
+// A real game: a seeded computer game of six states on a 60 x 60 map, played
+// for forty years.
+void PlayRealGame() {
+    static bool played = false;
+    if (played) return;
+    played = true;
+    testing::StartSeededGame(7, 60, 6, 0);
+    for (int year = 0; year < 40 && !testing::ComputerGameOver(); ++year) testing::PlayComputerYear();
 }
 
-// Eight states forty years into a game: filled records and history, empty slots
-// after them, and a 102 x 102 grid of owners in blobs.
-Bytes SavedGameLikeBody() {
-    constexpr int kStates = 8;
-    constexpr int kYears = 40;
-    Lcg lcg{2024};
-    Bytes body;
-    THistory history{};
-    for (int s = 1; s <= kStates; ++s) {
-        for (int y = 1; y <= kYears; ++y) {
-            auto& h = history[s][y];
-            for (auto& level : h.ScienceLevels) level = static_cast<uint8_t>(1 + y / 8 + lcg.Next(2));
-            h.GrainHarvested = 20000 + 500 * y + lcg.Next(3000);
-            h.Peasants = 9000 + 120 * y + lcg.Next(400);
-            h.Territory = static_cast<uint16_t>(1100 + lcg.Next(300));
-            h.Scientists = static_cast<uint16_t>(50 + y + lcg.Next(20));
-            h.Soldiers = static_cast<uint16_t>(300 + 5 * y + lcg.Next(80));
-        }
-    }
-    Append(body, history);
-    TMarvoltArray marvolts{};
-    const char* const names[] = {"Ratibor", "Svyatoslav", "Dobrynya", "Vseslav", "Yaropolk", "Mstislav"};
-    for (int i = 1; i <= kMarvoltSlots; ++i) {
-        if ((i - 1) % 20 >= kStates || i > 120) continue;
-        auto& m = marvolts[i];
-        m.Index = static_cast<uint8_t>(i);
-        m.Name.assign(names[lcg.Next(std::size(names))]);
-        m.Owner = static_cast<uint8_t>((i - 1) % 20 + 1);
-        m.Age = static_cast<uint8_t>(20 + lcg.Next(40));
-        m.Lifespan = static_cast<uint8_t>(60 + lcg.Next(20));
-        m.Speed = static_cast<uint8_t>(1 + lcg.Next(100));
-        m.Skill = static_cast<uint8_t>(lcg.Next(100));
-        m.Morale = static_cast<uint8_t>(50 + lcg.Next(50));
-        m.Mark = static_cast<uint8_t>(2 + lcg.Next(4));
-        m.Mode = static_cast<uint8_t>(lcg.Next(4));
-    }
-    Append(body, marvolts);
-    TStateArray states{};
-    for (int s = 1; s <= kStates; ++s) {
-        auto& g = states[s];
-        char name[] = "State A";
-        name[6] = static_cast<char>('A' + s);
-        g.Name.assign(name);
-        g.Alive = 1;
-        g.Money = static_cast<int32_t>(100000 + lcg.Next(50000));
-        g.Grain = static_cast<int32_t>(50000 + lcg.Next(50000));
-        g.Peasants = static_cast<int32_t>(10000 + lcg.Next(5000));
-        for (auto& science : g.Science) {
-            science.Level = static_cast<int32_t>(5 + lcg.Next(3));
-            science.Value = 0.25f * static_cast<float>(lcg.Next(40));
-            science.Cost = 1000;
-        }
-        for (int k = 1; k <= kStates; ++k) {
-            g.Front[k].Border = static_cast<uint8_t>(lcg.Next(2));
-            for (int kind = 1; kind <= kMaxKinds; ++kind) g.Front[k].Soldiers[kind] = static_cast<int32_t>(lcg.Next(200));
-        }
-    }
-    Append(body, states);
-    // Owners by the nearest of eight seeds, so the grid is long runs along each row.
-    const int seedX[kStates] = {10, 80, 45, 20, 90, 60, 30, 75};
-    const int seedY[kStates] = {15, 20, 50, 85, 70, 90, 45, 55};
-    for (int x = 0; x < 102; ++x) {
-        for (int y = 0; y < 102; ++y) {
-            int best = 0;
-            for (int s = 1; s < kStates; ++s) {
-                const auto d = [&](int k) { return (x - seedX[k]) * (x - seedX[k]) + (y - seedY[k]) * (y - seedY[k]); };
-                if (d(s) < d(best)) best = s;
-            }
-            body.push_back(x == 0 || y == 0 || x > 100 || y > 100 ? 0 : static_cast<uint8_t>(best + 1));
-        }
-    }
-    return body;
+// The saved game's body, as a save packs it.
+Bytes SavedGameBody() {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    PlayRealGame();
+    auto game = std::make_unique<TSavedGame>();
+    CaptureSavedGame(*game);
+    return WriteSavedGameBody(*game);
 }
 
-Bytes Prose() {
-    const char* const words[] = {"the", "state", "of", "grain", "harvest", "was", "poor", "this", "year", "and",
-                                 "marvolt", "led", "an", "army", "across", "front", "to", "defend", "its", "land",
-                                 "scientists", "raised", "level", "agrarian", "science", "while", "soldiers", "rested",
-                                 "in", "reserve", "money", "paid", "salaries", "battle", "won", "lost", "peasants"};
-    Lcg lcg{7};
+// The years' texts as the server sends them: forty years of battle lists and
+// messages, Windows-1251.
+Bytes YearTexts() {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    testing::StartSeededGame(11, 60, 6, 0);
     std::string text;
-    while (text.size() < 100000) {
-        text += words[lcg.Next(std::size(words))];
-        text += lcg.Next(12) == 0 ? ".\r\n" : " ";
+    for (int year = 0; year < 40 && !testing::ComputerGameOver(); ++year) {
+        testing::PlayComputerYear();
+        text += BattleList;
+        for (const TMesRec& m : MesList) text += m.Text.str() + "\r\n";
     }
     return Bytes(text.begin(), text.end());
 }
 
+// Every help page of both languages, one after another: HTML and prose.
+Bytes HelpPages() {
+    std::vector<std::filesystem::path> pages;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MARVOLT_SOURCE_DIR "/data/help"))
+        if (entry.path().extension() == ".html") pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    Bytes all;
+    for (const auto& page : pages) {
+        std::ifstream in(page, std::ios::binary);
+        all.insert(all.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+}
+
+const char* const kInputNames[] = {"saved game", "help pages", "year texts"};
+
 const Bytes& Input(const benchmark::State& state) {
-    static const Bytes inputs[] = {SavedGameLikeBody(), Prose()};
+    static const Bytes inputs[] = {SavedGameBody(), HelpPages(), YearTexts()};
     return inputs[state.range(0)];
 }
 
 void Finish(benchmark::State& state, const Bytes& input, size_t packedSize) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-    state.SetLabel(std::string(state.range(0) == 0 ? "saved game" : "text") + ", packed to " +
+    state.SetLabel(std::string(kInputNames[state.range(0)]) + " (" + std::to_string(input.size() / 1024) +
+                   " KiB), packed to " +
                    std::to_string(100 * packedSize / input.size()) + "%");
 }
 
@@ -270,15 +228,15 @@ void BM_Zlib1Decompress(benchmark::State& state) {
     Finish(state, input, packedSize);
 }
 
-// Argument 0: the saved-game-like body; 1: prose.
-BENCHMARK(BM_Lzrw1Compress)->Arg(0)->Arg(1);
-BENCHMARK(BM_Lzrw1Decompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_LzhufCompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_LzhufDecompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_Lz4Compress)->Arg(0)->Arg(1);
-BENCHMARK(BM_Lz4Decompress)->Arg(0)->Arg(1);
-BENCHMARK(BM_Zlib1Compress)->Arg(0)->Arg(1);
-BENCHMARK(BM_Zlib1Decompress)->Arg(0)->Arg(1);
+// Argument 0: a saved game's body; 1: the help pages; 2: the years' texts.
+BENCHMARK(BM_Lzrw1Compress)->DenseRange(0, 2);
+BENCHMARK(BM_Lzrw1Decompress)->DenseRange(0, 2);
+BENCHMARK(BM_LzhufCompress)->DenseRange(0, 2);
+BENCHMARK(BM_LzhufDecompress)->DenseRange(0, 2);
+BENCHMARK(BM_Lz4Compress)->DenseRange(0, 2);
+BENCHMARK(BM_Lz4Decompress)->DenseRange(0, 2);
+BENCHMARK(BM_Zlib1Compress)->DenseRange(0, 2);
+BENCHMARK(BM_Zlib1Decompress)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace mv

@@ -1,5 +1,5 @@
 // The game's own start-up, ended the moment its title screen is first painted
-// (the other windows are still to be built then): farm-bench times it against
+// (the other windows are still to be built then): hyperfine times it against
 // minimal_window, which ends the same way.
 #include <cstdlib>
 
