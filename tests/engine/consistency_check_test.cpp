@@ -71,6 +71,31 @@ TEST_F(ConsistencyCheckTest, NegativeCountsAreWarningsOnly) {
     EXPECT_EQ(host.Count(HostCall::Stop), 0);
 }
 
+// Each fault alone: none may hide behind another that sends the check down
+// its slow path anyway.
+TEST_F(ConsistencyCheckTest, EachNegativeCountAloneIsFound) {
+    const struct {
+        void (*spoil)();
+        const char* warning;
+    } cases[] = {
+        {[] {
+             mGos[1].Front[3].Soldiers[2] = -5;
+             mGos[1].Front[1].Soldiers[1] = 10;  // the total still adds up
+         },
+         "У гос-ва Альфа количество солдат на границе с Гаммаотрицательное"},
+        {[] { mGos[2].Peasants = -1; }, "У гос-ва Бета количество крестьян отрицательное"},
+        {[] { mGos[3].FreeScientists = -2; }, "У гос-ва Гамма количество свободных ученых отрицательное"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        host.events.clear();
+        c.spoil();
+        CheckGameData("Проверка после хода людей:");
+        EXPECT_EQ(host.Texts(HostCall::Diagnostic), std::vector<std::string>{c.warning});
+        EXPECT_EQ(host.Count(HostCall::Stop), 0) << c.warning;
+    }
+}
+
 TEST_F(ConsistencyCheckTest, FirstMismatchedTotalStopsTheProgram) {
     mGos[1].Soldiers = 41;
     mGos[2].Soldiers = 7;  // not reported: the soldier check ends at the first mismatch

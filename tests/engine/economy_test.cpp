@@ -174,6 +174,7 @@ TEST_F(Economy, PopulationGrowsTowardWhatTheLandFeeds) {
         // clang-format off
         {100, 1.0f, 3.0f, 85, 5, 5, 89, {1, kBlue, "3202 4"}},     // Round(3.85) = 4
         {100, 1.0f, 3.0f, 88, 5, 5, 90, {1, kRed, "3201"}},        // fills up to 100 exactly
+        {100, 1.0f, 3.0f, 86, 5, 5, 90, {1, kBlue, "3202 4"}},     // growing exactly to the cap is growth
         {100, 1.0f, 3.0f, 120, 5, 5, 120, {1, kRed, "3201"}},      // above the cap: no shrinking
         {1000, 1.0f, 3.0f, 50, 0, 0, 52, {1, kBlue, "3202 2"}},    // 2.5: ties go to even
         {1000, 1.0f, 3.0f, 150, 0, 0, 156, {1, kBlue, "3202 6"}},  // 5.5
@@ -262,6 +263,7 @@ TEST_F(Economy, SalariesArePaidFromMoneyThenFromGrainAboveTheSeed) {
         // clang-format off
         {1, 1, 10, 0, 0, 10.0f, 8, 0, 1, 1, {{1, kOlive, "3210 1"}, {1, kOlive, "3214 1"}}},
         {100, 0, 1000, 101, 0, 10.0f, 416, 1, 100, 0, {{1, kOlive, "3211 1000"}, {1, kOlive, "3210 1584"}}},
+        {100, 0, 1584, 101, 0, 10.0f, 0, 101, 100, 0, {{1, kOlive, "3210 1584"}}},  // money just enough: no grain sold
         // 50 fields keep 50 x 1.06f + 1 tons, just under 54.
         {100, 0, 0, 300, 50, 10.0f, 886, 53, 100, 0, {{1, kOlive, "3211 2470"}, {1, kOlive, "3210 1584"}}},
         // The scientists' sale leaves the soldiers nothing to sell.

@@ -243,6 +243,10 @@ TEST_F(SavedGameBodyTest, DamagedBodiesAreRefused) {
         {"a byte too many", [](auto& b) { b.push_back(0); }, E::BadLength},
         {"negative message count", [](auto& b) { Poke<int32_t>(b, SB::kMessageCount, -1); }, E::BadLength},
         {"huge message count", [](auto& b) { Poke<int32_t>(b, SB::kMessageCount, 0x7FFFFFFF); }, E::BadLength},
+        {"one message past the cap, with the length to match", [](auto& b) {
+             Poke<int32_t>(b, SB::kMessageCount, int32_t(SB::kMaxMessages + 1));
+             b.resize(SB::kMessages + (SB::kMaxMessages + 1) * sizeof(TMesRec));
+         }, E::BadLength},
         {"one state", [](auto& b) { b[SB::kStateCount] = 1; }, E::BadCount},
         {"21 states", [](auto& b) { b[SB::kStateCount] = 21; }, E::BadCount},
         {"none alive", [](auto& b) { b[SB::kAliveCount] = 0; }, E::BadCount},

@@ -25,18 +25,31 @@ constexpr int kPanelHeight = 52;
 constexpr int kPanelPitch = 56;
 
 // A caption and the value beside it; the captions take their texts from the language.
+using ValueField = QLabel* TEconomyTab::TResourceValues::*;
 struct ResourceRow {
     const char* caption;
-    const char* value;  // none for a heading
+    const char* valueName;  // none for a heading
+    ValueField value;
     int top;
 };
+using V = TEconomyTab::TResourceValues;
 constexpr ResourceRow kResourceRows[] = {
-    {"Label87", nullptr, 4},   {"Label14", "Label20", 22},  {"Label15", "Label23", 38},
-    {"Label16", "Label24", 54}, {"Label17", "Label25", 70}, {"Label18", "Label21", 86},
-    {"Label19", "Label22", 102}, {"Label39", "Label40", 118}, {"Label102", "Label103", 134},
-    {"Label88", nullptr, 158}, {"Label85", "Label86", 176}, {"Label89", "Label90", 192},
-    {"Label117", nullptr, 214}, {"Label118", "Label119", 232}, {"Label120", "Label121", 248},
-    {"Label122", "Label123", 270},
+    {"Label87", nullptr, nullptr, 4},
+    {"Label14", "Label20", &V::Population, 22},
+    {"Label15", "Label23", &V::Peasants, 38},
+    {"Label16", "Label24", &V::Scientists, 54},
+    {"Label17", "Label25", &V::Soldiers, 70},
+    {"Label18", "Label21", &V::Territory, 86},
+    {"Label19", "Label22", &V::MaxPopulation, 102},
+    {"Label39", "Label40", &V::Money, 118},
+    {"Label102", "Label103", &V::Grain, 134},
+    {"Label88", nullptr, nullptr, 158},
+    {"Label85", "Label86", &V::NextGrain, 176},
+    {"Label89", "Label90", &V::Growth, 192},
+    {"Label117", nullptr, nullptr, 214},
+    {"Label118", "Label119", &V::ScienceCost, 232},
+    {"Label120", "Label121", &V::ArmyCost, 248},
+    {"Label122", "Label123", &V::Balance, 270},
 };
 
 struct OrderNames {
@@ -100,7 +113,10 @@ QLabel* TEconomyTab::AddLabel(QWidget* parent, const char* name, QRect place, bo
 void TEconomyTab::CreateResources() {
     for (const ResourceRow& row : kResourceRows) {
         AddLabel(this, row.caption, QRect(8, row.top, 130, 16), row.value == nullptr);
-        if (row.value) AddLabel(this, row.value, QRect(140, row.top, 76, 16))->setAlignment(Qt::AlignRight);
+        if (!row.value) continue;
+        QLabel* value = AddLabel(this, row.valueName, QRect(140, row.top, 76, 16));
+        value->setAlignment(Qt::AlignRight);
+        values_.*row.value = value;
     }
 }
 
@@ -181,22 +197,20 @@ void TEconomyTab::Refresh() {
     const int s = CurrentState;
     const TGos& g = Mover();
     const EconomyForecast f = ForecastEconomy(s);
-    auto show = [this](const char* name, const QString& value) { findChild<QLabel*>(name)->setText(value); };
-    show("Label20", Number(f.population));
-    show("Label23", Number(g.Peasants));
-    show("Label24", Number(g.Scientists));
-    show("Label25", Number(g.Soldiers));
-    show("Label21", Number(g.Territory));
-    show("Label22", Number(f.maxPopulation));
-    show("Label40", Money(g.Money));
-    show("Label103", Number(g.Grain));
-    show("Label86", Number(f.nextGrain));
-    show("Label90", Number(f.growth));
-    show("Label119", Money(f.scienceCost));
-    show("Label121", Money(f.armyCost));
-    auto* balance = findChild<QLabel*>("Label123");
-    balance->setText(Money(f.balance));
-    SetTextColour(balance, balance->text().startsWith('-') ? clRed : clBlack);
+    values_.Population->setText(Number(f.population));
+    values_.Peasants->setText(Number(g.Peasants));
+    values_.Scientists->setText(Number(g.Scientists));
+    values_.Soldiers->setText(Number(g.Soldiers));
+    values_.Territory->setText(Number(g.Territory));
+    values_.MaxPopulation->setText(Number(f.maxPopulation));
+    values_.Money->setText(Money(g.Money));
+    values_.Grain->setText(Number(g.Grain));
+    values_.NextGrain->setText(Number(f.nextGrain));
+    values_.Growth->setText(Number(f.growth));
+    values_.ScienceCost->setText(Money(f.scienceCost));
+    values_.ArmyCost->setText(Money(f.armyCost));
+    values_.Balance->setText(Money(f.balance));
+    SetTextColour(values_.Balance, f.balance < 0 ? clRed : clBlack);
 
     const int32_t sowable = SowableFields(s);
     SetSlider(kSow, sowable);

@@ -61,6 +61,23 @@ public:
     };
     const TOrderPanel& Panel(Order order) const { return panels_[order]; }
 
+    // The resource column's values, beside their captions.
+    struct TResourceValues {
+        QLabel* Population = nullptr;
+        QLabel* Peasants = nullptr;
+        QLabel* Scientists = nullptr;
+        QLabel* Soldiers = nullptr;
+        QLabel* Territory = nullptr;
+        QLabel* MaxPopulation = nullptr;
+        QLabel* Money = nullptr;
+        QLabel* Grain = nullptr;
+        QLabel* NextGrain = nullptr;
+        QLabel* Growth = nullptr;
+        QLabel* ScienceCost = nullptr;
+        QLabel* ArmyCost = nullptr;
+        QLabel* Balance = nullptr;
+    };
+
     // Gives the order with the slider's amount, asking first where the order asks.
     void Perform(Order order);
     // ">": the most that the money alone pays for, salaries included.
@@ -81,6 +98,7 @@ private:
     int OrderOfControl(QObject* control) const;
 
     std::array<TOrderPanel, kOrderCount> panels_;
+    TResourceValues values_;
     QLabel* GrainUsedTitle = nullptr;  // on the sowing panel; objectName Label125
 };
 

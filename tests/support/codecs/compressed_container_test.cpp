@@ -217,6 +217,35 @@ TEST(CompressedContainer, DamagedContainersAreRefusedAndLeaveNoOutput) {
     }
 }
 
+// A size past the cap, or a block restoring more than the size has left, is
+// refused before that much is unpacked: nothing reaches the output.
+TEST(CompressedContainer, SizesAreRefusedBeforeUnpacking) {
+    const Bytes fast = CompressStream(testing::TextBytes(40000), TCompressMode::Fast);
+    Bytes shortSize = fast;
+    shortSize[4] = 100;  // the size becomes 100: the first block alone restores more
+    shortSize[5] = 0;
+    const struct {
+        const char* what;
+        const Bytes& container;
+        int64_t cap;
+    } cases[] = {
+        {"size above the cap", fast, 1000},
+        {"a block beyond the size left", shortSize, 64 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        TgMemoryStream in;
+        in.Attach(c.container);
+        TgMemoryStream out;
+        Tlzrw1 unpacker;
+        unpacker.UseStream = true;
+        unpacker.MaxUnpackedSize = c.cap;
+        unpacker.InputStream = &in;
+        unpacker.OutputStream = &out;
+        EXPECT_THROW(unpacker.Decompress(), ELzrw1Exception) << c.what;
+        EXPECT_TRUE(out.Detach().empty()) << c.what;
+    }
+}
+
 // A stream that can refuse to seek, lies about its size, or fills up.
 class StubbornStream final : public Stream {
 public:

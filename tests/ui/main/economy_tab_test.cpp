@@ -76,6 +76,14 @@ TEST_F(EconomyTabTest, RefreshShowsResourcesForecastAndSliderMaxima) {
     tab_->Refresh();
     EXPECT_EQ(Text("Label123"), "-455 $");
     EXPECT_EQ(tab_->Panel(TEconomyTab::kBuy).TrackBar->maximum(), 50);
+
+    // Only free people go back to the fields: the others stand on fronts or work on sciences.
+    g.FreeSoldiers = 10;
+    g.Scientists = 7;
+    g.FreeScientists = 3;
+    tab_->Refresh();
+    EXPECT_EQ(Slider(TEconomyTab::kDismissSoldiers)->maximum(), 10);
+    EXPECT_EQ(Slider(TEconomyTab::kDismissScientists)->maximum(), 3);
 }
 
 TEST_F(EconomyTabTest, SlidersShowAmountsAndCosts) {
