@@ -96,7 +96,7 @@ constexpr const char* kUsage =
 "
     "  --crash-named-at YEAR  the same, as soon as the server's role reaches this peer in that year
 "
-    "  --stall-at YEAR      stops reading for a while in that year, as a stalled machine would
+    "  --stall-at YEAR      stands still for a while in its move of that year, as a stopped machine
 "
     "  --fall-at YEAR       (host) the server's own state is conquered while that year is computed
 "
