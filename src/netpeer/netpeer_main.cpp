@@ -58,70 +58,38 @@ constexpr const char* kUsage =
     "usage: marvolt-netpeer --host PORT --states N --map SIZE --players P --seed S [--years Y]\n"
     "                       [--leave-at YEAR] [--close-at YEAR] [--crash-at YEAR] [--fall-at YEAR]\n"
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
-    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
-"
-    "                       [--crash-named-at YEAR] [--late-start 1] [--rejoin 1] [--claim 1] [--hostile KIND]
-"
-    "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]
-"
-    "                             [--leave-in-report 1]
-"
-    "either one: [--slow-end 1]
-"
-    "
-"
-    "A test peer: one player of a network game, played headless over TCP on loopback, its moves
-"
-    "made by the computer. The host is the session's host and the game's first server.
-"
-    "  --host PORT          hosts the session on that port; 0 picks a free one and prints \"port N\" first
-"
-    "  --states N           states on the map (2..20); --map SIZE: the map's side (50..100)
-"
-    "  --players P          how many players, the host included, join before the game starts (1..20)
-"
-    "  --seed S             the random seed: the same seed makes the same map and start
-"
-    "  --years Y            plays only the last Y years (0..119; default 0, the whole game from year 1)
-"
-    "  --resume FILE        goes on with a saved network game; each player gets his saved state
-"
-    "  --join HOST:PORT     joins the session there; --name NAME: the player's name (the host's: \"host\")
-"
-    "  --leave-at YEAR      leaves the game during that year's move
-"
-    "  --close-at YEAR      (host) closes the game for everybody in that year
-"
-    "  --crash-at YEAR      ends the process at once in that year, as a crash would
-"
-    "  --crash-named-at YEAR  the same, as soon as the server's role reaches this peer in that year
-"
-    "  --stall-at YEAR      stands still for a while in its move of that year, as a stopped machine
-"
-    "  --fall-at YEAR       (host) the server's own state is conquered while that year is computed
-"
-    "  --late-start 1       starts the game loop only after the server's first state and end of move
-"
-    "  --rejoin 1           when the server's process has gone: reads HOST:PORT and joins the resumed game
-"
-    "  --claim 1            only asks for a state: prints \"refused\" or \"seated\"
-"
-    "  --hostile KIND       a test-only player that also sends blocks meant to harm the game (phase,
-"
-    "                       server, state, values, lobby, flood or all); \"values\" on a host: as the
-"
-    "                       server, full states holding values no game holds
-"
-    "  --leave-in-report 1  leaves while the league takes the game's report
-"
-    "  --slow-end 1         the game's last screens stay until its server has left
-"
-    "At the end it prints two lines: \"year Y hash H\", the year reached and a hash of what every peer
-"
-    "of one game holds alike (the same on all of them), and \"server\" or \"client\", then \"alive\" or
-"
-    "\"fallen\": this peer's role and its own state. Each year's hash goes to standard error too.
-";
+    "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]\n"
+    "                       [--crash-named-at YEAR] [--late-start 1] [--rejoin 1] [--claim 1] [--hostile KIND]\n"
+    "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n"
+    "                             [--leave-in-report 1]\n"
+    "either one: [--slow-end 1]\n"
+    "\n"
+    "A test peer: one player of a network game, played headless over TCP on loopback, its moves\n"
+    "made by the computer. The host is the session's host and the game's first server.\n"
+    "  --host PORT          hosts the session on that port; 0 picks a free one and prints \"port N\" first\n"
+    "  --states N           states on the map (2..20); --map SIZE: the map's side (50..100)\n"
+    "  --players P          how many players, the host included, join before the game starts (1..20)\n"
+    "  --seed S             the random seed: the same seed makes the same map and start\n"
+    "  --years Y            plays only the last Y years (0..119; default 0, the whole game from year 1)\n"
+    "  --resume FILE        goes on with a saved network game; each player gets his saved state\n"
+    "  --join HOST:PORT     joins the session there; --name NAME: the player's name (the host's: \"host\")\n"
+    "  --leave-at YEAR      leaves the game during that year's move\n"
+    "  --close-at YEAR      (host) closes the game for everybody in that year\n"
+    "  --crash-at YEAR      ends the process at once in that year, as a crash would\n"
+    "  --crash-named-at YEAR  the same, as soon as the server's role reaches this peer in that year\n"
+    "  --stall-at YEAR      stands still for a while in its move of that year, as a stopped machine would\n"
+    "  --fall-at YEAR       (host) the server's own state is conquered while that year is computed\n"
+    "  --late-start 1       starts the game loop only after the server's first state and end of move\n"
+    "  --rejoin 1           when the server's process has gone: reads HOST:PORT and joins the resumed game\n"
+    "  --claim 1            only asks for a state: prints \"refused\" or \"seated\"\n"
+    "  --hostile KIND       a test-only player that also sends blocks meant to harm the game (phase,\n"
+    "                       server, state, values, lobby, flood or all); \"values\" on a host: as the\n"
+    "                       server, full states holding values no game holds\n"
+    "  --leave-in-report 1  leaves while the league takes the game's report\n"
+    "  --slow-end 1         the game's last screens stay until its server has left\n"
+    "At the end it prints two lines: \"year Y hash H\", the year reached and a hash of what every peer\n"
+    "of one game holds alike (the same on all of them), and \"server\" or \"client\", then \"alive\" or\n"
+    "\"fallen\": this peer's role and its own state. Each year's hash goes to standard error too.\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
 void WaitUntil(const std::function<bool()>& done) {
