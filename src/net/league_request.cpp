@@ -10,6 +10,7 @@
 
 #include "net/http_post.h"
 #include "net/league_client.h"
+#include "support/wire/league_values.h"
 
 namespace mv {
 namespace {
@@ -113,6 +114,7 @@ bool TLeagueRequest::Start(std::string url, std::string text, Done done, LeagueO
     StartLeagueThread([this, pending, order, deadline, after = AnnouncementsMade(), url = std::move(url),
                        text = std::move(text)]() mutable {
         const TLeagueReply reply = AskInTurn(url, text, pending->cancel, order, after, deadline);
+        WipeSecret(text);  // the plain request may carry a password
         std::lock_guard lock(pending->mutex);
         // Posted to the receiver: a request object destroyed meanwhile takes the call with it.
         if (pending->receiver)
