@@ -29,6 +29,7 @@
 #include "ui/windows/select_man.h"
 #include "ui/windows/select_player.h"
 #include "ui/windows/start_form.h"
+#include "widgets/file_dialog.h"
 #include "widgets/language_texts.h"
 
 namespace mv {
@@ -191,6 +192,7 @@ std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) 
     SetHelpContext(&dialog, HelpContext::kLoadGame);
     const QStringList filters = NameFilters(GetTextRaw(1174, ""));
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    ShowWholeColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
 }

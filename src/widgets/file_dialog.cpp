@@ -1,6 +1,8 @@
 #include "widgets/file_dialog.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QRegularExpression>
 
 namespace mv {
@@ -28,6 +30,7 @@ bool RunQtDialog(TFileDialog& dialog, QWidget* owner) {
     window.setDefaultSuffix(dialog.DefaultExt);
     window.setHistory(dialog.HistoryList);
     if (!dialog.FileName.isEmpty()) window.selectFile(dialog.FileName);
+    ShowWholeColumns(window);
     if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty()) return false;
     dialog.Files = window.selectedFiles();
     dialog.FileName = dialog.Files.first();
@@ -35,6 +38,20 @@ bool RunQtDialog(TFileDialog& dialog, QWidget* owner) {
         dialog.FilterIndex = static_cast<int>(chosen) + 1;
     return true;
 }
+
+}  // namespace
+
+void ShowWholeColumns(QFileDialog& window) {
+    auto* list = window.findChild<QTreeView*>();
+    if (!list) return;  // the system's own dialog lays itself out
+    // The sizes, types and dates as wide as they need; the names take the rest.
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+namespace {
 
 TFileDialogRunner& Runner() {
     static TFileDialogRunner runner = RunQtDialog;

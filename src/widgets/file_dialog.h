@@ -2,6 +2,7 @@
 // The open and save dialogs of the file-name box: their settings, kept for the
 // box's whole life, and the runner that shows them. The runner is Qt's file
 // dialog unless replaced (tests answer without opening a window).
+#include <QFileDialog>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -53,5 +54,9 @@ bool ExecuteFileDialog(TFileDialog& dialog, QWidget* owner);
 // The filter as Qt's name filters: "description (masks)", with "*.*" read as
 // every file (on this system a name need not have a dot).
 QStringList QtNameFilters(const QString& filter);
+
+// The file list's columns of Qt's own dialog show their whole texts (sizes,
+// types, dates); the names take the room that is left.
+void ShowWholeColumns(QFileDialog& window);
 
 }  // namespace mv
