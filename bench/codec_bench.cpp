@@ -86,8 +86,7 @@ const Bytes& Input(const benchmark::State& state) {
 void Finish(benchmark::State& state, const Bytes& input, size_t packedSize) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
     state.SetLabel(std::string(kInputNames[state.range(0)]) + " (" + std::to_string(input.size() / 1024) +
-                   " KiB), packed to " +
-                   std::to_string(100 * packedSize / input.size()) + "%");
+                   " KiB), packed to " + std::to_string(100 * packedSize / input.size()) + "%");
 }
 
 // The container's way: consecutive 32768-byte blocks.
@@ -126,7 +125,8 @@ void BM_Lzrw1Decompress(benchmark::State& state) {
     const auto blocks = Lzrw1Blocks(coder, input);
     Bytes out(kLzrBlockSize);
     for (auto _ : state) {
-        for (const Bytes& block : blocks) benchmark::DoNotOptimize(coder.Decompression(block.data(), block.size(), out.data()));
+        for (const Bytes& block : blocks)
+            benchmark::DoNotOptimize(coder.Decompression(block.data(), block.size(), out.data()));
         benchmark::ClobberMemory();
     }
     Finish(state, input, TotalSize(blocks));

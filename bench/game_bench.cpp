@@ -1,8 +1,8 @@
 // Whole computer years and games on the largest map, headless.
 #include <benchmark/benchmark.h>
 
-#include "engine/headless_host.h"
 #include "engine/game_fixture.h"
+#include "engine/headless_host.h"
 
 namespace mv {
 namespace {

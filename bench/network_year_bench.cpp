@@ -54,10 +54,9 @@ bool PlayLoopbackGame(int years) {
     posix_spawn_file_actions_adddup2(&hostActions, hostOut[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&hostActions, hostOut[0]);
     posix_spawn_file_actions_addopen(&hostActions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<pid_t> peers{
-        Spawn({peer, "--host", "0", "--states", "20", "--map", "100", "--players", "20", "--seed",
-               "7", "--years", std::to_string(years)},
-              &hostActions)};
+    std::vector<pid_t> peers{Spawn({peer, "--host", "0", "--states", "20", "--map", "100", "--players", "20", "--seed",
+                                    "7", "--years", std::to_string(years)},
+                                   &hostActions)};
     posix_spawn_file_actions_destroy(&hostActions);
     close(hostOut[1]);
     // The host names its port on its first line and closes its output at the end.
@@ -65,10 +64,9 @@ bool PlayLoopbackGame(int years) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     const auto readHost = [&](char& c) {
         pollfd ready{hostOut[0], POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        return left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) == 1 &&
-               read(hostOut[0], &c, 1) == 1;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return left.count() > 0 && poll(&ready, 1, static_cast<int>(left.count())) == 1 && read(hostOut[0], &c, 1) == 1;
     };
     std::string line;
     char c;
@@ -80,9 +78,9 @@ bool PlayLoopbackGame(int years) {
         posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         for (int i = 1; i < 20; ++i)
-            peers.push_back(Spawn(
-                {peer, "--join", std::string("127.0.0.1:").append(line, 5), "--name", std::string("p").append(std::to_string(i))},
-                &quiet));
+            peers.push_back(Spawn({peer, "--join", std::string("127.0.0.1:").append(line, 5), "--name",
+                                   std::string("p").append(std::to_string(i))},
+                                  &quiet));
         posix_spawn_file_actions_destroy(&quiet);
     }
     while (readHost(c)) {
@@ -95,24 +93,17 @@ bool PlayLoopbackGame(int years) {
     }
     for (const pid_t pid : peers) {
         int status = 0;
-        ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-             WEXITSTATUS(status) == 0 && ok;
+        ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
     }
     return ok;
 }
 
 void BM_NetworkGame(benchmark::State& state) {
     for (auto _ : state) {
-        if (!PlayLoopbackGame(static_cast<int>(state.range(0))))
-            state.SkipWithError("a peer failed");
+        if (!PlayLoopbackGame(static_cast<int>(state.range(0)))) state.SkipWithError("a peer failed");
     }
 }
-BENCHMARK(BM_NetworkGame)
-    ->Arg(2)
-    ->Arg(12)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_NetworkGame)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ServerYearBlocks(benchmark::State& state) {
     HeadlessHost host;
@@ -135,15 +126,13 @@ void BM_ServerYearBlocks(benchmark::State& state) {
         if (atOnce) {
             packed = CompressBuffers(blocks);
         } else {
-            for (const auto& block : blocks)
-                packed.push_back(CompressBuffer(block.data(), block.size()));
+            for (const auto& block : blocks) packed.push_back(CompressBuffer(block.data(), block.size()));
         }
         bytes = 0;
         for (const auto& block : packed) bytes += block.size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetLabel(std::to_string(StateCount - 1) + " blocks, " + std::to_string(bytes) +
-                   " bytes packed");
+    state.SetLabel(std::to_string(StateCount - 1) + " blocks, " + std::to_string(bytes) + " bytes packed");
 }
 BENCHMARK(BM_ServerYearBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -20,7 +20,9 @@ class Link : public IPeerLink {
 public:
     void SendMessage(uint32_t, const void*, std::size_t) override {}
     uint32_t LocalPlayerID() const override { return 102; }
-    std::vector<TPeerInfo> Players() const override { return {{101, "Anna", true}, {102, "Boris", false}, {103, "Vera", true}}; }
+    std::vector<TPeerInfo> Players() const override {
+        return {{101, "Anna", true}, {102, "Boris", false}, {103, "Vera", true}};
+    }
     uint32_t SessionHostID() const override { return 101; }
 };
 

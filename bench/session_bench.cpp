@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-
 #include <fstream>
 #include <string>
 
@@ -126,7 +125,8 @@ void BM_HostTakesFrames(benchmark::State& state) {
     const auto stream = Stream(frame, 8u << 20);
     std::vector<std::vector<uint8_t>> pieces;
     for (size_t at = 0; at < stream.size(); at += kPiece)
-        pieces.emplace_back(stream.begin() + ptrdiff_t(at), stream.begin() + ptrdiff_t(std::min(stream.size(), at + kPiece)));
+        pieces.emplace_back(stream.begin() + ptrdiff_t(at),
+                            stream.begin() + ptrdiff_t(std::min(stream.size(), at + kPiece)));
     for (auto _ : state) {
         for (const auto& piece : pieces) s.speaker.link->Send(piece);
         s.network.Settle();

@@ -42,13 +42,14 @@ void CheckLzhuf(const uint8_t* data, size_t size) {
                   });
     std::vector<uint8_t> out;
     at = 0;
-    coder.LZHUnpack(static_cast<int64_t>(size), [&](const uint8_t* b, size_t n) { out.insert(out.end(), b, b + n); },
-                    [&](uint8_t* b, size_t n) {
-                        n = std::min(n, code.size() - at);
-                        std::copy_n(code.data() + at, n, b);
-                        at += n;
-                        return n;
-                    });
+    coder.LZHUnpack(
+        static_cast<int64_t>(size), [&](const uint8_t* b, size_t n) { out.insert(out.end(), b, b + n); },
+        [&](uint8_t* b, size_t n) {
+            n = std::min(n, code.size() - at);
+            std::copy_n(code.data() + at, n, b);
+            at += n;
+            return n;
+        });
     if (out.size() != size || !std::equal(out.begin(), out.end(), data)) std::abort();
 }
 

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.Current() != pieces.Current() || whole.Status() != pieces.Status() || whole.OverCap() != pieces.OverCap())
         std::abort();
     if (whole.Current() == State::Done && whole.Body() != pieces.Body()) std::abort();
-    if (static_cast<int64_t>(whole.Body().size()) > cap || static_cast<int64_t>(pieces.Body().size()) > cap) std::abort();
+    if (static_cast<int64_t>(whole.Body().size()) > cap || static_cast<int64_t>(pieces.Body().size()) > cap)
+        std::abort();
     return 0;
 }

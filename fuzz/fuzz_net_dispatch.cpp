@@ -58,11 +58,21 @@ public:
 };
 
 // Every kind a peer sends; an input picks one by its index here.
-constexpr uint32_t kKinds[] = {dx_Game_SendFull,      dx_Game_SendHalf,           dx_Game_SendClientInf,
-                               dx_Connect_SendMap,    dx_Game_SendMapForWaiting,  dx_Connect_Msg,
-                               dx_Game_SendInfoForWaiting, dx_Connect_Flag,       dx_Connect_TurnDelay,
-                               dx_Connect_LoadGame,   dx_Connect_ServerRight,     dx_Game_EndOfTurn,
-                               dx_Game_Exit,          dx_Game_CloseAll,           dx_Connect_ServerName};
+constexpr uint32_t kKinds[] = {dx_Game_SendFull,
+                               dx_Game_SendHalf,
+                               dx_Game_SendClientInf,
+                               dx_Connect_SendMap,
+                               dx_Game_SendMapForWaiting,
+                               dx_Connect_Msg,
+                               dx_Game_SendInfoForWaiting,
+                               dx_Connect_Flag,
+                               dx_Connect_TurnDelay,
+                               dx_Connect_LoadGame,
+                               dx_Connect_ServerRight,
+                               dx_Game_EndOfTurn,
+                               dx_Game_Exit,
+                               dx_Game_CloseAll,
+                               dx_Connect_ServerName};
 constexpr int kKindCount = int(std::size(kKinds));
 // Past the kinds: a full state handing this peer the server's role.
 constexpr int kHandOver = kKindCount;
@@ -90,13 +100,19 @@ std::vector<uint8_t> GoodBlock(int which) {
             CaptureHalfState(2, *half);
             return EncodeHalfState(*half);
         }
-        case dx_Game_SendClientInf: return EncodeClientState(CaptureClientState(2));
+        case dx_Game_SendClientInf:
+            return EncodeClientState(CaptureClientState(2));
         case dx_Connect_SendMap:
-        case dx_Game_SendMapForWaiting: return EncodeMap(CaptureMap(kind));
-        case dx_Connect_Msg: return EncodeChat({0xFF, "hello"});
-        case dx_Game_SendInfoForWaiting: return EncodeWaitingText("Год : 9");
-        case dx_Connect_ServerName: return EncodeSimple({kind, 2});
-        default: return EncodeSimple({kind, 1});
+        case dx_Game_SendMapForWaiting:
+            return EncodeMap(CaptureMap(kind));
+        case dx_Connect_Msg:
+            return EncodeChat({0xFF, "hello"});
+        case dx_Game_SendInfoForWaiting:
+            return EncodeWaitingText("Год : 9");
+        case dx_Connect_ServerName:
+            return EncodeSimple({kind, 2});
+        default:
+            return EncodeSimple({kind, 1});
     }
 }
 
@@ -116,8 +132,8 @@ auto GameValues() {
                     NextHumanToMove, CurrentState, CurrentPlayerName, DifficultyLevel, GameType, InternetGame,
                     SavedInternetFlag, GameId, SaveCount, ScienceCostBase, BattleList, HumanWon, MoveInProgress,
                     MarvoltBaseNames, BattleAttacker, BattleDefender, AcceptFullInf, AcceptHalfInf, ServerPlayerID,
-                    ServerNameAwaitedFrom, ServerNaming, TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning, NetTurnCounter, AllTurnsEnded,
-                    NextTurnEndMark, AcceptedMessageKinds);
+                    ServerNameAwaitedFrom, ServerNaming, TurnDelay, GameStopFlag, ServerNotFound, NetGameRunning,
+                    NetTurnCounter, AllTurnsEnded, NextTurnEndMark, AcceptedMessageKinds);
 }
 
 template <class... T>

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +54,8 @@ struct FuzzPeer {
     std::vector<std::unique_ptr<ILink>> held;
 
     FuzzPeer(InProcessNetwork& network, const FoundSession& session, int address)
-        : transport(network.CreateTransport("peer-" + std::to_string(address))), listener(transport->Listen("", false)) {
+        : transport(network.CreateTransport("peer-" + std::to_string(address))),
+          listener(transport->Listen("", false)) {
         listener->SetOnAccept([this](std::unique_ptr<ILink> in) { held.push_back(std::move(in)); });
         link = transport->Connect(Contact{session.host, session.advert.port});
     }
@@ -83,23 +83,30 @@ std::vector<uint8_t> ChosenFrame(Input& in, const FoundSession& session, const F
     const uint8_t kind = in.Next() % 14;
     const uint32_t id = in.Next() % 8;
     switch (kind) {
-        case 1: return EncodeJoin(JoinBody{kSessionProtocolVersion, in.Next() & 1 ? kApp : TGUID{}, session.advert.instance});
-        case 2: return EncodeRejoin(RejoinBody{kSessionProtocolVersion, kApp, session.advert.instance, id + 1, Secret{}, 0});
+        case 1:
+            return EncodeJoin(
+                JoinBody{kSessionProtocolVersion, in.Next() & 1 ? kApp : TGUID{}, session.advert.instance});
+        case 2:
+            return EncodeRejoin(
+                RejoinBody{kSessionProtocolVersion, kApp, session.advert.instance, id + 1, Secret{}, 0});
         case 3: {  // as a new host would answer a player coming back
             PlayerRecord listed;
             listed.id = id + 1;
             listed.name = in.Text(16);
             return EncodeAccept(AcceptBody{"Fuzz", 0, id, {listed}});
         }
-        case 4: return EncodeRefuse(static_cast<RefuseReason>(in.Next() % 8 + 1));
+        case 4:
+            return EncodeRefuse(static_cast<RefuseReason>(in.Next() % 8 + 1));
         case 5: {
             const uint8_t contact = in.Next() % 3;
             const uint16_t port = contact == 0 ? 0 : contact == 1 ? peer.listener->Port() : 60000;
             return EncodeCreatePlayer(CreatePlayerBody{in.Text(16), Secret{}, port});
         }
-        case 6: return EncodePlayerCreated(PlayerCreatedBody{id + 1, 0});
+        case 6:
+            return EncodePlayerCreated(PlayerCreatedBody{id + 1, 0});
         case 8:
-        case 11: return EncodeIdFrame(static_cast<FrameKind>(kind), id + 1);
+        case 11:
+            return EncodeIdFrame(static_cast<FrameKind>(kind), id + 1);
         case 7: {  // a Send of up to a few KiB: enough to be held back, or to flood
             const std::vector<uint8_t> payload(size_t{in.Next()} * 16, 0x46);
             return EncodeData(FrameKind::Send, id, payload.data(), payload.size());
@@ -107,10 +114,12 @@ std::vector<uint8_t> ChosenFrame(Input& in, const FoundSession& session, const F
         case 9:
         case 10: {
             const std::string text = in.Text(64);
-            return EncodeData(static_cast<FrameKind>(kind), id, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+            return EncodeData(static_cast<FrameKind>(kind), id, reinterpret_cast<const uint8_t*>(text.data()),
+                              text.size());
         }
         case 12:
-        case 13: return EncodeEmpty(static_cast<FrameKind>(kind));
+        case 13:
+            return EncodeEmpty(static_cast<FrameKind>(kind));
         default: {  // bytes as they come, a frame or not
             const std::string text = in.Text(32);
             return std::vector<uint8_t>(text.begin(), text.end());
@@ -169,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // Honest clients, to go on when the host leaves, one coming back to the
     // other (a session of one or two players has no room for them).
-    Watched clients[2] = {{network.CreateTransport("client"), nullptr, {}}, {network.CreateTransport("other"), nullptr, {}}};
+    Watched clients[2] = {{network.CreateTransport("client"), nullptr, {}},
+                          {network.CreateTransport("other"), nullptr, {}}};
     for (Watched& client : clients) {
         client.session = std::make_unique<PeerSession>(*client.transport);
         client.session->SetOwner([] {}, [](const std::string&) {});

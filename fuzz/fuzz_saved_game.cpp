@@ -53,11 +53,10 @@ bool SameBytes(const T& a, const T& b) {
 // the map, and each message's fields and text.
 bool SameGame(const TSavedGame& a, const TSavedGame& b) {
     if (!SameBytes(a.Gos, b.Gos) || !SameBytes(a.Marvolts, b.Marvolts) || !SameBytes(a.History, b.History) ||
-        !SameBytes(a.GameId, b.GameId) || a.SavedInternetFlag != b.SavedInternetFlag ||
-        a.AliveCount != b.AliveCount || a.StateCount != b.StateCount || a.HumanCount != b.HumanCount ||
-        a.CurrentHuman != b.CurrentHuman || a.MapSize != b.MapSize || !SameBytes(a.ScienceCostBase, b.ScienceCostBase) ||
-        a.Year != b.Year || a.SaveCount != b.SaveCount || a.DifficultyLevel != b.DifficultyLevel ||
-        a.Messages.size() != b.Messages.size())
+        !SameBytes(a.GameId, b.GameId) || a.SavedInternetFlag != b.SavedInternetFlag || a.AliveCount != b.AliveCount ||
+        a.StateCount != b.StateCount || a.HumanCount != b.HumanCount || a.CurrentHuman != b.CurrentHuman ||
+        a.MapSize != b.MapSize || !SameBytes(a.ScienceCostBase, b.ScienceCostBase) || a.Year != b.Year ||
+        a.SaveCount != b.SaveCount || a.DifficultyLevel != b.DifficultyLevel || a.Messages.size() != b.Messages.size())
         return false;
     for (int x = 0; x < a.MapSize; ++x)
         for (int y = 0; y < a.MapSize; ++y) {
@@ -66,7 +65,8 @@ bool SameGame(const TSavedGame& a, const TSavedGame& b) {
         }
     for (std::size_t i = 0; i < a.Messages.size(); ++i) {
         const TMesRec &m = a.Messages[i], &n = b.Messages[i];
-        if (m.Kind != n.Kind || m.State != n.State || m.Colour != n.Colour || m.Text.str() != n.Text.str()) return false;
+        if (m.Kind != n.Kind || m.State != n.State || m.Colour != n.Colour || m.Text.str() != n.Text.str())
+            return false;
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Saved-game files from outside, through the path a player's load takes: the
 // header, the compressed container, the body and the checks on the whole game.
 // A refused file leaves the running game exactly as it was.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "../tests/engine/saved_game_fixture.h"
 #include "engine/game_host.h"

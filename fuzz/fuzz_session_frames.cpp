@@ -16,23 +16,34 @@ using namespace mv;
 
 std::vector<uint8_t> Reencode(const Frame& frame) {
     switch (frame.kind) {
-        case FrameKind::Join: return EncodeJoin(DecodeJoin(frame.body));
-        case FrameKind::Rejoin: return EncodeRejoin(DecodeRejoin(frame.body));
-        case FrameKind::Accept: return EncodeAccept(DecodeAccept(frame.body));
-        case FrameKind::Refuse: return EncodeRefuse(DecodeRefuse(frame.body));
-        case FrameKind::CreatePlayer: return EncodeCreatePlayer(DecodeCreatePlayer(frame.body));
-        case FrameKind::PlayerCreated: return EncodePlayerCreated(DecodePlayerCreated(frame.body));
+        case FrameKind::Join:
+            return EncodeJoin(DecodeJoin(frame.body));
+        case FrameKind::Rejoin:
+            return EncodeRejoin(DecodeRejoin(frame.body));
+        case FrameKind::Accept:
+            return EncodeAccept(DecodeAccept(frame.body));
+        case FrameKind::Refuse:
+            return EncodeRefuse(DecodeRefuse(frame.body));
+        case FrameKind::CreatePlayer:
+            return EncodeCreatePlayer(DecodeCreatePlayer(frame.body));
+        case FrameKind::PlayerCreated:
+            return EncodePlayerCreated(DecodePlayerCreated(frame.body));
         case FrameKind::PlayerRemoved:
-        case FrameKind::DropPlayer: return EncodeIdFrame(frame.kind, DecodeIdFrame(frame.body));
-        case FrameKind::PlayerAdded: return EncodePlayerAdded(DecodePlayerAdded(frame.body));
+        case FrameKind::DropPlayer:
+            return EncodeIdFrame(frame.kind, DecodeIdFrame(frame.body));
+        case FrameKind::PlayerAdded:
+            return EncodePlayerAdded(DecodePlayerAdded(frame.body));
         case FrameKind::Send:
         case FrameKind::Deliver: {
             const DataBody data = DecodeData(frame.body);
             return EncodeData(frame.kind, data.player, data.payload.data(), data.payload.size());
         }
         case FrameKind::Dropped:
-        case FrameKind::Ping: DecodeEmpty(frame.body); return EncodeEmpty(frame.kind);
-        case FrameKind::Described: return EncodeDescribed(DecodeDescribed(frame.body));
+        case FrameKind::Ping:
+            DecodeEmpty(frame.body);
+            return EncodeEmpty(frame.kind);
+        case FrameKind::Described:
+            return EncodeDescribed(DecodeDescribed(frame.body));
     }
     std::abort();  // the reader hands out known kinds only
 }

@@ -37,9 +37,12 @@ std::vector<uint8_t> CodecInput(size_t size, size_t reach, uint32_t seed) {
     while (out.size() < size) {
         const uint32_t pick = next() % 3, length = 3 + next() % 60;
         for (uint32_t i = 0; i < length && out.size() < size; ++i) {
-            if (pick == 0) out.push_back(uint8_t('a' + next() % 26));
-            else if (pick == 1) out.push_back(uint8_t('a' + length % 26));
-            else out.push_back(out.size() > reach ? out[out.size() - reach + next() % 64] : uint8_t(' '));
+            if (pick == 0)
+                out.push_back(uint8_t('a' + next() % 26));
+            else if (pick == 1)
+                out.push_back(uint8_t('a' + length % 26));
+            else
+                out.push_back(out.size() > reach ? out[out.size() - reach + next() % 64] : uint8_t(' '));
         }
     }
     return out;

@@ -14,40 +14,39 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
-
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 
-#include "engine/game_data.h"
 #include "engine/battle_report.h"
+#include "engine/game_data.h"
 #include "engine/game_host.h"
-#include "engine/hall_of_fame.h"
 #include "engine/game_loop.h"
+#include "engine/hall_of_fame.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
 #include "engine/messages.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/tactics.h"
+#include "net/in_process_network.h"
+#include "net/session_connection.h"
 #include "support/app_paths.h"
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
-#include "ui/windows/graph_form.h"
-#include "net/in_process_network.h"
-#include "net/session_connection.h"
+#include "ui/main/main_form.h"
 #include "ui/network/chat.h"
 #include "ui/network/connect_form.h"
 #include "ui/network/internet_games_form.h"
-#include "ui/main/main_form.h"
 #include "ui/network/multi_player_form.h"
 #include "ui/network/net_play_form.h"
+#include "ui/windows/graph_form.h"
 #include "ui/windows/preference_form.h"
-#include "ui/windows/result_form.h"
 #include "ui/windows/record_table_form.h"
+#include "ui/windows/result_form.h"
 #include "ui/windows/select_gos.h"
 #include "ui/windows/select_man.h"
 #include "ui/windows/select_player.h"
@@ -76,7 +75,8 @@ void WriteSettingsCopy(const std::string& programFolder) {
     std::ofstream(ProgramFolder() + "/" + GetDefaultIniName(), std::ios::binary) << out.str();
     // The wizard finds its picture beside the program it belongs to.
     QFile::remove(QString::fromStdString(ProgramFolder() + "/wizard.bmp"));
-    QFile::copy(QString::fromStdString(programFolder + "/wizard.bmp"), QString::fromStdString(ProgramFolder() + "/wizard.bmp"));
+    QFile::copy(QString::fromStdString(programFolder + "/wizard.bmp"),
+                QString::fromStdString(ProgramFolder() + "/wizard.bmp"));
 }
 
 void Write(QWidget* window, const QString& file) {
@@ -99,7 +99,9 @@ void SaveModal(TModalForm* window, const QString& file, const std::function<void
     run();
 }
 
-int BattlesOf(int s) { return static_cast<int>(BuildBattleUnits(MesList, static_cast<uint8_t>(s), GetText(3305, "")).size()); }
+int BattlesOf(int s) {
+    return static_cast<int>(BuildBattleUnits(MesList, static_cast<uint8_t>(s), GetText(3305, "")).size());
+}
 
 // A game of eight states on a 50 x 50 map in the current language, the human's
 // state played by the computer for a while; the same game in every language.
@@ -239,7 +241,6 @@ void TakePictures(const QString& folder) {
     hall->LocalAddresses = [] { return std::vector<std::string>{}; };
     hall->EditName->setText("Boris");
     Save(hall, file("game_hall"));
-
 }
 
 }  // namespace

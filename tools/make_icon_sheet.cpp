@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -53,8 +52,8 @@ void Face(QPainter& p, const QColor& colour, int mouth) {
 }
 
 void Cross(QPainter& p, const QColor& colour) {
-    const QPolygonF arm({{2, 4}, {4, 2}, {8, 6}, {12, 2}, {14, 4}, {10, 8}, {14, 12}, {12, 14}, {8, 10}, {4, 14},
-                         {2, 12}, {6, 8}});
+    const QPolygonF arm(
+        {{2, 4}, {4, 2}, {8, 6}, {12, 2}, {14, 4}, {10, 8}, {14, 12}, {12, 14}, {8, 10}, {4, 14}, {2, 12}, {6, 8}});
     Shape(p, colour, [&] { p.drawPolygon(arm); });
 }
 
@@ -221,8 +220,8 @@ void Tombstone(QPainter& p) {
 }
 
 void Plus(QPainter& p, const QColor& colour) {
-    const QPolygonF plus({{6, 1}, {9, 1}, {9, 6}, {14, 6}, {14, 9}, {9, 9}, {9, 14}, {6, 14}, {6, 9}, {1, 9},
-                          {1, 6}, {6, 6}});
+    const QPolygonF plus(
+        {{6, 1}, {9, 1}, {9, 6}, {14, 6}, {14, 9}, {9, 9}, {9, 14}, {6, 14}, {6, 9}, {1, 9}, {1, 6}, {6, 6}});
     Shape(p, colour, [&] { p.drawPolygon(plus); });
 }
 
@@ -234,41 +233,41 @@ void Minus(QPainter& p) {
 std::vector<GlyphArt> Roles() {
     const QColor red(220, 40, 40);
     return {
-        [](QPainter& p) { Face(p, QColor(40, 190, 60), 1); },    // 0 trust 80..100
-        [](QPainter& p) { Face(p, QColor(160, 210, 60), 1); },   // 1 trust 60..79
-        [](QPainter& p) { Face(p, QColor(240, 220, 60), 0); },   // 2 trust 40..59
-        [](QPainter& p) { Face(p, QColor(240, 150, 40), -1); },  // 3 trust 20..39
-        [](QPainter& p) { Face(p, QColor(220, 40, 40), -1); },   // 4 trust below 20
-        Globe,                                                   // 5 Internet game
-        Monitors,                                                // 6 network game
-        [](QPainter& p) { Flag(p, QColor(40, 170, 60)); },       // 7 new game
-        Folder,                                                  // 8 load a game
-        Cup,                                                     // 9 hall of fame
-        Gear,                                                    // 10 preferences
-        QuestionMark,                                            // 11 help
-        Info,                                                    // 12 about
-        [red](QPainter& p) { Cross(p, red); },                   // 13 exit, close, abort
-        [](QPainter& p) { ArrowRight(p, QColor(40, 170, 60)); }, // 14 end the move
-        QuestionMark,                                            // 15 help
-        Chevrons,                                                // 16 pass the move to the computer
-        Floppy,                                                  // 17 save
-        Map,                                                     // 18 new map
-        Pin,                                                     // 19 territory choice
-        [red](QPainter& p) { Cross(p, red); },                   // 20 exit
-        QuestionMark,                                            // 21 help
-        Check,                                                   // 22 confirm the territory
-        RefuseSign,                                              // 23 refuse the territory
-        ArrowDown,                                               // 24 take all scientists off
-        Bars,                                                    // 25 charts
-        Moon,                                                    // 26 rest
-        Coins,                                                   // 27 buy a commander
-        Crown,                                                   // 28 victory
-        Tombstone,                                               // 29 defeat
-        Check,                                                   // 30 apply
-        Info,                                                    // 31 how to get into the table
-        Globe,                                                   // 32 records on line
-        [](QPainter& p) { Plus(p, QColor(40, 170, 60)); },       // 33 add a server
-        Minus,                                                   // 34 delete a server
+        [](QPainter& p) { Face(p, QColor(40, 190, 60), 1); },     // 0 trust 80..100
+        [](QPainter& p) { Face(p, QColor(160, 210, 60), 1); },    // 1 trust 60..79
+        [](QPainter& p) { Face(p, QColor(240, 220, 60), 0); },    // 2 trust 40..59
+        [](QPainter& p) { Face(p, QColor(240, 150, 40), -1); },   // 3 trust 20..39
+        [](QPainter& p) { Face(p, QColor(220, 40, 40), -1); },    // 4 trust below 20
+        Globe,                                                    // 5 Internet game
+        Monitors,                                                 // 6 network game
+        [](QPainter& p) { Flag(p, QColor(40, 170, 60)); },        // 7 new game
+        Folder,                                                   // 8 load a game
+        Cup,                                                      // 9 hall of fame
+        Gear,                                                     // 10 preferences
+        QuestionMark,                                             // 11 help
+        Info,                                                     // 12 about
+        [red](QPainter& p) { Cross(p, red); },                    // 13 exit, close, abort
+        [](QPainter& p) { ArrowRight(p, QColor(40, 170, 60)); },  // 14 end the move
+        QuestionMark,                                             // 15 help
+        Chevrons,                                                 // 16 pass the move to the computer
+        Floppy,                                                   // 17 save
+        Map,                                                      // 18 new map
+        Pin,                                                      // 19 territory choice
+        [red](QPainter& p) { Cross(p, red); },                    // 20 exit
+        QuestionMark,                                             // 21 help
+        Check,                                                    // 22 confirm the territory
+        RefuseSign,                                               // 23 refuse the territory
+        ArrowDown,                                                // 24 take all scientists off
+        Bars,                                                     // 25 charts
+        Moon,                                                     // 26 rest
+        Coins,                                                    // 27 buy a commander
+        Crown,                                                    // 28 victory
+        Tombstone,                                                // 29 defeat
+        Check,                                                    // 30 apply
+        Info,                                                     // 31 how to get into the table
+        Globe,                                                    // 32 records on line
+        [](QPainter& p) { Plus(p, QColor(40, 170, 60)); },        // 33 add a server
+        Minus,                                                    // 34 delete a server
     };
 }
 
@@ -308,7 +307,9 @@ int Run(const char* iniFile, const char* output) {
         std::fprintf(stderr, "make_icon_sheet: [Icons] lists %d fragments, the windows use %zu\n", count, roles.size());
         return 1;
     }
-    struct Place { int x, y, w, h; };
+    struct Place {
+        int x, y, w, h;
+    };
     std::vector<Place> places;
     int sheetWidth = 0;
     int sheetHeight = 0;

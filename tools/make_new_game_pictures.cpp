@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,8 +72,10 @@ QPainterPath Coast(QPointF centre, double rx, double ry, uint32_t salt) {
         const double a = 2 * kPi * i / kSteps;
         const double bend = 0.75 + 0.5 * ValueNoise(std::cos(a) * 3 + 5, std::sin(a) * 3 + 5, salt);
         const QPointF p(centre.x() + rx * bend * std::cos(a), centre.y() + ry * bend * std::sin(a));
-        if (i == 0) coast.moveTo(p);
-        else coast.lineTo(p);
+        if (i == 0)
+            coast.moveTo(p);
+        else
+            coast.lineTo(p);
     }
     coast.closeSubpath();
     return coast;
@@ -92,7 +93,10 @@ void OldMap(QPainter& p) {
         double rx, ry;
         uint32_t salt;
     } lands[] = {
-        {{170, 200}, 150, 110, 3}, {{480, 320}, 170, 130, 7}, {{560, 70}, 70, 50, 13}, {{90, 420}, 80, 45, 17},
+        {{170, 200}, 150, 110, 3},
+        {{480, 320}, 170, 130, 7},
+        {{560, 70}, 70, 50, 13},
+        {{90, 420}, 80, 45, 17},
     };
     for (const auto& land : lands) {
         const QPainterPath coast = Coast(land.centre, land.rx, land.ry, land.salt);
@@ -177,8 +181,7 @@ void Plain(QPainter& p) {
     // Low hills on the horizon.
     QPainterPath hills;
     hills.moveTo(0, kHorizon + 4);
-    for (int x = 0; x <= kWidth; x += 8)
-        hills.lineTo(x, kHorizon - 14 * ValueNoise(x / 70.0, 0.5, 41) - 3);
+    for (int x = 0; x <= kWidth; x += 8) hills.lineTo(x, kHorizon - 14 * ValueNoise(x / 70.0, 0.5, 41) - 3);
     hills.lineTo(kWidth, kHorizon + 4);
     hills.closeSubpath();
     p.setBrush(QColor(120, 96, 120));

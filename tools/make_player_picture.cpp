@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -139,15 +138,18 @@ void Seal(QPainter& p) {
         const double angle = i * 2 * M_PI / 24;
         const double radius = 20 + (i % 2 == 0 ? 2 : 0);
         const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
-        if (i == 0) blob.moveTo(point);
-        else blob.lineTo(point);
+        if (i == 0)
+            blob.moveTo(point);
+        else
+            blob.lineTo(point);
     }
     p.drawPath(blob);
     p.setPen(QPen(QColor(100, 10, 14), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(centre, 12, 12);
     // A crown pressed into the wax.
-    p.drawPolyline(QPolygonF({{-7, 4}, {-7, -5}, {-3, -1}, {0, -7}, {3, -1}, {7, -5}, {7, 4}, {-7, 4}}).translated(centre));
+    p.drawPolyline(
+        QPolygonF({{-7, 4}, {-7, -5}, {-3, -1}, {0, -7}, {3, -1}, {7, -5}, {7, 4}, {-7, 4}}).translated(centre));
 }
 
 // Keeps the button's white caption readable.

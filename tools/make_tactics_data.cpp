@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
         const std::string bytes(reinterpret_cast<const char*>(file.get()), sizeof *file);
         auto check = std::make_unique<mv::TTacticsFile>();
         if (mv::ParseTacticsFile(bytes, *check) != mv::TacticsFileError::None)
-            throw std::runtime_error("the game would refuse these tactics (counts, a tactic for everyone, coefficients)");
+            throw std::runtime_error(
+                "the game would refuse these tactics (counts, a tactic for everyone, coefficients)");
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) throw std::runtime_error("cannot write the output");

@@ -8,8 +8,8 @@
 //
 // Usage: make_title_music <march.mid> <steppe.mid> <council.mid>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -27,8 +27,7 @@ constexpr int kDrumChannel = 9;
 // --- Notes -----------------------------------------------------------------
 
 int PitchOf(const std::string& name) {
-    static const std::map<char, int> kSteps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                               {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> kSteps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     std::size_t i = 0;
     int pitch = kSteps.at(name.at(i++));
     while (i < name.size() && (name[i] == '#' || name[i] == 'b')) pitch += name[i++] == '#' ? 1 : -1;
@@ -97,7 +96,8 @@ public:
     Track(std::string name, int channel) : name_(std::move(name)), channel_(channel) {}
     void NoteAt(int64_t tick, int64_t length, int pitch, int velocity) {
         if (pitch < 0 || length <= 0) return;
-        Add(tick, 1, {static_cast<uint8_t>(0x90 | channel_), static_cast<uint8_t>(pitch), static_cast<uint8_t>(velocity)});
+        Add(tick, 1,
+            {static_cast<uint8_t>(0x90 | channel_), static_cast<uint8_t>(pitch), static_cast<uint8_t>(velocity)});
         Add(tick + length, 0, {static_cast<uint8_t>(0x80 | channel_), static_cast<uint8_t>(pitch), 0});
     }
     // A change of instrument, when it is one.
@@ -107,12 +107,15 @@ public:
         Add(tick, 0, {static_cast<uint8_t>(0xC0 | channel_), static_cast<uint8_t>(program)});
     }
     void Controller(int64_t tick, int controller, int value) {
-        Add(tick, 0, {static_cast<uint8_t>(0xB0 | channel_), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+        Add(tick, 0,
+            {static_cast<uint8_t>(0xB0 | channel_), static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
     }
     std::vector<uint8_t> Chunk() const;
 
 private:
-    void Add(int64_t tick, int order, std::vector<uint8_t> bytes) { events_.push_back({tick, order, std::move(bytes)}); }
+    void Add(int64_t tick, int order, std::vector<uint8_t> bytes) {
+        events_.push_back({tick, order, std::move(bytes)});
+    }
     std::string name_;
     int channel_;
     int program_ = -1;
@@ -160,8 +163,9 @@ std::vector<uint8_t> NameEvent(const std::string& name) {
 
 std::vector<uint8_t> Track::Chunk() const {
     std::vector<Event> sorted = events_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     std::vector<std::pair<int64_t, std::vector<uint8_t>>> metas = {{0, NameEvent(name_)}};
     for (const Event& event : sorted) metas.push_back({event.tick, event.bytes});
     metas.push_back({sorted.empty() ? 0 : sorted.back().tick, {0xFF, 0x2F, 0x00}});
@@ -182,10 +186,10 @@ struct Part {
     const Section* section;
     int leadProgram;  // General MIDI instruments
     int padProgram;
-    int transpose;    // semitones, for a repeat in another key
+    int transpose;  // semitones, for a repeat in another key
     int velocity;
     Beat beat;
-    bool counter;     // a second voice under the tune
+    bool counter;  // a second voice under the tune
 };
 
 struct Piece {
@@ -197,8 +201,8 @@ struct Piece {
     std::vector<Part> parts;
 };
 
-constexpr int kTrumpet = 56, kFrenchHorn = 60, kBrass = 61, kStrings = 48, kSlowStrings = 49, kChoir = 52,
-              kFlute = 73, kOboe = 68, kClarinet = 71, kCello = 42, kContrabass = 43, kHarp = 46, kTimpani = 47;
+constexpr int kTrumpet = 56, kFrenchHorn = 60, kBrass = 61, kStrings = 48, kSlowStrings = 49, kChoir = 52, kFlute = 73,
+              kOboe = 68, kClarinet = 71, kCello = 42, kContrabass = 43, kHarp = 46, kTimpani = 47;
 constexpr int kBassDrum = 36, kSnare = 38, kLowTom = 45, kHighTom = 50, kCrash = 49, kRide = 51;
 
 Chord Transposed(Chord chord, int semitones) {
@@ -367,7 +371,8 @@ private:
                 if (barStart && bar % 4 == 0) drums_.NoteAt(at, 4 * eighth, kCrash, part.velocity - 5);
                 const bool fill = bar % 4 == 3 && !barStart;
                 if (fill) {  // a snare roll rising into the next phrase, toms at its end
-                    for (int k = 0; k < 6; ++k) drums_.NoteAt(at + k * sixteenth, sixteenth, kSnare, part.velocity - 40 + 7 * k);
+                    for (int k = 0; k < 6; ++k)
+                        drums_.NoteAt(at + k * sixteenth, sixteenth, kSnare, part.velocity - 40 + 7 * k);
                     drums_.NoteAt(at + 6 * sixteenth, sixteenth, kHighTom, part.velocity);
                     drums_.NoteAt(at + 7 * sixteenth, sixteenth, kLowTom, part.velocity + 5);
                     break;
@@ -413,7 +418,9 @@ private:
         for (int pitch : beat2) harp_.NoteAt(at + quarter, quarter - 20, pitch, part.velocity - 25);
         for (int pitch : beat3) harp_.NoteAt(at + 2 * quarter, quarter - 20, pitch, part.velocity - 30);
         if (++waltzBars_ % 4 == 0)  // every fourth bar the harp runs up into the next phrase
-            for (int k = 0; k < 3; ++k) harp_.NoteAt(at + 2 * quarter + k * quarter / 3, quarter / 3, beat3[std::size_t(k)] + 12, part.velocity - 20);
+            for (int k = 0; k < 3; ++k)
+                harp_.NoteAt(at + 2 * quarter + k * quarter / 3, quarter / 3, beat3[std::size_t(k)] + 12,
+                             part.velocity - 20);
     }
 
     // A last chord held out under a slowing tempo, with a roll of the kettle
@@ -446,7 +453,11 @@ private:
 
     static std::vector<uint8_t> TempoEvent(int beatsPerMinute) {
         const uint32_t micros = 60000000u / static_cast<uint32_t>(beatsPerMinute);
-        return {0xFF, 0x51, 0x03, static_cast<uint8_t>(micros >> 16), static_cast<uint8_t>(micros >> 8),
+        return {0xFF,
+                0x51,
+                0x03,
+                static_cast<uint8_t>(micros >> 16),
+                static_cast<uint8_t>(micros >> 8),
                 static_cast<uint8_t>(micros)};
     }
 
@@ -502,7 +513,11 @@ const Section kCouncilMiddle = {
 
 std::vector<Piece> Pieces() {
     return {
-        {"Поход", 104, 16, 91, kContrabass,
+        {"Поход",
+         104,
+         16,
+         91,
+         kContrabass,
          {{&kMarchCall, kFrenchHorn, kStrings, 0, 90, Beat::None, false},
           {&kMarchTune, kBrass, kStrings, 0, 92, Beat::March, false},
           {&kMarchTune, kTrumpet, kBrass, 0, 95, Beat::March, true},
@@ -511,14 +526,22 @@ std::vector<Piece> Pieces() {
           {&kMarchCall, kFrenchHorn, kSlowStrings, 2, 80, Beat::None, false},
           {&kMarchTune, kBrass, kStrings, 2, 98, Beat::March, true},
           {&kMarchTune, kTrumpet, kBrass, 2, 104, Beat::March, true}}},
-        {"Степь", 66, 12, 98, kCello,
+        {"Степь",
+         66,
+         12,
+         98,
+         kCello,
          {{&kSteppeSong, kFlute, kSlowStrings, 0, 80, Beat::Soft, false},
           {&kSteppeTurn, kOboe, kSlowStrings, 0, 82, Beat::Soft, false},
           {&kSteppeSong, kStrings, kSlowStrings, 0, 86, Beat::Soft, true},
           {&kSteppeTurn, kOboe, kStrings, 2, 86, Beat::Soft, true},
           {&kSteppeSong, kStrings, kChoir, 2, 90, Beat::Soft, true},
           {&kSteppeSong, kFlute, kSlowStrings, 0, 78, Beat::Soft, false}}},
-        {"Совет", 84, 16, 99, kContrabass,
+        {"Совет",
+         84,
+         16,
+         99,
+         kContrabass,
          {{&kCouncilHymn, kFrenchHorn, kChoir, 0, 88, Beat::None, false},
           {&kCouncilHymn, kStrings, kChoir, 0, 86, Beat::Soft, true},
           {&kCouncilMiddle, kOboe, kSlowStrings, 0, 82, Beat::Soft, false},

@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

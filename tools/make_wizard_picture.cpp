@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +28,24 @@ constexpr std::array<QRgb, 16> kColors = {
     0xFF000000, 0xFF0A1030, 0xFF1C2458, 0xFF34307A, 0xFF5A3C8C, 0xFF8C4C7C, 0xFFC8644C, 0xFFF0A040,
     0xFFFFE8A0, 0xFF18401C, 0xFF2C6428, 0xFF4C3020, 0xFF6C6C74, 0xFFA8A8B4, 0xFFFFFFFF, 0xFF70C8F0,
 };
-enum : int { Black, Night, DeepBlue, Dusk, Violet, Plum, Ember, Amber, Light, Pine, Grass, Earth, Stone, Pale, White, Signal };
+enum : int {
+    Black,
+    Night,
+    DeepBlue,
+    Dusk,
+    Violet,
+    Plum,
+    Ember,
+    Amber,
+    Light,
+    Pine,
+    Grass,
+    Earth,
+    Stone,
+    Pale,
+    White,
+    Signal
+};
 
 QColor C(int index) { return QColor::fromRgb(kColors[size_t(index)]); }
 

@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -87,9 +86,9 @@ public:
     YearWatch(int players, int years) : players_(players), years_(years) {}
 
     int Run() {
-        auto host = StartPeer({"--host", "0", "--states", QString::number(players_), "--map",
-                               players_ > 10 ? "100" : "50", "--players", QString::number(players_), "--seed",
-                               "7", "--years", QString::number(years_)});
+        auto host =
+            StartPeer({"--host", "0", "--states", QString::number(players_), "--map", players_ > 10 ? "100" : "50",
+                       "--players", QString::number(players_), "--seed", "7", "--years", QString::number(years_)});
         if (!host->waitForReadyRead(kLimitMs)) return Failed("the host peer did not start");
         const QString first = QString::fromUtf8(host->readLine()).trimmed();
         if (!first.startsWith("port ")) return Failed("the host peer named no port");
@@ -163,8 +162,9 @@ private:
             longest = std::max(longest, ms);
         }
         const double goal = players_ <= 3 ? 300 : 500;
-        std::printf("%d players, %zu years: the next year seen at most %.1f ms after the last end of move (goal %.0f ms)\n",
-                    players_, seen_.size(), longest, goal);
+        std::printf(
+            "%d players, %zu years: the next year seen at most %.1f ms after the last end of move (goal %.0f ms)\n",
+            players_, seen_.size(), longest, goal);
         return longest <= goal ? 0 : 1;
     }
 

@@ -114,8 +114,7 @@ int RunProgram(int argc, char** argv, const std::function<void()>& titleShown) {
         EndLeagueWork(kLeagueGraceAtExit);
         return exitCode;
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(),
-                              QString::fromStdString(e.what()));
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), QString::fromStdString(e.what()));
         return kExitStartFailed;
     }
 }

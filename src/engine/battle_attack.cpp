@@ -45,11 +45,10 @@ void Opening(const TFight& f) {
     if (!f.told) return;
     BattleMessage(MessageColour::Blue, GetText(3305, ""));
     BattleMessage(MessageColour::Red, GetText(3306, ""));
-    BattleMessage(MessageColour::Navy, Format(GetText(3300, ""), {f.attackerName, f.defenderName}) +
-                                           "~" + f.attackerName + "~" + f.defenderName);
+    BattleMessage(MessageColour::Navy, Format(GetText(3300, ""), {f.attackerName, f.defenderName}) + "~" +
+                                           f.attackerName + "~" + f.defenderName);
     if (f.ownCommander) {
-        BattleMessage(MessageColour::Black,
-                      Format(GetText(3301, ""), {f.defenderName, f.attackerName}));
+        BattleMessage(MessageColour::Black, Format(GetText(3301, ""), {f.defenderName, f.attackerName}));
         BattleMessage(MessageColour::Black, GetText(3302, ""));
         BattleMessage(MessageColour::Black, GetText(3303, ""));
     }
@@ -63,26 +62,19 @@ void ChooseDefender(TFight& f) {
     if (f.z != 0) {
         TMarvolt& z = mMarvolt[f.z];
         Tell(MessageColour::Blue,
-             Format(GetText(3307, "Командовать войсками защиты будет+mMarvolt[z].Name"),
-                    {z.Name.utf8()}),
-             f);
+             Format(GetText(3307, "Командовать войсками защиты будет+mMarvolt[z].Name"), {z.Name.utf8()}), f);
         // A defender quicker than the attacker has time to dig in.
         if (z.Mode == kModeDefend && z.Speed > mMarvolt[f.c].Speed) {
             for (int j = 1; j <= StateCount; ++j) mGos[z.Owner].Front[j].PreparedDefence = 1;
         }
         if (front.PreparedDefence) {
             Tell(MessageColour::Green,
-                 GetText(3308,
-                         "Он хорошо подготовил войска к защите и теперь не позавидуешь нападающим"),
-                 f);
+                 GetText(3308, "Он хорошо подготовил войска к защите и теперь не позавидуешь нападающим"), f);
         }
     } else {
         f.z = kTempDefender;
-        Tell(
-            MessageColour::Red,
-            GetText(3309,
-                    "У защищающейся стороны нет командира, пришлось выбрать кандидатуру из народа"),
-            f);
+        Tell(MessageColour::Red,
+             GetText(3309, "У защищающейся стороны нет командира, пришлось выбрать кандидатуру из народа"), f);
         TMarvolt& z = mMarvolt[kTempDefender];
         z.Name.assignUtf8(GetText(3310, "Тарвенок"));
         z.Front = static_cast<uint8_t>(f.a);
@@ -110,28 +102,22 @@ FightEnd Rounds(const TFight& f, int& rounds, bool& defenderRelieved) {
     int defenderLast = 1;
     for (rounds = 1;; ++rounds) {
         if (f.told) BattleMessage(MessageColour::Black, BattleStatusLine(f.a, f.d));
-        Tell(MessageColour::Blue, Format(GetText(3312, "Ходит +mGos[a].Name"), {f.attackerName}),
-             f);
+        Tell(MessageColour::Blue, Format(GetText(3312, "Ходит +mGos[a].Name"), {f.attackerName}), f);
         const TacticOutcome attack = Move(f.a, f.d, f.c, attackerLast, defenderLast, f);
         if (attack.Over) {
             defenderRelieved = attack.Relieved;
             return FightEnd::AttackerWon;
         }
-        Tell(MessageColour::Blue, Format(GetText(3312, "Ходит +mGos[b].Name"), {f.defenderName}),
-             f);
+        Tell(MessageColour::Blue, Format(GetText(3312, "Ходит +mGos[b].Name"), {f.defenderName}), f);
         const TacticOutcome reply = Move(f.d, f.a, f.z, defenderLast, attackerLast, f);
         if (!reply.Over && rounds >= kRoundLimit) {
-            Tell(MessageColour::Green, Format(GetText(3313, ""), {f.attackerName, f.defenderName}),
-                 f);
+            Tell(MessageColour::Green, Format(GetText(3313, ""), {f.attackerName, f.defenderName}), f);
             return FightEnd::Draw;
         }
-        CheckGameData([&] {
-            return "Бой затянулся между :" + f.attackerName + " и " + f.defenderName + ":";
-        });
+        CheckGameData([&] { return "Бой затянулся между :" + f.attackerName + " и " + f.defenderName + ":"; });
         if (reply.Over) {
             LowerTrust(f.a, f.d, 4);
-            CheckGameData(
-                [&] { return f.attackerName + " не смог победить " + f.defenderName + ":"; });
+            CheckGameData([&] { return f.attackerName + " не смог победить " + f.defenderName + ":"; });
             return FightEnd::DefenderWon;
         }
     }
@@ -149,10 +135,9 @@ std::string Summary(const TFight& f, int rounds) {
         attResult = "0";
         defResult = "1";
     }
-    std::vector<FormatArg> args{f.attackerName,          f.commanderName,  f.defenderName,
-                                f.defenderCommanderName, attResult,        defResult,
-                                int64_t{f.attStart},     int64_t{attLeft}, int64_t{f.defStart},
-                                int64_t{defLeft},        int64_t{rounds}};
+    std::vector<FormatArg> args{f.attackerName,      f.commanderName,  f.defenderName,      f.defenderCommanderName,
+                                attResult,           defResult,        int64_t{f.attStart}, int64_t{attLeft},
+                                int64_t{f.defStart}, int64_t{defLeft}, int64_t{rounds}};
     if (BattleCaptured > 0) args.emplace_back(int64_t{BattleCaptured});
     return Format(GetText(BattleCaptured > 0 ? 3323 : 3322, ""), args);
 }
@@ -176,8 +161,8 @@ bool Fight(TFight f, TBattleYear& year) {
     f.ownCommander = defender.Front[f.a].Marvolt != 0;
     if (!f.ownCommander) SwapHomeFront(f.d, f.a);
     CheckGameData([&] {
-        return "Задолго до битвы, после престановки марволта и войск: " + f.attackerName + " на " +
-               f.defenderName + ":";
+        return "Задолго до битвы, после престановки марволта и войск: " + f.attackerName + " на " + f.defenderName +
+               ":";
     });
     f.attStart = static_cast<int32_t>(SoldiersAt(f.a, f.d));
     f.defStart = static_cast<int32_t>(SoldiersAt(f.d, f.a));

@@ -39,8 +39,6 @@ inline void LowerTrust(int s, int toward, int amount) {
     trust = static_cast<uint8_t>(std::max(0, trust - amount));
 }
 
-inline void LowerMorale(uint8_t& morale, int amount) {
-    morale = static_cast<uint8_t>(std::max(0, morale - amount));
-}
+inline void LowerMorale(uint8_t& morale, int amount) { morale = static_cast<uint8_t>(std::max(0, morale - amount)); }
 
 }  // namespace mv

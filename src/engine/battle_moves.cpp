@@ -21,22 +21,18 @@ namespace {
 // range: too many to count wipes the army out, none at all still kills one.
 int64_t RoundKills(Extended x) {
     if (std::isnan(x)) return 0;
-    if (x >= static_cast<Extended>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
+    if (x >= static_cast<Extended>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return Round(x);
 }
 
-uint8_t MoraleWithin(Extended x) {
-    return static_cast<uint8_t>(std::clamp<int64_t>(Round(x), 0, 100));
-}
+uint8_t MoraleWithin(Extended x) { return static_cast<uint8_t>(std::clamp<int64_t>(Round(x), 0, 100)); }
 
 }  // namespace
 
 int ChooseTactic(int s, int o, int c, int u) {
     const TMarvolt& commander = mMarvolt[c];
     const TFront& front = mGos[s].Front[o];
-    const bool outnumbered =
-        static_cast<Extended>(SoldiersAt(s, o)) < static_cast<Extended>(SoldiersAt(o, s)) / 1.5L;
+    const bool outnumbered = static_cast<Extended>(SoldiersAt(s, o)) < static_cast<Extended>(SoldiersAt(o, s)) / 1.5L;
     int best = 0;
     double bestScore = 0.0;
     for (int t = 1; t <= TacticCount; ++t) {
@@ -47,8 +43,7 @@ int ChooseTactic(int s, int o, int c, int u) {
         }
         double score = 0.0;
         for (int k = 1; k <= KindCount; ++k) {
-            score +=
-                static_cast<double>(front.Soldiers[k]) * TacticCoef[t][u][k][kDamageFactor] + 1;
+            score += static_cast<double>(front.Soldiers[k]) * TacticCoef[t][u][k][kDamageFactor] + 1;
         }
         if (outnumbered && (t == 6 || t == 7)) score *= 1000;
         if (score >= bestScore) {  // ties go to the later tactic
@@ -113,8 +108,7 @@ TacticOutcome ApplyTactic(int s, int o, int t, int u) {
         gain += Round(n * coef[kOwnMoraleGain]);
         loss += Round(n * coef[kEnemyMoraleLoss]);
     }
-    int64_t kills =
-        RoundKills(damage / static_cast<Extended>(other.Science[kMilitaryTraining].Value));
+    int64_t kills = RoundKills(damage / static_cast<Extended>(other.Science[kMilitaryTraining].Value));
     if (kills == 0) kills = 1;
     const int64_t army = SoldiersAt(o, s);
     const bool told = BattleIsTold();
@@ -143,10 +137,8 @@ TacticOutcome ApplyTactic(int s, int o, int t, int u) {
     // other (the kills fell short); the checks only keep a broken record harmless.
     const Extended ownArmy = static_cast<Extended>(SoldiersAt(s, o));
     const Extended otherArmy = static_cast<Extended>(SoldiersAt(o, s));
-    if (ownArmy > 0)
-        side.BattleMorale = MoraleWithin((side.BattleMorale * ownArmy + gain) / ownArmy);
-    if (otherArmy > 0)
-        other.BattleMorale = MoraleWithin((other.BattleMorale * otherArmy - loss) / otherArmy);
+    if (ownArmy > 0) side.BattleMorale = MoraleWithin((side.BattleMorale * ownArmy + gain) / ownArmy);
+    if (otherArmy > 0) other.BattleMorale = MoraleWithin((other.BattleMorale * otherArmy - loss) / otherArmy);
 
     if (told) {
         std::string line = GetText(3316, "");
@@ -162,8 +154,7 @@ std::string BattleStatusLine(int a, int d) {
     auto armyList = [](int s, int o) {
         std::string list = StateName(s) + ": ";
         for (int k = 1; k <= KindCount; ++k) {
-            list +=
-                KindNames[k].utf8() + ": " + std::to_string(mGos[s].Front[o].Soldiers[k]) + ", ";
+            list += KindNames[k].utf8() + ": " + std::to_string(mGos[s].Front[o].Soldiers[k]) + ", ";
         }
         return list;
     };
@@ -175,8 +166,8 @@ std::string BattleStatusLine(int a, int d) {
     };
     const std::string moraleLabel = GetText(3317, "");
     return std::string("\n").append(armyList(a, d)) + moraleLabel + std::to_string(mGos[a].BattleMorale) + "%\n" +
-           armyList(d, a) + moraleLabel + std::to_string(mGos[d].BattleMorale) + "%\n" +
-           chartFields(a, d) + chartFields(d, a);
+           armyList(d, a) + moraleLabel + std::to_string(mGos[d].BattleMorale) + "%\n" + chartFields(a, d) +
+           chartFields(d, a);
 }
 
 }  // namespace mv

@@ -20,16 +20,14 @@ namespace {
 std::array<int, kMarvoltSlots> ActingOrder() {
     std::array<int, kMarvoltSlots> order{};
     std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(),
-                     [](int x, int y) { return mMarvolt[x].Speed > mMarvolt[y].Speed; });
+    std::stable_sort(order.begin(), order.end(), [](int x, int y) { return mMarvolt[x].Speed > mMarvolt[y].Speed; });
     return order;
 }
 
 // A commander past his lifespan leaves his state.
 void Retire(int c, int textId) {
     TMarvolt& m = mMarvolt[c];
-    AddMessage(kNoticeMessage, m.Owner, MessageColour::Red,
-               Format(GetText(textId, ""), {m.Name.utf8()}));
+    AddMessage(kNoticeMessage, m.Owner, MessageColour::Red, Format(GetText(textId, ""), {m.Name.utf8()}));
     uint8_t& count = mGos[m.Owner].MarvoltCount;
     if (count > 0) --count;
     ResetMarvolt(c);

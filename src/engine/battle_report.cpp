@@ -18,9 +18,7 @@ std::string StoredText(std::string_view text) {
     return stored.utf8();
 }
 
-int64_t Sum(const std::array<int32_t, 3>& soldiers) {
-    return int64_t{soldiers[0]} + soldiers[1] + soldiers[2];
-}
+int64_t Sum(const std::array<int32_t, 3>& soldiers) { return int64_t{soldiers[0]} + soldiers[1] + soldiers[2]; }
 
 }  // namespace
 
@@ -55,8 +53,8 @@ TBattleReport MakeBattleReport(const TMesList& list, const TBattleUnit& unit, ui
         if (!ShownInRoundView(line)) continue;
         report.Lines.push_back({line.Text, record.Colour});
         if (const auto& s = line.Status)
-            report.Rounds.push_back({Sum(s->AttackerSoldiers), Sum(s->DefenderSoldiers), s->AttackerMorale,
-                                     s->DefenderMorale});
+            report.Rounds.push_back(
+                {Sum(s->AttackerSoldiers), Sum(s->DefenderSoldiers), s->AttackerMorale, s->DefenderMorale});
     }
     return report;
 }

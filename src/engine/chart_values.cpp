@@ -5,8 +5,7 @@
 namespace mv {
 
 int64_t HistoryChartValue(int criterion, const THistoryRec& year) {
-    if (criterion >= 0 && criterion < kScienceCount)
-        return year.ScienceLevels[std::size_t(criterion)];
+    if (criterion >= 0 && criterion < kScienceCount) return year.ScienceLevels[std::size_t(criterion)];
     switch (criterion) {
         case kChartGrainHarvested:
             return year.GrainHarvested;
@@ -26,8 +25,7 @@ int64_t HistoryChartValue(int criterion, const THistoryRec& year) {
 }
 
 int64_t LiveChartValue(int criterion, const TGos& state) {
-    if (criterion >= 0 && criterion < kScienceCount)
-        return state.Science[std::size_t(criterion)].Level;
+    if (criterion >= 0 && criterion < kScienceCount) return state.Science[std::size_t(criterion)].Level;
     switch (criterion) {
         case kChartGrainHarvested:
             return state.Grain;
@@ -53,8 +51,7 @@ std::vector<int64_t> ChartPoints(int criterion, int s) {
     const int lastRecorded = std::min(Year - 1, kMaxYears);
     const auto& history = History[s];
     points.push_back(HistoryChartValue(criterion, history[1]));
-    for (int y = 1; y <= lastRecorded; ++y)
-        points.push_back(HistoryChartValue(criterion, history[y]));
+    for (int y = 1; y <= lastRecorded; ++y) points.push_back(HistoryChartValue(criterion, history[y]));
     points.push_back(mGos[s].Alive ? LiveChartValue(criterion, mGos[s]) : 0);
     return points;
 }

@@ -84,14 +84,20 @@ bool GiveOrder(int c, int tag) {
     TMarvolt& m = mMarvolt[c];
     if (m.Mode == kModeAttack || m.Mode == kModeDefend) DetachMarvolt(c);
     switch (tag) {
-        case kOrderRest: m.Mode = kModeRest; break;
-        case kOrderTrain: m.Mode = kModeTrain; break;
+        case kOrderRest:
+            m.Mode = kModeRest;
+            break;
+        case kOrderTrain:
+            m.Mode = kModeTrain;
+            break;
         case kOrderDefend:
             // A state has one defender, wherever the old one stands.
             Replace(s, c, kModeDefend, kAnyFront);
             Attach(c, s, kModeDefend);
             break;
-        case kOrderDismiss: Dismiss(c); break;
+        case kOrderDismiss:
+            Dismiss(c);
+            break;
         default:
             Replace(s, c, kModeAttack, target);
             Attach(c, target, kModeAttack);

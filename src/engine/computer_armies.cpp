@@ -60,9 +60,7 @@ int PickMarvolt(int s) {
 }
 
 int PickWeakest(int s) {
-    return PickBest(s, -100, [](const TMarvolt& m, int tactics) {
-        return (m.Age - m.Speed) / 5.0L - tactics;
-    });
+    return PickBest(s, -100, [](const TMarvolt& m, int tactics) { return (m.Age - m.Speed) / 5.0L - tactics; });
 }
 
 void CheckIdleFronts(int s, const std::string& label) {
@@ -82,9 +80,7 @@ void DealTo(int s, int j, int32_t extra) { DistributeFront(s, FrontOrHome(s, j),
 
 void AllTo(int s, int j) { DealTo(s, j, mGos[s].FreeSoldiers); }
 
-void PartTo(int s, int j, Extended part) {
-    DealTo(s, j, static_cast<int32_t>(Trunc(part * mGos[s].FreeSoldiers)));
-}
+void PartTo(int s, int j, Extended part) { DealTo(s, j, static_cast<int32_t>(Trunc(part * mGos[s].FreeSoldiers))); }
 
 void EmptyFront(int s, int j) {
     TGos& g = mGos[s];

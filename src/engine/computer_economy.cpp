@@ -12,9 +12,11 @@ namespace mv {
 void SendScientistsToFields(int s) {
     TGos& g = mGos[s];
     if (!(g.Territory < FairShare())) return;
-    const Extended fieldValue = static_cast<Extended>(g.Science[kAgrarianLevel].Value) * g.Science[kFinancialLevel].Value;
+    const Extended fieldValue =
+        static_cast<Extended>(g.Science[kAgrarianLevel].Value) * g.Science[kFinancialLevel].Value;
     for (int round = 0; round < 10; ++round) {
-        if (!(AIDanger && AIBiggerNeighbour && PowerTrunc(g.Scientists, 1.6) > SowableFields(s) * fieldValue / 2)) return;
+        if (!(AIDanger && AIBiggerNeighbour && PowerTrunc(g.Scientists, 1.6) > SowableFields(s) * fieldValue / 2))
+            return;
         for (TScience& science : g.Science) {
             g.FreeScientists += science.Scientists;
             science.Scientists = 0;

@@ -106,7 +106,7 @@ int Level(const TGos& g, int k) { return g.Science[k].Level; }
 // The habits of a character in steps b to e of the teaching.
 struct TeachingHabits {
     Extended crowdedDensity;   // b: densities above this may raise the density science
-    Extended peoplePerSquare;      // c: growth only below this many people per square ...
+    Extended peoplePerSquare;  // c: growth only below this many people per square ...
     Extended sparseDensity;    // ... and below this density
     int growthGap;             // ... and when growth lags science by more than this
     int growthFromYear;        // ... after this year
@@ -148,8 +148,8 @@ void TeachByCharacter(int s, Extended share) {
     const Extended density = people / (static_cast<Extended>(g.Territory) * g.Science[kPopulationDensity].Value);
     if (WantsScienceLevel(g, share)) AssignScientists(s, kScienceLevel);
     if (density > h.crowdedDensity && DensityYear(g)) AssignScientists(s, kPopulationDensity);
-    if (people < h.peoplePerSquare * g.Territory && density < h.sparseDensity && Level(g, 1) + h.growthGap < Level(g, 5) &&
-        Year > h.growthFromYear) {
+    if (people < h.peoplePerSquare * g.Territory && density < h.sparseDensity &&
+        Level(g, 1) + h.growthGap < Level(g, 5) && Year > h.growthFromYear) {
         AssignScientists(s, kPopulationGrowth);
     }
     if (Level(g, 5) > Level(g, 2) || Level(g, 5) > Level(g, 3)) {
@@ -204,8 +204,8 @@ void AllocateScientists(int s, ScienceThresholds thresholds) {
         const auto science = std::find_if(thresholds.begin(), thresholds.end(), [r](int p) { return r < p; });
         if (science != thresholds.end()) AssignScientists(s, static_cast<int>(science - thresholds.begin()));
     }
-    for (int k : {kMilitaryTraining, kPopulationGrowth, kAgrarianLevel, kFinancialLevel, kScienceLevel,
-                  kPopulationDensity}) {
+    for (int k :
+         {kMilitaryTraining, kPopulationGrowth, kAgrarianLevel, kFinancialLevel, kScienceLevel, kPopulationDensity}) {
         AssignScientists(s, k);
     }
 }
@@ -224,7 +224,7 @@ struct HiringRow {
 };
 
 constexpr HiringRow kCharacter1[] = {
-    {1, 25, 0, 3, 0.3, {20, 40, 60, 80, 1, 100}},   {26, 34, 0, 3, 0.4, {10, 20, 70, 80, 1, 100}},
+    {1, 25, 0, 3, 0.3, {20, 40, 60, 80, 1, 100}},     {26, 34, 0, 3, 0.4, {10, 20, 70, 80, 1, 100}},
     {35, 49, 0.3, 0, 0.4, {10, 20, 50, 70, 80, 100}}, {50, 65, 0.3, 0, 0.4, {5, 15, 40, 65, 90, 100}},
     {66, 120, 0.4, 0, 0.4, {5, 15, 40, 65, 90, 100}},
 };
@@ -236,17 +236,21 @@ constexpr HiringRow kCharacter2[] = {
 };
 // No row covers year 35: that year such a state neither hires nor teaches.
 constexpr HiringRow kCharacter3[] = {
-    {1, 14, 0, 0, 0.25, {10, 30, 55, 80, 1, 100}},    {15, 23, 0.2, 0, 0.3, {10, 20, 45, 70, 80, 100}},
+    {1, 14, 0, 0, 0.25, {10, 30, 55, 80, 1, 100}},     {15, 23, 0.2, 0, 0.3, {10, 20, 45, 70, 80, 100}},
     {24, 34, 0.3, 0, 0.35, {10, 20, 45, 70, 80, 100}}, {36, 49, 0.3, 0, 0.4, {5, 20, 40, 60, 90, 100}},
-    {50, 70, 0.4, 0, 0.4, {5, 20, 40, 60, 90, 100}},  {71, 120, 0.5, 0, 0.3, {5, 20, 40, 60, 90, 100}},
+    {50, 70, 0.4, 0, 0.4, {5, 20, 40, 60, 90, 100}},   {71, 120, 0.5, 0, 0.3, {5, 20, 40, 60, 90, 100}},
 };
 
 std::span<const HiringRow> RowsOf(int32_t personality) {
     switch (personality) {
-        case 1: return kCharacter1;
-        case 2: return kCharacter2;
-        case 3: return kCharacter3;
-        default: return {};
+        case 1:
+            return kCharacter1;
+        case 2:
+            return kCharacter2;
+        case 3:
+            return kCharacter3;
+        default:
+            return {};
     }
 }
 

@@ -87,9 +87,12 @@ struct DangerLimits {
 // The bolder the character, the stronger a neighbour must be to frighten it.
 DangerLimits LimitsOf(int32_t personality) {
     switch (personality) {
-        case 2: return {1.25L, 1.18L};
-        case 3: return {1.2L, 1.15L};
-        default: return {1.3L, 1.2L};
+        case 2:
+            return {1.25L, 1.18L};
+        case 3:
+            return {1.2L, 1.15L};
+        default:
+            return {1.3L, 1.2L};
     }
 }
 
@@ -184,8 +187,8 @@ int TargetBySize(int s, bool smallOnly) {
         if (!IsNeighbour(s, j)) continue;
         if (smallOnly && !(mGos[j].Territory < static_cast<Extended>(g.Territory) / 2)) continue;
         const TAttitude& a = g.Attitude[j];
-        const Extended v = (static_cast<Extended>(OpenBorderCount(j)) / 30 + 1) * mGos[j].Territory /
-                           (a.Grudge + 2) * (static_cast<Extended>(a.Trust) / 200 + 1);
+        const Extended v = (static_cast<Extended>(OpenBorderCount(j)) / 30 + 1) * mGos[j].Territory / (a.Grudge + 2) *
+                           (static_cast<Extended>(a.Trust) / 200 + 1);
         if (v <= best) {
             best = v;
             target = j;

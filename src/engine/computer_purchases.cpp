@@ -19,10 +19,18 @@ int64_t MarvoltPrice(int age, int skill, int mark, int speed) {
     const Extended p = PowerTrunc(static_cast<double>(speed * 0.3L), 1.15) + 1;
     Extended f = mark;
     switch (mark) {
-        case 2: f = 3; break;
-        case 3: f = 9; break;
-        case 4: f = 18; break;
-        case 5: f = 36; break;
+        case 2:
+            f = 3;
+            break;
+        case 3:
+            f = 9;
+            break;
+        case 4:
+            f = 18;
+            break;
+        case 5:
+            f = 36;
+            break;
     }
     const Extended landPerState = static_cast<Extended>(MapSize) * MapSize / StateCount;
     return Round(p * landPerState * ((skill + 1) / 4.0L) * f / (age / 15.0L));
@@ -40,9 +48,9 @@ struct Candidate {
 // A ready-made commander a planned purchase may start from.
 struct Profile {
     Candidate base;
-    bool speedPlusR;         // the year's random 0..9 is added to the speed
-    int countAbove = -1;     // taken only when MarvoltCount > countAbove
-    int countBelow = 11;     // and MarvoltCount < countBelow
+    bool speedPlusR;      // the year's random 0..9 is added to the speed
+    int countAbove = -1;  // taken only when MarvoltCount > countAbove
+    int countBelow = 11;  // and MarvoltCount < countBelow
     Extended chance = 0;
 };
 

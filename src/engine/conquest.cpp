@@ -38,10 +38,8 @@ void Destroy(int a, int d) {
     const std::string playerOutLine = Format(GetText(3320, ""), {victim.PlayerName.utf8()});
 
     if (BattleIsTold()) BattleMessage(MessageColour::Green, destroyedLine);
-    if (Options.GivePopOnDestroy)
-        winner.Peasants = SaturateToI32(int64_t{winner.Peasants} + victim.Peasants);
-    if (GameType != kLocalGame && humanVictim)
-        Host().SendChatToAll(playerOutLine, kDestructionChatColour);
+    if (Options.GivePopOnDestroy) winner.Peasants = SaturateToI32(int64_t{winner.Peasants} + victim.Peasants);
+    if (GameType != kLocalGame && humanVictim) Host().SendChatToAll(playerOutLine, kDestructionChatColour);
 
     ++winner.Destroyed;
     if (winner.PlayerName.size() > 0) {
@@ -95,9 +93,7 @@ void TakeLand(int a, int d, int32_t size) {
     Map->Transfer(d, a, size);
     const int taken = before - Map->RegionSize(d);
     BattleCaptured = taken;
-    if (BattleIsTold())
-        BattleMessage(MessageColour::Green,
-                      Format(GetText(3318, ""), {StateName(a), int64_t{taken}}));
+    if (BattleIsTold()) BattleMessage(MessageColour::Green, Format(GetText(3318, ""), {StateName(a), int64_t{taken}}));
 
     // Territory still holds the size from before this fight.
     LowerTrust(d, a, TrustLostFor(mGos[d].Territory, taken));

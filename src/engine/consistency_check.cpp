@@ -25,8 +25,7 @@ int64_t FrontSoldiers(const TGos& g, int states = CheckedStates()) {
 
 // Front j of state s is examined when it is open or home and names a commander;
 // the front that commander stands on, when it is not j.
-std::optional<int> MisplacedCommander(const TGos& g, int s, int j,
-                                      const TMarvoltArray& commanders) {
+std::optional<int> MisplacedCommander(const TGos& g, int s, int j, const TMarvoltArray& commanders) {
     const TFront& front = g.Front[j];
     if ((front.Border == 0 && j != s) || front.Marvolt == 0) return std::nullopt;
     // A slot number past the last one names a commander who stands nowhere.
@@ -44,10 +43,9 @@ public:
         CheckPeople();
         CheckCommanders();
         if (broken_) {
-            Host().ShowMessage(
-                GetText(3121,
-                        "Блок предупреждения ошибок закрывает программу. Просьба при повторении "
-                        "ошибки связаться с разработчиком"));
+            Host().ShowMessage(GetText(3121,
+                                       "Блок предупреждения ошибок закрывает программу. Просьба при повторении "
+                                       "ошибки связаться с разработчиком"));
             Host().StopProgram();
         }
     }
@@ -73,17 +71,15 @@ private:
             for (int j = 1; j <= states_; ++j) {
                 for (int k = 1; k <= kinds_; ++k) {
                     if (g.Front[j].Soldiers[k] < 0) {
-                        Finding("У гос-ва " + Name(s) + " количество солдат на границе с " +
-                                Name(j) + "отрицательное");
+                        Finding("У гос-ва " + Name(s) + " количество солдат на границе с " + Name(j) + "отрицательное");
                     }
                 }
             }
             const int64_t total = FrontSoldiers(g);
             const int64_t counted = g.FreeSoldiers + total;
             if (g.Soldiers != counted) {
-                Finding(Label() + " " + Name(s) + " количество солдат не сходится" +
-                        std::to_string(g.Soldiers) + " " + std::to_string(counted) + " " +
-                        std::to_string(total));
+                Finding(Label() + " " + Name(s) + " количество солдат не сходится" + std::to_string(g.Soldiers) + " " +
+                        std::to_string(counted) + " " + std::to_string(total));
                 broken_ = true;
                 return;
             }
@@ -92,8 +88,7 @@ private:
 
     void CheckPeople() {
         for (int s = 1; s <= states_; ++s) {
-            if (mGos[s].Peasants < 0)
-                Finding("У гос-ва " + Name(s) + " количество крестьян отрицательное");
+            if (mGos[s].Peasants < 0) Finding("У гос-ва " + Name(s) + " количество крестьян отрицательное");
             if (mGos[s].FreeScientists < 0) {
                 Finding("У гос-ва " + Name(s) + " количество свободных ученых отрицательное");
             }
@@ -108,8 +103,8 @@ private:
                 const std::optional<int> standsAt = MisplacedCommander(mGos[s], s, j, mMarvolt);
                 if (!standsAt) continue;
                 Finding(Label() + " " + "У гос-ва " + Name(s) + " на границе с" + Name(j) +
-                        " марволт стоит, а у марволта инф. о границе не хватает !" +
-                        " фронт номер " + std::to_string(*standsAt));
+                        " марволт стоит, а у марволта инф. о границе не хватает !" + " фронт номер " +
+                        std::to_string(*standsAt));
                 broken_ = true;
             }
         }

@@ -3,10 +3,10 @@
 // shows every impossible count it finds and ends the program when the data are
 // broken beyond repair. It never repairs anything.
 #include <functional>
-
-#include "engine/game_data.h"
 #include <string>
 #include <string_view>
+
+#include "engine/game_data.h"
 
 namespace mv {
 

@@ -35,8 +35,7 @@ enum EconomyText : int32_t {
 void Notify(int s, uint32_t colour, int32_t id, std::string_view defaultText = {},
             const std::vector<FormatArg>& numbers = {}) {
     const std::string text = GetText(id, defaultText);
-    AddMessage(kNoticeMessage, static_cast<uint8_t>(s), colour,
-               numbers.empty() ? text : Format(text, numbers));
+    AddMessage(kNoticeMessage, static_cast<uint8_t>(s), colour, numbers.empty() ? text : Format(text, numbers));
 }
 
 Extended ScienceValue(const TGos& g, int k) { return g.Science[k].Value; }
@@ -54,8 +53,7 @@ void RecordHistory(int s) {
     if (!h) return;
     const TGos& g = mGos[s];
     const bool alive = g.Alive != 0;
-    for (int k = 0; k < kScienceCount; ++k)
-        h->ScienceLevels[k] = alive ? Low8(g.Science[k].Level) : 0;
+    for (int k = 0; k < kScienceCount; ++k) h->ScienceLevels[k] = alive ? Low8(g.Science[k].Level) : 0;
     h->Territory = alive ? g.Territory : 0;
     h->Peasants = alive ? static_cast<uint32_t>(g.Peasants) : 0;
     h->Soldiers = alive ? Low16(g.Soldiers) : 0;
@@ -73,8 +71,7 @@ void Harvest(int s) {
     const int64_t harvest = GrainHarvest(g);
     g.FieldsSown = std::min(g.FieldsSown, g.Territory);
     g.Grain = SaturateToI32(g.Grain + harvest);
-    Notify(s, MessageColour::Green, kHarvested,
-           "Ваши крестьяне вырастили %d тонн зерна, на сумму %d $",
+    Notify(s, MessageColour::Green, kHarvested, "Ваши крестьяне вырастили %d тонн зерна, на сумму %d $",
            {harvest, Trunc(harvest * ScienceValue(g, kFinancialLevel))});
     g.FieldsSown = 0;
     if (THistoryRec* h = ThisYearsRecord(s)) h->GrainHarvested = static_cast<uint32_t>(harvest);
@@ -87,8 +84,7 @@ void GrowPopulation(int s) {
     const Extended cap = g.Territory * ScienceValue(g, kPopulationDensity);
     if (population + growth > cap) {
         // The people fill the land up to its cap exactly; they never shrink here.
-        if (population < cap)
-            g.Peasants = SaturateToI32(Round(cap) - (int64_t{g.Scientists} + g.Soldiers));
+        if (population < cap) g.Peasants = SaturateToI32(Round(cap) - (int64_t{g.Scientists} + g.Soldiers));
         Notify(s, MessageColour::Red, kPopulationAtLimit);
     } else {
         g.Peasants = SaturateToI32(g.Peasants + growth);
@@ -103,15 +99,13 @@ void AdvanceSciences(int s) {
         TScience& science = g.Science[k];
         // Read anew for every science: the science level itself advances last.
         const Extended pointsPerScientist = ScienceValue(g, kScienceLevel);
-        science.Progress =
-            SaturateToI32(Trunc(science.Progress + science.Scientists * pointsPerScientist));
+        science.Progress = SaturateToI32(Trunc(science.Progress + science.Scientists * pointsPerScientist));
         if (science.Progress < science.Cost) continue;
         ++science.Level;
         science.Progress = SaturateToI32(int64_t{science.Progress} - science.Cost);
         science.Cost = SaturateToI32(Round(science.Cost + base + base / 1.2L * science.Level));
         const Extended increment = science.Increment;
-        science.Value =
-            static_cast<float>(science.Value + increment + increment / 5 * science.Level);
+        science.Value = static_cast<float>(science.Value + increment + increment / 5 * science.Level);
         Notify(s, MessageColour::Navy, kScienceLevelReached + k, {}, {int64_t{science.Level}});
     }
 }

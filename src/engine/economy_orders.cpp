@@ -33,9 +33,7 @@ int64_t SalariesAfterTraining(const TGos& g, TrainedRole role, int32_t added) {
                                            : Salaries(g.Scientists, g.Soldiers + added);
 }
 
-int32_t& Trained(TGos& g, TrainedRole role) {
-    return role == TrainedRole::Scientists ? g.Scientists : g.Soldiers;
-}
+int32_t& Trained(TGos& g, TrainedRole role) { return role == TrainedRole::Scientists ? g.Scientists : g.Soldiers; }
 int32_t& FreeOf(TGos& g, TrainedRole role) {
     return role == TrainedRole::Scientists ? g.FreeScientists : g.FreeSoldiers;
 }

@@ -21,9 +21,9 @@ struct EconomyForecast {
     int64_t maxPopulation;  // territory x density
     int64_t nextGrain;      // twice the harvest of the sown fields
     int64_t growth;
-    int64_t scienceCost;    // salaries
+    int64_t scienceCost;  // salaries
     int64_t armyCost;
-    int64_t balance;        // harvest income less the salaries
+    int64_t balance;  // harvest income less the salaries
 };
 EconomyForecast ForecastEconomy(int s);
 

@@ -80,7 +80,8 @@ void ReturnSoldiersFromClosedFronts() {
 }  // namespace
 
 void CheckFronts() {
-    if (!Map || Map->RegionCount < StateCount) throw std::logic_error("CheckFronts needs a map with a region per state");
+    if (!Map || Map->RegionCount < StateCount)
+        throw std::logic_error("CheckFronts needs a map with a region per state");
     CheckGameData("до chek Front");
     CopyFromMap();
     CountAlive();

@@ -98,21 +98,18 @@ struct TGos {
     uint8_t gap5[4];
 };
 static_assert(sizeof(TGos) == 880);
-static_assert(offsetof(TGos, Name) == 4 && offsetof(TGos, Autopilot) == 18 &&
-              offsetof(TGos, PlayerName) == 19 && offsetof(TGos, StartPlayerName) == 33 &&
-              offsetof(TGos, TotalMoveTime) == 48 && offsetof(TGos, Territory) == 56 &&
-              offsetof(TGos, Destroyed) == 58 && offsetof(TGos, DestroyedByPlayer) == 59 &&
-              offsetof(TGos, HumanVictimCount) == 60 && offsetof(TGos, HumanVictims) == 61 &&
-              offsetof(TGos, TurnEndMark) == 82 && offsetof(TGos, Alive) == 84 &&
-              offsetof(TGos, Money) == 88 && offsetof(TGos, MarvoltCount) == 92 &&
-              offsetof(TGos, SavingMoney) == 93 && offsetof(TGos, FieldsSown) == 94 &&
-              offsetof(TGos, Grain) == 96 && offsetof(TGos, Attitude) == 100 &&
-              offsetof(TGos, Personality) == 140 && offsetof(TGos, Science) == 144 &&
-              offsetof(TGos, Peasants) == 288 && offsetof(TGos, Scientists) == 292 &&
-              offsetof(TGos, Soldiers) == 296 && offsetof(TGos, FreeSoldiers) == 300 &&
-              offsetof(TGos, FreeScientists) == 304 && offsetof(TGos, Front) == 308 &&
-              offsetof(TGos, NeighbourCount) == 868 && offsetof(TGos, BattleMorale) == 869 &&
-              offsetof(TGos, TimesAttacked) == 872);
+static_assert(offsetof(TGos, Name) == 4 && offsetof(TGos, Autopilot) == 18 && offsetof(TGos, PlayerName) == 19 &&
+              offsetof(TGos, StartPlayerName) == 33 && offsetof(TGos, TotalMoveTime) == 48 &&
+              offsetof(TGos, Territory) == 56 && offsetof(TGos, Destroyed) == 58 &&
+              offsetof(TGos, DestroyedByPlayer) == 59 && offsetof(TGos, HumanVictimCount) == 60 &&
+              offsetof(TGos, HumanVictims) == 61 && offsetof(TGos, TurnEndMark) == 82 && offsetof(TGos, Alive) == 84 &&
+              offsetof(TGos, Money) == 88 && offsetof(TGos, MarvoltCount) == 92 && offsetof(TGos, SavingMoney) == 93 &&
+              offsetof(TGos, FieldsSown) == 94 && offsetof(TGos, Grain) == 96 && offsetof(TGos, Attitude) == 100 &&
+              offsetof(TGos, Personality) == 140 && offsetof(TGos, Science) == 144 && offsetof(TGos, Peasants) == 288 &&
+              offsetof(TGos, Scientists) == 292 && offsetof(TGos, Soldiers) == 296 &&
+              offsetof(TGos, FreeSoldiers) == 300 && offsetof(TGos, FreeScientists) == 304 &&
+              offsetof(TGos, Front) == 308 && offsetof(TGos, NeighbourCount) == 868 &&
+              offsetof(TGos, BattleMorale) == 869 && offsetof(TGos, TimesAttacked) == 872);
 
 struct TMarvolt {
     uint8_t Index;
@@ -129,12 +126,10 @@ struct TMarvolt {
     uint8_t Reserved;
 };
 static_assert(sizeof(TMarvolt) == 25);
-static_assert(offsetof(TMarvolt, Name) == 1 && offsetof(TMarvolt, Front) == 15 &&
-              offsetof(TMarvolt, Owner) == 16 && offsetof(TMarvolt, Age) == 17 &&
-              offsetof(TMarvolt, Lifespan) == 18 && offsetof(TMarvolt, Speed) == 19 &&
-              offsetof(TMarvolt, Skill) == 20 && offsetof(TMarvolt, Morale) == 21 &&
-              offsetof(TMarvolt, Mark) == 22 && offsetof(TMarvolt, Mode) == 23 &&
-              offsetof(TMarvolt, Reserved) == 24);
+static_assert(offsetof(TMarvolt, Name) == 1 && offsetof(TMarvolt, Front) == 15 && offsetof(TMarvolt, Owner) == 16 &&
+              offsetof(TMarvolt, Age) == 17 && offsetof(TMarvolt, Lifespan) == 18 && offsetof(TMarvolt, Speed) == 19 &&
+              offsetof(TMarvolt, Skill) == 20 && offsetof(TMarvolt, Morale) == 21 && offsetof(TMarvolt, Mark) == 22 &&
+              offsetof(TMarvolt, Mode) == 23 && offsetof(TMarvolt, Reserved) == 24);
 
 struct THistoryRec {
     std::array<uint8_t, kScienceCount> ScienceLevels;

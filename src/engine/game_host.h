@@ -24,9 +24,9 @@ enum class MoveResult : uint8_t { EndMove = 1, Pass = 2, Leave = 3 };
 enum class ProgressBar : uint8_t { Computers, Battles };
 
 struct TerritoryChoice {
-    bool rejected = false;    // the human refused the whole map
-    uint8_t state = 0;        // a state not yet taken, 1..StateCount
-    std::string playerName;   // UTF-8; cut to the record's 13 characters when stored
+    bool rejected = false;   // the human refused the whole map
+    uint8_t state = 0;       // a state not yet taken, 1..StateCount
+    std::string playerName;  // UTF-8; cut to the record's 13 characters when stored
 };
 
 class IGameUi {

@@ -37,9 +37,10 @@ std::string ClosingNotice() {
     std::string notice = GetText(3106, "Спасибо за игру в Марволт!");
     const std::string site = TrimEC(Language ? Language->ReadString("Urls", "Site", "") : "");
     if (!site.empty())
-        notice.append("\r").append(Format(GetText(3109, "Новые версии игры, зал славы лучших игроков и турниры "
-                                                    "Интернет-лиги — на сайте игры: %s"),
-                                           {site}));
+        notice.append("\r").append(Format(GetText(3109,
+                                                  "Новые версии игры, зал славы лучших игроков и турниры "
+                                                  "Интернет-лиги — на сайте игры: %s"),
+                                          {site}));
     return notice;
 }
 
@@ -126,8 +127,7 @@ bool IsGameOver() {
     const int winner = WholeMapOwner();
     if (winner != 0) {
         over = true;
-        const char* const victory =
-            "Игра окончена.\rГосударство %s одержало сокрушительную победу над противниками!";
+        const char* const victory = "Игра окончена.\rГосударство %s одержало сокрушительную победу над противниками!";
         Host().ShowMessage(Format(GetText(3102, victory), {mGos[winner].Name.utf8()}));
         if (mGos[winner].HumanPlayer != 0) {
             HumanWon = 1;

@@ -65,12 +65,12 @@ void CommitGameRecords(const Game& game) {
 
 enum class GameRecordsFault : uint8_t {
     None,
-    BadCount,    // states outside 2..20, living states outside 1..states
+    BadCount,  // states outside 2..20, living states outside 1..states
     BadMapSize,
     BadYear,
-    BadFloat,    // the science cost base
-    BadGrid,     // a square's owner outside 1..states
-    BadRecord,   // a state, commander or message record: `record` says how
+    BadFloat,   // the science cost base
+    BadGrid,    // a square's owner outside 1..states
+    BadRecord,  // a state, commander or message record: `record` says how
 };
 
 struct GameRecordsCheck {

@@ -42,22 +42,18 @@ int64_t BestSplitGain(int64_t total, const Gain& gain) {
 
 int64_t SaleIncomeAt(Extended v3, int64_t tons) { return Round(static_cast<Extended>(tons) * v3); }
 
-int64_t PurchasePriceAt(Extended v3, int64_t tons) {
-    return Round(static_cast<Extended>(tons) * v3 * 2.0);
-}
+int64_t PurchasePriceAt(Extended v3, int64_t tons) { return Round(static_cast<Extended>(tons) * v3 * 2.0); }
 
 int64_t BestSaleIncome(Extended v3, int64_t tons) {
     // Whole money per ton, and what each sale's rounding adds to it.
     const int64_t whole = Trunc(v3);
-    return tons * whole +
-           BestSplitGain(tons, [&](int64_t k) { return SaleIncomeAt(v3, k) - k * whole; });
+    return tons * whole + BestSplitGain(tons, [&](int64_t k) { return SaleIncomeAt(v3, k) - k * whole; });
 }
 
 int64_t CheapestPurchase(Extended v3, int64_t tons) {
     // A whole money unit per ton above the price, and what each purchase's rounding saves on it.
     const int64_t above = Trunc(v3 * 2.0) + 1;
-    return tons * above -
-           BestSplitGain(tons, [&](int64_t k) { return k * above - PurchasePriceAt(v3, k); });
+    return tons * above - BestSplitGain(tons, [&](int64_t k) { return k * above - PurchasePriceAt(v3, k); });
 }
 
 }  // namespace mv

@@ -22,9 +22,8 @@ TRecordEntries RecordEntries{};
 namespace {
 
 bool Plausible(const TRecordEntry& e) {
-    return e.Name.length <= 13 && e.Difficulty <= kProfessional && e.Points >= 0 &&
-           e.TotalStates >= 0 && e.DestroyedStates >= 0 && e.VictoryYear >= 0 &&
-           e.ScienceSum >= 0 && e.SaveCount >= 0;
+    return e.Name.length <= 13 && e.Difficulty <= kProfessional && e.Points >= 0 && e.TotalStates >= 0 &&
+           e.DestroyedStates >= 0 && e.VictoryYear >= 0 && e.ScienceSum >= 0 && e.SaveCount >= 0;
 }
 
 std::string ReadFailureText(RecordFileStatus status, const std::string& path) {
@@ -51,8 +50,7 @@ RecordFileStatus ParseRecordFile(std::string_view content, TRecordEntries& entri
 
 RecordFileStatus ReadRecordFile(const std::string& path, TRecordEntries& entries) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return error ? RecordFileStatus::Unreadable : RecordFileStatus::Missing;
+    if (!std::filesystem::exists(path, error)) return error ? RecordFileStatus::Unreadable : RecordFileStatus::Missing;
     if (!std::filesystem::is_regular_file(path, error)) return RecordFileStatus::Unreadable;
     std::ifstream file(path, std::ios::binary);
     if (!file) return RecordFileStatus::Unreadable;
@@ -76,13 +74,11 @@ void AdoptRecordFile(const std::string& oldPath, const std::string& path) {
 }
 
 bool WriteRecordFile(const std::string& path, const TRecordEntries& entries) {
-    return WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(&entries), sizeof entries));
+    return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(&entries), sizeof entries));
 }
 
-TRecordEntry MakeRecordEntry(std::string_view nameUtf8, int32_t totalStates,
-                             int32_t destroyedStates, int32_t victoryYear, int32_t scienceSum,
-                             int32_t saveCount, uint8_t difficulty) {
+TRecordEntry MakeRecordEntry(std::string_view nameUtf8, int32_t totalStates, int32_t destroyedStates,
+                             int32_t victoryYear, int32_t scienceSum, int32_t saveCount, uint8_t difficulty) {
     TRecordEntry e{};
     e.Name.assignUtf8(nameUtf8);
     e.TotalStates = totalStates;
@@ -91,9 +87,7 @@ TRecordEntry MakeRecordEntry(std::string_view nameUtf8, int32_t totalStates,
     e.ScienceSum = scienceSum;
     e.SaveCount = saveCount;
     e.Difficulty = difficulty;
-    e.Points = victoryYear >= 1
-                   ? ScoreFormula(totalStates, destroyedStates, victoryYear, scienceSum, saveCount)
-                   : 0;
+    e.Points = victoryYear >= 1 ? ScoreFormula(totalStates, destroyedStates, victoryYear, scienceSum, saveCount) : 0;
     return e;
 }
 
@@ -108,8 +102,8 @@ TRecordEntries BuiltInRecordEntries() {
     TRecordEntries entries{};
     for (int k = 1; k <= kRecordEntryCount; ++k) {
         const Row& r = kRows[k - 1];
-        entries[std::size_t(k - 1)] = MakeRecordEntry(GetText(1179 + k, ""), r.total, r.destroyed,
-                                                      r.year, r.sciences, r.saves, kProfessional);
+        entries[std::size_t(k - 1)] =
+            MakeRecordEntry(GetText(1179 + k, ""), r.total, r.destroyed, r.year, r.sciences, r.saves, kProfessional);
     }
     return entries;
 }

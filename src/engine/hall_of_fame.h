@@ -26,8 +26,7 @@ struct TRecordEntry {
 };
 static_assert(sizeof(TRecordEntry) == 48);
 static_assert(offsetof(TRecordEntry, Points) == 16 && offsetof(TRecordEntry, TotalStates) == 20 &&
-              offsetof(TRecordEntry, DestroyedStates) == 24 &&
-              offsetof(TRecordEntry, VictoryYear) == 28 &&
+              offsetof(TRecordEntry, DestroyedStates) == 24 && offsetof(TRecordEntry, VictoryYear) == 28 &&
               offsetof(TRecordEntry, ScienceSum) == 32 && offsetof(TRecordEntry, SaveCount) == 36 &&
               offsetof(TRecordEntry, Difficulty) == 40 && offsetof(TRecordEntry, Reserved) == 44);
 
@@ -65,9 +64,8 @@ RecordFileStatus ReadRecordFile(const std::string& path, TRecordEntries& entries
 bool WriteRecordFile(const std::string& path, const TRecordEntries& entries);
 
 // One entry scored by the score rule (0 points when victoryYear is below 1).
-TRecordEntry MakeRecordEntry(std::string_view nameUtf8, int32_t totalStates,
-                             int32_t destroyedStates, int32_t victoryYear, int32_t scienceSum,
-                             int32_t saveCount, uint8_t difficulty);
+TRecordEntry MakeRecordEntry(std::string_view nameUtf8, int32_t totalStates, int32_t destroyedStates,
+                             int32_t victoryYear, int32_t scienceSum, int32_t saveCount, uint8_t difficulty);
 // The table the game comes with: professional results named by texts 1180..1187.
 TRecordEntries BuiltInRecordEntries();
 

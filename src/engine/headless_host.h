@@ -60,8 +60,8 @@ public:
     std::deque<MoveResult> moveAnswers;            // fallback: defaultMove
     MoveResult defaultMove = MoveResult::EndMove;
     std::function<void(int state, int human)> giveOrders;  // the human's orders, before the answer
-    std::deque<std::string> savedGameFiles;        // fallback: cancelled
-    std::deque<double> clockReadings;              // fallback: 0
+    std::deque<std::string> savedGameFiles;                // fallback: cancelled
+    std::deque<double> clockReadings;                      // fallback: 0
 
     // What happened, in order (progress and pauses are kept apart: they come by the hundred).
     std::vector<HostEvent> events;

@@ -63,8 +63,7 @@ struct TLayerWalk {
             const TSquareRec& sq = At(layer[i]);
             if (sq.Region != giver) continue;
             // Next to a receiver square, a giver square has at most three like neighbours.
-            if (sq.SameCount > 3)
-                throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
+            if (sq.SameCount > 3) throw std::logic_error("map bookkeeping is corrupt: SameCount above 3 at a border");
             counts[kept] = sq.SameCount;
             layer[kept++] = layer[i];
         }
@@ -107,8 +106,8 @@ void TCustomSquares::Transfer(int Giver, int Receiver, int32_t Amount) {
     // Room for every square, whatever the region lists say.
     TransferScratch.Layer.resize(Squares.size());
     TransferScratch.Counts.resize(Squares.size());
-    TLayerWalk walk{squares,    width, Height, Cyclic == 1, giver, TransferScratch.Layer.data(),
-                    TransferScratch.Counts.data()};
+    TLayerWalk walk{
+        squares, width, Height, Cyclic == 1, giver, TransferScratch.Layer.data(), TransferScratch.Counts.data()};
     for (const TBytePoint p : taken) walk.ListNeighbours(p);
     taken.clear();
 

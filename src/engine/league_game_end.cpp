@@ -39,7 +39,8 @@ std::string GameEndRequest(const TStateArray& states, int stateCount, const TGUI
         // A damaged record could count more human victims than destroyed states.
         const int computersDestroyed = std::max(0, state.DestroyedByPlayer - state.HumanVictimCount);
         text.append(";").append(state.StartPlayerName.utf8());
-        text += std::string(";") + outcome + ";" + std::to_string(computersDestroyed) + ";" + Victims(states, state, stateCount);
+        text += std::string(";") + outcome + ";" + std::to_string(computersDestroyed) + ";" +
+                Victims(states, state, stateCount);
     }
     return text;
 }

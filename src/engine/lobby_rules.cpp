@@ -17,8 +17,8 @@ int States() { return std::clamp<int>(StateCount, 0, kMaxStates); }
 
 bool OwnsACorner(int s) {
     const uint8_t last = static_cast<uint8_t>(MapSize - 1);
-    const std::array<TBytePoint, 4> corners = {
-        TBytePoint{0, 0}, TBytePoint{last, 0}, TBytePoint{0, last}, TBytePoint{last, last}};
+    const std::array<TBytePoint, 4> corners = {TBytePoint{0, 0}, TBytePoint{last, 0}, TBytePoint{0, last},
+                                               TBytePoint{last, last}};
     return std::any_of(corners.begin(), corners.end(), [&](TBytePoint p) { return Map->GetSquare(p) == s; });
 }
 
@@ -168,7 +168,8 @@ SeatMatch SeatResumedPlayers(const SavedSeats& seats, const std::vector<LobbyPla
     }
     for (const LobbyPlayer& player : players) {
         if (seated(player.id) || player.id == localId) continue;
-        const int s = FreeOpenState(seats, [&](int s) { return !IsKnownSeatKey(NetworkSeats.Keys[s]) && CarriesName(s, player.name); });
+        const int s = FreeOpenState(
+            seats, [&](int s) { return !IsKnownSeatKey(NetworkSeats.Keys[s]) && CarriesName(s, player.name); });
         if (s != 0)
             seat(player, s);
         else if (std::any_of(seats.names.begin(), seats.names.end(),

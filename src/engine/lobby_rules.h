@@ -4,8 +4,8 @@
 // behind, and which session players take which states of a resumed game.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/network_seats.h"
@@ -15,7 +15,7 @@ namespace mv {
 // A session player as the rules see him.
 struct LobbyPlayer {
     uint32_t id = 0;
-    std::string name;  // UTF-8
+    std::string name;    // UTF-8
     TSeatKey seatKey{};  // what his session secret hashes to; zero when unknown
 };
 
@@ -61,17 +61,17 @@ bool IsPlayerInGame(std::string_view name, uint32_t id);
 // The states of a saved network game its players may come back to, read
 // right after the load (before anyone is seated).
 struct SavedSeats {
-    std::string listMessage;  // the saved players, and those the computer played
-    std::vector<int> waited;  // living states a player held when the game was saved
-    std::vector<int> open;    // living states with a player's name: the waited ones and the computer's
+    std::string listMessage;         // the saved players, and those the computer played
+    std::vector<int> waited;         // living states a player held when the game was saved
+    std::vector<int> open;           // living states with a player's name: the waited ones and the computer's
     std::vector<std::string> names;  // of each open state, as saved
 };
 SavedSeats ReadSavedSeats();
 
 struct SeatMatch {
     bool localHasState = false;
-    std::vector<int> missing;           // waited states nobody here holds
-    std::vector<LobbyPlayer> refused;   // bear a saved player's name but got no state
+    std::vector<int> missing;                      // waited states nobody here holds
+    std::vector<LobbyPlayer> refused;              // bear a saved player's name but got no state
     std::vector<std::pair<uint32_t, int>> seated;  // player id, state
 };
 

@@ -65,8 +65,9 @@ bool AllOnTarget(const std::vector<int32_t>& planned, const std::vector<int32_t>
 
 void TCustomSquares::Make() {
     if (RegionCount < 2 || RegionCount > kMaxStates || Width < kMinMapSide || Height < kMinMapSide)
-        throw std::invalid_argument("a map is generated for 2.." + std::to_string(kMaxStates) + " regions on sides of " +
-                                    std::to_string(kMinMapSide) + ".." + std::to_string(kMaxMapSide));
+        throw std::invalid_argument("a map is generated for 2.." + std::to_string(kMaxStates) +
+                                    " regions on sides of " + std::to_string(kMinMapSide) + ".." +
+                                    std::to_string(kMaxMapSide));
     Clear();
     InitMakeData();
     PrepareRegions();

@@ -10,8 +10,8 @@ namespace mv {
 
 void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int count) {
     if (size < kMinGameMapSide || size > kMaxMapSide)
-        throw EMapGridError("map grid: side " + std::to_string(size) + " outside " +
-                            std::to_string(kMinGameMapSide) + ".." + std::to_string(kMaxMapSide));
+        throw EMapGridError("map grid: side " + std::to_string(size) + " outside " + std::to_string(kMinGameMapSide) +
+                            ".." + std::to_string(kMaxMapSide));
     if (count < 2 || count > kMaxStates)
         throw EMapGridError("map grid: " + std::to_string(count) + " regions, outside 2.." +
                             std::to_string(kMaxStates));
@@ -20,8 +20,7 @@ void CheckMapGrid(std::span<const uint8_t, kMapGridBytes> grid, int size, int co
             const uint8_t owner = grid[GridOffset(x, y)];
             if (owner < 1 || owner > count)
                 throw EMapGridError("map grid: square (" + std::to_string(x) + ", " + std::to_string(y) +
-                                    ") has owner " + std::to_string(owner) + ", outside 1.." +
-                                    std::to_string(count));
+                                    ") has owner " + std::to_string(owner) + ", outside 1.." + std::to_string(count));
         }
 }
 

@@ -25,9 +25,13 @@ std::string CheckSquares(const TCustomSquares& map, std::vector<std::vector<uint
         for (int x = 0; x < width; ++x) {
             const uint8_t a = squares[y * width + x].Region;
             // Left, up, right, down; -1 past the map's edge.
-            const int around[4] = {x > 0 ? y * width + x - 1 : wraps ? y * width + width - 1 : -1,
+            const int around[4] = {x > 0   ? y * width + x - 1
+                                   : wraps ? y * width + width - 1
+                                           : -1,
                                    y > 0 ? (y - 1) * width + x : -1,
-                                   x + 1 < width ? y * width + x + 1 : wraps ? y * width : -1,
+                                   x + 1 < width ? y * width + x + 1
+                                   : wraps       ? y * width
+                                                 : -1,
                                    y + 1 < height ? (y + 1) * width + x : -1};
             int same = 0;
             for (const int at : around) {

@@ -15,17 +15,14 @@ TCustomSquares::TCustomSquares(uint8_t Width, uint8_t Height, uint8_t Cyclic, ui
     if (Width < 1 || Width > kMaxMapSide || Height < 1 || Height > kMaxMapSide)
         throw std::invalid_argument("map sides must be 1.." + std::to_string(kMaxMapSide));
     // A one-column wrapping map would make a square its own neighbour.
-    if (Cyclic == 1 && Width < 2)
-        throw std::invalid_argument("a wrapping map needs a width of 2 or more");
+    if (Cyclic == 1 && Width < 2) throw std::invalid_argument("a wrapping map needs a width of 2 or more");
     Squares.resize(std::size_t{Width} * Height);
     ResetSquares();
     Regions.resize(RegionCount);
     ResetRegions();
 }
 
-uint8_t TCustomSquares::GetSquare(TBytePoint p) const {
-    return Contains(p) ? Squares[IndexOf(p)].Region : 0;
-}
+uint8_t TCustomSquares::GetSquare(TBytePoint p) const { return Contains(p) ? Squares[IndexOf(p)].Region : 0; }
 
 void TCustomSquares::SetSquare(TBytePoint p, uint8_t Value) {
     CheckedIndex(p);
@@ -41,8 +38,8 @@ void TCustomSquares::PutSquare(TBytePoint p, uint8_t Value) {
     const uint8_t old = squares[i].Region;
     if (Value == old) return;
     squares[i].Region = Value;
-    const std::ptrdiff_t around[4] = {NeighbourIndex(p, kLeft), NeighbourIndex(p, kUp),
-                                      NeighbourIndex(p, kRight), NeighbourIndex(p, kDown)};
+    const std::ptrdiff_t around[4] = {NeighbourIndex(p, kLeft), NeighbourIndex(p, kUp), NeighbourIndex(p, kRight),
+                                      NeighbourIndex(p, kDown)};
     uint16_t* const oldBorders = old != 0 ? regions[old - 1].Borders.data() : nullptr;
     uint16_t* const newBorders = Value != 0 ? regions[Value - 1].Borders.data() : nullptr;
     // Edges with the old and the new owner are counted first and added once:
@@ -140,14 +137,11 @@ void TCustomSquares::PrepareRegionsForLoad() {
     }
 }
 
-TRegionRec& TCustomSquares::RegionAt(int k) {
-    return const_cast<TRegionRec&>(std::as_const(*this).RegionAt(k));
-}
+TRegionRec& TCustomSquares::RegionAt(int k) { return const_cast<TRegionRec&>(std::as_const(*this).RegionAt(k)); }
 
 const TRegionRec& TCustomSquares::RegionAt(int k) const {
     if (k < 1 || k > RegionCount)
-        throw std::out_of_range("region " + std::to_string(k) + " outside 1.." +
-                                std::to_string(RegionCount));
+        throw std::out_of_range("region " + std::to_string(k) + " outside 1.." + std::to_string(RegionCount));
     return Regions[k - 1];
 }
 
@@ -186,8 +180,7 @@ TLabelRun TCustomSquares::RegionLabelRun(int k) const {
     std::array<uint8_t, kMaxMapSide> firstX;
     firstX.fill(kNone);
     const TRegionRec& r = RegionAt(k);
-    for (std::size_t i = 0; i < r.Count; ++i)
-        firstX[r.Squares[i].Y] = std::min(firstX[r.Squares[i].Y], r.Squares[i].X);
+    for (std::size_t i = 0; i < r.Count; ++i) firstX[r.Squares[i].Y] = std::min(firstX[r.Squares[i].Y], r.Squares[i].X);
     for (uint8_t y = bounds.Top; y < bounds.Bottom; ++y) {
         if (firstX[y] == kNone) continue;
         uint8_t x = firstX[y];
@@ -227,14 +220,12 @@ void TCustomSquares::RememberOwners() {
 }
 
 void TCustomSquares::ThrowOutside(TBytePoint p) {
-    throw std::out_of_range("square (" + std::to_string(p.X) + ", " + std::to_string(p.Y) +
-                            ") outside the map");
+    throw std::out_of_range("square (" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ") outside the map");
 }
 
 void TCustomSquares::CheckRegionValue(uint8_t Value) const {
     if (Value > RegionCount)
-        throw std::out_of_range("owner " + std::to_string(Value) + " outside 0.." +
-                                std::to_string(RegionCount));
+        throw std::out_of_range("owner " + std::to_string(Value) + " outside 0.." + std::to_string(RegionCount));
 }
 
 }  // namespace mv

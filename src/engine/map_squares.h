@@ -236,12 +236,9 @@ private:
     bool TouchesRegion(TBytePoint p, uint8_t region) const {
         const std::size_t at = IndexOf(p);
         const bool wraps = Cyclic == 1;
-        if (p.X > 0 ? Squares[at - 1].Region == region
-                    : wraps && Squares[at + Width - 1].Region == region)
-            return true;
+        if (p.X > 0 ? Squares[at - 1].Region == region : wraps && Squares[at + Width - 1].Region == region) return true;
         if (p.Y > 0 && Squares[at - Width].Region == region) return true;
-        if (p.X + 1 < Width ? Squares[at + 1].Region == region
-                            : wraps && Squares[at - (Width - 1)].Region == region)
+        if (p.X + 1 < Width ? Squares[at + 1].Region == region : wraps && Squares[at - (Width - 1)].Region == region)
             return true;
         return p.Y + 1 < Height && Squares[at + Width].Region == region;
     }

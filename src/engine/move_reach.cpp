@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/computer_purchases.h"
 #include "engine/commander_orders.h"
+#include "engine/computer_purchases.h"
 #include "engine/economy_orders.h"
 #include "engine/fronts.h"
 #include "engine/grain_trade.h"
@@ -61,8 +61,10 @@ bool OfferedOrder(int s, const TMarvolt& m) {
         case kModeAttack:
             return m.Front >= 1 && m.Front <= StateCount && m.Front != s && mGos[m.Front].Alive != 0 && Map &&
                    Map->IsNeighbour(s, m.Front);
-        case kModeDefend: return m.Front == s;
-        default: return m.Front == 0;
+        case kModeDefend:
+            return m.Front == s;
+        default:
+            return m.Front == 0;
     }
 }
 

@@ -13,7 +13,7 @@ namespace mv {
 using TSeatKey = std::array<uint8_t, 32>;
 
 struct TNetworkSeats {
-    bool Known = false;    // kept by a network game, or read from its save
+    bool Known = false;     // kept by a network game, or read from its save
     uint8_t TurnDelay = 0;  // minutes, 0..10
     OneBasedArray<TSeatKey, kMaxStates> Keys{};
 };

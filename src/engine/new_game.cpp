@@ -148,8 +148,10 @@ std::string NewStateName(int k) { return GetText(1110 + k, "Ошибка"); }
 void NewMap() {
     GameId = NewGUID();
     SavedInternetFlag = InternetGame;
-    if (MapCheck == 0) GenerateMap();
-    else MakeCheckedMap();
+    if (MapCheck == 0)
+        GenerateMap();
+    else
+        MakeCheckedMap();
     const Extended share = static_cast<Extended>(MapSize) * MapSize / StateCount;
     for (int k = 1; k <= StateCount; ++k) StartState(k, share);
     for (int c = 1; c <= kMarvoltSlots; ++c) {

@@ -96,8 +96,8 @@ bool HistoryRecordHeld(const THistoryRec& r, int mapSize) {
     return r.Peasants <= kMostCount && r.GrainHarvested <= kMostCount && r.Territory <= mapSize * mapSize;
 }
 
-RecordFault CheckGameValues(const TStateArray& states, const TMarvoltArray& commanders, const THistory& history,
-                            int n, int mapSize, int year) {
+RecordFault CheckGameValues(const TStateArray& states, const TMarvoltArray& commanders, const THistory& history, int n,
+                            int mapSize, int year) {
     for (int s = 1; s <= n; ++s) {
         const TGos& g = states[s];
         if (const RecordFault fault = CheckStateValues(g, n, mapSize); fault != RecordFault::None) return fault;

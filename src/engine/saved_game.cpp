@@ -59,10 +59,16 @@ const std::string kHeaderVersionLine = "Файл содежит сохранен
 const std::string kVersion = "4.5f";
 
 std::string SavedGameHeaderFor(int year, int difficulty, int states, int humans, bool localGame) {
-    const std::string lines = kHeaderVersionLine + kVersion + "\n\r"
-                              "Год " + std::to_string(year) + "\n\r"
-                              "Уровень сложности " + std::to_string(difficulty) + "\n\r"
-                              "Стран " + std::to_string(states) + " людей " + std::to_string(humans) + "\n\r" +
+    const std::string lines = kHeaderVersionLine + kVersion +
+                              "\n\r"
+                              "Год " +
+                              std::to_string(year) +
+                              "\n\r"
+                              "Уровень сложности " +
+                              std::to_string(difficulty) +
+                              "\n\r"
+                              "Стран " +
+                              std::to_string(states) + " людей " + std::to_string(humans) + "\n\r" +
                               (localGame ? "Одиночная игра\n\r" : "Сетевая игра\n\r");
     std::string header = Utf8ToWin1251(lines);
     header.resize(kSavedGameHeaderBytes, '\r');
@@ -129,7 +135,8 @@ LoadResult CheckKindOfGame(const TSavedGame& game) {
 LoadResult Refuse(LoadResult why, const std::string& fileName) {
     std::string text;
     switch (why) {
-        case LoadResult::Loaded: return why;
+        case LoadResult::Loaded:
+            return why;
         case LoadResult::Unreadable:
             text = Format(GetText(3230, "Не удалось прочитать файл %s"), {fileName});
             break;
@@ -258,7 +265,8 @@ std::string AutosaveName() {
 }
 
 std::string ProposedSaveName() {
-    const std::string player = CurrentState >= 1 && CurrentState <= kMaxStates ? mGos[CurrentState].PlayerName.str() : "";
+    const std::string player =
+        CurrentState >= 1 && CurrentState <= kMaxStates ? mGos[CurrentState].PlayerName.str() : "";
     return SavesFolder() + FileNamePart(player) + "_" + std::to_string(Year);
 }
 

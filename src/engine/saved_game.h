@@ -16,12 +16,12 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 // Why a load was refused, or None. Each refusal has shown one message.
 enum class LoadResult : uint8_t {
     Loaded,
-    Unreadable,      // the file could not be read
-    Damaged,         // not a saved game, a header or container that fails, a value out of range, or a checksum that differs
-    OldVersion,      // the header names an older version of the game
-    NetworkGame,     // a network save where a local game is wanted, or a local one in a league game
-    LocalGame,       // a local save in the lobby
-    InternetGame,    // a league save outside a league game
+    Unreadable,  // the file could not be read
+    Damaged,     // not a saved game, a header or container that fails, a value out of range, or a checksum that differs
+    OldVersion,  // the header names an older version of the game
+    NetworkGame,   // a network save where a local game is wanted, or a local one in a league game
+    LocalGame,     // a local save in the lobby
+    InternetGame,  // a league save outside a league game
 };
 
 // The folder saved games live in: "save/" in the program's folder.

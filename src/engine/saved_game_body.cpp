@@ -16,9 +16,10 @@ namespace {
 
 using TBattleListPart = ShortString<250>;
 static_assert(sizeof(TBattleListPart) == 251);
-static_assert(SB::kStates + sizeof(TStateArray) == SB::kMarvolts && SB::kMarvolts + sizeof(TMarvoltArray) == SB::kHistory &&
-              SB::kHistory + sizeof(THistory) == SB::kGrid && SB::kGrid + kMapGridBytes == SB::kHumanCount &&
-              SB::kChecksum + sizeof(int64_t) == SB::kMessageCount && SB::kMessageCount + sizeof(int32_t) == SB::kMessages);
+static_assert(SB::kStates + sizeof(TStateArray) == SB::kMarvolts &&
+              SB::kMarvolts + sizeof(TMarvoltArray) == SB::kHistory && SB::kHistory + sizeof(THistory) == SB::kGrid &&
+              SB::kGrid + kMapGridBytes == SB::kHumanCount && SB::kChecksum + sizeof(int64_t) == SB::kMessageCount &&
+              SB::kMessageCount + sizeof(int32_t) == SB::kMessages);
 
 template <class T>
 void WriteAt(std::vector<uint8_t>& body, std::size_t at, const T& value) {
@@ -35,18 +36,27 @@ void ReadAt(std::span<const uint8_t> body, std::size_t at, T& value) {
 SavedGameBodyError FromRecordFault(RecordFault fault) {
     using E = SavedGameBodyError;
     switch (fault) {
-        case RecordFault::None: return E::None;
-        case RecordFault::BadFloat: return E::BadFloat;
-        case RecordFault::BadCount: return E::BadCount;
-        case RecordFault::BadVictims: return E::BadVictims;
-        case RecordFault::BadFront: return E::BadFront;
-        case RecordFault::BadCommander: return E::BadCommander;
-        case RecordFault::BadName: return E::BadName;
-        case RecordFault::BadMessage: return E::BadMessage;
+        case RecordFault::None:
+            return E::None;
+        case RecordFault::BadFloat:
+            return E::BadFloat;
+        case RecordFault::BadCount:
+            return E::BadCount;
+        case RecordFault::BadVictims:
+            return E::BadVictims;
+        case RecordFault::BadFront:
+            return E::BadFront;
+        case RecordFault::BadCommander:
+            return E::BadCommander;
+        case RecordFault::BadName:
+            return E::BadName;
+        case RecordFault::BadMessage:
+            return E::BadMessage;
         case RecordFault::BadAmount:
         case RecordFault::BadLand:
         case RecordFault::BadSoldiers:
-        case RecordFault::BadHistory: return E::BadValue;
+        case RecordFault::BadHistory:
+            return E::BadValue;
     }
     return E::BadCount;
 }
@@ -54,13 +64,20 @@ SavedGameBodyError FromRecordFault(RecordFault fault) {
 SavedGameBodyError FromGameRecordsCheck(GameRecordsCheck check) {
     using E = SavedGameBodyError;
     switch (check.fault) {
-        case GameRecordsFault::None: return E::None;
-        case GameRecordsFault::BadCount: return E::BadCount;
-        case GameRecordsFault::BadMapSize: return E::BadMapSize;
-        case GameRecordsFault::BadYear: return E::BadYear;
-        case GameRecordsFault::BadFloat: return E::BadFloat;
-        case GameRecordsFault::BadGrid: return E::BadGrid;
-        case GameRecordsFault::BadRecord: return FromRecordFault(check.record);
+        case GameRecordsFault::None:
+            return E::None;
+        case GameRecordsFault::BadCount:
+            return E::BadCount;
+        case GameRecordsFault::BadMapSize:
+            return E::BadMapSize;
+        case GameRecordsFault::BadYear:
+            return E::BadYear;
+        case GameRecordsFault::BadFloat:
+            return E::BadFloat;
+        case GameRecordsFault::BadGrid:
+            return E::BadGrid;
+        case GameRecordsFault::BadRecord:
+            return FromRecordFault(check.record);
     }
     return E::BadCount;
 }
@@ -193,7 +210,8 @@ int64_t ScienceChecksum(const TGos& state) {
     int64_t sum = 0;
     for (int k = 0; k < kScienceCount; ++k) {
         const TScience& science = state.Science[k];
-        sum += static_cast<int32_t>(uint32_t(science.Level) * uint32_t(science.Progress) * uint32_t(science.Scientists));
+        sum +=
+            static_cast<int32_t>(uint32_t(science.Level) * uint32_t(science.Progress) * uint32_t(science.Scientists));
         sum += science.Cost;
         sum += k;
     }

@@ -23,8 +23,8 @@ static_assert(std::endian::native == std::endian::little, "records and numbers a
 
 // Where each part lies in the body.
 namespace SavedGameBody {
-constexpr std::size_t kBattleList1 = 0;      // characters 1..245 of the battle list, string[250]
-constexpr std::size_t kBattleList2 = 251;    // characters 246.., string[250]
+constexpr std::size_t kBattleList1 = 0;    // characters 1..245 of the battle list, string[250]
+constexpr std::size_t kBattleList2 = 251;  // characters 246.., string[250]
 constexpr std::size_t kGameId = 502;
 constexpr std::size_t kSavedInternetFlag = 518;
 constexpr std::size_t kAliveCount = 519;
@@ -86,20 +86,20 @@ struct TSavedGame {
 // Why a body was refused.
 enum class SavedGameBodyError : uint8_t {
     None,
-    BadLength,       // shorter than the fixed part, or not the messages it counts
-    BadCount,        // state count, alive count or human count out of range
+    BadLength,  // shorter than the fixed part, or not the messages it counts
+    BadCount,   // state count, alive count or human count out of range
     BadMapSize,
     BadYear,
     BadDifficulty,
-    BadGrid,         // an owner outside 1..state count
-    BadCommander,    // a commander's owner, front or mode out of range
-    BadFront,        // a front naming a commander past 201
-    BadVictims,      // a victim count or index out of range
-    BadName,         // a name's length byte past its 13 characters
-    BadFloat,        // a science value, move time or cost base that is not a finite number
-    BadMessage,      // a message's kind or addressee out of range
-    BadValue,        // amounts, land, soldiers or history no game holds
-    BadSeats,        // the players' seats without their tag, or a move time past 10
+    BadGrid,       // an owner outside 1..state count
+    BadCommander,  // a commander's owner, front or mode out of range
+    BadFront,      // a front naming a commander past 201
+    BadVictims,    // a victim count or index out of range
+    BadName,       // a name's length byte past its 13 characters
+    BadFloat,      // a science value, move time or cost base that is not a finite number
+    BadMessage,    // a message's kind or addressee out of range
+    BadValue,      // amounts, land, soldiers or history no game holds
+    BadSeats,      // the players' seats without their tag, or a move time past 10
 };
 
 // The running game as it would be saved (records, values, map grid, messages).

@@ -25,8 +25,7 @@ int32_t YearsToLevel(const TGos& g, int k) {
     // No points per scientist, or a damaged negative number of them: the level never comes.
     if (!(PointsPerScientist(g) > 0)) return 99;
     const TScience& science = g.Science[k];
-    Extended years =
-        MissingPoints(science) / ((science.Scientists + 0.001L) * PointsPerScientist(g)) + 1.0L;
+    Extended years = MissingPoints(science) / ((science.Scientists + 0.001L) * PointsPerScientist(g)) + 1.0L;
     if (years > 99 || years != years) years = 99;
     if (years < 0) years = 0;
     return static_cast<int32_t>(Trunc(years));

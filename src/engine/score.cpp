@@ -7,8 +7,7 @@
 
 namespace mv {
 
-int32_t ScoreFormula(int32_t states, int32_t destroyed, int32_t year, int64_t scienceSum,
-                     int32_t saveCount) {
+int32_t ScoreFormula(int32_t states, int32_t destroyed, int32_t year, int64_t scienceSum, int32_t saveCount) {
     // Exact for every game (far below 2^64), and never wrapped: a damaged
     // science level or hall-of-fame entry cannot turn a score small or negative.
     const Extended side = Extended(int64_t(states) + destroyed);

@@ -8,8 +8,7 @@ namespace mv {
 // Trunc(((states + destroyed)^2 x (150 - year) + scienceSum) / (saveCount + 1)),
 // the division in extended precision. The result stays within 32 bits; a
 // negative saveCount counts as none.
-int32_t ScoreFormula(int32_t states, int32_t destroyed, int32_t year, int64_t scienceSum,
-                     int32_t saveCount);
+int32_t ScoreFormula(int32_t states, int32_t destroyed, int32_t year, int64_t scienceSum, int32_t saveCount);
 
 // The sum of state s's six science levels.
 int64_t ScienceLevelSum(int s);

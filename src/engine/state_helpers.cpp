@@ -21,8 +21,7 @@ int64_t Population(int s) {
 int32_t SowableFields(int s) {
     const TGos& g = mGos[s];
     int64_t f = int64_t{std::min<int32_t>(g.Territory, g.Peasants)} - g.FieldsSown;
-    const int64_t seedLimit =
-        Trunc(static_cast<Extended>(g.Grain) / g.Science[kAgrarianLevel].Value);
+    const int64_t seedLimit = Trunc(static_cast<Extended>(g.Grain) / g.Science[kAgrarianLevel].Value);
     if (f > seedLimit) f = seedLimit;
     if (f < 0) f = 0;
     return static_cast<int32_t>(f);
@@ -47,8 +46,7 @@ bool OwnsACorner(int s) {
     if (!Map) return false;
     const uint8_t right = Map->Width - 1;
     const uint8_t bottom = Map->Height - 1;
-    for (TBytePoint corner :
-         {BytePoint(0, 0), BytePoint(right, 0), BytePoint(0, bottom), BytePoint(right, bottom)})
+    for (TBytePoint corner : {BytePoint(0, 0), BytePoint(right, 0), BytePoint(0, bottom), BytePoint(right, bottom)})
         if (Map->GetSquare(corner) == s) return true;
     return false;
 }

@@ -15,7 +15,8 @@ AddressScope ScopeOf(const std::string& host) {
         (isV4 && address.isInSubnet(QHostAddress("0.0.0.0"), 8)))
         return AddressScope::NoPeer;
     if (address.isLoopback()) return AddressScope::Loopback;
-    if (address.isLinkLocal() || address.isSiteLocal() || address.isUniqueLocalUnicast()) return AddressScope::LocalNetwork;
+    if (address.isLinkLocal() || address.isSiteLocal() || address.isUniqueLocalUnicast())
+        return AddressScope::LocalNetwork;
     if (isV4) {
         const auto within = [&](const char* net, int bits) { return address.isInSubnet(QHostAddress(net), bits); };
         // Private ranges, and the shared range carriers put behind their NAT.

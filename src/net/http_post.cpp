@@ -8,7 +8,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -23,7 +22,8 @@ std::optional<QUrl> LeagueUrl(std::string_view text) {
     if (!spelled.contains(QStringLiteral("://"))) spelled.prepend(QStringLiteral("https://"));
     const QUrl url(spelled, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
         return std::nullopt;
     return url;
 }
@@ -101,8 +101,10 @@ bool HttpTransfer::Post(const QUrl& url, const QByteArray& body, QByteArray& rep
         silence.start();
         socket->write(request);
     };
-    if (secure) QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop, send);
-    else QObject::connect(socket.get(), &QTcpSocket::connected, &loop, send);
+    if (secure)
+        QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop, send);
+    else
+        QObject::connect(socket.get(), &QTcpSocket::connected, &loop, send);
     QObject::connect(socket.get(), &QTcpSocket::bytesWritten, &loop, [&] { silence.start(); });
     QObject::connect(socket.get(), &QTcpSocket::readyRead, &loop, takeAvailable);
     QObject::connect(socket.get(), &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
@@ -117,8 +119,10 @@ bool HttpTransfer::Post(const QUrl& url, const QByteArray& body, QByteArray& rep
     silence.start();
     deadline.start(limits.deadline);
     const quint16 port = static_cast<quint16>(url.port(secure ? 443 : 80));
-    if (secure) static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), port);
-    else socket->connectToHost(url.host(), port);
+    if (secure)
+        static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), port);
+    else
+        socket->connectToHost(url.host(), port);
     if (!ended) loop.exec();
     // At once, whatever the server still sends.
     socket->abort();
@@ -126,8 +130,8 @@ bool HttpTransfer::Post(const QUrl& url, const QByteArray& body, QByteArray& rep
     request.fill('\0');  // it may have carried a password
 
     std::string& received = reader.Body();
-    const bool ok = reader.Current() == HttpReplyReader::State::Done && reader.Status() != 401 &&
-                    !(cancel && cancel->Cancelled());
+    const bool ok =
+        reader.Current() == HttpReplyReader::State::Done && reader.Status() != 401 && !(cancel && cancel->Cancelled());
     if (ok) reply = QByteArray(received.data(), static_cast<qsizetype>(received.size()));
     std::fill(received.begin(), received.end(), '\0');
     return ok;
@@ -179,7 +183,8 @@ bool HttpPost(std::string_view url, std::string_view data, std::string& reply, c
     QByteArray body(data.data(), static_cast<qsizetype>(data.size()));
     QByteArray received;
     bool ok = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] { ok = HttpTransfer::Post(*target, body, received, limits, cancel); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { ok = HttpTransfer::Post(*target, body, received, limits, cancel); }));
     worker->start();
     worker->wait();
     if (ok) reply.assign(received.constData(), static_cast<size_t>(received.size()));

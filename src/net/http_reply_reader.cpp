@@ -18,8 +18,7 @@ std::string_view Trimmed(std::string_view text) {
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -119,9 +118,8 @@ void HttpReplyReader::Line(std::string_view line) {
 void HttpReplyReader::StatusLine(std::string_view line) {
     // "HTTP/1.1 200 OK"
     uint64_t status = 0;
-    if (line.substr(0, 5) != "HTTP/" || line.size() < 12 || line[8] != ' ' ||
-        (line.size() > 12 && line[12] != ' ') || !ParseNumber(line.substr(9, 3), 10, 3, status) ||
-        status < 100)
+    if (line.substr(0, 5) != "HTTP/" || line.size() < 12 || line[8] != ' ' || (line.size() > 12 && line[12] != ' ') ||
+        !ParseNumber(line.substr(9, 3), 10, 3, status) || status < 100)
         return Fail();
     status_ = static_cast<int>(status);
     part_ = Part::Headers;
@@ -132,16 +130,15 @@ void HttpReplyReader::StatusLine(std::string_view line) {
 
 void HttpReplyReader::Header(std::string_view line) {
     const size_t colon = line.find(':');
-    if (line.front() == ' ' || line.front() == '\t')
-        return;  // an old-style folded value: none that matters here
+    if (line.front() == ' ' || line.front() == '\t') return;  // an old-style folded value: none that matters here
     if (colon == std::string_view::npos || colon == 0) return Fail();
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = Trimmed(line.substr(colon + 1));
     if (SameLetters(name, "Transfer-Encoding")) {
         // Only a last coding of "chunked" frames the body; any other ends it with the close.
         const size_t comma = value.rfind(',');
-        const bool chunked = SameLetters(
-            Trimmed(comma == std::string_view::npos ? value : value.substr(comma + 1)), "chunked");
+        const bool chunked =
+            SameLetters(Trimmed(comma == std::string_view::npos ? value : value.substr(comma + 1)), "chunked");
         framing_ = chunked ? Framing::Chunked : Framing::Close;
         lengthSeen_ = false;
     } else if (SameLetters(name, "Content-Length")) {

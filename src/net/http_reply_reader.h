@@ -30,16 +30,7 @@ public:
     std::string& Body() { return body_; }
 
 private:
-    enum class Part {
-        StatusLine,
-        Headers,
-        LengthBody,
-        ChunkSize,
-        ChunkData,
-        ChunkDataEnd,
-        Trailers,
-        CloseBody
-    };
+    enum class Part { StatusLine, Headers, LengthBody, ChunkSize, ChunkData, ChunkDataEnd, Trailers, CloseBody };
     enum class Framing { Length, Chunked, Close };
 
     // Each returns how many bytes it used; zero means it waits for more.

@@ -1,7 +1,6 @@
 #include "net/in_process_network.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 
 namespace mv {
@@ -21,7 +20,7 @@ struct InProcessNetwork::Side {
     bool handing = false;
     std::weak_ptr<Side> other;
     std::deque<Piece> inbox;
-    size_t unsent = 0;  // sent from this end, not yet taken by the other
+    size_t unsent = 0;    // sent from this end, not yet taken by the other
     uint64_t pieces = 0;  // sent from this end in all
     InProcessNetwork* network = nullptr;
 };
@@ -80,7 +79,8 @@ void HandOver(const std::shared_ptr<Side>& side) {
     side->handing = false;
 }
 
-void ForgetInbox(Side& side, const std::function<bool(const Side::Piece&)>& which = [](const Side::Piece&) { return true; }) {
+void ForgetInbox(
+    Side& side, const std::function<bool(const Side::Piece&)>& which = [](const Side::Piece&) { return true; }) {
     std::deque<Side::Piece> kept;
     for (Side::Piece& piece : side.inbox)
         if (which(piece))
@@ -114,15 +114,16 @@ public:
         if (!side_->open) return;
         side_->unsent += bytes.size();
         network_.CountHeld(static_cast<ptrdiff_t>(bytes.size()));
-        network_.Post([&network = network_, to = side_->other, piece = Side::Piece{bytes, side_, side_->pieces++}]() mutable {
-            const auto side = to.lock();
-            if (!side || !side->open) {
-                Taken(network, piece);
-                return;
-            }
-            side->inbox.push_back(std::move(piece));
-            HandOver(side);
-        });
+        network_.Post(
+            [&network = network_, to = side_->other, piece = Side::Piece{bytes, side_, side_->pieces++}]() mutable {
+                const auto side = to.lock();
+                if (!side || !side->open) {
+                    Taken(network, piece);
+                    return;
+                }
+                side->inbox.push_back(std::move(piece));
+                HandOver(side);
+            });
     }
 
     size_t UnsentBytes() const override { return side_->unsent; }

@@ -4,7 +4,6 @@
 // it was sent, by DeliverAll (or by the event loop when nobody calls it), so a
 // test decides exactly when the peers hear each other.
 #include <QObject>
-
 #include <deque>
 #include <functional>
 #include <map>
@@ -69,6 +68,5 @@ private:
     size_t heldBytes_ = 0;
     size_t peakHeldBytes_ = 0;
 };
-
 
 }  // namespace mv

@@ -19,11 +19,11 @@ namespace {
 
 struct Announcements {
     std::mutex mutex;
-    std::condition_variable sent;  // one more has gone out, or the thread has ended
+    std::condition_variable sent;                           // one more has gone out, or the thread has ended
     std::deque<std::pair<std::string, std::string>> queue;  // url, text
-    bool announcing = false;  // a thread is sending them
+    bool announcing = false;                                // a thread is sending them
     uint64_t made = 0;
-    uint64_t sentCount = 0;      // answered, failed or dropped
+    uint64_t sentCount = 0;        // answered, failed or dropped
     std::vector<TGUID> goneGames;  // destroyed here: their updates would list them again
 };
 

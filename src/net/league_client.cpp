@@ -70,7 +70,8 @@ bool TBreakPlayerQuestions::CanBreakPlayer(std::string_view lowerCaseName) {
     return answer == "1";
 }
 
-void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry) {
+void ReportGameEnd(bool closedByServer, TLeagueRequest& request,
+                   const std::function<bool(const std::string&)>& askRetry) {
     if (!InternetGame || !ReportsGameEnd || closedByServer) return;
     const std::string text = GameEndRequest(mGos, StateCount, GameId);
     while (true) {

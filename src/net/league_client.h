@@ -65,6 +65,7 @@ private:
 // (ReportsGameEnd), unless its server closed it: reports the result until the league answers "ok", the player
 // answers No to the retry question (which says what went wrong: no league
 // reached, a wrong address, or a refusal) or the wait is given up.
-void ReportGameEnd(bool closedByServer, TLeagueRequest& request, const std::function<bool(const std::string&)>& askRetry);
+void ReportGameEnd(bool closedByServer, TLeagueRequest& request,
+                   const std::function<bool(const std::string&)>& askRetry);
 
 }  // namespace mv

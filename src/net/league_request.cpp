@@ -1,7 +1,6 @@
 #include "net/league_request.h"
 
 #include <QEventLoop>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -96,7 +95,8 @@ TLeagueReply AskInTurn(const std::string& url, const std::string& text, HttpCanc
                        uint64_t after, std::chrono::steady_clock::time_point deadline) {
     if (order == LeagueOrder::AfterAnnouncements && !WaitForAnnouncementsSent(after, deadline, cancel)) return {};
     HttpLimits limits = LeagueHttpLimits();
-    limits.deadline = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    limits.deadline =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (limits.deadline <= std::chrono::milliseconds::zero()) return {};
     return AskLeague(url, text, &cancel, limits);
 }
@@ -118,8 +118,8 @@ bool TLeagueRequest::Start(std::string url, std::string text, Done done, LeagueO
         std::lock_guard lock(pending->mutex);
         // Posted to the receiver: a request object destroyed meanwhile takes the call with it.
         if (pending->receiver)
-            QMetaObject::invokeMethod(pending->receiver, [this, pending, reply] { Finish(pending, reply); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                pending->receiver, [this, pending, reply] { Finish(pending, reply); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -134,10 +134,13 @@ void TLeagueRequest::Finish(const std::shared_ptr<Pending>& pending, const TLeag
 std::optional<std::string> TLeagueRequest::Ask(std::string url, std::string text, LeagueOrder order) {
     std::optional<std::string> answer;
     QEventLoop loop;
-    if (!Start(std::move(url), std::move(text), [&](const std::string& reply) {
-            answer = reply;
-            loop.quit();
-        }, order))
+    if (!Start(
+            std::move(url), std::move(text),
+            [&](const std::string& reply) {
+                answer = reply;
+                loop.quit();
+            },
+            order))
         return std::nullopt;
     waitLoop_ = &loop;
     loop.exec();

@@ -5,7 +5,6 @@
 // aborted behind it). One request at a time per object: a second press of
 // the same button finds it busy and is ignored.
 #include <QObject>
-
 #include <chrono>
 #include <functional>
 #include <memory>

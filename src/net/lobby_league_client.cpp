@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-
 #include <memory>
 
 #include "engine/game_data.h"
@@ -78,9 +77,7 @@ void TLobbyLeagueClient::GameEnded(const std::function<bool(const std::string&)>
 
 std::function<bool(const std::string&)> TLobbyLeagueClient::DropQuestions() {
     auto questions = std::make_shared<TBreakPlayerQuestions>(request_);
-    return [questions](const std::string& lowerCaseName) {
-        return questions->CanBreakPlayer(lowerCaseName);
-    };
+    return [questions](const std::string& lowerCaseName) { return questions->CanBreakPlayer(lowerCaseName); };
 }
 
 }  // namespace mv

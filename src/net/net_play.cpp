@@ -1,16 +1,15 @@
 #include "net/net_play.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "net/player_names.h"
-#include "support/text/win1251.h"
-#include "support/text/format.h"
-#include "support/text/language_file.h"
 #include "support/little_endian.h"
 #include "support/silent_abort.h"
+#include "support/text/format.h"
+#include "support/text/language_file.h"
+#include "support/text/win1251.h"
 
 namespace mv {
 namespace {
@@ -45,11 +44,13 @@ std::string WindowsErrorText(int32_t code) {
 
 std::string JoinFailureText(const std::string& sessionName, std::optional<RefuseReason> reason) {
     if (reason == RefuseReason::BadVersion)
-        return Format(GetText(6119, "Игра «%s» создана другой версией Марволта: не совпадает версия сетевого протокола."),
-                      {sessionName});
+        return Format(
+            GetText(6119, "Игра «%s» создана другой версией Марволта: не совпадает версия сетевого протокола."),
+            {sessionName});
     if (reason == RefuseReason::Busy)
-        return Format(GetText(6120, "Компьютер игры «%s» сейчас занят другими входящими игроками. Попробуйте чуть позже."),
-                      {sessionName});
+        return Format(
+            GetText(6120, "Компьютер игры «%s» сейчас занят другими входящими игроками. Попробуйте чуть позже."),
+            {sessionName});
     return Format(GetText(6118, "Не удалось войти в игру «%s»."), {sessionName});
 }
 
@@ -207,8 +208,7 @@ void TCustomNetPlay::OpenDirect(bool newSession, const std::string& playerName, 
         if (newSession) {
             DPlay->OpenCreate(guid_, sessionName, maxPlayers);
         } else {
-            const int index =
-                FindByName(Sessions(), sessionName, [](const std::string& n) { return n; });
+            const int index = FindByName(Sessions(), sessionName, [](const std::string& n) { return n; });
             if (index < 0) throw ENetPlayError(Format(GetText(6117, "Игра «%s» не найдена."), {sessionName}));
             DPlay->OpenJoin(guid_, sessions_[static_cast<size_t>(index)]);
         }
@@ -241,9 +241,11 @@ void TCustomNetPlay::OpenWithPlayer(const std::string& playerName) {
         if (e.reason == RefuseReason::NameTaken)
             throw ENetPlayError(GetText(3125, "Игрок с таким именем в игре уже есть.|Смените имя пожалуйста."));
         if (e.reason == RefuseReason::NameRefused && nameRule_ == PlayerNameRule::League)
-            throw ENetPlayError(GetText(3191, "Имя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
+            throw ENetPlayError(GetText(
+                3191, "Имя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ]."));
         if (e.reason == RefuseReason::NameRefused)
-            throw ENetPlayError(GetText(3190, "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов."));
+            throw ENetPlayError(
+                GetText(3190, "Имя игрока: от 1 до 13 русских или латинских знаков, без служебных символов."));
         throw ENetPlayError(JoinFailureText(sessionName_, e.reason));
     } catch (const std::exception& e) {
         Warn(e.what());
@@ -355,7 +357,7 @@ void TCustomNetPlay::ReceiveMessages() {
                 case SessionNotice::Kind::Message: {
                     if (notice.data.size() < 4) break;  // too short to be a block of any kind
                     const int index = players_.IndexOfID(notice.player);
-                    if (index < 0) break;                // its sender has left meanwhile
+                    if (index < 0) break;  // its sender has left meanwhile
                     DoMessage(&players_.GetItem(index), notice.data.data(), static_cast<int32_t>(notice.data.size()));
                     break;
                 }

@@ -6,7 +6,6 @@
 // as an event. Arrivals are taken in by a drain posted to the event loop, so
 // a handler may close the session or send at any time.
 #include <QObject>
-
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -51,9 +51,10 @@ SecretHash HashSecret(const Secret& secret) {
 }
 
 PeerSession::PeerSession(ISessionTransport& transport)
-    : transport_(transport), timings_(transport.Timings()), limits_(transport.Limits()), warn_([](const std::string& text) {
-          qWarning("%s", text.c_str());
-      }) {
+    : transport_(transport),
+      timings_(transport.Timings()),
+      limits_(transport.Limits()),
+      warn_([](const std::string& text) { qWarning("%s", text.c_str()); }) {
     clock_.start();
     secret_ = ProgramSecret();
     QObject::connect(&tick_, &QTimer::timeout, &context_, [this] { OnTick(); });
@@ -124,13 +125,13 @@ PeerSession::CreatedPlayer PeerSession::CreatePlayer(const std::string& name) {
         return {localId_, {}};
     }
     Peer* host = FindPeer(upstream_);
-    if (role_ != Role::Client || !host || host->state != LinkState::Attached)
-        throw ESessionFailure("not in a session");
+    if (role_ != Role::Client || !host || host->state != LinkState::Attached) throw ESessionFailure("not in a session");
     // The place this peer takes links in, should it have to become the host.
     listener_ = transport_.Listen(host->link->LocalHost(), false);
     if (listener_) listener_->SetOnAccept([this](std::unique_ptr<ILink> link) { OnAccept(std::move(link)); });
     host->state = LinkState::AwaitPlayer;
-    SendTo(upstream_, EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, listener_ ? listener_->Port() : uint16_t{0}}));
+    SendTo(upstream_,
+           EncodeCreatePlayer(CreatePlayerBody{self.name, secret_, listener_ ? listener_->Port() : uint16_t{0}}));
     const bool answered = transport_.WaitUntil([this] { return failure_ || localId_ != 0; }, timings_.connectMs);
     if (refusal_) throw ESessionRefused(*refusal_);
     if (failure_) throw ESessionFailure(*failure_);
@@ -208,8 +209,7 @@ uint64_t PeerSession::AddPeer(std::unique_ptr<ILink> link, LinkState state) {
     // Checked often enough for the shortest limit to be kept closely.
     int tickMs = 0;
     for (int limit : {timings_.keepAliveMs, timings_.idleDropMs, timings_.handshakeMs, timings_.createPlayerMs,
-                      timings_.joinQueueMs, timings_.partialFrameMs,
-                      timings_.successorMs, timings_.floodDropMs})
+                      timings_.joinQueueMs, timings_.partialFrameMs, timings_.successorMs, timings_.floodDropMs})
         if (limit > 0) tickMs = tickMs == 0 ? limit : std::min(tickMs, limit);
     if (!tick_.isActive() && tickMs > 0) tick_.start(std::clamp(tickMs / 4, 1, 1000));
     return serial;
@@ -370,7 +370,8 @@ bool PeerSession::FrameOverdue(const Peer& peer, int64_t now) const {
     if (timings_.partialFrameMs <= 0 || peer.frameSince == 0) return false;
     const size_t bytes = std::max(peer.reader.ArrivingFrameBytes(), peer.reader.Buffered());
     const int64_t allowedMs =
-        timings_.partialFrameMs + static_cast<int64_t>(bytes * 1000 / std::max<size_t>(1, limits_.slowestFrameBytesPerSecond));
+        timings_.partialFrameMs +
+        static_cast<int64_t>(bytes * 1000 / std::max<size_t>(1, limits_.slowestFrameBytesPerSecond));
     return now - peer.frameSince > allowedMs;
 }
 
@@ -408,7 +409,8 @@ void PeerSession::OnTick() {
         ReleaseSenders();
         DropFlooders(now);
     }
-    if (rejoining_ && successorDeadline_ != 0 && now > successorDeadline_) GiveUpOnSuccessor("did not take this player back in time");
+    if (rejoining_ && successorDeadline_ != 0 && now > successorDeadline_)
+        GiveUpOnSuccessor("did not take this player back in time");
     if (role_ == Role::Host && rejoinDeadline_ != 0 && now >= rejoinDeadline_) {
         rejoinDeadline_ = 0;
         std::vector<uint32_t> missing;
@@ -498,8 +500,8 @@ void PeerSession::ClientFrame(uint64_t serial, Peer& peer, const Frame& frame) {
             DecodeEmpty(frame.body);
             if (rejoining_ && serial == upstream_ && !peer.greeted) {
                 peer.greeted = true;
-                SendTo(serial, EncodeRejoin(RejoinBody{kSessionProtocolVersion, application_, instance_, localId_, secret_,
-                                                       listener_ ? listener_->Port() : uint16_t{0}}));
+                SendTo(serial, EncodeRejoin(RejoinBody{kSessionProtocolVersion, application_, instance_, localId_,
+                                                       secret_, listener_ ? listener_->Port() : uint16_t{0}}));
             }
             return;
         default:
@@ -519,7 +521,8 @@ void PeerSession::TakeAccept(const AcceptBody& accept, bool rejoin) {
     Peer* peer = FindPeer(upstream_);
     const size_t limit = accept.maxPlayers != 0 ? std::min(accept.maxPlayers, kMaxSessionPlayers) : kMaxSessionPlayers;
     // A joiner still needs a place; a player coming back holds its own.
-    if (accept.players.size() + (rejoin ? 0 : 1) > limit) throw EWireFormatError("more players than the session allows");
+    if (accept.players.size() + (rejoin ? 0 : 1) > limit)
+        throw EWireFormatError("more players than the session allows");
     std::map<uint32_t, Member> named;
     for (const PlayerRecord& p : accept.players) {
         CheckName(p.name, named);
@@ -591,7 +594,7 @@ std::vector<uint32_t> PeerSession::Successors(uint32_t leaving) const {
         const PlayerRecord& record = it->second.record;
         // The one who created the session found it nowhere: it lists all.
         const bool reachable = record.contactPort != 0 && (it->first == localId_ || sessionHost_.empty() ||
-                                                          WithinScope(sessionHost_, record.contactHost));
+                                                           WithinScope(sessionHost_, record.contactHost));
         if (it->first != leaving && reachable) ids.push_back(it->first);
     }
     return ids;

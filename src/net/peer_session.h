@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -288,9 +287,9 @@ private:
     int64_t rejoinDeadline_ = 0;
     std::vector<uint32_t> successors_;  // still to try, in order
     int64_t successorDeadline_ = 0;
-    int successorsTried_ = 0;     // links opened to successors since the host went
-    std::string sessionHost_;     // where this player reached the session: successors lie no further in
-    bool tookOver_ = false;       // hosts the session since its host went
+    int successorsTried_ = 0;       // links opened to successors since the host went
+    std::string sessionHost_;       // where this player reached the session: successors lie no further in
+    bool tookOver_ = false;         // hosts the session since its host went
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
     int64_t lastTick_ = 0;
     // Host: addresses whose joiners gave their place up without making a
@@ -309,7 +308,7 @@ private:
     std::deque<SessionNotice> notices_;
     std::vector<std::unique_ptr<Peer>> retired_;
     std::vector<std::unique_ptr<ILink>> retiredLinks_;
-    std::optional<std::string> failure_;  // a blocking step's refusal
+    std::optional<std::string> failure_;   // a blocking step's refusal
     std::optional<RefuseReason> refusal_;  // ... when the session said why
     std::vector<PlayerRecord> othersAtCreation_;
 

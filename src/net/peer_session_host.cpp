@@ -1,7 +1,6 @@
 // The host's side of a session: joiners taken in, players made, messages
 // relayed, and taking over when the old host has gone.
 #include "net/peer_session.h"
-
 #include "net/player_names.h"
 #include "support/text/win1251.h"
 
@@ -165,16 +164,17 @@ void PeerSession::LetIn(uint64_t serial, Peer& peer) {
 void PeerSession::CountUnusedPlace(const std::string& address) {
     // Kept for a bounded number of addresses: the oldest is forgotten first.
     if (unusedPlaces_.size() >= 4096 && !unusedPlaces_.count(address))
-        unusedPlaces_.erase(std::min_element(unusedPlaces_.begin(), unusedPlaces_.end(), [](const auto& a, const auto& b) {
-            return a.second.last < b.second.last;
-        }));
+        unusedPlaces_.erase(
+            std::min_element(unusedPlaces_.begin(), unusedPlaces_.end(),
+                             [](const auto& a, const auto& b) { return a.second.last < b.second.last; }));
     UnusedPlaces& unused = unusedPlaces_[address];
     ++unused.count;
     unused.last = Now();
 }
 
 bool PeerSession::JoinOverdue(const Peer& peer, int64_t now) const {
-    if (peer.state == LinkState::Queued) return timings_.joinQueueMs > 0 && now - peer.stateSince > timings_.joinQueueMs;
+    if (peer.state == LinkState::Queued)
+        return timings_.joinQueueMs > 0 && now - peer.stateSince > timings_.joinQueueMs;
     if (peer.state != LinkState::Attached || role_ != Role::Host || timings_.createPlayerMs <= 0) return false;
     const int64_t allowedMs =
         timings_.createPlayerMs +

@@ -107,8 +107,7 @@ uint32_t PeerSession::MostWaitingAt(Peer& receiver, const std::set<uint32_t>& pa
     uint32_t sender = 0;
     size_t most = 0;
     for (const auto& [player, bytes] : receiver.waitingFrom)
-        if (const Peer* link = LinkOf(player);
-            bytes > most && passed.count(player) == 0 && !(link && link->flooded)) {
+        if (const Peer* link = LinkOf(player); bytes > most && passed.count(player) == 0 && !(link && link->flooded)) {
             most = bytes;
             sender = player;
         }

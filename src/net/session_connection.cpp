@@ -29,7 +29,8 @@ SessionSearch SessionConnection::SearchSessions(const TGUID& application) {
         }
     }
     search.sessions = transport_->EnumSessions(application);
-    if (search.sessions.empty()) search.miss = search.asked ? SearchMiss::NoSessionAtHost : SearchMiss::NothingOnNetwork;
+    if (search.sessions.empty())
+        search.miss = search.asked ? SearchMiss::NoSessionAtHost : SearchMiss::NothingOnNetwork;
     return search;
 }
 
@@ -54,7 +55,8 @@ TypedAddress ParseTypedAddress(const std::string& text) {
         typed.host = text;  // no port, or a bare IPv6 address
     }
     if (!port.empty()) {
-        const bool digits = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
         const int value = digits ? std::stoi(port) : 0;
         typed.portValid = value >= 1 && value <= 65535;
         typed.port = typed.portValid ? static_cast<uint16_t>(value) : 0;

@@ -2,15 +2,14 @@
 // The ways of playing over a network that the game offers (providers), and the
 // object one of them gives: a transport with, once opened, one session on it.
 // The connection wizard makes such an object too and hands it to the component.
+#include <QHostAddress>
+#include <QList>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QHostAddress>
-#include <QList>
-#include <QString>
 
 #include "net/peer_session.h"
 #include "net/session_transport.h"
@@ -56,11 +55,11 @@ std::vector<NetPlayProvider> SystemProviders();
 
 // Why a search found no session, so the player can be told what to check.
 enum class SearchMiss {
-    None,             // sessions were found
-    NothingOnNetwork, // nothing answered the search of the local network
-    HostNotFound,     // the named host's name has no address
-    HostSilent,       // nothing at the named host's address answered
-    NoSessionAtHost,  // the named host answered, but holds no session
+    None,              // sessions were found
+    NothingOnNetwork,  // nothing answered the search of the local network
+    HostNotFound,      // the named host's name has no address
+    HostSilent,        // nothing at the named host's address answered
+    NoSessionAtHost,   // the named host answered, but holds no session
 };
 
 struct SessionSearch {

@@ -83,12 +83,12 @@ public:
 
 // Times of the session protocol, in milliseconds; 0 turns a check off.
 struct SessionTimings {
-    int connectMs = 10000;      // a join or rejoin answered
-    int keepAliveMs = 5000;     // a quiet link sends a ping this often
+    int connectMs = 10000;   // a join or rejoin answered
+    int keepAliveMs = 5000;  // a quiet link sends a ping this often
     // A link that brought nothing for this long is dropped; so is a player who
     // took nothing of what waited for him.
     int idleDropMs = 30000;
-    int handshakeMs = 10000;    // a link without a player after this long is dropped
+    int handshakeMs = 10000;  // a link without a player after this long is dropped
     // A joiner let in must make its player this soon after (plus the time its
     // Accept takes at SessionLimits::slowestFrameBytesPerSecond), or it gives
     // its place up; an honest joiner does so at once.
@@ -99,7 +99,7 @@ struct SessionTimings {
     // A frame that has begun must be complete after this long plus its size
     // at SessionLimits::slowestFrameBytesPerSecond.
     int partialFrameMs = 15000;
-    int successorMs = 3000;     // a successor that has not taken a player back by then is passed over
+    int successorMs = 3000;  // a successor that has not taken a player back by then is passed over
     // A player held back (see SessionLimits::relayHoldBytes) whose relayed
     // messages have not all been taken this long after, by a player who has
     // read since, is dropped as a flood.
@@ -125,7 +125,7 @@ struct SessionLimits {
     // joining counts this many at most.
     size_t handshakingLinks = 32;
     size_t handshakingLinksPerAddress = 4;
-    int framesPerTurn = 256;                        // handled from one link before the others get a turn
+    int framesPerTurn = 256;  // handled from one link before the others get a turn
 };
 
 class ISessionTransport {

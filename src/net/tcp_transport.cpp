@@ -1,5 +1,7 @@
 #include "net/tcp_transport.h"
 
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -10,9 +12,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
-
-#include <sys/socket.h>
-
 #include <deque>
 #include <map>
 #include <optional>
@@ -28,8 +27,8 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 // What the link hands the socket ahead of the network; the rest waits in the
 // link in whole pieces, which can still be thrown away.
 constexpr qint64 kWriteAhead = 256 * 1024;
-constexpr int kCloseGraceMs = 5000;   // a closing link's peer gets this long to take the rest and close
-constexpr int kLateAnswersMs = 100;   // other sessions of an asked host answer right after the first
+constexpr int kCloseGraceMs = 5000;  // a closing link's peer gets this long to take the rest and close
+constexpr int kLateAnswersMs = 100;  // other sessions of an asked host answer right after the first
 // The system's resolver may keep a player waiting far longer than he waits: a
 // name it has not found by then counts as unknown.
 constexpr int kLookUpMs = 3000;
@@ -48,7 +47,8 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
 QList<QHostAddress> LookUpHost(const QString& name) {
     std::optional<QList<QHostAddress>> found;
     QObject receiver;  // no answer reaches this lookup once it is over
-    const int id = QHostInfo::lookupHost(name, &receiver, [&found](const QHostInfo& info) { found = info.addresses(); });
+    const int id =
+        QHostInfo::lookupHost(name, &receiver, [&found](const QHostInfo& info) { found = info.addresses(); });
     if (ProcessEventsUntil([&] { return found.has_value(); }, kLookUpMs)) return *found;
     QHostInfo::abortHostLookup(id);
     return {};
@@ -75,10 +75,11 @@ public:
             if (events_.sent) events_.sent();
         });
         QObject::connect(socket_, &QTcpSocket::disconnected, &context_, [this] { Ended("closed by the peer"); });
-        QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_, [this](QAbstractSocket::SocketError error) {
-            refused_ = refused_ || error == QAbstractSocket::ConnectionRefusedError;
-            Ended(socket_ ? socket_->errorString().toStdString() : std::string());
-        });
+        QObject::connect(socket_, &QAbstractSocket::errorOccurred, &context_,
+                         [this](QAbstractSocket::SocketError error) {
+                             refused_ = refused_ || error == QAbstractSocket::ConnectionRefusedError;
+                             Ended(socket_ ? socket_->errorString().toStdString() : std::string());
+                         });
     }
     ~TcpLink() override { Close(); }
 
@@ -230,8 +231,8 @@ private:
             const QNetworkDatagram datagram = socket_.receiveDatagram(kDiscoveryQueryBytes + 1);
             const QByteArray data = datagram.data();
             try {
-                const DiscoveryQuery query =
-                    DecodeDiscoveryQuery(reinterpret_cast<const uint8_t*>(data.data()), static_cast<size_t>(data.size()));
+                const DiscoveryQuery query = DecodeDiscoveryQuery(reinterpret_cast<const uint8_t*>(data.data()),
+                                                                  static_cast<size_t>(data.size()));
                 const SessionAdvert advert = describe_();
                 if (!(query.application == TGUID{}) && !(query.application == advert.application)) continue;
                 const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{query.nonce, advert});
@@ -260,8 +261,7 @@ QHostAddress TcpTransport::NamedHostAddress() const {
     const QString name = QString::fromStdString(hostName_);
     QHostAddress address(name);
     if (address.isNull()) {
-        const QList<QHostAddress> found =
-            options_.lookUpHost ? options_.lookUpHost(name) : LookUpHost(name);
+        const QList<QHostAddress> found = options_.lookUpHost ? options_.lookUpHost(name) : LookUpHost(name);
         for (const QHostAddress& candidate : found)
             if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
                 address = candidate;
@@ -285,7 +285,8 @@ std::optional<Contact> TcpTransport::NamedHost() const {
 std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {
     const QHostAddress target = QueryTarget();
     QUdpSocket socket;
-    if (!socket.bind(target.isLoopback() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4), 0))
+    if (!socket.bind(target.isLoopback() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::AnyIPv4),
+                     0))
         throw std::runtime_error("no socket to ask for sessions");
     const DiscoveryQuery query{application, QRandomGenerator::global()->generate()};
     const auto datagram = EncodeDiscoveryQuery(query);
@@ -300,8 +301,8 @@ std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {
             const QNetworkDatagram answer = socket.receiveDatagram(kDiscoveryQueryBytes);
             const QByteArray data = answer.data();
             try {
-                const DiscoveryAnswer a =
-                    DecodeDiscoveryAnswer(reinterpret_cast<const uint8_t*>(data.data()), static_cast<size_t>(data.size()));
+                const DiscoveryAnswer a = DecodeDiscoveryAnswer(reinterpret_cast<const uint8_t*>(data.data()),
+                                                                static_cast<size_t>(data.size()));
                 if (a.nonce != query.nonce) continue;
                 if (!(application == TGUID{}) && !(a.session.application == application)) continue;
                 bool known = false;

@@ -233,7 +233,8 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
     // A successor gone before serving takes no year with him: the server who
     // named him holds it and hands it on.
     const bool yearHeldElsewhere = NamedServerLeavesBeforeServing(id);
-    if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning && !yearHeldElsewhere) {
+    if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning &&
+        !yearHeldElsewhere) {
         GameStopFlag = kClosedByServer;
         ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
         // The server keeps the year's autosave: the game is not lost with its process.

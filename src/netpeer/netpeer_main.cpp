@@ -15,14 +15,13 @@
 #include <QHostAddress>
 #include <QTimer>
 #include <QUdpSocket>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <exception>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <thread>
@@ -112,7 +111,7 @@ class PeerWindows : public IProtocolWindows {
 public:
     PeerWindows(ILobbyLeague& league, const NetPeerOptions& options) : league_(league), options_(options) {}
 
-    std::set<std::string> done;  // players that have said they are done
+    std::set<std::string> done;      // players that have said they are done
     std::vector<std::string> lines;  // every chat text, as it came
 
     void ShowChatMessage(const std::string& name, const std::string& text, uint32_t) override {
@@ -223,9 +222,10 @@ public:
             if (!Rejoin()) return 3;
         }
         int retries = options_.reportRetries;
-        if (options_.leaveInReport) league_.Waits().OnWaiting = [this](bool waiting) {
-            if (waiting) QTimer::singleShot(0, [this] { LeaveDuringTheReport(); });
-        };
+        if (options_.leaveInReport)
+            league_.Waits().OnWaiting = [this](bool waiting) {
+                if (waiting) QTimer::singleShot(0, [this] { LeaveDuringTheReport(); });
+            };
         league_.GameEnded([&](const std::string&) { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
@@ -311,7 +311,8 @@ private:
         std::string target;
         if (!std::getline(std::cin, target) || target.rfind(':') == std::string::npos) return false;
         const int port = std::atoi(target.substr(target.rfind(':') + 1).c_str());
-        net_.TCPIPSetting = TNetPlayTCPIPSetting{true, target.substr(0, target.rfind(':')), static_cast<uint16_t>(port)};
+        net_.TCPIPSetting =
+            TNetPlayTCPIPSetting{true, target.substr(0, target.rfind(':')), static_cast<uint16_t>(port)};
         return OpenSession();
     }
 

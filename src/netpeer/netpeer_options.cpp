@@ -126,8 +126,7 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
         values.erase("--hostile");
     }
     if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false) ||
-        !take("--stall-at", 1, 120, o.stallAt, false) ||
-        !take("--crash-named-at", 1, 120, o.crashNamedAt, false) ||
+        !take("--stall-at", 1, 120, o.stallAt, false) || !take("--crash-named-at", 1, 120, o.crashNamedAt, false) ||
         !take("--report-retries", 0, 100, o.reportRetries, false) || !TakeLeague(values, o, error))
         return std::nullopt;
     int leaveInReport = 0, slowEnd = 0;

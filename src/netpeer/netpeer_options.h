@@ -29,13 +29,13 @@ struct NetPeerOptions {
     std::string name = "host";
     int states = 0, mapSize = 0, players = 0, years = 0;
     uint32_t seed = 0;
-    int leaveAt = 0;  // the year whose move this peer leaves the game in
-    int closeAt = 0;  // the server closes the game for everybody instead
-    int crashAt = 0;  // the process ends at once, as if it had crashed
-    int stallAt = 0;  // the process stands still for a while in its own move, as if stopped
+    int leaveAt = 0;       // the year whose move this peer leaves the game in
+    int closeAt = 0;       // the server closes the game for everybody instead
+    int crashAt = 0;       // the process ends at once, as if it had crashed
+    int stallAt = 0;       // the process stands still for a while in its own move, as if stopped
     int crashNamedAt = 0;  // it ends so, named the server in this year, before it sends anything as one
-    int fallAt = 0;   // the server's own state is conquered while this year is computed
-    std::string resume;  // a saved network game the host goes on with, its players found by name
+    int fallAt = 0;        // the server's own state is conquered while this year is computed
+    std::string resume;    // a saved network game the host goes on with, its players found by name
     // A joiner starts its game only once the server's first state and end of
     // move are in, as a slow client's lobby would.
     bool lateStart = false;

@@ -85,9 +85,7 @@ void PutCommanders(TMarvoltArray& all, int s, const TStateCommanders& commanders
 
 }  // namespace
 
-std::string BattleListForBlock() {
-    return Utf8ToWin1251(BattleList).substr(0, kBattleListPart1 + kBattleListPart2);
-}
+std::string BattleListForBlock() { return Utf8ToWin1251(BattleList).substr(0, kBattleListPart1 + kBattleListPart2); }
 
 TMapBlock CaptureMap(uint32_t kind) {
     TMapBlock block;

@@ -171,8 +171,8 @@ void TLobbyCore::SetTurnDelay(int minutes) {
 void TLobbyCore::SetReady(bool on) {
     if (on == readyOn_) return;
     if (on && resume_ && !resume_->Match().missing.empty()) {
-        startWithoutMissing_ = view_.Confirm(
-            Format(GetText(7065, "Нет игроков: %s. Начать без них? Их страны поведет компьютер."), {resume_->MissingNames()}));
+        startWithoutMissing_ = view_.Confirm(Format(
+            GetText(7065, "Нет игроков: %s. Начать без них? Их страны поведет компьютер."), {resume_->MissingNames()}));
         if (!startWithoutMissing_) {
             view_.ReadySwitchChanged();  // the switch goes back off
             return;
@@ -269,9 +269,7 @@ void TLobbyCore::AfterGame() {
     for (LobbyEntry& entry : entries_) entry.ready = false;
     view_.PlayersChanged();
     // A player who left meanwhile is not asked to send the report again.
-    if (League)
-        League->GameEnded(
-            [this](const std::string& question) { return !left_ && view_.Confirm(question); });
+    if (League) League->GameEnded([this](const std::string& question) { return !left_ && view_.Confirm(question); });
     // Left meanwhile: the lobby stays closed and announces nothing more.
     if (left_) return;
     if (League) League->LobbyShown();
@@ -292,7 +290,8 @@ bool TLobbyCore::LoadGameClick() {
     const SeatMatch match = SeatResumedPlayers(seats, SessionPlayers(), LocalId());
     // The server plays too: without a living state of its own it could not go on.
     if (!match.localHasState) {
-        view_.ShowMessage(seats.listMessage + GetText(7020, "В сохраненной игре нет вашей страны: ее нельзя продолжить."));
+        view_.ShowMessage(seats.listMessage +
+                          GetText(7020, "В сохраненной игре нет вашей страны: ее нельзя продолжить."));
         return false;
     }
     // The move time the game was played with, on the server's page too.
@@ -301,9 +300,10 @@ bool TLobbyCore::LoadGameClick() {
         view_.ShowPage(true);
     }
     resume_.emplace(std::move(seats));
-    SendAllMessage(Format(GetText(7060, "Загружена сохраненная игра, год %d: ее игроки получают свои страны, входя в эту игру."),
-                          {int64_t{Year}}),
-                   kBlue);
+    SendAllMessage(
+        Format(GetText(7060, "Загружена сохраненная игра, год %d: ее игроки получают свои страны, входя в эту игру."),
+               {int64_t{Year}}),
+        kBlue);
     view_.MapChanged(true);
     SetReadyLook(true, ReadyLook::LightBlue);
     SendMap();
@@ -367,7 +367,8 @@ void TLobbyCore::Leave() {
 
 std::vector<LobbyEntry> TLobbyCore::DroppablePlayers() const {
     std::vector<LobbyEntry> droppable;
-    if (GameType != kNetServer || IniReadInteger(Language.get(), "Preferences", "BreakPlayers", 0) == 0) return droppable;
+    if (GameType != kNetServer || IniReadInteger(Language.get(), "Preferences", "BreakPlayers", 0) == 0)
+        return droppable;
     const std::vector<TPeerInfo> players = PeerLink().Players();
     const TPeerInfo* local = FindPeer(players, LocalId());
     // Without a league to ask, a league game's server drops nobody.
@@ -410,7 +411,8 @@ void TLobbyCore::ForgetEarlierStateBlocks() {
 }
 
 bool TLobbyCore::AllPlayersReady() {
-    return !entries_.empty() && std::all_of(entries_.begin(), entries_.end(), [](const LobbyEntry& e) { return e.ready; });
+    return !entries_.empty() &&
+           std::all_of(entries_.begin(), entries_.end(), [](const LobbyEntry& e) { return e.ready; });
 }
 
 void TLobbyCore::CheckAllPlayers() {

@@ -5,8 +5,8 @@
 // players. The lobby window shows it; a headless peer uses it alone. It is the
 // protocol's window side for the lobby's blocks and hands the rest (chat, the
 // waiting screen's parts) to its view.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -69,8 +69,8 @@ public:
 
 // The server's page.
 struct LobbySettings {
-    int stateCount = 20;    // 2..20
-    int turnDelay = 3;      // minutes, 0..10
+    int stateCount = 20;  // 2..20
+    int turnDelay = 3;    // minutes, 0..10
     bool notNeighbours = false;
     bool notCorner = false;
     bool checkMap = false;  // every territory with at least three neighbours

@@ -79,14 +79,27 @@ void CheckBlockLength(std::span<const uint8_t> block) {
         ExpectSize(in, fixedSize + std::size_t{in.U16(countAt)} * sizeof(TMesRec), what);
     };
     switch (BlockKind(block)) {
-        case dx_Connect_Msg: DecodeChat(block); break;
+        case dx_Connect_Msg:
+            DecodeChat(block);
+            break;
         case dx_Connect_SendMap:
-        case dx_Game_SendMapForWaiting: ExpectSize(in, L::Map::kSize, "map"); break;
-        case dx_Game_SendFull: withMessages(L::Full::kMessageCount, L::Full::kFixedSize, "full game state"); break;
-        case dx_Game_SendHalf: withMessages(L::Half::kMessageCount, L::Half::kFixedSize, "half game state"); break;
-        case dx_Game_SendClientInf: ExpectSize(in, L::Client::kSize, "client state"); break;
-        case dx_Game_SendInfoForWaiting: DecodeWaitingText(block); break;
-        default: ExpectSize(in, L::kSimpleSize, "simple block");
+        case dx_Game_SendMapForWaiting:
+            ExpectSize(in, L::Map::kSize, "map");
+            break;
+        case dx_Game_SendFull:
+            withMessages(L::Full::kMessageCount, L::Full::kFixedSize, "full game state");
+            break;
+        case dx_Game_SendHalf:
+            withMessages(L::Half::kMessageCount, L::Half::kFixedSize, "half game state");
+            break;
+        case dx_Game_SendClientInf:
+            ExpectSize(in, L::Client::kSize, "client state");
+            break;
+        case dx_Game_SendInfoForWaiting:
+            DecodeWaitingText(block);
+            break;
+        default:
+            ExpectSize(in, L::kSimpleSize, "simple block");
     }
 }
 

@@ -39,15 +39,15 @@ constexpr std::size_t kHistory = 4, kMarvolts = 57604, kGameId = 62629, kSavedIn
 namespace Half {  // kind 11
 constexpr std::size_t kGrid = 734, kState = 11464, kYear = 12344, kBattleList1 = 12345, kBattleList2 = 12601,
                       kMessageCount = 12858, kMessages = 12860, kFixedSize = 13128;
-constexpr std::size_t History(int k) { return 4 + 24 * std::size_t(k - 1); }        // k = 1..StateCount
-constexpr std::size_t Commander(int i) { return 459 + 25 * std::size_t(i); }        // i = 1..10
-constexpr std::size_t Entry(int k) { return 11124 + 16 * std::size_t(k); }          // k = 1..StateCount
+constexpr std::size_t History(int k) { return 4 + 24 * std::size_t(k - 1); }  // k = 1..StateCount
+constexpr std::size_t Commander(int i) { return 459 + 25 * std::size_t(i); }  // i = 1..10
+constexpr std::size_t Entry(int k) { return 11124 + 16 * std::size_t(k); }    // k = 1..StateCount
 constexpr std::size_t kEntryAlive = 0, kEntryPeasants = 4, kEntryScientists = 8, kEntrySoldiers = 12;
-}
+}  // namespace Half
 namespace Client {  // kind 12
 constexpr std::size_t kState = 4, kGos = 256, kSize = 1136;
-constexpr std::size_t Commander(int i) { return 5 + 25 * std::size_t(i - 1); }      // i = 1..10
-}
+constexpr std::size_t Commander(int i) { return 5 + 25 * std::size_t(i - 1); }  // i = 1..10
+}  // namespace Client
 namespace Waiting {  // kind 17
 constexpr std::size_t kText = 4;
 }

@@ -75,8 +75,12 @@ void ApplyAllowed(const TPeerInfo& sender, std::span<const uint8_t> block) {
             ProtocolWindows().ShowChatMessage(sender.Name, Win1251ToUtf8(chat.Text), chat.Colour);
             break;
         }
-        case dx_Connect_Flag: ApplyReadyFlag(sender, DecodeSimple(block)); break;
-        case dx_Connect_TurnDelay: ApplyTurnDelay(DecodeSimple(block)); break;
+        case dx_Connect_Flag:
+            ApplyReadyFlag(sender, DecodeSimple(block));
+            break;
+        case dx_Connect_TurnDelay:
+            ApplyTurnDelay(DecodeSimple(block));
+            break;
         case dx_Connect_SendMap:
             ApplyMap(DecodeMap(block));
             // The block carries no names: the last game's are not this map's.
@@ -91,7 +95,9 @@ void ApplyAllowed(const TPeerInfo& sender, std::span<const uint8_t> block) {
             DecodeSimple(block);
             TakeLobbyServerRole();
             break;
-        case dx_Connect_ServerName: ApplyServerName(sender.ID, DecodeSimple(block).Value); break;
+        case dx_Connect_ServerName:
+            ApplyServerName(sender.ID, DecodeSimple(block).Value);
+            break;
         case dx_Game_SendFull: {
             const auto full = std::make_unique<TFullStateBlock>();
             DecodeFullState(block, *full);
@@ -113,7 +119,9 @@ void ApplyAllowed(const TPeerInfo& sender, std::span<const uint8_t> block) {
             NameStatesInThisLanguage();
             break;
         }
-        case dx_Game_SendClientInf: ApplyClientState(DecodeClientState(block), sender.ID); break;
+        case dx_Game_SendClientInf:
+            ApplyClientState(DecodeClientState(block), sender.ID);
+            break;
         case dx_Game_EndOfTurn:
             DecodeSimple(block);
             ApplyEndOfTurn(sender.ID);
@@ -138,7 +146,8 @@ void ApplyAllowed(const TPeerInfo& sender, std::span<const uint8_t> block) {
             ProtocolWindows().ShowWaitingText(text);
             break;
         }
-        default: throw EBadBlock("unknown kind");
+        default:
+            throw EBadBlock("unknown kind");
     }
 }
 

@@ -41,7 +41,8 @@ void EnqueueMessage(const void* data, std::size_t size, uint32_t senderID) {
 }
 
 void LogRefusal(const std::string& line) {
-    MessageQueue.Refusals().Note(line, SteadyMilliseconds(), [](const std::string& said) { ProtocolWindows().Log(said); });
+    MessageQueue.Refusals().Note(line, SteadyMilliseconds(),
+                                 [](const std::string& said) { ProtocolWindows().Log(said); });
 }
 
 void ForgetBlocksFrom(uint32_t senderID) { MessageQueue.DropFrom(senderID); }
@@ -53,9 +54,12 @@ void DrainMessageQueue(TMessageKindSet set) {
     // One its sender may not send goes at once, to be dropped, whatever the phase.
     const auto takes = [&set](uint32_t sender, uint32_t kind) {
         switch (JudgeSender(sender, kind).verdict) {
-            case TSenderVerdict::Take: return set.Contains(kind);
-            case TSenderVerdict::Wait: return false;
-            case TSenderVerdict::Refuse: return true;
+            case TSenderVerdict::Take:
+                return set.Contains(kind);
+            case TSenderVerdict::Wait:
+                return false;
+            case TSenderVerdict::Refuse:
+                return true;
         }
         return false;
     };

@@ -8,7 +8,8 @@
 
 namespace mv {
 
-bool TMessageQueue::Enqueue(const void* data, std::size_t size, uint32_t senderID, bool kept, const DroppedFn& dropped) {
+bool TMessageQueue::Enqueue(const void* data, std::size_t size, uint32_t senderID, bool kept,
+                            const DroppedFn& dropped) {
     const std::span<const uint8_t> block(static_cast<const uint8_t*>(data), size);
     const auto refuse = [&](const std::string& why) {
         dropped(senderID, why);

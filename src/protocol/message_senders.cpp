@@ -23,7 +23,8 @@ uint32_t TrustedServer() {
 }
 
 bool NamedServerLeavesBeforeServing(uint32_t id) {
-    return id != 0 && id == ServerNaming.Named && id == ServerPlayerID && ServerNaming.By != id && InSession(ServerNaming.By);
+    return id != 0 && id == ServerNaming.Named && id == ServerPlayerID && ServerNaming.By != id &&
+           InSession(ServerNaming.By);
 }
 
 void ServerSeenServing(uint32_t sender) {
@@ -34,7 +35,8 @@ TSenderJudgement JudgeSender(uint32_t sender, uint32_t kind) {
     const TKindRule* rule = KindRule(kind);
     if (!rule) return Refuse("unknown kind");
     switch (rule->sender) {
-        case TKindSender::Player: return Take();
+        case TKindSender::Player:
+            return Take();
         case TKindSender::Server:
             // Until its host has named the server, a newcomer cannot tell him from a forger.
             if (ServerNameAwaitedFrom != 0) return {TSenderVerdict::Wait, "sent before the server was named"};
@@ -45,9 +47,11 @@ TSenderJudgement JudgeSender(uint32_t sender, uint32_t kind) {
             // else from the server alone: a player who takes the session over
             // later relays the blocks, but names nobody.
             if (ServerNameAwaitedFrom != 0)
-                return sender == ServerNameAwaitedFrom ? Take()
-                                                       : Refuse("the server named by another than the host that let this player in");
-            return sender != 0 && sender == TrustedServer() ? Take() : Refuse("the server named by a player who does not serve");
+                return sender == ServerNameAwaitedFrom
+                           ? Take()
+                           : Refuse("the server named by another than the host that let this player in");
+            return sender != 0 && sender == TrustedServer() ? Take()
+                                                            : Refuse("the server named by a player who does not serve");
     }
     return Refuse("unknown kind");
 }

@@ -12,8 +12,8 @@ namespace mv {
 
 enum GameStopReason : uint8_t {
     kGameRunning = 0,
-    kClosedByServer = 1,   // kind 15 received, or this server closed the game
-    kAbortedWaiting = 2,   // aborted from the waiting screen, or nobody left to wait for
+    kClosedByServer = 1,  // kind 15 received, or this server closed the game
+    kAbortedWaiting = 2,  // aborted from the waiting screen, or nobody left to wait for
     kSessionLost = 3,
 };
 

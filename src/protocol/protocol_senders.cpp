@@ -18,22 +18,16 @@ namespace mv {
 
 namespace {
 
-void Send(uint32_t to, const std::vector<uint8_t>& block) {
-    PeerLink().SendMessage(to, block.data(), block.size());
-}
+void Send(uint32_t to, const std::vector<uint8_t>& block) { PeerLink().SendMessage(to, block.data(), block.size()); }
 
 void SendToAllAndSelf(const std::vector<uint8_t>& block) {
     Send(0, block);
     Send(PeerLink().LocalPlayerID(), block);
 }
 
-void SendSimple(uint32_t to, uint32_t kind, uint32_t value) {
-    Send(to, EncodeSimple(TSimpleBlock{kind, value}));
-}
+void SendSimple(uint32_t to, uint32_t kind, uint32_t value) { Send(to, EncodeSimple(TSimpleBlock{kind, value})); }
 
-std::vector<uint8_t> Packed(const std::vector<uint8_t>& block) {
-    return CompressBuffer(block.data(), block.size());
-}
+std::vector<uint8_t> Packed(const std::vector<uint8_t>& block) { return CompressBuffer(block.data(), block.size()); }
 
 void SendMapAs(uint32_t kind) { Send(0, Packed(EncodeMap(CaptureMap(kind)))); }
 
@@ -54,21 +48,16 @@ void SendAllMessage(const std::string& text, uint32_t colour) {
     SendToAllAndSelf(EncodeChat(TChatBlock{colour, Utf8ToWin1251(text)}));
 }
 
-void SendStartNewGame(bool ready) {
-    SendToAllAndSelf(EncodeSimple(TSimpleBlock{dx_Connect_Flag, ready ? 1u : 0u}));
-}
+void SendStartNewGame(bool ready) { SendToAllAndSelf(EncodeSimple(TSimpleBlock{dx_Connect_Flag, ready ? 1u : 0u})); }
 
-void SendTurnDelay(int minutes) {
-    SendSimple(0, dx_Connect_TurnDelay, static_cast<uint32_t>(minutes));
-}
+void SendTurnDelay(int minutes) { SendSimple(0, dx_Connect_TurnDelay, static_cast<uint32_t>(minutes)); }
 
 void SendMap() { SendMapAs(NetGameRunning == 1 ? dx_Game_SendMapForWaiting : dx_Connect_SendMap); }
 
 void SendAllLoadGame() {
     const uint32_t self = PeerLink().LocalPlayerID();
     for (int s = 1; s <= StateCount; ++s)
-        if (OwnedAndAlive(s) && mGos[s].HumanPlayer != self)
-            SendSimple(mGos[s].HumanPlayer, dx_Connect_LoadGame, 1);
+        if (OwnedAndAlive(s) && mGos[s].HumanPlayer != self) SendSimple(mGos[s].HumanPlayer, dx_Connect_LoadGame, 1);
 }
 
 void SendServerRight() {

@@ -29,8 +29,9 @@ std::vector<LobbyPlayer> SessionPlayers() {
 }
 
 std::string SeatRefusalText(const std::string& name) {
-    return Format(GetText(7062, "%s не получает страну: ее вел другой игрок с этим именем. Вернуть ее может только он, "
-                                "войдя из той же программы, в которой играл."),
+    return Format(GetText(7062,
+                          "%s не получает страну: ее вел другой игрок с этим именем. Вернуть ее может только он, "
+                          "войдя из той же программы, в которой играл."),
                   {name});
 }
 
@@ -42,20 +43,23 @@ bool TResumedSeats::Reseat(uint32_t leaving) {
     match_ = SeatResumedPlayers(saved_, players, local);
     for (const auto& [id, s] : match_.seated)
         if (id != local && !Has(before.seated, std::pair{id, s}))
-            SendAllMessage(
-                Format(GetText(7061, "%s вернулся в игру: его страна %s."), {mGos[s].PlayerName.utf8(), mGos[s].Name.utf8()}),
-                kGreen);
+            SendAllMessage(Format(GetText(7061, "%s вернулся в игру: его страна %s."),
+                                  {mGos[s].PlayerName.utf8(), mGos[s].Name.utf8()}),
+                           kGreen);
     for (const LobbyPlayer& player : match_.refused)
-        if (std::none_of(before.refused.begin(), before.refused.end(), [&](const LobbyPlayer& p) { return p.id == player.id; }))
+        if (std::none_of(before.refused.begin(), before.refused.end(),
+                         [&](const LobbyPlayer& p) { return p.id == player.id; }))
             SendAllMessage(SeatRefusalText(player.name), kRed);
-    const bool more = std::any_of(match_.missing.begin(), match_.missing.end(), [&](int s) { return !Has(before.missing, s); });
+    const bool more =
+        std::any_of(match_.missing.begin(), match_.missing.end(), [&](int s) { return !Has(before.missing, s); });
     if (told_ && match_.missing == before.missing) return more;
     told_ = true;
-    SendAllMessage(match_.missing.empty()
-                       ? GetText(7064, "Все игроки сохраненной игры вернулись: переключите «Готов».")
-                       : Format(GetText(7063, "Ждем игроков: %s. Сервер может начать и без них: их страны поведет компьютер."),
-                                {MissingNames()}),
-                   kBlue);
+    SendAllMessage(
+        match_.missing.empty()
+            ? GetText(7064, "Все игроки сохраненной игры вернулись: переключите «Готов».")
+            : Format(GetText(7063, "Ждем игроков: %s. Сервер может начать и без них: их страны поведет компьютер."),
+                     {MissingNames()}),
+        kBlue);
     return more;
 }
 

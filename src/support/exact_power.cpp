@@ -59,8 +59,7 @@ long double ExponentOf(double x, double e) {
     const long double s = (static_cast<long double>(m) - 1) / (static_cast<long double>(m) + 1);
     const long double z = s * s;
     long double series = kOddReciprocals.back();
-    for (std::size_t i = kOddReciprocals.size() - 1; i-- > 0;)
-        series = series * z + kOddReciprocals[i];
+    for (std::size_t i = kOddReciprocals.size() - 1; i-- > 0;) series = series * z + kOddReciprocals[i];
     const long double lnM = (2 * s) * series;
     const long double lnX = k * kLn2High + (k * kLn2Low + lnM);
     return static_cast<long double>(e) * lnX;
@@ -70,8 +69,7 @@ long double ExpOf(long double t) {
     const int64_t j = std::llrint(t * kInverseLn2);
     const long double r = (t - j * kLn2High) - j * kLn2Low;
     long double sum = kFactorialReciprocals.back();
-    for (std::size_t n = kFactorialReciprocals.size() - 1; n-- > 0;)
-        sum = sum * r + kFactorialReciprocals[n];
+    for (std::size_t n = kFactorialReciprocals.size() - 1; n-- > 0;) sum = sum * r + kFactorialReciprocals[n];
     return std::ldexp(sum, static_cast<int>(j));
 }
 
@@ -83,9 +81,8 @@ int64_t FloorPowerCorrectlyRounded(double x, double e) {
     mpfr_set_d(base, x, MPFR_RNDN);
     mpfr_set_d(exponent, e, MPFR_RNDN);
     mpfr_pow(power, base, exponent, MPFR_RNDD);
-    const int64_t floor = mpfr_cmp_d(power, 0x1p63) >= 0
-                              ? std::numeric_limits<int64_t>::max()
-                              : static_cast<int64_t>(mpfr_get_ui(power, MPFR_RNDD));
+    const int64_t floor = mpfr_cmp_d(power, 0x1p63) >= 0 ? std::numeric_limits<int64_t>::max()
+                                                         : static_cast<int64_t>(mpfr_get_ui(power, MPFR_RNDD));
     mpfr_clears(base, exponent, power, static_cast<mpfr_ptr>(nullptr));
     return floor;
 }
@@ -102,8 +99,7 @@ int64_t WholePower(double x, double e) {
     const auto base = static_cast<uint64_t>(x);
     uint64_t power = 1;
     for (int i = 0; i < static_cast<int>(e); ++i)
-        if (__builtin_mul_overflow(power, base, &power) || power > static_cast<uint64_t>(kLimit))
-            return kLimit;
+        if (__builtin_mul_overflow(power, base, &power) || power > static_cast<uint64_t>(kLimit)) return kLimit;
     return static_cast<int64_t>(power);
 }
 
@@ -141,8 +137,7 @@ int64_t PowerTrunc(double x, double e) {
         int64_t power = 0;
     };
     thread_local std::array<Remembered, 256> remembered{};
-    const uint64_t key =
-        std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(e);
+    const uint64_t key = std::bit_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(e);
     Remembered& slot = remembered[(key ^ key >> 29) * 0xBF58476D1CE4E5B9ull >> 56];
     if (slot.x == x && slot.e == e) return slot.power;
     slot = {x, e, PowerOfFraction(x, e)};

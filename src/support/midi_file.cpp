@@ -72,9 +72,12 @@ uint64_t ReadTrack(std::span<const uint8_t> chunk, std::vector<TempoChange>& tem
     while (!track.AtEnd() && !ended) {
         tick += track.VariableLength();
         uint8_t status = track.Peek();
-        if (status & 0x80) track.Byte();
-        else if (runningStatus) status = runningStatus;
-        else Invalid("a data byte has no status before it");
+        if (status & 0x80)
+            track.Byte();
+        else if (runningStatus)
+            status = runningStatus;
+        else
+            Invalid("a data byte has no status before it");
 
         if (status == 0xFF) {
             const uint8_t type = track.Byte();

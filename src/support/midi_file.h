@@ -14,7 +14,7 @@ public:
 };
 
 struct MidiFileInfo {
-    int format = 0;        // 0, 1 or 2
+    int format = 0;  // 0, 1 or 2
     int trackCount = 0;
     double seconds = 0.0;  // from the start to the last event, through every tempo change
 };

@@ -2,7 +2,6 @@
 // File dialog filters as the language texts write them ("Description|*.ext|
 // Description|*.a;*.b") turned into the dialog's name filters.
 #include <QStringList>
-
 #include <string_view>
 
 namespace mv {

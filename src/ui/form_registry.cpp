@@ -29,10 +29,9 @@ std::unique_ptr<QWidget>& Slot(FormId id) { return forms[static_cast<std::size_t
 
 // In the order their texts are set again after a language change.
 constexpr FormId kLocalisedForms[] = {
-    FormId::TitleForm,  FormId::Start,       FormId::SelectPlayer, FormId::SelectGos,
-    FormId::Main,       FormId::SelectMan,   FormId::Proc,         FormId::Graph,
-    FormId::Preference, FormId::RecordTable, FormId::MultiPlayer,  FormId::Connect,
-    FormId::DopInfo,
+    FormId::TitleForm,   FormId::Start,   FormId::SelectPlayer, FormId::SelectGos,  FormId::Main,
+    FormId::SelectMan,   FormId::Proc,    FormId::Graph,        FormId::Preference, FormId::RecordTable,
+    FormId::MultiPlayer, FormId::Connect, FormId::DopInfo,
 };
 
 }  // namespace
@@ -43,15 +42,11 @@ TTitleForm* TitleForm() { return qobject_cast<TTitleForm*>(Form(FormId::TitleFor
 TGraph* Graph() { return qobject_cast<TGraph*>(Form(FormId::Graph)); }
 TRecordTable* RecordTable() { return qobject_cast<TRecordTable*>(Form(FormId::RecordTable)); }
 TPreference* Preference() { return qobject_cast<TPreference*>(Form(FormId::Preference)); }
-TInternetGames* InternetGames() {
-    return qobject_cast<TInternetGames*>(Form(FormId::InternetGames));
-}
+TInternetGames* InternetGames() { return qobject_cast<TInternetGames*>(Form(FormId::InternetGames)); }
 TInternetCreateGame* InternetCreateGame() {
     return qobject_cast<TInternetCreateGame*>(Form(FormId::InternetCreateGame));
 }
-TInternetGameInfo* InternetGameInfo() {
-    return qobject_cast<TInternetGameInfo*>(Form(FormId::InternetGameInfo));
-}
+TInternetGameInfo* InternetGameInfo() { return qobject_cast<TInternetGameInfo*>(Form(FormId::InternetGameInfo)); }
 
 void CreateForms(const std::string& settingsFile, const std::function<void()>& titleBuilt) {
     try {

@@ -41,9 +41,8 @@ inline constexpr int kFormCount = 16;
 
 // The full-size windows, which share one screen position, in the order it is copied.
 inline constexpr std::array<FormId, 11> kFullSizeForms = {
-    FormId::TitleForm, FormId::SelectGos,   FormId::SelectMan, FormId::SelectPlayer,
-    FormId::Main,      FormId::MultiPlayer, FormId::Start,     FormId::Proc,
-    FormId::Connect,   FormId::RecordTable, FormId::Graph,
+    FormId::TitleForm, FormId::SelectGos, FormId::SelectMan, FormId::SelectPlayer, FormId::Main,  FormId::MultiPlayer,
+    FormId::Start,     FormId::Proc,      FormId::Connect,   FormId::RecordTable,  FormId::Graph,
 };
 
 // The window, or none.
@@ -59,12 +58,10 @@ TInternetGameInfo* InternetGameInfo();
 // Creates every window in creation order, the title screen first, on the given
 // settings file (none: the program's own). titleBuilt, when given, runs as soon
 // as the title screen exists, before the other windows are built.
-void CreateForms(const std::string& settingsFile = {},
-                 const std::function<void()>& titleBuilt = {});
+void CreateForms(const std::string& settingsFile = {}, const std::function<void()>& titleBuilt = {});
 // Puts a window in its place, replacing (and destroying) the one there, with
 // the routine that sets its texts again after a language change (if any).
-void InstallForm(FormId id, std::unique_ptr<QWidget> form,
-                 std::function<void()> applyLanguage = {});
+void InstallForm(FormId id, std::unique_ptr<QWidget> form, std::function<void()> applyLanguage = {});
 // A window with a public ApplyLanguage() brings it along.
 template <std::derived_from<QWidget> Window>
 void InstallForm(FormId id, std::unique_ptr<Window> form) {
@@ -84,8 +81,7 @@ void DestroyForms();
 // Creates the windows for one scope and destroys them at its end.
 class TFormsLifetime {
 public:
-    explicit TFormsLifetime(const std::string& settingsFile = {},
-                            const std::function<void()>& titleBuilt = {}) {
+    explicit TFormsLifetime(const std::string& settingsFile = {}, const std::function<void()>& titleBuilt = {}) {
         CreateForms(settingsFile, titleBuilt);
     }
     ~TFormsLifetime() { DestroyForms(); }

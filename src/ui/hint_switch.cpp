@@ -6,8 +6,10 @@ namespace mv {
 
 void THintSwitch::SetShowHint(QWidget* control, bool show) {
     // Installing again is harmless: Qt keeps a filter once per object.
-    if (show) control->removeEventFilter(this);
-    else control->installEventFilter(this);
+    if (show)
+        control->removeEventFilter(this);
+    else
+        control->installEventFilter(this);
 }
 
 bool THintSwitch::eventFilter(QObject*, QEvent* event) { return event->type() == QEvent::ToolTip; }

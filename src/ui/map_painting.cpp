@@ -1,7 +1,6 @@
 #include "ui/map_painting.h"
 
 #include <QFontMetrics>
-
 #include <algorithm>
 #include <vector>
 
@@ -26,9 +25,7 @@ struct Style {
 };
 
 // A square without a state (only a damaged map has one) shows the background colour.
-QColor StateColour(int state) {
-    return ToQColor(state >= 1 && state <= kMaxStates ? StateColors[state] : kBackground);
-}
+QColor StateColour(int state) { return ToQColor(state >= 1 && state <= kMaxStates ? StateColors[state] : kBackground); }
 
 // Square i of a row or column starts this many pixels in.
 int MapEdge(int square, Extended scale) { return static_cast<int>(Trunc(square * scale)); }
@@ -67,7 +64,9 @@ private:
     int Home(TBytePoint p) const { return map_.GetHome(p); }
     bool Conquered(TBytePoint p) const { return Owner(p) != Home(p); }
     // A neighbour of the focus state (never the focus itself).
-    bool Near(int state) const { return state >= 1 && state < static_cast<int>(nearFocus_.size()) && nearFocus_[state]; }
+    bool Near(int state) const {
+        return state >= 1 && state < static_cast<int>(nearFocus_.size()) && nearFocus_[state];
+    }
 
     int Edge(int square) const { return MapEdge(square, scale_); }
     TRect Cell(TBytePoint p) const {
@@ -219,8 +218,9 @@ std::optional<TBytePoint> MapSquareAt(const TCustomSquares& map, const TRect& re
 }
 
 TPoint MapNamePlace(const TRect& rect, Extended scale, const TLabelRun& run, int width, int height) {
-    TPoint at{rect.Left + static_cast<int>(Trunc(run.X * scale)) + (static_cast<int>(Trunc(run.Length * scale)) - width) / 2,
-              rect.Top + static_cast<int>(Trunc(run.Y * scale)) - height / 2};
+    TPoint at{
+        rect.Left + static_cast<int>(Trunc(run.X * scale)) + (static_cast<int>(Trunc(run.Length * scale)) - width) / 2,
+        rect.Top + static_cast<int>(Trunc(run.Y * scale)) - height / 2};
     if (at.X + width + 1 > rect.Right) at.X = rect.Right - width - 2;
     if (at.X < rect.Left) at.X = rect.Left + 2;
     if (at.Y + height + 1 > rect.Bottom) at.Y = rect.Bottom - height - 2;
@@ -237,10 +237,18 @@ void DrawMapPlain(QPainter& canvas, const TRect& rect, int) { Paint(canvas, rect
 
 void DrawMap(QPainter& canvas, const TRect& rect) {
     switch (MapStyle) {
-        case 2: DrawMapNeighbours(canvas, rect, CurrentState); break;
-        case 3: DrawMapConquests(canvas, rect, 0); break;
-        case 4: DrawMapPlain(canvas, rect, 0); break;
-        default: DrawMapNeighboursPlain(canvas, rect, CurrentState); break;
+        case 2:
+            DrawMapNeighbours(canvas, rect, CurrentState);
+            break;
+        case 3:
+            DrawMapConquests(canvas, rect, 0);
+            break;
+        case 4:
+            DrawMapPlain(canvas, rect, 0);
+            break;
+        default:
+            DrawMapNeighboursPlain(canvas, rect, CurrentState);
+            break;
     }
 }
 

@@ -5,7 +5,6 @@
 // the game data and changes nothing but the canvas; the painter's own state
 // (pen, brush, font) is as the caller left it afterwards.
 #include <QPainter>
-
 #include <optional>
 #include <string>
 

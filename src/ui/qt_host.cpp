@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +32,7 @@
 #include "widgets/language_texts.h"
 
 namespace mv {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void ShowMessageBox(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(ProgramTitle()), WithQtLineBreaks(text),
@@ -65,9 +62,9 @@ void TellWhenSettingsCannotBeKept() {
                           "Changes last until you leave the game.",
                           {file});
         // A write made off the window thread shows its box there.
-        QMetaObject::invokeMethod(qApp, [text] { ShowMessageBox(text); },
-                                  QThread::currentThread() == qApp->thread() ? Qt::DirectConnection
-                                                                             : Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [text] { ShowMessageBox(text); },
+            QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
     });
 }
 
@@ -184,8 +181,7 @@ void TQtHost::ShowLoseScreen(int state) { mv::ShowLoseScreen(state); }
 void TQtHost::ShowWinScreen(int state) { mv::ShowWinScreen(state); }
 
 std::optional<std::string> TQtHost::AskSavedGameFile(const std::string& folder) {
-    QFileDialog dialog(QApplication::activeWindow(), LanguageText(2020, ""),
-                       QString::fromStdString(folder));
+    QFileDialog dialog(QApplication::activeWindow(), LanguageText(2020, ""), QString::fromStdString(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("mvt");

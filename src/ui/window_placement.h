@@ -11,7 +11,6 @@
 // windows that hide nothing, AlignFormsTo follows the position and forgets C.
 #include <QSize>
 #include <QWidget>
-
 #include <string>
 
 namespace mv {

@@ -1,7 +1,6 @@
 #include "widgets/application.h"
 
 #include <QMessageBox>
-
 #include <exception>
 
 #include "support/silent_abort.h"

@@ -3,7 +3,6 @@
 // stops here: EAbort silently (a handler gave up after telling the player
 // why), any other with a message box, so none crosses a modal loop.
 #include <QApplication>
-
 #include <functional>
 #include <string>
 

@@ -4,7 +4,6 @@
 // and gives its window a modal result when clicked. A glyph twice as wide as
 // high holds the normal and the disabled picture side by side.
 #include <QPushButton>
-
 #include <functional>
 
 #include "widgets/bitmap.h"

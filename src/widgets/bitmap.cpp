@@ -15,7 +15,9 @@ TColor ResolveTransparentColor(const QImage& image, TColor transparentColor) {
     return ColorToRGB(transparentColor);
 }
 
-TBitmap::TBitmap(QImage image) { image_ = IsMonochrome(image) ? std::move(image) : image.convertToFormat(QImage::Format_RGB32); }
+TBitmap::TBitmap(QImage image) {
+    image_ = IsMonochrome(image) ? std::move(image) : image.convertToFormat(QImage::Format_RGB32);
+}
 
 void TBitmap::Assign(QImage image) {
     image_ = IsMonochrome(image) ? std::move(image) : image.convertToFormat(QImage::Format_RGB32);

@@ -3,7 +3,6 @@
 // (by default the colour of its bottom-left pixel) and a change notice, so a
 // control can remake its state images when a window draws a new glyph into it.
 #include <QImage>
-
 #include <functional>
 
 #include "widgets/colors.h"

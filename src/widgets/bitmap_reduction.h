@@ -2,7 +2,6 @@
 // A bitmap as a DIB file image of a chosen pixel format in a memory stream;
 // true colour is reduced to a 256-colour palette on the way.
 #include <QImage>
-
 #include <memory>
 
 #include "support/codecs/memory_stream.h"

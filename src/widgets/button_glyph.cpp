@@ -1,13 +1,12 @@
 #include "widgets/button_glyph.h"
 
 #include <QFontMetrics>
-
 #include <algorithm>
 
 #include "widgets/disabled_bitmap.h"
+#include "widgets/language_texts.h"
 #include "widgets/qt_rect.h"
 #include "widgets/transparent_draw.h"
-#include "widgets/language_texts.h"
 
 namespace mv {
 namespace {
@@ -45,16 +44,16 @@ QString MinimizeCaption(const QString& caption, const QFontMetrics& metrics, int
 
 int TextFlags(TAlignment alignment, bool wordWrap) {
     int flags = Qt::AlignTop | Qt::TextExpandTabs;
-    flags |= alignment == TAlignment::taLeftJustify ? Qt::AlignLeft
-             : alignment == TAlignment::taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
+    flags |= alignment == TAlignment::taLeftJustify    ? Qt::AlignLeft
+             : alignment == TAlignment::taRightJustify ? Qt::AlignRight
+                                                       : Qt::AlignHCenter;
     if (wordWrap) flags |= Qt::TextWordWrap;
     return flags;
 }
 
 // The size the caption takes: the widest line's advance by the lines' height,
 // or with wrapping the wrapped block within maxWidth.
-QSize MeasureText(const QFontMetrics& metrics, const QString& text, int maxWidth, TAlignment alignment,
-                  bool wordWrap) {
+QSize MeasureText(const QFontMetrics& metrics, const QString& text, int maxWidth, TAlignment alignment, bool wordWrap) {
     if (wordWrap) {
         return metrics.boundingRect(QRect(0, 0, maxWidth, 0), TextFlags(alignment, true), WithQtLineBreaks(text))
             .size();
@@ -104,14 +103,14 @@ QImage TMvButtonGlyph::Cell(int index) const {
 
 QImage TMvButtonGlyph::MakeStateImage(TMvButtonState state) const {
     switch (state) {
-    case TMvButtonState::rbsDisabled:
-        if (numGlyphs_ >= 2) return WithTransparentColor(Cell(1), transparentColor_);
-        return WithTransparentColor(CreateDisabledBitmap(glyph_.Image(), clBlack), clBtnFace);
-    case TMvButtonState::rbsInactive:
-        if (numGlyphs_ == 5) return WithTransparentColor(Cell(4), transparentColor_);
-        return WithTransparentColor(Greyed(Cell(0), transparentColor_), transparentColor_);
-    default:
-        return WithTransparentColor(Cell(static_cast<int>(state)), transparentColor_);
+        case TMvButtonState::rbsDisabled:
+            if (numGlyphs_ >= 2) return WithTransparentColor(Cell(1), transparentColor_);
+            return WithTransparentColor(CreateDisabledBitmap(glyph_.Image(), clBlack), clBtnFace);
+        case TMvButtonState::rbsInactive:
+            if (numGlyphs_ == 5) return WithTransparentColor(Cell(4), transparentColor_);
+            return WithTransparentColor(Greyed(Cell(0), transparentColor_), transparentColor_);
+        default:
+            return WithTransparentColor(Cell(static_cast<int>(state)), transparentColor_);
     }
 }
 
@@ -146,7 +145,8 @@ TButtonLayoutResult TMvButtonGlyph::CalcButtonLayout(const QFont& font, const TR
     TPoint textSize{0, 0};
     if (!result.caption.isEmpty()) {
         const QSize bounds = MeasureText(metrics, result.caption, room.X, Alignment, WordWrap);
-        textSize = TPoint{std::max(0, std::min(bounds.width(), room.X)), std::max(0, std::min(bounds.height(), room.Y))};
+        textSize =
+            TPoint{std::max(0, std::min(bounds.width(), room.X)), std::max(0, std::min(bounds.height(), room.Y))};
     }
     if (popupMark) {
         if (glyphSize.X == 0 || glyphSize.Y == 0 || layout == TButtonLayout::blGlyphLeft)

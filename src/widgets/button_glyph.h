@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
-
 #include <array>
 #include <functional>
 

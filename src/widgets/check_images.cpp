@@ -1,7 +1,6 @@
 #include "widgets/check_images.h"
 
 #include <QImage>
-
 #include <cmath>
 
 namespace mv {
@@ -52,7 +51,8 @@ public:
         static constexpr int kTop[7] = {6, 7, 8, 7, 6, 5, 4};
         for (int pass = embossed ? 0 : 1; pass < 2; ++pass)
             for (int i = 0; i < 7; ++i)
-                for (int dy = 0; dy < 3; ++dy) Set(4 + i + 1 - pass, kTop[i] + dy + 1 - pass, pass == 0 ? clWhite : color);
+                for (int dy = 0; dy < 3; ++dy)
+                    Set(4 + i + 1 - pass, kTop[i] + dy + 1 - pass, pass == 0 ? clWhite : color);
     }
 
     // The large tick of a check mark, wider than its square: solid, or only

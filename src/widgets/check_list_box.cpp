@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <algorithm>
 
 #include "widgets/check_images.h"
@@ -154,7 +153,8 @@ int TMvCheckListBox::CheckedIndex() const {
 }
 
 void TMvCheckListBox::SetCheckedIndex(int index) {
-    if (checkKind_ == TCheckKind::ckRadioButtons && Count() > 0) SetState(std::max(index, 0), TCheckBoxState::cbChecked);
+    if (checkKind_ == TCheckKind::ckRadioButtons && Count() > 0)
+        SetState(std::max(index, 0), TCheckBoxState::cbChecked);
 }
 
 void TMvCheckListBox::UpdateCheckStates() {
@@ -174,11 +174,14 @@ void TMvCheckListBox::ToggleClickCheck(int index) {
     if (!ValidIndex(index) || !EnabledItem(index)) return;
     TCheckBoxState next = TCheckBoxState::cbChecked;
     switch (State(index)) {
-    case TCheckBoxState::cbUnchecked:
-        if (allowGrayed_ && checkKind_ != TCheckKind::ckRadioButtons) next = TCheckBoxState::cbGrayed;
-        break;
-    case TCheckBoxState::cbChecked: next = TCheckBoxState::cbUnchecked; break;
-    case TCheckBoxState::cbGrayed: break;
+        case TCheckBoxState::cbUnchecked:
+            if (allowGrayed_ && checkKind_ != TCheckKind::ckRadioButtons) next = TCheckBoxState::cbGrayed;
+            break;
+        case TCheckBoxState::cbChecked:
+            next = TCheckBoxState::cbUnchecked;
+            break;
+        case TCheckBoxState::cbGrayed:
+            break;
     }
     SetState(index, next);
     ClickCheck();
@@ -258,7 +261,8 @@ void TMvCheckListBox::DrawCheck(const TRect& rect, TCheckBoxState state, bool en
     QPainter& canvas = *Canvas();
     const int x = rect.Left + (WidthOf(rect) - CellWidth()) / 2;
     const int y = rect.Top + (HeightOf(rect) - CellHeight()) / 2;
-    AssignBitmapCell(CheckImages(), workCell_, kCheckImageColumns, kCheckImageRows, CheckCell(checkKind_, state, enabled));
+    AssignBitmapCell(CheckImages(), workCell_, kCheckImageColumns, kCheckImageRows,
+                     CheckCell(checkKind_, state, enabled));
     canvas.fillRect(x, y, CellWidth(), CellHeight(), ToQColor(Color()));
     DrawBitmapTransparent(canvas, x, y, workCell_.Image(), workCell_.TransparentColor());
 }

@@ -1,6 +1,5 @@
 // The check list box's stored description and its settings in the settings file.
 #include <QString>
-
 #include <algorithm>
 
 #include "support/text/settings_access.h"

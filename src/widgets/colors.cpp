@@ -14,15 +14,11 @@ std::array<TColor, kSystemColorCount> systemColors = {
     0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xE1FFFF,
 };
 
-bool IsSystemColor(TColor color) {
-    return (color & kSystemColorFlag) != 0 && (color & 0xFF) < kSystemColorCount;
-}
+bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) != 0 && (color & 0xFF) < kSystemColorCount; }
 
 }  // namespace
 
-TColor ColorToRGB(TColor color) {
-    return IsSystemColor(color) ? systemColors[color & 0xFF] : color;
-}
+TColor ColorToRGB(TColor color) { return IsSystemColor(color) ? systemColors[color & 0xFF] : color; }
 
 void SetSystemColor(TColor systemColor, TColor rgb) {
     if (IsSystemColor(systemColor)) systemColors[systemColor & 0xFF] = rgb & 0xFFFFFF;
@@ -74,7 +70,8 @@ QPalette SystemColorsPalette() {
 
 QRgb ToQRgb(TColor color) {
     const TColor rgb = ColorToRGB(color);
-    return qRgb(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return qRgb(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 QColor ToQColor(TColor color) { return QColor::fromRgb(ToQRgb(color)); }

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QPalette>
 #include <QRgb>
-
 #include <cstdint>
 
 namespace mv {

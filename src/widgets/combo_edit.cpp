@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
-
 #include <algorithm>
 
 #include "widgets/combo_edit_images.h"
@@ -89,10 +88,16 @@ void TCustomComboEdit::SetGlyph(const QImage& picture) {
 
 void TCustomComboEdit::SetNumGlyphs(int count) {
     switch (glyphKind_) {
-    case TGlyphKind::gkDropDown:
-    case TGlyphKind::gkEllipsis: button_->SetNumGlyphs(1); break;
-    case TGlyphKind::gkDefault: button_->SetNumGlyphs(DefaultGlyphCount()); break;
-    case TGlyphKind::gkCustom: button_->SetNumGlyphs(count); break;
+        case TGlyphKind::gkDropDown:
+        case TGlyphKind::gkEllipsis:
+            button_->SetNumGlyphs(1);
+            break;
+        case TGlyphKind::gkDefault:
+            button_->SetNumGlyphs(DefaultGlyphCount());
+            break;
+        case TGlyphKind::gkCustom:
+            button_->SetNumGlyphs(count);
+            break;
     }
 }
 
@@ -108,21 +113,22 @@ void TCustomComboEdit::SetGlyphKind(TGlyphKind kind) {
 
 void TCustomComboEdit::RecreateGlyph() {
     switch (glyphKind_) {
-    case TGlyphKind::gkDefault: {
-        const QImage picture = DefaultPicture();
-        button_->SetGlyph(picture);
-        if (!picture.isNull()) button_->SetNumGlyphs(DefaultGlyphCount());
-        break;
-    }
-    case TGlyphKind::gkDropDown:
-        button_->SetGlyph(DropDownArrowPicture());
-        button_->SetNumGlyphs(1);
-        break;
-    case TGlyphKind::gkEllipsis:
-        button_->SetGlyph(EllipsisPicture(ButtonWidth()));
-        button_->SetNumGlyphs(1);
-        break;
-    case TGlyphKind::gkCustom: break;
+        case TGlyphKind::gkDefault: {
+            const QImage picture = DefaultPicture();
+            button_->SetGlyph(picture);
+            if (!picture.isNull()) button_->SetNumGlyphs(DefaultGlyphCount());
+            break;
+        }
+        case TGlyphKind::gkDropDown:
+            button_->SetGlyph(DropDownArrowPicture());
+            button_->SetNumGlyphs(1);
+            break;
+        case TGlyphKind::gkEllipsis:
+            button_->SetGlyph(EllipsisPicture(ButtonWidth()));
+            button_->SetNumGlyphs(1);
+            break;
+        case TGlyphKind::gkCustom:
+            break;
     }
 }
 
@@ -187,7 +193,8 @@ void TCustomComboEdit::UpdateLayout() {
     const int h = height();
     const int b = button_->width();
     QRect bounds(w - b, 0, b, h);
-    if (borderStyle_ == TBorderStyle::bsSingle) bounds = ctl3D_ ? QRect(w - b - 2, 2, b, h - 4) : QRect(w - b - 1, 3, b, h - 4);
+    if (borderStyle_ == TBorderStyle::bsSingle)
+        bounds = ctl3D_ ? QRect(w - b - 2, 2, b, h - 4) : QRect(w - b - 1, 3, b, h - 4);
     buttonWindow_->setGeometry(bounds);
     button_->resize(b, buttonWindow_->height());
     const int border = BorderSize(borderStyle_, ctl3D_);

@@ -5,7 +5,6 @@
 #include <QKeyCombination>
 #include <QLineEdit>
 #include <QPointer>
-
 #include <stdexcept>
 
 #include "widgets/colors.h"

@@ -19,25 +19,19 @@ QImage FromRows(const char* const* rows, int height, const std::array<std::pair<
 }
 
 constexpr std::array<std::pair<char, TColor>, 5> kPalette{{
-    {'.', clFuchsia}, {'#', clBlack}, {'o', 0x008080}, {'y', clYellow}, {'w', clWhite},
+    {'.', clFuchsia},
+    {'#', clBlack},
+    {'o', 0x008080},
+    {'y', clYellow},
+    {'w', clWhite},
 }};
 
 }  // namespace
 
 QImage FolderPicture() {
     static const char* const rows[] = {
-        "..............",
-        "..####........",
-        ".#wyyy#####...",
-        ".#yyyyyyyyo#..",
-        ".#yyyyyyyyo#..",
-        ".#yy##########",
-        ".#y#yyyyyyyyy#",
-        ".#y#yyyyyyyo#.",
-        ".##yyyyyyyyo#.",
-        ".##yyyyyyyo#..",
-        ".###########..",
-        "..............",
+        "..............", "..####........", ".#wyyy#####...", ".#yyyyyyyyo#..", ".#yyyyyyyyo#..", ".#yy##########",
+        ".#y#yyyyyyyyy#", ".#y#yyyyyyyo#.", ".##yyyyyyyyo#.", ".##yyyyyyyo#..", ".###########..", "..............",
     };
     return FromRows(rows, 12, kPalette);
 }

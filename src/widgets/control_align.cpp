@@ -1,7 +1,6 @@
 #include "widgets/control_align.h"
 
 #include <QEvent>
-
 #include <algorithm>
 #include <vector>
 
@@ -48,11 +47,16 @@ std::vector<QWidget*> DockedControls(QWidget* parent, TAlign align, const QWidge
     }
     const auto key = [align](const QWidget* c) {
         switch (align) {
-        case TAlign::alTop: return c->y();
-        case TAlign::alBottom: return -(c->y() + c->height());
-        case TAlign::alLeft: return c->x();
-        case TAlign::alRight: return -(c->x() + c->width());
-        default: return 0;
+            case TAlign::alTop:
+                return c->y();
+            case TAlign::alBottom:
+                return -(c->y() + c->height());
+            case TAlign::alLeft:
+                return c->x();
+            case TAlign::alRight:
+                return -(c->x() + c->width());
+            default:
+                return 0;
         }
     };
     std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) {
@@ -89,7 +93,8 @@ void AlignKeeper::Align(const QWidget* changed) {
         place(c, right - c->width(), top, c->width(), bottom - top);
         right -= c->width();
     }
-    for (QWidget* c : DockedControls(parent_, TAlign::alClient, changed)) place(c, left, top, right - left, bottom - top);
+    for (QWidget* c : DockedControls(parent_, TAlign::alClient, changed))
+        place(c, left, top, right - left, bottom - top);
 }
 
 bool AlignKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -113,9 +118,7 @@ bool AlignKeeper::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-TAlign AlignOf(const QWidget* control) {
-    return static_cast<TAlign>(control->property(kAlignProperty).toInt());
-}
+TAlign AlignOf(const QWidget* control) { return static_cast<TAlign>(control->property(kAlignProperty).toInt()); }
 
 void SetAlign(QWidget* control, TAlign align) {
     control->setProperty(kAlignProperty, static_cast<int>(align));

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-
 #include <functional>
 
 #include "widgets/notify_event.h"

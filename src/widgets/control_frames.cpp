@@ -6,10 +6,10 @@ namespace mv {
 
 TRect DrawBevel(QPainter& canvas, const TRect& rect, TBevelCut cut, int width) {
     if (cut == TBevelCut::bvNone) return rect;
-    const TColor topLeft = cut == TBevelCut::bvLowered ? clBtnShadow
+    const TColor topLeft = cut == TBevelCut::bvLowered  ? clBtnShadow
                            : cut == TBevelCut::bvRaised ? clBtnHighlight
                                                         : clBtnFace;
-    const TColor bottomRight = cut == TBevelCut::bvLowered ? clBtnHighlight
+    const TColor bottomRight = cut == TBevelCut::bvLowered  ? clBtnHighlight
                                : cut == TBevelCut::bvRaised ? clBtnShadow
                                                             : clBtnFace;
     TRect r = rect;

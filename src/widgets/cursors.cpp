@@ -26,7 +26,8 @@ QCursor MakeHandCursor() {
     QPainter painter(&pixmap);
     QPainterPath hand;
     hand.addRoundedRect(6, 13, 17, 13, 4, 4);
-    for (int finger = 0; finger < 4; ++finger) hand.addRoundedRect(8 + finger * 4, 4 + (finger == 0 || finger == 3 ? 3 : 0), 4, 12, 2, 2);
+    for (int finger = 0; finger < 4; ++finger)
+        hand.addRoundedRect(8 + finger * 4, 4 + (finger == 0 || finger == 3 ? 3 : 0), 4, 12, 2, 2);
     hand.addRoundedRect(2, 13, 6, 4, 2, 2);
     Outline(painter, hand.simplified());
     painter.end();

@@ -1,7 +1,6 @@
 #include "widgets/custom_grid.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 #include "widgets/focus_utils.h"
@@ -271,7 +270,8 @@ TGridRect TCustomGrid::Selection() const {
 
 void TCustomGrid::SetSelection(const TGridRect& selection) {
     const TGridRect old = Selection();
-    anchor_ = {std::clamp(selection.Left, fixedCols_, ColCount() - 1), std::clamp(selection.Top, fixedRows_, RowCount() - 1)};
+    anchor_ = {std::clamp(selection.Left, fixedCols_, ColCount() - 1),
+               std::clamp(selection.Top, fixedRows_, RowCount() - 1)};
     MoveCurrent(std::clamp(selection.Right, fixedCols_, ColCount() - 1),
                 std::clamp(selection.Bottom, fixedRows_, RowCount() - 1), false, true);
     if (!(old == Selection())) update();
@@ -427,17 +427,19 @@ void TCustomGrid::PaintCells(QPainter& canvas, const QRect& clip, bool defaultDr
             // The editor covers its cell.
             if (isCurrent && editor_ && editor_->isVisible()) continue;
             TGridDrawState state = fixed ? unsigned{gdFixed} : 0u;
-            if (!fixed && col >= selection.Left && col <= selection.Right && row >= selection.Top && row <= selection.Bottom)
+            if (!fixed && col >= selection.Left && col <= selection.Right && row >= selection.Top &&
+                row <= selection.Bottom)
                 state |= gdSelected;
             if (isCurrent && focused) state |= gdFocused;
             canvas.save();
             // The cell's lines are inside the clip: a cell may paint over them.
-            canvas.setClipRect(QRect(x, y, colWidths_[col] + columns.line, rowHeights_[row] + rows.line).intersected(clip));
+            canvas.setClipRect(
+                QRect(x, y, colWidths_[col] + columns.line, rowHeights_[row] + rows.line).intersected(clip));
             canvas.setBrush(ToQColor(fixed ? fixedColor_ : Color()));
             canvas.setPen(ToQColor(FontColor()));
             if (defaultDrawing) {
-                const bool highlight = (state & gdSelected) &&
-                                       (!(state & gdFocused) || (options_ & (goDrawFocusSelected | goRowSelect)));
+                const bool highlight =
+                    (state & gdSelected) && (!(state & gdFocused) || (options_ & (goDrawFocusSelected | goRowSelect)));
                 if (highlight) {
                     canvas.setBrush(ToQColor(clHighlight));
                     canvas.setPen(ToQColor(clHighlightText));

@@ -5,7 +5,6 @@
 // of columns and rows with the mouse, keyboard moves, and an in-cell editor.
 // Subclasses paint the cells (DrawCell) and answer the editing questions.
 #include <QString>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>

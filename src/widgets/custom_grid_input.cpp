@@ -1,7 +1,6 @@
 // The grid's answers to the mouse and the keyboard, and its in-cell editor.
 #include <QKeyEvent>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -30,7 +29,8 @@ TGridState TCustomGrid::SizingStateAt(const QPoint& point, int* index) const {
         cell = edgeNear(Columns(), point.x());
         if (cell >= 0) state = TGridState::gsColSizing;
     }
-    if (state == TGridState::gsNormal && (options_ & goRowSizing) && point.x() >= 0 && point.x() < Columns().FixedExtent()) {
+    if (state == TGridState::gsNormal && (options_ & goRowSizing) && point.x() >= 0 &&
+        point.x() < Columns().FixedExtent()) {
         cell = edgeNear(Rows(), point.y());
         if (cell >= 0) state = TGridState::gsRowSizing;
     }
@@ -81,31 +81,32 @@ void TCustomGrid::MouseDown(const QMouseEvent& event) {
 void TCustomGrid::MouseMove(const QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     switch (gridState_) {
-    case TGridState::gsColSizing:
-    case TGridState::gsRowSizing:
-        sizingPos_ = gridState_ == TGridState::gsColSizing ? point.x() : point.y();
-        update();
-        break;
-    case TGridState::gsSelecting: {
-        // Outside the cells the selection follows into the neighbouring row or column.
-        const int x = std::clamp(point.x(), 0, std::max(0, ClientWidth() - 1));
-        const int y = std::clamp(point.y(), 0, std::max(0, ClientHeight() - 1));
-        TGridCoord cell = MouseCoord(x, y);
-        if (cell.X < 0) break;
-        if (point.y() >= ClientHeight()) cell.Y = std::min(RowCount() - 1, cell.Y + 1);
-        if (point.y() < 0) cell.Y = std::max(fixedRows_, TopRow() - 1);
-        if (point.x() >= ClientWidth()) cell.X = std::min(ColCount() - 1, cell.X + 1);
-        if (point.x() < 0) cell.X = std::max(fixedCols_, LeftCol() - 1);
-        if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && !(cell == current_)) MoveCurrent(cell.X, cell.Y, false, true);
-        break;
-    }
-    default: {
-        const TGridState sizing = event.buttons() == Qt::NoButton ? SizingStateAt(point) : TGridState::gsNormal;
-        setCursor(sizing == TGridState::gsColSizing ? Qt::SplitHCursor
-                  : sizing == TGridState::gsRowSizing ? Qt::SplitVCursor
-                                                      : Qt::ArrowCursor);
-        break;
-    }
+        case TGridState::gsColSizing:
+        case TGridState::gsRowSizing:
+            sizingPos_ = gridState_ == TGridState::gsColSizing ? point.x() : point.y();
+            update();
+            break;
+        case TGridState::gsSelecting: {
+            // Outside the cells the selection follows into the neighbouring row or column.
+            const int x = std::clamp(point.x(), 0, std::max(0, ClientWidth() - 1));
+            const int y = std::clamp(point.y(), 0, std::max(0, ClientHeight() - 1));
+            TGridCoord cell = MouseCoord(x, y);
+            if (cell.X < 0) break;
+            if (point.y() >= ClientHeight()) cell.Y = std::min(RowCount() - 1, cell.Y + 1);
+            if (point.y() < 0) cell.Y = std::max(fixedRows_, TopRow() - 1);
+            if (point.x() >= ClientWidth()) cell.X = std::min(ColCount() - 1, cell.X + 1);
+            if (point.x() < 0) cell.X = std::max(fixedCols_, LeftCol() - 1);
+            if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ && !(cell == current_))
+                MoveCurrent(cell.X, cell.Y, false, true);
+            break;
+        }
+        default: {
+            const TGridState sizing = event.buttons() == Qt::NoButton ? SizingStateAt(point) : TGridState::gsNormal;
+            setCursor(sizing == TGridState::gsColSizing   ? Qt::SplitHCursor
+                      : sizing == TGridState::gsRowSizing ? Qt::SplitVCursor
+                                                          : Qt::ArrowCursor);
+            break;
+        }
     }
     TMvScrollWindow::MouseMove(event);
 }
@@ -171,26 +172,43 @@ bool TCustomGrid::MoveByKey(int key, Qt::KeyboardModifiers shift) {
     TGridCoord target = current_;
     const int page = std::max(1, VisibleRowCount());
     switch (key) {
-    case Qt::Key_Up: --target.Y; break;
-    case Qt::Key_Down: ++target.Y; break;
-    case Qt::Key_PageUp: target.Y -= page; break;
-    case Qt::Key_PageDown: target.Y += page; break;
-    case Qt::Key_Left: --target.X; break;
-    case Qt::Key_Right: ++target.X; break;
-    case Qt::Key_Home: (ctrl ? target.Y : target.X) = ctrl ? fixedRows_ : fixedCols_; break;
-    case Qt::Key_End: (ctrl ? target.Y : target.X) = ctrl ? RowCount() - 1 : ColCount() - 1; break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        if (!(options_ & goTabs)) return false;
-        const bool back = key == Qt::Key_Backtab || (shift & Qt::ShiftModifier);
-        target.X += back ? -1 : 1;
-        if (target.X >= ColCount()) target = {fixedCols_, target.Y + 1};
-        if (target.X < fixedCols_) target = {ColCount() - 1, target.Y - 1};
-        if (target.Y < fixedRows_ || target.Y >= RowCount()) return true;
-        MoveCurrent(target.X, target.Y, true, true);
-        return true;
-    }
-    default: return false;
+        case Qt::Key_Up:
+            --target.Y;
+            break;
+        case Qt::Key_Down:
+            ++target.Y;
+            break;
+        case Qt::Key_PageUp:
+            target.Y -= page;
+            break;
+        case Qt::Key_PageDown:
+            target.Y += page;
+            break;
+        case Qt::Key_Left:
+            --target.X;
+            break;
+        case Qt::Key_Right:
+            ++target.X;
+            break;
+        case Qt::Key_Home:
+            (ctrl ? target.Y : target.X) = ctrl ? fixedRows_ : fixedCols_;
+            break;
+        case Qt::Key_End:
+            (ctrl ? target.Y : target.X) = ctrl ? RowCount() - 1 : ColCount() - 1;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: {
+            if (!(options_ & goTabs)) return false;
+            const bool back = key == Qt::Key_Backtab || (shift & Qt::ShiftModifier);
+            target.X += back ? -1 : 1;
+            if (target.X >= ColCount()) target = {fixedCols_, target.Y + 1};
+            if (target.X < fixedCols_) target = {ColCount() - 1, target.Y - 1};
+            if (target.Y < fixedRows_ || target.Y >= RowCount()) return true;
+            MoveCurrent(target.X, target.Y, true, true);
+            return true;
+        }
+        default:
+            return false;
     }
     target.X = std::clamp(target.X, fixedCols_, ColCount() - 1);
     target.Y = std::clamp(target.Y, fixedRows_, RowCount() - 1);

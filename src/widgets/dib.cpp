@@ -18,14 +18,20 @@ RgbColor ColorOf(QRgb rgb) {
 std::pair<int, DibPixelFormat> FormatOf(const QImage& bitmap) {
     switch (bitmap.format()) {
         case QImage::Format_Mono:
-        case QImage::Format_MonoLSB: return {1, kDibFormat888};
-        case QImage::Format_Indexed8: return {8, kDibFormat888};
-        case QImage::Format_RGB16: return {16, kDibFormat565};
-        case QImage::Format_RGB555: return {16, kDibFormat555};
+        case QImage::Format_MonoLSB:
+            return {1, kDibFormat888};
+        case QImage::Format_Indexed8:
+            return {8, kDibFormat888};
+        case QImage::Format_RGB16:
+            return {16, kDibFormat565};
+        case QImage::Format_RGB555:
+            return {16, kDibFormat555};
         case QImage::Format_RGB32:
         case QImage::Format_ARGB32:
-        case QImage::Format_ARGB32_Premultiplied: return {32, kDibFormat888};
-        default: return {24, kDibFormat888};
+        case QImage::Format_ARGB32_Premultiplied:
+            return {32, kDibFormat888};
+        default:
+            return {24, kDibFormat888};
     }
 }
 
@@ -136,7 +142,8 @@ void TDIB::SaveToClipboardFormat(QMimeData& data) const {
     TgMemoryStream stream;
     WriteData(stream);
     const std::vector<uint8_t> bytes = stream.Detach();
-    data.setData(DibClipboardFormat(), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    data.setData(DibClipboardFormat(),
+                 QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 QImage TDIB::ToImage() const {

@@ -3,7 +3,6 @@
 // bitmap until one of them changes it; a run-length coded bitmap stays coded
 // (and is drawn from a decoded copy) until its pixels are asked for.
 #include <QImage>
-
 #include <cstdint>
 #include <memory>
 #include <span>

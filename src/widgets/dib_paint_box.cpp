@@ -1,7 +1,6 @@
 #include "widgets/dib_paint_box.h"
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 

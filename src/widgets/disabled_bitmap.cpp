@@ -41,8 +41,8 @@ QImage CreateDisabledBitmap(const QImage& source, TColor outlineColor) {
     return CreateDisabledBitmapEx(source, outlineColor, clBtnFace, clBtnHighlight, clBtnShadow, true);
 }
 
-void ImageListDrawDisabled(QPainter& canvas, const QImage& image, int x, int y, TColor highlightColor,
-                           TColor grayColor, bool drawHighlight) {
+void ImageListDrawDisabled(QPainter& canvas, const QImage& image, int x, int y, TColor highlightColor, TColor grayColor,
+                           bool drawHighlight) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const auto opaque = [](QRgb pixel) { return qAlpha(pixel) > 0; };
     DrawEmbossed(canvas, Stamp(argb, highlightColor, opaque), Stamp(argb, grayColor, opaque), x, y, drawHighlight);

@@ -16,7 +16,7 @@ QImage CreateDisabledBitmapEx(const QImage& source, TColor outlineColor, TColor 
 QImage CreateDisabledBitmap(const QImage& source, TColor outlineColor);
 
 // Draws an image's opaque pixels (alpha above 0) embossed at (x, y).
-void ImageListDrawDisabled(QPainter& canvas, const QImage& image, int x, int y, TColor highlightColor,
-                           TColor grayColor, bool drawHighlight);
+void ImageListDrawDisabled(QPainter& canvas, const QImage& image, int x, int y, TColor highlightColor, TColor grayColor,
+                           bool drawHighlight);
 
 }  // namespace mv

@@ -105,8 +105,8 @@ void TMvDrawGrid::DrawCell(int col, int row, const TRect& cellRect, TGridDrawSta
         }
         TColor brush = fixed ? FixedColor() : Color();
         TColor text = FontColor();
-        const bool highlight = (state & gdSelected) &&
-                               (!(state & gdFocused) || (options & (goDrawFocusSelected | goRowSelect)));
+        const bool highlight =
+            (state & gdSelected) && (!(state & gdFocused) || (options & (goDrawFocusSelected | goRowSelect)));
         if (highlight) {
             brush = clHighlight;
             text = clHighlightText;
@@ -119,8 +119,8 @@ void TMvDrawGrid::DrawCell(int col, int row, const TRect& cellRect, TGridDrawSta
     const int line = GridLineWidth();
     CallDrawCellEvent(col, row, down ? OffsetRect(rect, line, line) : rect, state);
     if (defaultDrawing_ && fixed && Ctl3D()) DrawFixedFrame(canvas, rect, down);
-    if (defaultDrawing_ && (state & gdFocused) && (options & (goEditing | goAlwaysShowEditor)) != (goEditing | goAlwaysShowEditor) &&
-        !(options & goRowSelect))
+    if (defaultDrawing_ && (state & gdFocused) &&
+        (options & (goEditing | goAlwaysShowEditor)) != (goEditing | goAlwaysShowEditor) && !(options & goRowSelect))
         DrawFocusRect(canvas, rect);
 }
 
@@ -221,8 +221,8 @@ void TMvDrawGrid::CheckFixedButton(int col, int row, bool& enabled) {
 }
 
 void TMvDrawGrid::TrackButton(const QPoint& point) {
-    const bool inside = QRect(0, 0, ClientWidth(), ClientHeight()).contains(point) &&
-                        MouseCoord(point.x(), point.y()) == pressedCell_;
+    const bool inside =
+        QRect(0, 0, ClientWidth(), ClientHeight()).contains(point) && MouseCoord(point.x(), point.y()) == pressedCell_;
     if (inside == pressed_) return;
     pressed_ = inside;
     const TGridCoord under = MouseCoord(point.x(), point.y());
@@ -282,8 +282,8 @@ void TMvDrawGrid::MouseUp(const QMouseEvent& event) {
     if (tracking_ && pressedCell_.X >= 0) {
         const QPoint point = event.position().toPoint();
         const TGridCoord cell = pressedCell_;
-        const bool over = QRect(0, 0, ClientWidth(), ClientHeight()).contains(point) &&
-                          MouseCoord(point.x(), point.y()) == cell;
+        const bool over =
+            QRect(0, 0, ClientWidth(), ClientHeight()).contains(point) && MouseCoord(point.x(), point.y()) == cell;
         StopTracking();
         if (over && cell.X < ColCount() && cell.Y < RowCount()) FixedCellClick(cell.X, cell.Y);
     }

@@ -5,7 +5,6 @@
 // in-cell editor with an ellipsis button or a drop-down pick list, fires
 // extra events, and keeps its column widths in the settings file.
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "widgets/draw_text.h"
 
-#include "widgets/qt_rect.h"
 #include "widgets/language_texts.h"
+#include "widgets/qt_rect.h"
 
 namespace mv {
 namespace {

@@ -2,24 +2,22 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace mv {
 namespace {
 
-bool IsSave(TFileDialogKind kind) {
-    return kind == TFileDialogKind::dkSave || kind == TFileDialogKind::dkSavePicture;
-}
+bool IsSave(TFileDialogKind kind) { return kind == TFileDialogKind::dkSave || kind == TFileDialogKind::dkSavePicture; }
 
 bool RunQtDialog(TFileDialog& dialog, QWidget* owner) {
     QFileDialog window(owner, dialog.Title, dialog.InitialDir);
     const bool save = IsSave(dialog.Kind);
     window.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    window.setFileMode(save                                               ? QFileDialog::AnyFile
-                       : dialog.Options.testFlag(ofAllowMultiSelect)      ? QFileDialog::ExistingFiles
-                       : dialog.Options.testFlag(ofFileMustExist)         ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
+    window.setFileMode(save                                          ? QFileDialog::AnyFile
+                       : dialog.Options.testFlag(ofAllowMultiSelect) ? QFileDialog::ExistingFiles
+                       : dialog.Options.testFlag(ofFileMustExist)    ? QFileDialog::ExistingFile
+                                                                     : QFileDialog::AnyFile);
     window.setOption(QFileDialog::DontConfirmOverwrite, !dialog.Options.testFlag(ofOverwritePrompt));
     window.setOption(QFileDialog::DontResolveSymlinks, dialog.Options.testFlag(ofNoDereferenceLinks));
     if (dialog.Options.testFlag(ofForceShowHidden)) window.setFilter(window.filter() | QDir::Hidden);

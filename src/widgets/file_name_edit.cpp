@@ -3,7 +3,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-
 #include <filesystem>
 #include <system_error>
 

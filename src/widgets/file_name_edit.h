@@ -4,7 +4,6 @@
 // A name with a blank is shown in double quotes; FileName gives it back bare.
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 #include "widgets/combo_edit.h"

@@ -1,13 +1,12 @@
 #include "widgets/form_placement.h"
 
+#include <cxxabi.h>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
-
 
 #include "support/app_paths.h"
 #include "support/text/settings_access.h"
@@ -66,10 +65,11 @@ void WriteFormPlacement(const QWidget* form, TIniFile* ini, const std::string& s
     if (!form || !ini) return;
     const int showCmd = form->isMinimized() ? 2 : form->isMaximized() ? 3 : 1;
     // Position with the frame, as move() takes it; size without.
-    const QRect normal = form->isMinimized() || form->isMaximized() ? form->normalGeometry()
-                                                                    : QRect(form->pos(), form->size());
+    const QRect normal =
+        form->isMinimized() || form->isMaximized() ? form->normalGeometry() : QRect(form->pos(), form->size());
     const std::string minMax = Numbers({-1, -1, -1, -1});
-    const std::string normPos = Numbers({normal.x(), normal.y(), normal.x() + normal.width(), normal.y() + normal.height()});
+    const std::string normPos =
+        Numbers({normal.x(), normal.y(), normal.x() + normal.width(), normal.y() + normal.height()});
     IniWriteInteger(ini, section, "Flags", 0);
     IniWriteInteger(ini, section, "ShowCmd", showCmd);
     IniWriteInteger(ini, section, "PixelsPerInch", PixelsPerInch(form));
@@ -102,9 +102,17 @@ void ReadFormPlacement(QWidget* form, const TIniFile* ini, const std::string& se
     }
     if (loadState) {
         switch (IniReadInteger(ini, section, "ShowCmd", 1)) {
-        case 2: case 6: case 7: form->setWindowState(Qt::WindowMinimized); break;
-        case 3: form->setWindowState(Qt::WindowMaximized); break;
-        default: form->setWindowState(Qt::WindowNoState); break;
+            case 2:
+            case 6:
+            case 7:
+                form->setWindowState(Qt::WindowMinimized);
+                break;
+            case 3:
+                form->setWindowState(Qt::WindowMaximized);
+                break;
+            default:
+                form->setWindowState(Qt::WindowNoState);
+                break;
         }
     }
 }

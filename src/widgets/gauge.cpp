@@ -1,7 +1,6 @@
 #include "widgets/gauge.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace mv {

@@ -3,7 +3,6 @@
 // the bottom up when vertical. Progress beyond the range shows a full (or an
 // empty) bar and is kept as given.
 #include <QWidget>
-
 #include <cstdint>
 
 #include "widgets/colors.h"
@@ -29,7 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     int64_t maxValue_ = 100;
     int64_t progress_ = 0;
     bool vertical_ = false;

@@ -109,8 +109,8 @@ const QImage& TGIFFrame::Bitmap() {
     owner_->Progress(psStarting, 0, "");
     DecodedFrame decoded;
     try {
-        decoded = DecodeGifFrame(state_, AcceptDamagedGIF,
-                                 [this](int percent) { owner_->Progress(psRunning, percent, ""); });
+        decoded =
+            DecodeGifFrame(state_, AcceptDamagedGIF, [this](int percent) { owner_->Progress(psRunning, percent, ""); });
     } catch (const std::exception& e) {
         owner_->Progress(psEnding, 0, e.what());
         throw;
@@ -264,8 +264,10 @@ TGIFFrame* TGIFImage::CurrentFrame() const {
 void TGIFImage::Draw(QPainter& painter, const QRect& rect) {
     TGIFFrame* frame = CurrentFrame();
     if (!frame) return;
-    if (Transparent() && frame->TransparentColor() != clNone) painter.drawImage(rect, frame->SeeThroughPicture());
-    else painter.drawImage(rect, frame->Bitmap());
+    if (Transparent() && frame->TransparentColor() != clNone)
+        painter.drawImage(rect, frame->SeeThroughPicture());
+    else
+        painter.drawImage(rect, frame->Bitmap());
 }
 
 bool TGIFImage::Empty() const {
@@ -289,9 +291,8 @@ QList<QRgb> TGIFImage::Palette() {
 }
 
 bool TGIFImage::Transparent() const {
-    return transparent_ && std::any_of(frames_.begin(), frames_.end(), [](const auto& frame) {
-               return frame->TransparentColor() != clNone;
-           });
+    return transparent_ && std::any_of(frames_.begin(), frames_.end(),
+                                       [](const auto& frame) { return frame->TransparentColor() != clNone; });
 }
 
 void TGIFImage::SetTransparent(bool transparent) {

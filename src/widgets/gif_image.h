@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPainter>
 #include <QRect>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +31,8 @@ inline bool AcceptDamagedGIF = true;
 QString GifClipboardFormat();
 
 enum TProgressStage { psStarting, psRunning, psEnding };
-using TProgressEvent = std::function<void(QObject* sender, TProgressStage stage, int percent, const std::string& message)>;
+using TProgressEvent =
+    std::function<void(QObject* sender, TProgressStage stage, int percent, const std::string& message)>;
 
 class TGIFImage;
 

@@ -36,27 +36,27 @@ void TInplaceEdit::Move(const TRect& cellRect) {
 
 bool TInplaceEdit::PassesToGrid(const QKeyEvent& event) const {
     switch (event.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return (grid_.Options() & goTabs) != 0;
-    case Qt::Key_Left:
-        return !hasSelectedText() && cursorPosition() == 0;
-    case Qt::Key_Right:
-        return !hasSelectedText() && cursorPosition() == text().size();
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return (event.modifiers() & Qt::ControlModifier) != 0;
-    default:
-        return false;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return (grid_.Options() & goTabs) != 0;
+        case Qt::Key_Left:
+            return !hasSelectedText() && cursorPosition() == 0;
+        case Qt::Key_Right:
+            return !hasSelectedText() && cursorPosition() == text().size();
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return (event.modifiers() & Qt::ControlModifier) != 0;
+        default:
+            return false;
     }
 }
 

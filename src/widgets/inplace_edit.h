@@ -3,7 +3,6 @@
 // that takes its text from the grid and hands the keys it does not use
 // (moves between cells, Enter, Esc) back to the grid.
 #include <QLineEdit>
-
 #include <functional>
 
 #include "support/rect.h"

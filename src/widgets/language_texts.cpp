@@ -6,9 +6,7 @@
 
 namespace mv {
 
-QString LanguageText(int id, std::string_view defaultText) {
-    return QString::fromStdString(GetText(id, defaultText));
-}
+QString LanguageText(int id, std::string_view defaultText) { return QString::fromStdString(GetText(id, defaultText)); }
 
 QString LanguageText(int id, std::string_view defaultText, FormatArg argument) {
     return QString::fromStdString(Format(GetText(id, defaultText), {std::move(argument)}));

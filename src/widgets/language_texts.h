@@ -1,7 +1,6 @@
 #pragma once
 // Language texts as the windows show them.
 #include <QString>
-
 #include <string>
 #include <string_view>
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <algorithm>
 
 #include "support/numeric.h"
@@ -54,11 +53,17 @@ TListBoxCreateStyle TMvCustomListBox::CreateParams() const {
     TListBoxCreateStyle style;
     if (multiSelect_) style.selectMode = extendedSelect_ ? TListSelectMode::Extended : TListSelectMode::Multiple;
     switch (style_) {
-    case TListBoxStyle::lbStandard: style.drawKind = TListDrawKind::Standard; break;
-    case TListBoxStyle::lbOwnerDrawFixed:
-    case TListBoxStyle::lbVirtual: style.drawKind = TListDrawKind::OwnerDrawFixed; break;
-    case TListBoxStyle::lbOwnerDrawVariable:
-    case TListBoxStyle::lbVirtualOwnerDraw: style.drawKind = TListDrawKind::OwnerDrawVariable; break;
+        case TListBoxStyle::lbStandard:
+            style.drawKind = TListDrawKind::Standard;
+            break;
+        case TListBoxStyle::lbOwnerDrawFixed:
+        case TListBoxStyle::lbVirtual:
+            style.drawKind = TListDrawKind::OwnerDrawFixed;
+            break;
+        case TListBoxStyle::lbOwnerDrawVariable:
+        case TListBoxStyle::lbVirtualOwnerDraw:
+            style.drawKind = TListDrawKind::OwnerDrawVariable;
+            break;
     }
     style.sorted = sorted_;
     style.multiColumn = columns_ != 0;
@@ -344,7 +349,7 @@ void TMvCustomListBox::DrawItemText(int index, const TRect& rect) {
     const int y = std::max(inner.Top, (inner.Top + inner.Bottom - metrics.height()) / 2);
     const QString text = ItemText(index);
     const int x = rightToLeft ? inner.Right - (tabWidth_ != 0 ? TabbedTextWidth(metrics, text, TabPixels())
-                                                               : metrics.horizontalAdvance(text))
+                                                              : metrics.horizontalAdvance(text))
                               : inner.Left;
     if (tabWidth_ != 0) {
         TabbedTextOut(canvas, x, y + metrics.ascent(), text, TabPixels());

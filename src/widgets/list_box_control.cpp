@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <algorithm>
 
 #include "widgets/qt_rect.h"
@@ -29,7 +28,8 @@ void TListBoxControl::SetCreateStyle(const TListBoxCreateStyle& style) {
     style_ = style;
     ClearSelection();
     if (sortNow)
-        std::stable_sort(items_.begin(), items_.end(), [](const Entry& a, const Entry& b) { return TextLess(a.text, b.text); });
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const Entry& a, const Entry& b) { return TextLess(a.text, b.text); });
     if (style_.drawKind == TListDrawKind::Standard) itemHeight_ = QFontMetrics(font()).height();
     if (style_.drawKind == TListDrawKind::OwnerDrawVariable)
         for (int i = 0; i < Count(); ++i) items_[i].height = std::max(1, MeasureItemMessage(i));
@@ -68,7 +68,8 @@ void TListBoxControl::ItemInserted(int index) {
     if (curSel_ >= index) ++curSel_;
     if (Count() > 1 && caret_ >= index) ++caret_;
     if (Count() > 1 && anchor_ >= index) ++anchor_;
-    if (style_.drawKind == TListDrawKind::OwnerDrawVariable) items_[index].height = std::max(1, MeasureItemMessage(index));
+    if (style_.drawKind == TListDrawKind::OwnerDrawVariable)
+        items_[index].height = std::max(1, MeasureItemMessage(index));
     UpdateScrollBars();
     Invalidate();
 }

@@ -6,11 +6,10 @@
 // pixels up to a horizontal extent, or several columns scrolled by columns.
 // The owner draws every item (DrawItemMessage) and hears of selection changes
 // made by the user (SelChange) and of double clicks.
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <QString>
 
 #include "support/rect.h"
 #include "widgets/scroll_window.h"

@@ -2,7 +2,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-
 #include <algorithm>
 
 #include "widgets/list_box_control.h"
@@ -18,30 +17,31 @@ void TListBoxControl::PressAt(const QPoint& clientPoint, Qt::KeyboardModifiers s
     const int index = ItemFromPoint(clientPoint);
     if (index < 0) return;
     switch (style_.selectMode) {
-    case TListSelectMode::Single:
-        if (index != curSel_) {
-            SetCurSel(index);
-            selectionChanged_ = true;
-        }
-        break;
-    case TListSelectMode::Multiple:
-        items_[index].selected = !items_[index].selected;
-        selectionChanged_ = true;
-        break;
-    case TListSelectMode::Extended:
-        if (shift & Qt::ShiftModifier) {
-            if (!(shift & Qt::ControlModifier)) for (Entry& entry : items_) entry.selected = false;
-            SelectRange(anchor_, index, true);
-        } else if (shift & Qt::ControlModifier) {
+        case TListSelectMode::Single:
+            if (index != curSel_) {
+                SetCurSel(index);
+                selectionChanged_ = true;
+            }
+            break;
+        case TListSelectMode::Multiple:
             items_[index].selected = !items_[index].selected;
-            anchor_ = index;
-        } else {
-            for (Entry& entry : items_) entry.selected = false;
-            items_[index].selected = true;
-            anchor_ = index;
-        }
-        selectionChanged_ = true;
-        break;
+            selectionChanged_ = true;
+            break;
+        case TListSelectMode::Extended:
+            if (shift & Qt::ShiftModifier) {
+                if (!(shift & Qt::ControlModifier))
+                    for (Entry& entry : items_) entry.selected = false;
+                SelectRange(anchor_, index, true);
+            } else if (shift & Qt::ControlModifier) {
+                items_[index].selected = !items_[index].selected;
+                anchor_ = index;
+            } else {
+                for (Entry& entry : items_) entry.selected = false;
+                items_[index].selected = true;
+                anchor_ = index;
+            }
+            selectionChanged_ = true;
+            break;
     }
     caret_ = index;
     tracking_ = true;
@@ -113,15 +113,32 @@ bool TListBoxControl::NavigationTarget(int key, int& target) const {
     const int page = std::max(1, FullyVisibleCount() - 1);
     const int column = style_.multiColumn ? PerColumn() : 1;
     switch (key) {
-    case Qt::Key_Up: target = caret_ - 1; break;
-    case Qt::Key_Down: target = caret_ + 1; break;
-    case Qt::Key_Left: target = caret_ - column; break;
-    case Qt::Key_Right: target = caret_ + column; break;
-    case Qt::Key_PageUp: target = caret_ - page; break;
-    case Qt::Key_PageDown: target = caret_ + page; break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = Count() - 1; break;
-    default: return false;
+        case Qt::Key_Up:
+            target = caret_ - 1;
+            break;
+        case Qt::Key_Down:
+            target = caret_ + 1;
+            break;
+        case Qt::Key_Left:
+            target = caret_ - column;
+            break;
+        case Qt::Key_Right:
+            target = caret_ + column;
+            break;
+        case Qt::Key_PageUp:
+            target = caret_ - page;
+            break;
+        case Qt::Key_PageDown:
+            target = caret_ + page;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = Count() - 1;
+            break;
+        default:
+            return false;
     }
     target = std::clamp(target, 0, Count() - 1);
     return true;
@@ -129,32 +146,33 @@ bool TListBoxControl::NavigationTarget(int key, int& target) const {
 
 void TListBoxControl::MoveTo(int target, Qt::KeyboardModifiers shift) {
     switch (style_.selectMode) {
-    case TListSelectMode::Single:
-        if (target != curSel_) {
-            SetCurSel(target);
-            NotifySelChange();
-        }
-        return;
-    case TListSelectMode::Multiple:
-        SetCaretIndex(target);
-        return;
-    case TListSelectMode::Extended:
-        if (shift & Qt::ShiftModifier) {
-            if (!(shift & Qt::ControlModifier)) for (Entry& entry : items_) entry.selected = false;
-            SelectRange(anchor_, target, true);
-        } else if (shift & Qt::ControlModifier) {
+        case TListSelectMode::Single:
+            if (target != curSel_) {
+                SetCurSel(target);
+                NotifySelChange();
+            }
+            return;
+        case TListSelectMode::Multiple:
             SetCaretIndex(target);
             return;
-        } else {
-            for (Entry& entry : items_) entry.selected = false;
-            items_[target].selected = true;
-            anchor_ = target;
-        }
-        caret_ = target;
-        EnsureVisible(target);
-        Invalidate();
-        NotifySelChange();
-        return;
+        case TListSelectMode::Extended:
+            if (shift & Qt::ShiftModifier) {
+                if (!(shift & Qt::ControlModifier))
+                    for (Entry& entry : items_) entry.selected = false;
+                SelectRange(anchor_, target, true);
+            } else if (shift & Qt::ControlModifier) {
+                SetCaretIndex(target);
+                return;
+            } else {
+                for (Entry& entry : items_) entry.selected = false;
+                items_[target].selected = true;
+                anchor_ = target;
+            }
+            caret_ = target;
+            EnsureVisible(target);
+            Invalidate();
+            NotifySelChange();
+            return;
     }
 }
 

@@ -6,9 +6,7 @@
 
 namespace mv {
 
-void ListIndexError(int index) {
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-}
+void ListIndexError(int index) { throw EStringListError("List index out of bounds (" + std::to_string(index) + ")"); }
 
 void TMvListBoxStrings::CheckIndex(int index) const {
     if (!listBox_.ValidIndex(index)) ListIndexError(index);

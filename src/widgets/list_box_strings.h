@@ -4,7 +4,6 @@
 // (the item's object as the program sees it).
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <stdexcept>
 

@@ -5,20 +5,22 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-
 #include <algorithm>
 
-#include "widgets/speed_button.h"
 #include "widgets/qt_rect.h"
+#include "widgets/speed_button.h"
 
 namespace mv {
 namespace {
 
 Qt::Alignment QtAlignment(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight;
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
@@ -40,9 +42,7 @@ TMvInplaceEdit::TMvInplaceEdit(TMvDrawGrid& grid) : TInplaceEdit(grid), grid_(gr
 
 TMvInplaceEdit::~TMvInplaceEdit() = default;
 
-int TMvInplaceEdit::ButtonWidth() const {
-    return style_ == TEditStyle::esSimple ? 0 : TMvScrollWindow::kScrollBarSize;
-}
+int TMvInplaceEdit::ButtonWidth() const { return style_ == TEditStyle::esSimple ? 0 : TMvScrollWindow::kScrollBarSize; }
 
 QRect TMvInplaceEdit::ButtonRect() const { return QRect(width() - ButtonWidth(), 0, ButtonWidth(), height()); }
 
@@ -96,7 +96,8 @@ void TMvInplaceEdit::PaintArrow(QPainter& canvas, const QRect& button) const {
     const int left = button.left() + (button.width() - 7) / 2 + shift;
     const int top = button.top() + (button.height() - 4) / 2 + shift;
     const auto triangle = [&](int dx, int dy, TColor color) {
-        for (int row = 0; row < 4; ++row) canvas.fillRect(left + dx + row, top + dy + row, 7 - 2 * row, 1, ToQColor(color));
+        for (int row = 0; row < 4; ++row)
+            canvas.fillRect(left + dx + row, top + dy + row, 7 - 2 * row, 1, ToQColor(color));
     };
     if (pickList_) {
         triangle(0, 0, clBlack);
@@ -125,7 +126,8 @@ void TMvInplaceEdit::DropDown() {
     pickList_->SetItemIndex(pickList_->Items().IndexOf(text()));
     QPoint at = mapToGlobal(QPoint(0, height()));
     const QScreen* display = screen();
-    if (display && at.y() + listHeight > display->availableGeometry().bottom() + 1) at.setY(mapToGlobal(QPoint(0, 0)).y() - listHeight);
+    if (display && at.y() + listHeight > display->availableGeometry().bottom() + 1)
+        at.setY(mapToGlobal(QPoint(0, 0)).y() - listHeight);
     pickList_->setGeometry(QRect(at, QSize(listWidth, listHeight)));
     pickList_->show();
     update(ButtonRect());

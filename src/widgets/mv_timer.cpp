@@ -1,7 +1,6 @@
 #include "widgets/mv_timer.h"
 
 #include <QTimerEvent>
-
 #include <chrono>
 #include <limits>
 

@@ -4,7 +4,6 @@
 // to the GUI thread and waits for it. Threaded false gives a plain timer of
 // the GUI thread instead. Properties are set in the GUI thread only.
 #include <QObject>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,6 @@
 // Control events are plain callbacks whose first argument is the sender, so a
 // window can hand one handler to several controls.
 #include <QObject>
-
 #include <functional>
 
 namespace mv {

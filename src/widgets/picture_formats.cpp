@@ -1,7 +1,6 @@
 #include "widgets/picture_formats.h"
 
 #include <QImageReader>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -25,8 +24,8 @@ std::string Lower(std::string text) {
 }
 
 std::map<std::string, PictureFormat>& Formats() {
-    static std::map<std::string, PictureFormat> formats{
-        {"gif", {"CompuServe GIF Image", LoadGifPicture}}, {"dib", {"Device Independent Bitmap", LoadDibPicture}}};
+    static std::map<std::string, PictureFormat> formats{{"gif", {"CompuServe GIF Image", LoadGifPicture}},
+                                                        {"dib", {"Device Independent Bitmap", LoadDibPicture}}};
     return formats;
 }
 

@@ -2,7 +2,6 @@
 // The picture files the program can load, by extension: our own readers for the
 // formats we register (GIF and DIB from the start), Qt's readers for the rest.
 #include <QImage>
-
 #include <functional>
 #include <string>
 

@@ -39,10 +39,10 @@ void TPictureFragmentList::Load() {
         }
     } catch (const EConvertError&) {
         // The player gets the file and section to mend, in his language.
-        throw EConvertError(FileFaultText(
-            3246, "Значки в разделе [%s] файла %s описаны неверно. Переустановите игру.",
-            "The icons in the [%s] section of %s are described wrongly. Please reinstall the game.",
-            {section_, iniFileName_}));
+        throw EConvertError(
+            FileFaultText(3246, "Значки в разделе [%s] файла %s описаны неверно. Переустановите игру.",
+                          "The icons in the [%s] section of %s are described wrongly. Please reinstall the game.",
+                          {section_, iniFileName_}));
     }
 }
 

@@ -4,7 +4,6 @@
 // "X, Y, width, height"). Windows take their button glyphs from it by number.
 #include <QImage>
 #include <QPainter>
-
 #include <memory>
 #include <stdexcept>
 #include <string>

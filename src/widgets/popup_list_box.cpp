@@ -34,7 +34,8 @@ void TPopupListbox::KeyPress(QChar& key) {
 
 void TPopupListbox::mouseReleaseEvent(QMouseEvent* event) {
     TMvCustomListBox::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && OnMouseRelease) OnMouseRelease(rect().contains(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && OnMouseRelease)
+        OnMouseRelease(rect().contains(event->position().toPoint()));
 }
 
 }  // namespace mv

@@ -4,7 +4,6 @@
 // while it is open. Typed characters build a search text that selects the
 // first item starting with it.
 #include <QElapsedTimer>
-
 #include <functional>
 
 #include "widgets/list_box.h"

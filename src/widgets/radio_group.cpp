@@ -73,8 +73,8 @@ void TRadioGroup::Arrange() {
         const int row = i % rows;
         QRadioButton* radio = radios_[static_cast<std::size_t>(i)];
         const int height = radio->sizeHint().height();
-        radio->setGeometry(inside.left() + column * columnWidth, inside.top() + row * rowHeight + (rowHeight - height) / 2,
-                           columnWidth, height);
+        radio->setGeometry(inside.left() + column * columnWidth,
+                           inside.top() + row * rowHeight + (rowHeight - height) / 2, columnWidth, height);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
-
 #include <vector>
 
 #include "widgets/notify_event.h"

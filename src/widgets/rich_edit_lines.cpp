@@ -1,7 +1,8 @@
-#include "widgets/language_texts.h"
 #include "widgets/rich_edit_lines.h"
 
 #include <QTextCharFormat>
+
+#include "widgets/language_texts.h"
 
 namespace mv {
 

@@ -4,7 +4,6 @@
 // repaint until the filling ends.
 #include <QTextCursor>
 #include <QTextEdit>
-
 #include <string>
 
 #include "widgets/colors.h"

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScopeGuard>
-
 #include <algorithm>
 
 #include "support/numeric.h"
@@ -36,16 +35,18 @@ int LastNonBlankLine(const QStringList& lines) {
 
 Qt::Alignment LineAlignment(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight;
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
 }  // namespace
 
-TScrollTextPanel::TScrollTextPanel(QWidget* parent)
-    : TCustomPanel(parent), timer_(std::make_unique<TMvTimer>()) {
+TScrollTextPanel::TScrollTextPanel(QWidget* parent) : TCustomPanel(parent), timer_(std::make_unique<TMvTimer>()) {
     SetBevelOuter(TBevelCut::bvLowered);
     glyph_.OnChange = [this] { Relayout(); };
     timer_->SetEnabled(false);
@@ -200,39 +201,39 @@ void TScrollTextPanel::RecalcDrawRect(Layout& layout) const {
     const int middleX = std::max((text.Left + text.Right - glyphWidth) / 2, text.Left);
     TPoint& origin = layout.glyphOrigin;
     switch (glyphLayout_) {
-    case TGlyphLayout::glGlyphLeft:
-        origin = {text.Left, middleY};
-        if (glyphWidth > 0) {
-            origin.X += 3;
-            text.Left = origin.X + glyphWidth + inset;
-        }
-        break;
-    case TGlyphLayout::glGlyphRight:
-        origin = {text.Right - glyphWidth, middleY};
-        if (glyphWidth > 0) {
-            origin.X = std::max(origin.X - 3, text.Left);
-            text.Right = origin.X - inset;
-        }
-        break;
-    case TGlyphLayout::glGlyphTop:
-        origin = {middleX, text.Top};
-        if (glyphHeight > 0) {
-            origin.Y += 3;
-            text.Top = origin.Y + glyphHeight + inset + 3;
-        }
-        break;
-    case TGlyphLayout::glGlyphBottom:
-        origin = {middleX, text.Bottom - glyphHeight};
-        if (glyphHeight > 0) {
-            origin.Y = std::max(origin.Y - 3, text.Top);
-            text.Bottom = origin.Y - (inset + 3);
-        }
-        break;
+        case TGlyphLayout::glGlyphLeft:
+            origin = {text.Left, middleY};
+            if (glyphWidth > 0) {
+                origin.X += 3;
+                text.Left = origin.X + glyphWidth + inset;
+            }
+            break;
+        case TGlyphLayout::glGlyphRight:
+            origin = {text.Right - glyphWidth, middleY};
+            if (glyphWidth > 0) {
+                origin.X = std::max(origin.X - 3, text.Left);
+                text.Right = origin.X - inset;
+            }
+            break;
+        case TGlyphLayout::glGlyphTop:
+            origin = {middleX, text.Top};
+            if (glyphHeight > 0) {
+                origin.Y += 3;
+                text.Top = origin.Y + glyphHeight + inset + 3;
+            }
+            break;
+        case TGlyphLayout::glGlyphBottom:
+            origin = {middleX, text.Bottom - glyphHeight};
+            if (glyphHeight > 0) {
+                origin.Y = std::max(origin.Y - 3, text.Top);
+                text.Bottom = origin.Y - (inset + 3);
+            }
+            break;
     }
     if (scrollDirection_ == TScrollDirection::sdHorizontal) {
         // The lines sit in the middle of the panel's height.
-        const int64_t spare = int64_t{HeightOf(text)} -
-                              (int64_t{LastNonBlankLine(lines_)} + 1 - layout.firstLine) * layout.lineHeight;
+        const int64_t spare =
+            int64_t{HeightOf(text)} - (int64_t{LastNonBlankLine(lines_)} + 1 - layout.firstLine) * layout.lineHeight;
         if (spare > 0) text = InflateRect(text, 0, -SaturateToI32(spare / 2));
     }
     if (text.Left >= text.Right || text.Top >= text.Bottom) text = TRect{};

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
-
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "widgets/shadow_label.h"
 
 #include <QApplication>
-
 #include <algorithm>
 
 #include "widgets/draw_text.h"
@@ -12,10 +11,14 @@ namespace {
 
 TPoint ShadowOffset(TShadowPosition position, int size) {
     switch (position) {
-    case TShadowPosition::spLeftBottom: return {-size, size};
-    case TShadowPosition::spRightBottom: return {size, size};
-    case TShadowPosition::spRightTop: return {size, -size};
-    default: return {-size, -size};
+        case TShadowPosition::spLeftBottom:
+            return {-size, size};
+        case TShadowPosition::spRightBottom:
+            return {size, size};
+        case TShadowPosition::spRightTop:
+            return {size, -size};
+        default:
+            return {-size, -size};
     }
 }
 
@@ -26,9 +29,12 @@ TRect Union(const TRect& a, const TRect& b) {
 
 unsigned AlignmentFlags(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taRightJustify: return DT_RIGHT;
-    case TAlignment::taCenter: return DT_CENTER;
-    default: return DT_LEFT;
+        case TAlignment::taRightJustify:
+            return DT_RIGHT;
+        case TAlignment::taCenter:
+            return DT_CENTER;
+        default:
+            return DT_LEFT;
     }
 }
 
@@ -244,14 +250,17 @@ void TMvCustomLabel::mouseMoveEvent(QMouseEvent* event) { FireMouse(OnMouseMove,
 void TMvCustomLabel::changeEvent(QEvent* event) {
     TMvGraphicControl::changeEvent(event);
     switch (event->type()) {
-    case QEvent::FontChange:
-        update();
-        AdjustBounds();
-        break;
-    case QEvent::PaletteChange:
-    case QEvent::EnabledChange:
-    case QEvent::LayoutDirectionChange: update(); break;
-    default: break;
+        case QEvent::FontChange:
+            update();
+            AdjustBounds();
+            break;
+        case QEvent::PaletteChange:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutDirectionChange:
+            update();
+            break;
+        default:
+            break;
     }
 }
 

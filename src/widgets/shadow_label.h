@@ -5,7 +5,6 @@
 // companion control, whose focus it can show with a dotted frame.
 #include <QPainter>
 #include <QPointer>
-
 #include <cstdint>
 
 #include "support/rect.h"

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -60,8 +59,7 @@ int TMvSlider::RulerLength() const {
 
 TRect TMvSlider::GetWorkRect() const {
     const TRect client = Bounds(0, 0, width(), height());
-    return bevelStyle_ == TBevelCut::bvNone ? client
-                                            : InflateRect(client, -kBevelWidth, -kBevelWidth);
+    return bevelStyle_ == TBevelCut::bvNone ? client : InflateRect(client, -kBevelWidth, -kBevelWidth);
 }
 
 TSliderTrack TMvSlider::Track() const {
@@ -161,8 +159,7 @@ void TMvSlider::SetImage(TSliderImage index, const QImage& image) {
     if (image.isNull()) {
         userImages_ &= static_cast<uint8_t>(~Bit(index));
         const bool thumb = index == TSliderImage::siHThumb || index == TSliderImage::siVThumb;
-        options_.setFlag(thumb ? TSliderOption::soThumbOpaque : TSliderOption::soRulerOpaque,
-                         false);
+        options_.setFlag(thumb ? TSliderOption::soThumbOpaque : TSliderOption::soRulerOpaque, false);
         LoadBuiltInImage(index);
         update();
         return;
@@ -187,8 +184,7 @@ void TMvSlider::BuildRuler() {
     // Whatever a very short ruler leaves uncovered stays see-through.
     ruler.fill(ToQColor(source.TransparentColor()));
     QPainter painter(&ruler);
-    for (const TRulerPiece& piece :
-         RulerPieces(length, sourceLength, UsableEdgeSize(edgeSize_, sourceLength))) {
+    for (const TRulerPiece& piece : RulerPieces(length, sourceLength, UsableEdgeSize(edgeSize_, sourceLength))) {
         if (Vertical())
             painter.drawImage(QPoint(0, piece.destOffset), source.Image(),
                               QRect(0, piece.sourceOffset, source.Width(), piece.length));
@@ -211,18 +207,14 @@ void TMvSlider::LayoutChanged() {
     const int top = r.Top + kIndent;
     if (!Vertical()) {
         const bool thumbHigher = thumbHeight > rulerHeight;
-        thumbRect_ = Bounds(left, thumbHigher ? top : top + (rulerHeight - thumbHeight) / 2,
-                            thumbWidth, thumbHeight);
+        thumbRect_ = Bounds(left, thumbHigher ? top : top + (rulerHeight - thumbHeight) / 2, thumbWidth, thumbHeight);
         rulerOrigin_ = {left, thumbHigher ? top + (thumbHeight - rulerHeight) / 2 : top};
-        pointsRect_ = Rect(left, top + std::max(thumbHeight, rulerHeight) + 1, left + rulerWidth,
-                           r.Bottom - r.Top - 1);
+        pointsRect_ = Rect(left, top + std::max(thumbHeight, rulerHeight) + 1, left + rulerWidth, r.Bottom - r.Top - 1);
     } else {
         const bool thumbWider = thumbWidth > rulerWidth;
-        thumbRect_ = Bounds(thumbWider ? left : left + (rulerWidth - thumbWidth) / 2, top,
-                            thumbWidth, thumbHeight);
+        thumbRect_ = Bounds(thumbWider ? left : left + (rulerWidth - thumbWidth) / 2, top, thumbWidth, thumbHeight);
         rulerOrigin_ = {thumbWider ? left + (thumbWidth - rulerWidth) / 2 : left, top};
-        pointsRect_ = Rect(left + std::max(thumbWidth, rulerWidth) + 1, top, r.Right - r.Left - 1,
-                           top + rulerHeight);
+        pointsRect_ = Rect(left + std::max(thumbWidth, rulerWidth) + 1, top, r.Right - r.Left - 1, top + rulerHeight);
     }
     SetValue(value_);
     update();
@@ -263,8 +255,7 @@ TSliderJump TMvSlider::HitZone(const QPoint& at) const {
 
 bool TMvSlider::OnGroove(const QPoint& at) const {
     const TRect groove = Bounds(rulerOrigin_.X, rulerOrigin_.Y, ruler_.width(), ruler_.height());
-    return Contains(
-        Vertical() ? InflateRect(groove, kGrooveGrip, 0) : InflateRect(groove, 0, kGrooveGrip), at);
+    return Contains(Vertical() ? InflateRect(groove, kGrooveGrip, 0) : InflateRect(groove, 0, kGrooveGrip), at);
 }
 
 void TMvSlider::TrackStep() {
@@ -400,8 +391,7 @@ void TMvSlider::ShowHandOverThumb(const QPoint& at) {
     if (over == handShown_) return;
     handShown_ = over;
     if (over) {
-        ownCursor_ =
-            testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(cursor()) : std::nullopt;
+        ownCursor_ = testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(cursor()) : std::nullopt;
         setCursor(ScreenCursor(crMvHand));
     } else if (ownCursor_) {
         setCursor(*ownCursor_);
@@ -423,16 +413,13 @@ void TMvSlider::Paint(QPainter& canvas) {
     TRect r = Bounds(0, 0, width(), height());
     // Any bevel but a lowered one is drawn raised.
     if (bevelStyle_ != TBevelCut::bvNone)
-        r = DrawBevel(
-            canvas, r,
-            bevelStyle_ == TBevelCut::bvLowered ? TBevelCut::bvLowered : TBevelCut::bvRaised,
-            kBevelWidth);
+        r = DrawBevel(canvas, r, bevelStyle_ == TBevelCut::bvLowered ? TBevelCut::bvLowered : TBevelCut::bvRaised,
+                      kBevelWidth);
     canvas.fillRect(ToQRect(r), ToQColor(Color()));
     if (ruler_.width() > 0)
-        DrawBitmapTransparent(canvas, rulerOrigin_.X, rulerOrigin_.Y, ruler_,
-                              options_.testFlag(TSliderOption::soRulerOpaque)
-                                  ? clNone
-                                  : RulerImage().TransparentColor());
+        DrawBitmapTransparent(
+            canvas, rulerOrigin_.X, rulerOrigin_.Y, ruler_,
+            options_.testFlag(TSliderOption::soRulerOpaque) ? clNone : RulerImage().TransparentColor());
     if (options_.testFlag(TSliderOption::soShowFocus) && focused_)
         DrawFocusRect(canvas, InflateRect(GetWorkRect(), -2, -2));
     if (options_.testFlag(TSliderOption::soShowPoints)) {
@@ -449,17 +436,15 @@ void TMvSlider::Paint(QPainter& canvas) {
     const TBitmap& thumb = ThumbImage();
     const int thumbWidth = ThumbWidth();
     const bool second = numThumbStates_ == 2 && (thumbDown_ || !isEnabled());
-    DrawBitmapRectTransparent(
-        canvas, thumbRect_.Left, thumbRect_.Top,
-        Bounds(second ? thumbWidth : 0, 0, thumbWidth, thumb.Height()), thumb.Image(),
-        options_.testFlag(TSliderOption::soThumbOpaque) ? clNone : thumb.TransparentColor());
+    DrawBitmapRectTransparent(canvas, thumbRect_.Left, thumbRect_.Top,
+                              Bounds(second ? thumbWidth : 0, 0, thumbWidth, thumb.Height()), thumb.Image(),
+                              options_.testFlag(TSliderOption::soThumbOpaque) ? clNone : thumb.TransparentColor());
 }
 
 void TMvSlider::DrawPoints(int step, int tickLength, int endTickLength) {
     if (!canvas_ || step < 1) return;
     const TSliderTrack track = Track();
-    const TTickSpacing spacing =
-        TickSpacing(int64_t{maxValue_} - minValue_, step, track.rulerLength);
+    const TTickSpacing spacing = TickSpacing(int64_t{maxValue_} - minValue_, step, track.rulerLength);
     const QColor pen = ToQColor(clWindowText);
     for (int64_t i = 0; i < spacing.count; ++i) {
         const int64_t value = i == spacing.count - 1 ? maxValue_ : minValue_ + i * spacing.stride;

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -121,9 +120,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    static uint8_t Bit(TSliderImage index) {
-        return static_cast<uint8_t>(1u << static_cast<int>(index));
-    }
+    static uint8_t Bit(TSliderImage index) { return static_cast<uint8_t>(1u << static_cast<int>(index)); }
     bool Vertical() const { return orientation_ == TSliderOrientation::soVertical; }
     bool UserMayChange() const { return IsModifiable() && !ReadOnly; }
     bool CanTakeFocus() const;
@@ -154,8 +151,7 @@ private:
     int numThumbStates_ = 2;
     TRect pointsRect_;
     TSliderOrientation orientation_ = TSliderOrientation::soHorizontal;
-    TSliderOptions options_ = {TSliderOption::soShowFocus, TSliderOption::soShowPoints,
-                               TSliderOption::soSmooth};
+    TSliderOptions options_ = {TSliderOption::soShowFocus, TSliderOption::soShowPoints, TSliderOption::soSmooth};
     TBevelCut bevelStyle_ = TBevelCut::bvNone;
     TControlColor color_{clBtnFace};
     int minValue_ = 0;

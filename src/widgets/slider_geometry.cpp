@@ -7,8 +7,7 @@
 namespace mv {
 
 int TSliderTrack::ValueToOffset(int64_t value) const {
-    const Extended share = static_cast<Extended>(rulerLength) *
-                           static_cast<Extended>(value - minValue) /
+    const Extended share = static_cast<Extended>(rulerLength) * static_cast<Extended>(value - minValue) /
                            static_cast<Extended>(maxValue - minValue);
     int64_t offset = Round(share) + lo;
     if (vertical) offset = mirror - offset - thumbHeight;
@@ -30,16 +29,13 @@ int64_t TSliderTrack::OffsetToValue(int offset) const {
 
 int TSliderTrack::SnapOffset(int offset) const {
     const auto limit = [this](int64_t at) {
-        return static_cast<int>(
-            std::max<int64_t>(lo, std::min<int64_t>(at, int64_t{lo} + rulerLength)));
+        return static_cast<int>(std::max<int64_t>(lo, std::min<int64_t>(at, int64_t{lo} + rulerLength)));
     };
     return limit(ValueToOffset(OffsetToValue(limit(offset))));
 }
 
-int64_t JumpValue(TSliderJump jump, int64_t value, int64_t minValue, int64_t maxValue,
-                  int64_t increment) {
-    const int64_t onGrid =
-        Round(static_cast<Extended>(value) / static_cast<Extended>(increment)) * increment;
+int64_t JumpValue(TSliderJump jump, int64_t value, int64_t minValue, int64_t maxValue, int64_t increment) {
+    const int64_t onGrid = Round(static_cast<Extended>(value) / static_cast<Extended>(increment)) * increment;
     int64_t result = value;
     switch (jump) {
         case TSliderJump::sjNone:
@@ -103,8 +99,7 @@ std::vector<TRulerPiece> RulerPieces(int destLength, int sourceLength, int edge)
     std::vector<TRulerPiece> pieces;
     pieces.push_back({0, sourceLength - edge, 0});
     for (int i = 1; i < count - 1; ++i) pieces.push_back({edge + i * middle, middle, edge});
-    if (count > 1)
-        pieces.push_back({edge + (count - 1) * middle, rest + edge, edge + middle - rest});
+    if (count > 1) pieces.push_back({edge + (count - 1) * middle, rest + edge, edge + middle - rest});
     return pieces;
 }
 

@@ -30,8 +30,7 @@ struct TSliderTrack {
 };
 
 // The value a jump leads to, within [minValue, maxValue]; sjNone keeps it.
-int64_t JumpValue(TSliderJump jump, int64_t value, int64_t minValue, int64_t maxValue,
-                  int64_t increment);
+int64_t JumpValue(TSliderJump jump, int64_t value, int64_t minValue, int64_t maxValue, int64_t increment);
 
 // Ticks every `stride` values from the minimum, `count` of them, the last one
 // at the maximum: the smallest multiple of the increment that keeps them at

@@ -230,8 +230,7 @@ void TMvSpeedButton::PaintImage(QImage& image) {
     else if (flat_)
         r = InflateRect(r, -2, -2);
 
-    if (state_ == TMvButtonState::rbsExclusive && !transparent_ &&
-        (!flat_ || drawState == TMvButtonState::rbsInactive))
+    if (state_ == TMvButtonState::rbsExclusive && !transparent_ && (!flat_ || drawState == TMvButtonState::rbsInactive))
         canvas.fillRect(ToQRect(InflateRect(r, 1, 1)), CheckeredBrush());
     if (isDown && style_ != TButtonStyle::bsNew) r = OffsetRect(r, 1, 1);
     if (state_ == TMvButtonState::rbsDisabled || !grayedInactive_) drawState = state_;
@@ -283,9 +282,9 @@ void TMvSpeedButton::mousePressEvent(QMouseEvent* event) {
 void TMvSpeedButton::mouseMoveEvent(QMouseEvent* event) {
     TMvGraphicControl::mouseMoveEvent(event);
     if (!dragging_) return;
-    const TMvButtonState next = down_ ? TMvButtonState::rbsExclusive
+    const TMvButtonState next = down_                                  ? TMvButtonState::rbsExclusive
                                 : HitTest(event->position().toPoint()) ? TMvButtonState::rbsDown
-                                                                      : TMvButtonState::rbsUp;
+                                                                       : TMvButtonState::rbsUp;
     if (next != state_) {
         state_ = next;
         repaint();

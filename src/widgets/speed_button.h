@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
-
 #include <memory>
 
 #include "widgets/button_glyph.h"

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QStyleOptionFrame>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,12 +23,12 @@ QChar DecimalSeparator() { return QLocale().decimalPoint().at(0); }
 // laid out for.
 Qt::Alignment ToQtAlignment(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight | Qt::AlignTop;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    case TAlignment::taLeftJustify:
-        break;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight | Qt::AlignTop;
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter | Qt::AlignTop;
+        case TAlignment::taLeftJustify:
+            break;
     }
     return Qt::AlignLeft | Qt::AlignTop;
 }
@@ -196,16 +195,16 @@ void TMvSpinEdit::paintEvent(QPaintEvent* event) {
 void TMvSpinEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     switch (event->type()) {
-    case QEvent::FontChange:
-        UpdateMinimumHeight();
-        LayoutButton();
-        break;
-    case QEvent::LayoutDirectionChange:
-    case QEvent::StyleChange:
-        LayoutButton();
-        break;
-    default:
-        break;
+        case QEvent::FontChange:
+            UpdateMinimumHeight();
+            LayoutButton();
+            break;
+        case QEvent::LayoutDirectionChange:
+        case QEvent::StyleChange:
+            LayoutButton();
+            break;
+        default:
+            break;
     }
 }
 
@@ -261,7 +260,8 @@ void TMvSpinEdit::LayoutButton() {
         // where the frame clips it; unframed it fills the height.
         const int side = framed ? client.height() + 1 : client.height();
         const int top = framed ? -1 : 0;
-        const QRect square = QRect(rightToLeft ? top : client.width() - side, top, side, side).translated(client.topLeft());
+        const QRect square =
+            QRect(rightToLeft ? top : client.width() - side, top, side, side).translated(client.topLeft());
         const QRect shown = square & client;
         buttonWindow_->setGeometry(shown);
         button_->setGeometry(QRect(square.topLeft() - shown.topLeft(), square.size()));

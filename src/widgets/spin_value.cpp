@@ -30,8 +30,10 @@ std::optional<std::string> FloatToPlainForm(const QString& text, QChar separator
     };
     while (i < n && IsBlank(text[i])) ++i;
     std::string plain;
-    if (take(u'-')) plain += '-';
-    else take(u'+');
+    if (take(u'-'))
+        plain += '-';
+    else
+        take(u'+');
     qsizetype mantissaDigits = digits(plain);
     if (take(separator)) {
         plain += '.';
@@ -40,8 +42,10 @@ std::optional<std::string> FloatToPlainForm(const QString& text, QChar separator
     if (mantissaDigits == 0) return std::nullopt;
     if (take(u'e') || take(u'E')) {
         plain += 'e';
-        if (take(u'-')) plain += '-';
-        else take(u'+');
+        if (take(u'-'))
+            plain += '-';
+        else
+            take(u'+');
         if (digits(plain) == 0) return std::nullopt;
     }
     while (i < n && IsBlank(text[i])) ++i;
@@ -113,12 +117,12 @@ QString SpinValueText(Extended value, TValueType type, int decimals, QChar decim
     if (std::isnan(value)) value = 0;
     value = std::clamp(value, -LDBL_MAX, LDBL_MAX);
     switch (type) {
-    case TValueType::vtFloat:
-        return FloatText(value, decimals, decimalSeparator);
-    case TValueType::vtHex:
-        return QString::number(uint32_t(RoundToInt32(value)), 16).toUpper();
-    case TValueType::vtInteger:
-        break;
+        case TValueType::vtFloat:
+            return FloatText(value, decimals, decimalSeparator);
+        case TValueType::vtHex:
+            return QString::number(uint32_t(RoundToInt32(value)), 16).toUpper();
+        case TValueType::vtInteger:
+            break;
     }
     return QString::number(RoundToInt32(value));
 }
@@ -131,12 +135,11 @@ Extended ClampSpinValue(Extended value, Extended minValue, Extended maxValue) {
 }
 
 bool IsValidSpinChar(QChar key, const QString& text, TValueType type, QChar decimalSeparator, bool editorEnabled) {
-    const bool inSet =
-        key == u'+' || key == u'-' || IsDigit(key) ||
-        (type == TValueType::vtFloat &&
-         ((key == decimalSeparator && !text.contains(decimalSeparator)) ||
-          ((key == u'e' || key == u'E') && !text.contains(u'E', Qt::CaseInsensitive)))) ||
-        (type == TValueType::vtHex && IsHexLetter(key));
+    const bool inSet = key == u'+' || key == u'-' || IsDigit(key) ||
+                       (type == TValueType::vtFloat &&
+                        ((key == decimalSeparator && !text.contains(decimalSeparator)) ||
+                         ((key == u'e' || key == u'E') && !text.contains(u'E', Qt::CaseInsensitive)))) ||
+                       (type == TValueType::vtHex && IsHexLetter(key));
     const bool control = key.unicode() < 32;
     if (!inSet && !control) return false;
     if (!editorEnabled && (!control || key == u'\b')) return false;

@@ -4,7 +4,6 @@
 // player may type.
 #include <QChar>
 #include <QString>
-
 #include <optional>
 
 #include "support/numeric.h"

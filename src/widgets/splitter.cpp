@@ -5,9 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-
 #include <algorithm>
-
 
 namespace mv {
 
@@ -91,11 +89,20 @@ QWidget* TMvSplitter::AdjacentControl() const {
     if (!parent) return nullptr;
     QPoint outside;
     switch (Align()) {
-    case TAlign::alTop: outside = QPoint(x(), y() - 1); break;
-    case TAlign::alBottom: outside = QPoint(x(), y() + height()); break;
-    case TAlign::alLeft: outside = QPoint(x() - 1, y()); break;
-    case TAlign::alRight: outside = QPoint(x() + width(), y()); break;
-    default: return nullptr;
+        case TAlign::alTop:
+            outside = QPoint(x(), y() - 1);
+            break;
+        case TAlign::alBottom:
+            outside = QPoint(x(), y() + height());
+            break;
+        case TAlign::alLeft:
+            outside = QPoint(x() - 1, y());
+            break;
+        case TAlign::alRight:
+            outside = QPoint(x() + width(), y());
+            break;
+        default:
+            return nullptr;
     }
     for (QObject* child : parent->children()) {
         if (child == this || !child->isWidgetType()) continue;
@@ -129,22 +136,26 @@ TSplitKind TMvSplitter::SplitKind() const {
     return resized == Align() ? kind : TSplitKind::None;
 }
 
-bool TMvSplitter::SplitsHeight() const {
-    return kind_ == TSplitKind::FirstHeight || kind_ == TSplitKind::SecondHeight;
-}
+bool TMvSplitter::SplitsHeight() const { return kind_ == TSplitKind::FirstHeight || kind_ == TSplitKind::SecondHeight; }
 
 QWidget* TMvSplitter::ResizedControl() const {
     return kind_ == TSplitKind::FirstHeight || kind_ == TSplitKind::FirstWidth ? controlFirst_.data()
-                                                                                : controlSecond_.data();
+                                                                               : controlSecond_.data();
 }
 
 void TMvSplitter::UpdateCursor() {
     switch (SplitKind()) {
-    case TSplitKind::FirstHeight:
-    case TSplitKind::SecondHeight: setCursor(Qt::SplitVCursor); break;
-    case TSplitKind::FirstWidth:
-    case TSplitKind::SecondWidth: setCursor(Qt::SplitHCursor); break;
-    case TSplitKind::None: unsetCursor(); break;
+        case TSplitKind::FirstHeight:
+        case TSplitKind::SecondHeight:
+            setCursor(Qt::SplitVCursor);
+            break;
+        case TSplitKind::FirstWidth:
+        case TSplitKind::SecondWidth:
+            setCursor(Qt::SplitHCursor);
+            break;
+        case TSplitKind::None:
+            unsetCursor();
+            break;
     }
 }
 
@@ -164,9 +175,9 @@ void TMvSplitter::mousePressEvent(QMouseEvent* event) {
 
 void TMvSplitter::StartLine() {
     const QWidget* parent = parentWidget();
-    limit_ = OffsetRect(Rect(TopLeftLimit, TopLeftLimit, parent->width() - BottomRightLimit,
-                             parent->height() - BottomRightLimit),
-                        -x(), -y());
+    limit_ = OffsetRect(
+        Rect(TopLeftLimit, TopLeftLimit, parent->width() - BottomRightLimit, parent->height() - BottomRightLimit), -x(),
+        -y());
     const int thickness = SplitsHeight() ? height() : width();
     lineWidth_ = thickness <= 3 ? 2 : thickness - 2;
     line_ = new SizingLineOverlay(window());

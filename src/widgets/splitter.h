@@ -5,7 +5,6 @@
 // gives the drag up.
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 
 #include "widgets/control_align.h"

@@ -9,7 +9,7 @@
 namespace mv {
 namespace {
 
-constexpr int kPanelGap = 2;   // between two panels' frames
+constexpr int kPanelGap = 2;  // between two panels' frames
 constexpr int kTextMargin = 3;
 
 }  // namespace
@@ -54,7 +54,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         const QRect textBox = box.adjusted(kTextMargin, 1, -kTextMargin, -1);
         const Qt::Alignment horizontal = panel.Alignment == TAlignment::taCenter         ? Qt::AlignHCenter
                                          : panel.Alignment == TAlignment::taRightJustify ? Qt::AlignRight
-                                                                                          : Qt::AlignLeft;
+                                                                                         : Qt::AlignLeft;
         canvas.setPen(palette().color(QPalette::WindowText));
         canvas.drawText(textBox, horizontal | Qt::AlignVCenter,
                         canvas.fontMetrics().elidedText(panel.Text, Qt::ElideRight, textBox.width()));

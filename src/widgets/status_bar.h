@@ -3,7 +3,6 @@
 // with a text, an alignment and a sunk or raised frame.
 #include <QString>
 #include <QWidget>
-
 #include <vector>
 
 #include "widgets/control_frames.h"

@@ -78,23 +78,24 @@ void TMvSwitch::paintEvent(QPaintEvent*) {
     TPoint at{(roomW - w) / 2, (roomH - h) / 2};
     TRect text = client;
     switch (textPosition_) {
-    case TTextPos::tpLeft:
-        at.X = roomW - w;
-        text.Right -= w;
-        break;
-    case TTextPos::tpRight:
-        at.X = 0;
-        text.Left += w;
-        break;
-    case TTextPos::tpAbove:
-        at.Y = roomH - h;
-        text.Bottom -= h;
-        break;
-    case TTextPos::tpBelow:
-        at.Y = 0;
-        text.Top += h;
-        break;
-    default: break;
+        case TTextPos::tpLeft:
+            at.X = roomW - w;
+            text.Right -= w;
+            break;
+        case TTextPos::tpRight:
+            at.X = 0;
+            text.Left += w;
+            break;
+        case TTextPos::tpAbove:
+            at.Y = roomH - h;
+            text.Bottom -= h;
+            break;
+        case TTextPos::tpBelow:
+            at.Y = 0;
+            text.Top += h;
+            break;
+        default:
+            break;
     }
     const TRect place = Bounds(client.Left + at.X, client.Top + at.Y, w, h);
     DrawBitmapTransparent(canvas, place.Left, place.Top, picture, key);
@@ -179,17 +180,19 @@ void TMvSwitch::focusInEvent(QFocusEvent* event) {
 // The focus stays the window's while another window or a popup menu is active.
 void TMvSwitch::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        SetFocused(false);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) SetFocused(false);
 }
 
 void TMvSwitch::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     switch (event->type()) {
-    case QEvent::EnabledChange:
-    case QEvent::FontChange:
-    case QEvent::PaletteChange: update(); break;
-    default: break;
+        case QEvent::EnabledChange:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+            update();
+            break;
+        default:
+            break;
     }
 }
 

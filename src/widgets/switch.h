@@ -3,7 +3,6 @@
 // beside, above or below the picture. Every change of state, by mouse, key or
 // code, reports exactly one of OnOn and OnOff.
 #include <QWidget>
-
 #include <array>
 
 #include "support/rect.h"

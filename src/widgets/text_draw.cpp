@@ -2,25 +2,31 @@
 
 #include <algorithm>
 
-#include "widgets/qt_rect.h"
 #include "widgets/language_texts.h"
+#include "widgets/qt_rect.h"
 
 namespace mv {
 namespace {
 
 TAlignment Mirrored(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taLeftJustify: return TAlignment::taRightJustify;
-    case TAlignment::taRightJustify: return TAlignment::taLeftJustify;
-    default: return alignment;
+        case TAlignment::taLeftJustify:
+            return TAlignment::taRightJustify;
+        case TAlignment::taRightJustify:
+            return TAlignment::taLeftJustify;
+        default:
+            return alignment;
     }
 }
 
 Qt::Alignment QtAlignment(TAlignment alignment) {
     switch (alignment) {
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight;
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
@@ -28,9 +34,7 @@ Qt::Alignment QtAlignment(TAlignment alignment) {
 
 QStringList SplitLines(const QString& text) { return WithQtLineBreaks(text).split(QLatin1Char('\n')); }
 
-bool HasLineBreak(const QString& text) {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
+bool HasLineBreak(const QString& text) { return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')); }
 
 int TextWidth(const QFontMetrics& metrics, const QString& text) { return metrics.horizontalAdvance(text); }
 
@@ -74,9 +78,12 @@ void WriteText(QPainter& canvas, const TRect& rect, int dx, int dy, const QStrin
 
 int CellTextTop(int cellHeight, int textHeight, TVerticalAlignment vertical) {
     switch (vertical) {
-    case TVerticalAlignment::Center: return std::max(1, (cellHeight - textHeight) / 2);
-    case TVerticalAlignment::Bottom: return std::max(2, cellHeight - textHeight);
-    default: return 2;
+        case TVerticalAlignment::Center:
+            return std::max(1, (cellHeight - textHeight) / 2);
+        case TVerticalAlignment::Bottom:
+            return std::max(2, cellHeight - textHeight);
+        default:
+            return 2;
     }
 }
 

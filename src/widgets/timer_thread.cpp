@@ -1,12 +1,11 @@
 #include "widgets/timer_thread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QScopeGuard>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QScopeGuard>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace mv {
 
 QImage WithTransparentColor(const QImage& image, TColor transparentColor) {
@@ -11,8 +10,7 @@ QImage WithTransparentColor(const QImage& image, TColor transparentColor) {
     const QRgb keyRgb = ToQRgb(key) & RGB_MASK;
     for (int y = 0; y < result.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            line[x] = (line[x] & RGB_MASK) == keyRgb ? 0 : (line[x] | ~RGB_MASK);
+        for (int x = 0; x < result.width(); ++x) line[x] = (line[x] & RGB_MASK) == keyRgb ? 0 : (line[x] | ~RGB_MASK);
     }
     return result;
 }

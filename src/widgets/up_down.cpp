@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
-
 #include <algorithm>
 
 #include "widgets/disabled_bitmap.h"
@@ -20,7 +19,8 @@ namespace {
 // One arrow: a raised button face with a triangle, sunk while pressed.
 class UpDownArrow : public QAbstractButton {
 public:
-    UpDownArrow(QWidget* parent, const QImage& glyph) : QAbstractButton(parent), glyph_(WithTransparentColor(glyph, clDefault)) {
+    UpDownArrow(QWidget* parent, const QImage& glyph)
+        : QAbstractButton(parent), glyph_(WithTransparentColor(glyph, clDefault)) {
         setFocusPolicy(Qt::NoFocus);
         setAutoRepeat(true);
     }
@@ -53,9 +53,7 @@ TMvUpDown::TMvUpDown(QWidget* parent)
     connect(down_, &QAbstractButton::pressed, this, [this] { Step(TUDBtnType::btPrev); });
 }
 
-int TMvUpDown::StandardWidth() {
-    return std::min(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 15);
-}
+int TMvUpDown::StandardWidth() { return std::min(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 15); }
 
 void TMvUpDown::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

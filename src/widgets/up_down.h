@@ -3,7 +3,6 @@
 // button: two stacked arrow buttons that report each step, repeating while held.
 #include <QAbstractButton>
 #include <QWidget>
-
 #include <functional>
 
 namespace mv {

@@ -23,14 +23,14 @@ TEST_F(ArmySize, AttackersNeededAgainstAReserveOfAHundredAreThoseTheHelpGives) {
         int attackers;
         Outcome outcome;
     } cases[] = {
-        {1, 1, 1, 90, Outcome::Lost},   {1, 1, 1, 105, Outcome::Won},  {2, 1, 1, 135, Outcome::Draw},
-        {2, 1, 1, 150, Outcome::Won},   {1, 30, 1, 120, Outcome::Lost}, {1, 30, 1, 135, Outcome::Won},
-        {1, 1, 30, 60, Outcome::Lost},  {1, 1, 30, 75, Outcome::Won},
+        {1, 1, 1, 90, Outcome::Lost},  {1, 1, 1, 105, Outcome::Won},   {2, 1, 1, 135, Outcome::Draw},
+        {2, 1, 1, 150, Outcome::Won},  {1, 30, 1, 120, Outcome::Lost}, {1, 30, 1, 135, Outcome::Won},
+        {1, 1, 30, 60, Outcome::Lost}, {1, 1, 30, 75, Outcome::Won},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("defender speed " + std::to_string(c.defenderSpeed) + " skill " +
-                     std::to_string(c.defenderSkill) + ", attacker skill " + std::to_string(c.attackerSkill) +
-                     ", " + std::to_string(c.attackers) + " attackers");
+        SCOPED_TRACE("defender speed " + std::to_string(c.defenderSpeed) + " skill " + std::to_string(c.defenderSkill) +
+                     ", attacker skill " + std::to_string(c.attackerSkill) + ", " + std::to_string(c.attackers) +
+                     " attackers");
         TearDown();
         SetUp();
         ASSERT_EQ(LoadTactics(ProgramFolder() + "/dim.dat"), TacticsFileError::None);

@@ -1,7 +1,6 @@
 #include "engine/autosave.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -41,12 +40,8 @@ TEST_F(AutosaveTest, NameByKindOfGameAndNoneWhereNothingIsSaved) {
         uint8_t difficulty;
         const char* name;  // nullptr: no autosave
     } cases[] = {
-        {kLocalGame, kTraining, "autosave"},
-        {kLocalGame, kNormal, "autosave"},
-        {kLocalGame, kProfessional, nullptr},
-        {kNetServer, kNormal, "network"},
-        {kNetServer, kProfessional, nullptr},
-        {kNetClient, kNormal, nullptr},
+        {kLocalGame, kTraining, "autosave"}, {kLocalGame, kNormal, "autosave"},    {kLocalGame, kProfessional, nullptr},
+        {kNetServer, kNormal, "network"},    {kNetServer, kProfessional, nullptr}, {kNetClient, kNormal, nullptr},
     };
     for (const auto& c : cases) {
         GameType = c.gameType;

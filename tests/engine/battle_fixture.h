@@ -56,8 +56,7 @@ protected:
         for (int k = 1; k <= 3; ++k) KindNames[k].assignUtf8(kinds[k - 1]);
         SetTactic(1, {0, 0, 0}, {0, 0, 0}, {0, 0, 0});
         // Regions 1 and 2 of 30 squares side by side, region 3 below both.
-        UseMap({"1111122222", "1111122222", "1111122222", "1111122222", "1111122222", "1111122222",
-                "3333333333"});
+        UseMap({"1111122222", "1111122222", "1111122222", "1111122222", "1111122222", "1111122222", "3333333333"});
         const char* names[] = {"Альфа", "Бета", "Гамма"};
         for (int s = 1; s <= 3; ++s) {
             TGos& g = mGos[s];
@@ -92,14 +91,13 @@ protected:
     }
 
     // Tactic t against any previous tactic: per kind damage, own morale gain, enemy morale loss.
-    static void SetTactic(int t, Army minima, std::array<double, 3> damage,
-                          std::array<double, 3> gain, std::array<double, 3> loss = {0, 0, 0}) {
+    static void SetTactic(int t, Army minima, std::array<double, 3> damage, std::array<double, 3> gain,
+                          std::array<double, 3> loss = {0, 0, 0}) {
         Tactics[t].MinSkill = static_cast<uint8_t>(minima[0]);
         Tactics[t].MinMorale = static_cast<uint8_t>(minima[1]);
         Tactics[t].MinBattleMorale = static_cast<uint8_t>(minima[2]);
         for (int u = 1; u <= 10; ++u)
-            for (int k = 1; k <= 3; ++k)
-                TacticCoef[t][u][k] = {damage[k - 1], gain[k - 1], loss[k - 1]};
+            for (int k = 1; k <= 3; ++k) TacticCoef[t][u][k] = {damage[k - 1], gain[k - 1], loss[k - 1]};
     }
     // Puts soldiers on state s's front toward j, keeping the state's total right.
     static void Station(int s, int j, Army army) {

@@ -1,9 +1,9 @@
+#include "engine/battle_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
-
-#include "engine/battle_lines.h"
 
 namespace mv::test {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/battle_list_text.h"
+
+#include <gtest/gtest.h>
 
 namespace mv::test {
 namespace {

@@ -33,8 +33,7 @@ TEST_F(BattleMoves, KillsFallKindAfterKindLikeOneAtATime) {
                     front.Soldiers[2] = n2;
                     front.Soldiers[3] = n3;
                     const auto killed = KillsByKind(front, kills);
-                    EXPECT_EQ((Army{killed[1], killed[2], killed[3]}),
-                              KillOneByOne({n1, n2, n3}, kills))
+                    EXPECT_EQ((Army{killed[1], killed[2], killed[3]}), KillOneByOne({n1, n2, n3}, kills))
                         << n1 << " " << n2 << " " << n3 << " kills " << kills;
                 }
 }
@@ -74,8 +73,7 @@ TEST_F(BattleMoves, OneMoveKillsAndMovesMoraleExactly) {
         const TacticOutcome outcome = ApplyTactic(1, 2, 1, 1);
         EXPECT_FALSE(outcome.Over) << c.what;
         EXPECT_EQ(ArmyAt(2, 1), c.defenderLeft) << c.what;
-        EXPECT_EQ(mGos[2].Soldiers, c.defenderLeft[0] + c.defenderLeft[1] + c.defenderLeft[2])
-            << c.what;
+        EXPECT_EQ(mGos[2].Soldiers, c.defenderLeft[0] + c.defenderLeft[1] + c.defenderLeft[2]) << c.what;
         EXPECT_EQ(mGos[1].BattleMorale, c.attackerMorale) << c.what;
         EXPECT_EQ(mGos[2].BattleMorale, c.defenderMorale) << c.what;
         if (c.lossLine) {
@@ -215,22 +213,21 @@ TEST(BattleTexts, OurLanguageFileFormatsEveryBattleText) {
         int64_t{6}, int64_t{6}, int64_t{1}, int64_t{0}, int64_t{1}};
     std::vector<FormatArg> captured = summary;
     captured.emplace_back(int64_t{5});
-    const std::pair<int, std::vector<FormatArg>> uses[] = {
-        {3218, {name, int64_t{2}, std::string("ы")}},
-        {3219, {name}},
-        {3227, {name}},
-        {3300, {name, name}},
-        {3301, {name, name}},
-        {3304, {name}},
-        {3307, {name}},
-        {3312, {name}},
-        {3313, {name, name}},
-        {3315, {name}},
-        {3318, {name, int64_t{5}}},
-        {3319, {name}},
-        {3320, {name}},
-        {3322, summary},
-        {3323, captured}};
+    const std::pair<int, std::vector<FormatArg>> uses[] = {{3218, {name, int64_t{2}, std::string("ы")}},
+                                                           {3219, {name}},
+                                                           {3227, {name}},
+                                                           {3300, {name, name}},
+                                                           {3301, {name, name}},
+                                                           {3304, {name}},
+                                                           {3307, {name}},
+                                                           {3312, {name}},
+                                                           {3313, {name, name}},
+                                                           {3315, {name}},
+                                                           {3318, {name, int64_t{5}}},
+                                                           {3319, {name}},
+                                                           {3320, {name}},
+                                                           {3322, summary},
+                                                           {3323, captured}};
     for (const auto& [id, args] : uses) {
         const std::string text = Format(GetText(id, ""), args);
         EXPECT_NE(text.find(name), std::string::npos) << id << ": " << text;

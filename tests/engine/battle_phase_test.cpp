@@ -97,8 +97,7 @@ TEST_F(BattlePhase, BeatingTheFrontsOwnCommanderLeadsToTheReserveInTheSameTurn) 
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "BATTLE"), 2);
         EXPECT_EQ(lines[3], "Бета meets Альфа");
         EXPECT_EQ(lines.back(), "Альфа;M1;Бета;Народ;1;0;6;6;2;0;1;5~1");
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "Альфа;M1;Бета;M2;1;0;6;6;1;0;1~0"),
-                  lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Альфа;M1;Бета;M2;1;0;6;6;1;0;1~0"), lines.end());
     }
 }
 
@@ -116,8 +115,7 @@ TEST_F(BattlePhase, SummaryNumbersCountEachAddresseesOwnFights) {
     auto summaries = [](int s) {
         std::vector<std::string> tails;
         for (const std::string& line : LinesOf(s))
-            if (std::count(line.begin(), line.end(), '~') == 1)
-                tails.push_back(line.substr(line.find('~')));
+            if (std::count(line.begin(), line.end(), '~') == 1) tails.push_back(line.substr(line.find('~')));
         return tails;
     };
     EXPECT_EQ(summaries(2), (std::vector<std::string>{"~0", "~1"}));
@@ -132,10 +130,8 @@ TEST_F(BattlePhase, AFasterDefendingCommanderPreparesAndHalvesTheDamage) {
     ComputeBattles();
     const std::vector<std::string> lines = LinesOf(1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "prepared"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "lost:Пехота: 1, Лучники: 0, Конница: 0, "),
-              lines.end());
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), "lost:Пехота: 2, Лучники: 0, Конница: 0, "),
-              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "lost:Пехота: 1, Лучники: 0, Конница: 0, "), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "lost:Пехота: 2, Лучники: 0, Конница: 0, "), lines.end());
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(mGos[2].Front[j].PreparedDefence, 0);
 }
 
@@ -223,12 +219,9 @@ TEST_F(BattlePhase, CommandersAgeTrainRestAndDefend) {
         uint8_t modeAfter, skillAfter, moraleAfter;
     };
     const Case cases[] = {
-        {kModeTrain, 50, 80, 4, kModeTrain, 54, 80},
-        {kModeTrain, 98, 80, 4, kModeRest, 100, 80},
-        {kModeTrain, 98, 100, 4, kModeTrain, 100, 100},
-        {kModeRest, 50, 95, 4, kModeRest, 50, 100},
-        {kModeRest, 50, 97, 4, kModeTrain, 50, 100},
-        {kModeRest, 100, 97, 4, kModeRest, 100, 100},
+        {kModeTrain, 50, 80, 4, kModeTrain, 54, 80},    {kModeTrain, 98, 80, 4, kModeRest, 100, 80},
+        {kModeTrain, 98, 100, 4, kModeTrain, 100, 100}, {kModeRest, 50, 95, 4, kModeRest, 50, 100},
+        {kModeRest, 50, 97, 4, kModeTrain, 50, 100},    {kModeRest, 100, 97, 4, kModeRest, 100, 100},
         {kModeDefend, 50, 2, 4, kModeDefend, 50, 0},
     };
     for (const Case& c : cases) {
@@ -237,12 +230,9 @@ TEST_F(BattlePhase, CommandersAgeTrainRestAndDefend) {
         m.Morale = c.morale;
         m.Mark = c.mark;
         ComputeBattles();
-        EXPECT_EQ(m.Mode, c.modeAfter)
-            << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
-        EXPECT_EQ(m.Skill, c.skillAfter)
-            << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
-        EXPECT_EQ(m.Morale, c.moraleAfter)
-            << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
+        EXPECT_EQ(m.Mode, c.modeAfter) << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
+        EXPECT_EQ(m.Skill, c.skillAfter) << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
+        EXPECT_EQ(m.Morale, c.moraleAfter) << int(c.mode) << " " << int(c.skill) << " " << int(c.morale);
         EXPECT_EQ(m.Age, 31);
     }
 }
@@ -255,8 +245,7 @@ TEST_F(BattlePhase, TheDeadLeaveInActingOrderEqualSpeedsBySlot) {
         m.Age = 91;
     }
     ComputeBattles();
-    EXPECT_EQ(LinesOf(1, kNoticeMessage),
-              (std::vector<std::string>{"died M21", "died M1", "died M41"}));
+    EXPECT_EQ(LinesOf(1, kNoticeMessage), (std::vector<std::string>{"died M21", "died M1", "died M41"}));
     EXPECT_EQ(mGos[1].MarvoltCount, 0);
     for (const int slot : {1, 21, 41}) EXPECT_EQ(mMarvolt[slot].Owner, 0);
 }

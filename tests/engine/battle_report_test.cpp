@@ -1,9 +1,10 @@
+#include "engine/battle_report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "battle_fixture.h"
-#include "engine/battle_report.h"
 #include "engine/battles.h"
 
 namespace mv::test {

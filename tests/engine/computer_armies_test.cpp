@@ -38,10 +38,10 @@ TEST_F(ComputerArmiesTest, UsableTacticsCountSkillAndBothMorales) {
 TEST_F(ComputerArmiesTest, PicksTakeFreeCommandersOfTheStateLowestSlotFirst) {
     EXPECT_EQ(PickAttacker(1), 0);
     EXPECT_EQ(PickWeakest(1), 0);
-    test::Hire(1, 1, 30, 10, 50, 100, 3);   // attacker 15.5, marvolt 22.75, weakest -6
-    test::Hire(21, 1, 60, 10, 10, 100, 3);  // attacker 14.5, marvolt 15.5, weakest 8
-    test::Hire(41, 1, 30, 10, 50, 100, 3);  // the same as slot 1
-    test::Hire(61, 1, 15, 90, 100, 100, 5); // the best, but holds a front
+    test::Hire(1, 1, 30, 10, 50, 100, 3);    // attacker 15.5, marvolt 22.75, weakest -6
+    test::Hire(21, 1, 60, 10, 10, 100, 3);   // attacker 14.5, marvolt 15.5, weakest 8
+    test::Hire(41, 1, 30, 10, 50, 100, 3);   // the same as slot 1
+    test::Hire(61, 1, 15, 90, 100, 100, 5);  // the best, but holds a front
     test::Station(61, 2, kModeAttack);
     test::Hire(2, 2, 15, 90, 100, 100, 5);  // another state's
     EXPECT_EQ(PickAttacker(1), 1);

@@ -46,7 +46,7 @@ TEST_F(ComputerTurnTest, AttitudesFollowGrudgesStrengthAndDistance) {
     mGos[3].Attitude[2].Grudge = 10;
     TGos& delta = mGos[4];  // strength 684
     delta.Attitude[1].Trust = 40;
-    delta.Attitude[2].Trust = 5;  // 2 is 2.05 times stronger: three falls
+    delta.Attitude[2].Trust = 5;   // 2 is 2.05 times stronger: three falls
     delta.Attitude[3].Trust = 60;  // 3 is 1.15 times stronger: neither rise nor fall
     RandSeed = 1;
 
@@ -199,8 +199,8 @@ std::vector<std::string> TurnSummary() {
         const TMarvolt& m = mMarvolt[c];
         if (m.Owner == 0) continue;
         std::ostringstream line;
-        line << "commander " << c << ": owner " << +m.Owner << " front " << +m.Front << " mode " << +m.Mode
-             << " age " << +m.Age << " skill " << +m.Skill << " speed " << +m.Speed << " morale " << +m.Morale;
+        line << "commander " << c << ": owner " << +m.Owner << " front " << +m.Front << " mode " << +m.Mode << " age "
+             << +m.Age << " skill " << +m.Skill << " speed " << +m.Speed << " morale " << +m.Morale;
         lines.push_back(line.str());
     }
     return lines;

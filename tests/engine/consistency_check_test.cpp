@@ -1,9 +1,10 @@
+#include "engine/consistency_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/consistency_check.h"
 #include "engine/game_data.h"
 #include "engine/game_host.h"
 #include "engine/headless_host.h"

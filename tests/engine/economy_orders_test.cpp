@@ -4,8 +4,8 @@
 
 #include "engine/economy.h"
 #include "engine/game_data.h"
-#include "engine/state_helpers.h"
 #include "engine/plain_state_fixture.h"
+#include "engine/state_helpers.h"
 
 namespace mv {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(EconomyOrders, TheForecastIsWhatTheHarvestBrings) {
     } cases[] = {
         {1.06f, 10, 100, 20},  // 10.6 tons: a rounded forecast said 22
         {2.5f, 7, 100, 34},
-        {3.0f, 40, 30, 180},   // land lost in battle is lost with its crop
+        {3.0f, 40, 30, 180},  // land lost in battle is lost with its crop
     };
     for (const auto& c : cases) {
         g.Science[kAgrarianLevel].Value = c.perField;

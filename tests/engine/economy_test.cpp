@@ -37,8 +37,7 @@ struct Message {
     std::string text;
     friend bool operator==(const Message&, const Message&) = default;
     friend void PrintTo(const Message& m, std::ostream* os) {
-        *os << "{" << m.state << ", 0x" << std::hex << m.colour << std::dec << ", \"" << m.text
-            << "\"}";
+        *os << "{" << m.state << ", 0x" << std::hex << m.colour << std::dec << ", \"" << m.text << "\"}";
     }
 };
 
@@ -51,9 +50,8 @@ std::vector<Message> Messages() {
     return out;
 }
 
-constexpr uint32_t kRed = MessageColour::Red, kBlue = MessageColour::Blue,
-                   kGreen = MessageColour::Green, kNavy = MessageColour::Navy,
-                   kOlive = MessageColour::Olive;
+constexpr uint32_t kRed = MessageColour::Red, kBlue = MessageColour::Blue, kGreen = MessageColour::Green,
+                   kNavy = MessageColour::Navy, kOlive = MessageColour::Olive;
 
 class Economy : public ::testing::Test {
 protected:
@@ -158,9 +156,7 @@ TEST_F(Economy, HarvestGrowsTwiceTheSownFieldsTimesTheAgrarianValue) {
     MesList.Clear();
     mGos[2].Territory = mGos[2].FieldsSown = 3;
     Harvest(2);
-    EXPECT_EQ(Messages(),
-              (std::vector<Message>{
-                  {2, kGreen, "Ваши крестьяне вырастили 6 тонн зерна, на сумму 60 $"}}));
+    EXPECT_EQ(Messages(), (std::vector<Message>{{2, kGreen, "Ваши крестьяне вырастили 6 тонн зерна, на сумму 60 $"}}));
 }
 
 TEST_F(Economy, PopulationGrowsTowardWhatTheLandFeeds) {
@@ -391,8 +387,7 @@ TEST(EconomyTexts, TheShippedLanguageFileHasEveryTextWithItsNumbers) {
         const std::string text = GetText(id, "");
         EXPECT_FALSE(text.empty()) << id;
         std::size_t directives = 0;
-        for (std::size_t at = text.find('%'); at != std::string::npos;
-             at = text.find('%', at + 1)) {
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
             EXPECT_EQ(text.compare(at, 2, "%d"), 0) << id << ": " << text;
             ++directives;
         }

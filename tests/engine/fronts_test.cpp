@@ -1,3 +1,5 @@
+#include "engine/fronts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/fronts.h"
 #include "engine/game_data.h"
 #include "engine/game_host.h"
 #include "engine/headless_host.h"
@@ -72,7 +73,8 @@ TEST_F(FrontsTest, CheckFrontsCopiesTheMapIntoEveryState) {
     for (int s = 1; s <= 3; ++s) {
         EXPECT_EQ(mGos[s].Territory, expected[s - 1].territory) << s;
         EXPECT_EQ(mGos[s].NeighbourCount, expected[s - 1].neighbours) << s;
-        for (int j = 1; j <= 3; ++j) EXPECT_EQ(mGos[s].Front[j].Border, expected[s - 1].borders[j - 1]) << s << "/" << j;
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_EQ(mGos[s].Front[j].Border, expected[s - 1].borders[j - 1]) << s << "/" << j;
     }
     EXPECT_EQ(AliveCount, 2);
     EXPECT_TRUE(host.events.empty());
@@ -176,7 +178,8 @@ TEST_F(FrontsTest, DistributeFrontDealsWhatTheFreeSoldiersAllow) {
         for (int k = 1; k <= kMaxKinds; ++k) g.Front[shown].Soldiers[k] = c.before[k - 1];
         g.FreeSoldiers = c.free;
         DistributeFront(1, c.front, c.extra);
-        for (int k = 1; k <= kMaxKinds; ++k) EXPECT_EQ(g.Front[shown].Soldiers[k], c.after[k - 1]) << c.name << ", kind " << k;
+        for (int k = 1; k <= kMaxKinds; ++k)
+            EXPECT_EQ(g.Front[shown].Soldiers[k], c.after[k - 1]) << c.name << ", kind " << k;
         EXPECT_EQ(g.FreeSoldiers, c.freeAfter) << c.name;
     }
 }
@@ -197,7 +200,8 @@ TEST_F(FrontsTest, SoldiersComingHomeStopAtTheLimit) {
     mGos[1].Front[2].Soldiers = {};
     mGos[1].Front[2].Soldiers[1] = kMax;
     DistributeFront(1, 2, 0);
-    EXPECT_EQ(mGos[1].Front[2].Soldiers[1] + int64_t{mGos[1].Front[2].Soldiers[2]} + mGos[1].Front[2].Soldiers[3], kMax);
+    EXPECT_EQ(mGos[1].Front[2].Soldiers[1] + int64_t{mGos[1].Front[2].Soldiers[2]} + mGos[1].Front[2].Soldiers[3],
+              kMax);
     EXPECT_EQ(mGos[1].FreeSoldiers, 0);
 }
 

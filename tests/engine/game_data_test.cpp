@@ -1,6 +1,7 @@
+#include "engine/game_data.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/game_data.h"
 #include "engine/random.h"
 
 namespace mv {
@@ -45,8 +46,7 @@ TEST(GameData, StateColorsAreBgrValues) {
 }
 
 TEST(GameData, HistoryOfAStateIsConsecutive) {
-    EXPECT_EQ(reinterpret_cast<const char*>(&History[2][1]) - reinterpret_cast<const char*>(&History[1][1]),
-              120 * 24);
+    EXPECT_EQ(reinterpret_cast<const char*>(&History[2][1]) - reinterpret_cast<const char*>(&History[1][1]), 120 * 24);
 }
 
 }  // namespace

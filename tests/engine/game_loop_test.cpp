@@ -5,12 +5,12 @@
 #include <map>
 
 #include "engine/game_data.h"
+#include "engine/game_fixture.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
 #include "engine/messages.h"
-#include "engine/game_fixture.h"
-#include "support/text/language_file.h"
 #include "support/temp_folder.h"
+#include "support/text/language_file.h"
 
 namespace mv {
 namespace {
@@ -79,10 +79,10 @@ TEST_F(GameLoopTest, EndOfGameTexts) {
     };
     const std::vector<Case> cases = {
         {true, true, 10, {3102}, true},
-        {true, false, 10, {3102, 3104}, false},          // a computer's victory is a defeat too
+        {true, false, 10, {3102, 3104}, false},  // a computer's victory is a defeat too
         {false, true, 120, {3105}, false},
-        {false, true, 200, {3105}, false},               // a damaged year still ends the game
-        {true, true, 120, {3102}, true},                 // victory in the last year is no draw
+        {false, true, 200, {3105}, false},  // a damaged year still ends the game
+        {true, true, 120, {3102}, true},    // victory in the last year is no draw
         {false, false, 30, {3104}, false},
     };
     for (const Case& c : cases) {

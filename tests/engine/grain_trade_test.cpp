@@ -25,9 +25,8 @@ std::vector<int64_t> EverySplit(Price price, Better better) {
 }
 
 std::vector<Extended> Prices() {
-    std::vector<Extended> prices{1.0L,   1.5L,    2.25L,   10.0L,   10.5L,    10.25L,
-                                 10.75L, 10.125L, 10.375L, 10.875L, 10.0625L, 10.49L,
-                                 10.51L, 10.01L,  10.99L,  13.37L,  24.6L};
+    std::vector<Extended> prices{1.0L,    1.5L,     2.25L,  10.0L,  10.5L,  10.25L, 10.75L, 10.125L, 10.375L,
+                                 10.875L, 10.0625L, 10.49L, 10.51L, 10.01L, 10.99L, 13.37L, 24.6L};
     // Float values as the sciences hold them, grown by their increments.
     for (float v = 10.0f; v < 40.0f; v = v + 0.37f + v / 50) prices.push_back(v);
     return prices;

@@ -24,8 +24,8 @@ std::string Bytes(const TRecordEntries& entries) {
 TRecordEntries SampleEntries() {
     TRecordEntries entries{};
     for (int i = 0; i < kRecordEntryCount; ++i)
-        entries[std::size_t(i)] = MakeRecordEntry("Игрок " + std::to_string(i), 20 - i, i, 30 + i,
-                                                  100 + i, i % 3, uint8_t(i % 3));
+        entries[std::size_t(i)] =
+            MakeRecordEntry("Игрок " + std::to_string(i), 20 - i, i, 30 + i, 100 + i, i % 3, uint8_t(i % 3));
     return entries;
 }
 
@@ -184,8 +184,7 @@ TEST_F(HallOfFameTest, ANewResultEntersAboveEveryEqualScoreOnlyWhenItBeatsTheSev
     const int32_t ranked[kRankedEntries] = {900, 700, 700, 500, 500, 300, 100};
     const struct {
         int32_t points;
-        std::array<int32_t, kRankedEntries>
-            order;  // the ranking afterwards; -1 marks the new entry
+        std::array<int32_t, kRankedEntries> order;  // the ranking afterwards; -1 marks the new entry
     } cases[] = {
         {0, {900, 700, 700, 500, 500, 300, 100}},  {100, {900, 700, 700, 500, 500, 300, 100}},
         {101, {900, 700, 700, 500, 500, 300, -1}}, {500, {900, 700, 700, -1, 500, 500, 300}},

@@ -1,8 +1,9 @@
+#include "engine/headless_host.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/game_data.h"
 #include "engine/game_host.h"
-#include "engine/headless_host.h"
 
 namespace mv {
 namespace {

@@ -26,9 +26,7 @@ TBytePointArray TransferInOrder(TSquares& map, int giver, int receiver, int32_t 
 }
 
 TEST(LandTransfer, TakesLayerByLayerMostProtrudingFirst) {
-    const std::vector<std::string> bandOfThree = {"122",
-                                                  "122",
-                                                  "123"};
+    const std::vector<std::string> bandOfThree = {"122", "122", "123"};
     const struct {
         const char* what;
         std::vector<std::string> rows;
@@ -72,7 +70,9 @@ TEST(LandTransfer, NothingMovesWithoutAmountOrCommonBorder) {
         const char* what;
         int giver, receiver, amount;
     } cases[] = {
-        {"zero amount", 2, 1, 0}, {"negative amount", 2, 1, -5}, {"giver is receiver", 2, 2, 5},
+        {"zero amount", 2, 1, 0},
+        {"negative amount", 2, 1, -5},
+        {"giver is receiver", 2, 2, 5},
         {"no common edge", 3, 1, 5},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // The league's report of a finished game: survivors, players who left, the
 // states each destroyed, and damaged records that must not leak into it.
-#include <gtest/gtest.h>
-
 #include "engine/league_game_end.h"
+
+#include <gtest/gtest.h>
 
 namespace mv {
 namespace {

@@ -32,13 +32,8 @@ protected:
     // Corners: 1, 3, 4, 6. Borders: 1-2, 1-4, 2-3, 2-5, 3-6, 4-5, 5-6.
     void UseSixStates() {
         MapSize = 6;
-        Map = std::make_unique<TSquares>(test::MakeMap({"112233",
-                                                        "112233",
-                                                        "112233",
-                                                        "445566",
-                                                        "445566",
-                                                        "445566"},
-                                                       6));
+        Map =
+            std::make_unique<TSquares>(test::MakeMap({"112233", "112233", "112233", "445566", "445566", "445566"}, 6));
     }
 
     static std::vector<LobbyPlayer> Players(int count) {
@@ -56,16 +51,17 @@ protected:
 };
 
 TEST_F(LobbyRulesTest, RulesInForceByStatesAndPlayers) {
-    struct Case { int states, players; bool neighbours, corner; bool keepsNeighbours, keepsCorner; };
+    struct Case {
+        int states, players;
+        bool neighbours, corner;
+        bool keepsNeighbours, keepsCorner;
+    };
     const Case cases[] = {
-        {12, 8, true, true, true, false},    // 12 - 8 is below 5: no corner rule; 12 is not below 10
-        {14, 5, true, true, false, true},    // both on and 14 below 15: no neighbour rule
-        {15, 5, true, true, true, true},
-        {9, 2, true, false, false, false},   // the neighbour rule needs 10 states
-        {10, 2, true, false, true, false},
-        {10, 5, false, true, false, true},   // 10 - 5 = 5 keeps the corner rule
-        {10, 6, false, true, false, false},
-        {20, 20, false, false, false, false},
+        {12, 8, true, true, true, false},  // 12 - 8 is below 5: no corner rule; 12 is not below 10
+        {14, 5, true, true, false, true},  // both on and 14 below 15: no neighbour rule
+        {15, 5, true, true, true, true},    {9, 2, true, false, false, false},  // the neighbour rule needs 10 states
+        {10, 2, true, false, true, false},  {10, 5, false, true, false, true},  // 10 - 5 = 5 keeps the corner rule
+        {10, 6, false, true, false, false}, {20, 20, false, false, false, false},
     };
     for (const Case& c : cases) {
         const StateDrawRules rules = EffectiveDrawRules(c.neighbours, c.corner, c.states, c.players);
@@ -147,8 +143,8 @@ TEST_F(LobbyRulesTest, ALeavingPlayersStatesGoToTheComputer) {
     EXPECT_FALSE(IsPlayerInGame("Борис", 9));
     ReleaseStatesOf(7);
     EXPECT_EQ(mGos[1].HumanPlayer, 0u);
-    EXPECT_EQ(mGos[1].PlayerName.utf8(), "");        // alive: the computer's now
-    EXPECT_EQ(mGos[2].PlayerName.utf8(), "Борис");   // dead: keeps its name
+    EXPECT_EQ(mGos[1].PlayerName.utf8(), "");       // alive: the computer's now
+    EXPECT_EQ(mGos[2].PlayerName.utf8(), "Борис");  // dead: keeps its name
     EXPECT_EQ(mGos[3].HumanPlayer, 8u);
     EXPECT_FALSE(IsPlayerInGame("Борис", 7));
     EXPECT_EQ(CountActivePlayers(), 1);
@@ -162,7 +158,12 @@ TEST_F(LobbyRulesTest, AResumedGameGivesEachStateOnlyToItsPlayer) {
         made[0] = k;
         return made;
     };
-    struct Saved { const char* name; uint32_t owner; uint8_t alive; uint8_t key; };
+    struct Saved {
+        const char* name;
+        uint32_t owner;
+        uint8_t alive;
+        uint8_t key;
+    };
     const Saved saved[] = {{"Anna", 11, 1, 1}, {"Борис", 12, 1, 2}, {"Vera", 0, 1, 4},
                            {"Gleb", 14, 0, 5}, {"", 0, 1, 0},       {"Dina", 16, 1, 0}};
     const auto load = [&] {
@@ -187,16 +188,41 @@ TEST_F(LobbyRulesTest, AResumedGameGivesEachStateOnlyToItsPlayer) {
         const char* name2;  // state 2's player name afterwards
     };
     const Case cases[] = {
-        {"all back, any case", {{1, "anna", key(9)}, {2, "БОРИС", key(2)}, {3, "dina", key(7)}}, 1,
-         {1, 2, 0, 0, 0, 3}, {}, {}, "БОРИС"},
-        {"Борис back under another name", {{1, "Anna", key(9)}, {2, "Boris", key(2)}}, 1,
-         {1, 2, 0, 0, 0, 0}, {6}, {}, "Boris"},
-        {"a stranger under Борис's name first, then Борис", {{1, "Anna", key(9)}, {5, "борис", key(8)}, {2, "Бо", key(2)}}, 1,
-         {1, 2, 0, 0, 0, 0}, {6}, {5}, "Бо"},
-        {"the computer's state goes by its key too", {{1, "Anna", key(9)}, {4, "Vera", key(3)}, {6, "V", key(4)}}, 1,
-         {1, 0, 6, 0, 0, 0}, {2, 6}, {4}, "Борис"},
-        {"the local player needs no key; a dead state is nobody's", {{1, "Anna", key(1)}, {5, "Gleb", key(5)}}, 5,
-         {1, 0, 0, 0, 0, 0}, {2, 6}, {}, "Борис"},
+        {"all back, any case",
+         {{1, "anna", key(9)}, {2, "БОРИС", key(2)}, {3, "dina", key(7)}},
+         1,
+         {1, 2, 0, 0, 0, 3},
+         {},
+         {},
+         "БОРИС"},
+        {"Борис back under another name",
+         {{1, "Anna", key(9)}, {2, "Boris", key(2)}},
+         1,
+         {1, 2, 0, 0, 0, 0},
+         {6},
+         {},
+         "Boris"},
+        {"a stranger under Борис's name first, then Борис",
+         {{1, "Anna", key(9)}, {5, "борис", key(8)}, {2, "Бо", key(2)}},
+         1,
+         {1, 2, 0, 0, 0, 0},
+         {6},
+         {5},
+         "Бо"},
+        {"the computer's state goes by its key too",
+         {{1, "Anna", key(9)}, {4, "Vera", key(3)}, {6, "V", key(4)}},
+         1,
+         {1, 0, 6, 0, 0, 0},
+         {2, 6},
+         {4},
+         "Борис"},
+        {"the local player needs no key; a dead state is nobody's",
+         {{1, "Anna", key(1)}, {5, "Gleb", key(5)}},
+         5,
+         {1, 0, 0, 0, 0, 0},
+         {2, 6},
+         {},
+         "Борис"},
     };
     for (const Case& c : cases) {
         const SavedSeats seats = load();

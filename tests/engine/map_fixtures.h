@@ -15,7 +15,9 @@ inline void PrintTo(const TBytePoint& p, std::ostream* os) { *os << "(" << int(p
 namespace mv::test {
 
 inline uint8_t OwnerOf(char c) { return c == '.' ? 0 : c <= '9' ? uint8_t(c - '0') : uint8_t(c - 'a' + 10); }
-inline char OwnerChar(uint8_t owner) { return owner == 0 ? '.' : owner <= 9 ? char('0' + owner) : char('a' + owner - 10); }
+inline char OwnerChar(uint8_t owner) {
+    return owner == 0 ? '.' : owner <= 9 ? char('0' + owner) : char('a' + owner - 10);
+}
 
 inline TSquares MakeMap(std::vector<std::string> rows, uint8_t regionCount, uint8_t cyclic = 0) {
     const auto width = static_cast<uint8_t>(rows.at(0).size());

@@ -37,7 +37,7 @@ std::string Sizes(const TCustomSquares& map) {
 TEST(MapGenerator, EveryMapIsFullEvenAndConsistent) {
     const struct {
         uint8_t width, height, regions;
-    } cases[] = {{50, 50, 2}, {50, 50, 20}, {65, 65, 3}, {65, 65, 6}, {100, 100, 11},
+    } cases[] = {{50, 50, 2},    {50, 50, 20},  {65, 65, 3},  {65, 65, 6},  {100, 100, 11},
                  {100, 100, 20}, {100, 100, 2}, {50, 100, 7}, {100, 55, 13}};
     uint32_t seed = 11;
     for (const auto& c : cases) {
@@ -167,8 +167,7 @@ TEST(MapGenerator, SortRegionsBySizeKeepsItsOrderOfEqualSizes) {
         {{"11111223334444"}, 4, {1, 4, 3, 2}},  // distinct sizes: largest first
         {{"1112223334"}, 4, {3, 2, 1, 4}},      // three equal sizes come out reversed
         {{"11222333344"}, 4, {3, 2, 4, 1}},     // the two smallest, equal, swap
-        {{"11223344"}, 4, {3, 4, 1, 2}},
-        {{"1122334455"}, 5, {4, 5, 3, 1, 2}},
+        {{"11223344"}, 4, {3, 4, 1, 2}},       {{"1122334455"}, 5, {4, 5, 3, 1, 2}},
     };
     for (const auto& c : cases) {
         const TSquares map = MakeMap(c.rows, c.regions);
@@ -222,7 +221,8 @@ TEST(MapGenerator, MakeRefusesSizesItCannotFill) {
     } cases[] = {{49, 50, 2}, {50, 49, 2}, {100, 100, 1}, {100, 100, 21}, {100, 100, 0}};
     for (const auto& c : cases) {
         TSquares map(c.width, c.height, 0, c.regions);
-        EXPECT_THROW(map.Make(), std::invalid_argument) << int(c.width) << "x" << int(c.height) << ", " << int(c.regions);
+        EXPECT_THROW(map.Make(), std::invalid_argument)
+            << int(c.width) << "x" << int(c.height) << ", " << int(c.regions);
     }
 }
 

@@ -1,9 +1,10 @@
+#include "engine/map_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "engine/game_data.h"
-#include "engine/map_grid.h"
 #include "engine/map_invariants.h"
 #include "engine/map_squares.h"
 
@@ -59,8 +60,10 @@ TEST_F(MapGrid, BadGridsAreRefusedWithoutTouchingTheLiveMap) {
         Grid grid;
         int size, count;
     } cases[] = {
-        {"side too small", Bands(49, 4), 49, 4},   {"side too large", Bands(60, 4), 101, 4},
-        {"one region", Bands(60, 1), 60, 1},       {"too many regions", Bands(60, 4), 60, 21},
+        {"side too small", Bands(49, 4), 49, 4},
+        {"side too large", Bands(60, 4), 101, 4},
+        {"one region", Bands(60, 1), 60, 1},
+        {"too many regions", Bands(60, 4), 60, 21},
         {"unowned square", withOwner(59, 59, 0), 60, 4},
         {"owner above count", withOwner(0, 0, 5), 60, 4},
     };

@@ -1,9 +1,10 @@
+#include "engine/map_squares.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "engine/map_invariants.h"
-#include "engine/map_squares.h"
 #include "map_fixtures.h"
 
 namespace mv {
@@ -17,12 +18,13 @@ TEST(MapSquares, FreshMapCountsEveryExistingNeighbourAsSame) {
     const struct {
         TBytePoint p;
         int same;
-    } cases[] = {{{0, 0}, 2}, {{49, 0}, 2}, {{0, 49}, 2}, {{49, 49}, 2}, {{10, 0}, 3},
+    } cases[] = {{{0, 0}, 2},  {{49, 0}, 2},  {{0, 49}, 2},  {{49, 49}, 2}, {{10, 0}, 3},
                  {{0, 10}, 3}, {{49, 10}, 3}, {{10, 49}, 3}, {{10, 10}, 4}};
     for (const auto& c : cases) EXPECT_EQ(map.GetSameCount(c.p), c.same) << int(c.p.X) << "," << int(c.p.Y);
 
     // Wrapping and one-square-wide maps get the counts right too.
-    for (const TSquares& shape : {TSquares(7, 5, 1, 3), TSquares(2, 4, 1, 3), TSquares(1, 6, 0, 3), TSquares(6, 1, 0, 3)})
+    for (const TSquares& shape :
+         {TSquares(7, 5, 1, 3), TSquares(2, 4, 1, 3), TSquares(1, 6, 0, 3), TSquares(6, 1, 0, 3)})
         EXPECT_EQ(CheckMapInvariants(shape), "");
 }
 
@@ -88,9 +90,7 @@ TEST(MapSquares, NavigationStopsAtEdgesUnlessTheMapWraps) {
     EXPECT_EQ(round.Right(BytePoint(4, 2)), BytePoint(0, 2));
     EXPECT_FALSE(round.HasUp(BytePoint(0, 0)));
 
-    const TSquares map = MakeMap({"112",
-                                  "122"},
-                                 2);
+    const TSquares map = MakeMap({"112", "122"}, 2);
     EXPECT_TRUE(map.IsBorderRight(BytePoint(1, 0)));
     EXPECT_FALSE(map.IsBorderLeft(BytePoint(1, 0)));
     EXPECT_TRUE(map.IsBorderDown(BytePoint(1, 0)));

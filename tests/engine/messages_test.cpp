@@ -1,3 +1,5 @@
+#include "engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/game_data.h"
-#include "engine/messages.h"
 
 namespace mv {
 namespace {

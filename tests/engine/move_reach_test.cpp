@@ -3,6 +3,8 @@
 // order's effect is lost when the fields no move changes are put back; states
 // no order gives are out of reach, each for what it breaks: counts, prices,
 // commanders and the fronts' dealing as well as single fields.
+#include "engine/move_reach.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -16,10 +18,9 @@
 #include "engine/economy_orders.h"
 #include "engine/fronts.h"
 #include "engine/game_fixture.h"
+#include "engine/game_records.h"
 #include "engine/headless_host.h"
 #include "engine/map_squares.h"
-#include "engine/move_reach.h"
-#include "engine/game_records.h"
 #include "engine/saved_game_body.h"
 #include "engine/science_orders.h"
 #include "engine/state_helpers.h"
@@ -47,13 +48,27 @@ private:
         TGos& g = mGos[s];
         const TrainedRole role = Pick(0, 1) == 0 ? TrainedRole::Scientists : TrainedRole::Soldiers;
         switch (Pick(0, 9)) {
-            case 0: Sow(s, Pick(0, SowableFields(s))); break;
-            case 1: SellGrain(s, Pick(0, g.Grain)); break;
-            case 2: BuyGrain(s, Pick(0, PurchaseMaximum(s))); break;
-            case 3: Train(s, role, Pick(0, TrainingMaximum(s, role))); break;
-            case 4: Dismiss(s, role, Pick(0, role == TrainedRole::Scientists ? g.FreeScientists : g.FreeSoldiers)); break;
-            case 5: AssignScientists(g, Pick(0, kScienceCount - 1), Pick(0, g.FreeScientists)); break;
-            case 6: ReleaseAllScientists(g); break;
+            case 0:
+                Sow(s, Pick(0, SowableFields(s)));
+                break;
+            case 1:
+                SellGrain(s, Pick(0, g.Grain));
+                break;
+            case 2:
+                BuyGrain(s, Pick(0, PurchaseMaximum(s)));
+                break;
+            case 3:
+                Train(s, role, Pick(0, TrainingMaximum(s, role)));
+                break;
+            case 4:
+                Dismiss(s, role, Pick(0, role == TrainedRole::Scientists ? g.FreeScientists : g.FreeSoldiers));
+                break;
+            case 5:
+                AssignScientists(g, Pick(0, kScienceCount - 1), Pick(0, g.FreeScientists));
+                break;
+            case 6:
+                ReleaseAllScientists(g);
+                break;
             case 7:
                 BuyCommander(s, {15 + 5 * Pick(0, 9), Pick(1, 30), Pick(2, 5), Pick(1, 100), std::nullopt});
                 break;
@@ -216,9 +231,11 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
          [](TGos& g, auto&) {
              g.FieldsSown = static_cast<uint16_t>(std::min<int64_t>(g.Territory, int64_t{g.Peasants} + g.Scientists));
          }},
-        {"fields sown past the land", kFields, [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
+        {"fields sown past the land", kFields,
+         [](TGos& g, auto&) { g.FieldsSown = static_cast<uint16_t>(g.Territory + 1); }},
         {"sown fields unsown", kFields, [](TGos& g, auto&) { g.FieldsSown = 0; }},
-        {"scientists on a science from nowhere", "scientists on the sciences do not add up", [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
+        {"scientists on a science from nowhere", "scientists on the sciences do not add up",
+         [](TGos& g, auto&) { g.Science[2].Scientists += 5; }},
         {"negative money", kBelowZero, [](TGos& g, auto&) { g.Money = -1; }},
         {"negative grain", kBelowZero, [](TGos& g, auto&) { g.Grain = -1; }},
         {"more soldiers dismissed than are free", kNegativePeople, [](TGos& g, auto&) { g.FreeSoldiers = -1; }},
@@ -228,7 +245,8 @@ TEST_F(MoveReachTest, StatesNoOrderGivesAreOutOfReach) {
              g.Science[0].Scientists = -1;
          }},
         {"a commander's skill raised", kNoPurchase, [&](auto&, TMarvoltArray& m) { m[s].Skill = 100; }},
-        {"a commander given to state 2", "a commander given to another state", [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
+        {"a commander given to state 2", "a commander given to another state",
+         [&](auto&, TMarvoltArray& m) { m[s].Owner = static_cast<uint8_t>(s == 2 ? 3 : 2); }},
         {"an attack on a state that is no neighbour", kNoMenu,
          [&](auto&, TMarvoltArray& m) {
              m[s].Mode = kModeAttack;

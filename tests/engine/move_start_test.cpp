@@ -28,11 +28,7 @@ protected:
 
 TEST_F(MoveStartTest, NeighbourFlagsMarkTheMoverAndTheStatesBorderingIt) {
     // 1 borders 2 and 3; 4 touches 1 only at a corner, which is no border.
-    Map = std::make_unique<TSquares>(test::MakeMap({"1122",
-                                                    "1122",
-                                                    "3334",
-                                                    "3334"},
-                                                   4));
+    Map = std::make_unique<TSquares>(test::MakeMap({"1122", "1122", "3334", "3334"}, 4));
     NeighbourFlags[4] = 1;  // left from another move
     MarkNeighbours(1);
     EXPECT_EQ(std::vector<uint8_t>(NeighbourFlags.begin(), NeighbourFlags.begin() + 5),

@@ -28,9 +28,15 @@ protected:
 };
 
 TEST_F(NewGameTest, StartingValuesFollowTheShareOfTheMap) {
-    struct Case { int side, states; int32_t peasants, grain, cost; float costBase; };
-    for (const Case& c : {Case{100, 20, 455, 910, 100, 20.0f}, {100, 2, 4545, 9090, 433, 86.6f},
-                          {50, 20, 114, 228, 25, 5.0f}, {75, 7, 731, 1462, 153, 30.6f}}) {
+    struct Case {
+        int side, states;
+        int32_t peasants, grain, cost;
+        float costBase;
+    };
+    for (const Case& c : {Case{100, 20, 455, 910, 100, 20.0f},
+                          {100, 2, 4545, 9090, 433, 86.6f},
+                          {50, 20, 114, 228, 25, 5.0f},
+                          {75, 7, 731, 1462, 153, 30.6f}}) {
         NewMapOf(c.side, c.states);
         for (int k = 1; k <= c.states; ++k) {
             const TGos& g = mGos[k];
@@ -97,7 +103,9 @@ TEST_F(NewGameTest, MoreHumansThanStatesAreCutToTheStates) {
 }
 
 TEST_F(NewGameTest, ARejectedOrInvalidPickAbandonsTheMap) {
-    struct Case { TerritoryChoice second; };
+    struct Case {
+        TerritoryChoice second;
+    };
     for (const Case& c : {Case{{true, 0, ""}}, {{false, 4, "x"}}, {{false, 0, "x"}}, {{false, 7, "x"}}}) {
         NewMapOf(50, 6);
         host.territoryAnswers = {TerritoryChoice{false, 4, "Первый"}, c.second};

@@ -161,11 +161,22 @@ TEST_F(SavedGameBodyTest, ChecksumOfASmallFixedGame) {
     b.Territory = 1250;
     b.Money = 2000000;  // 2.5e9 in 32 bits: -1794967296
     b.Science[1] = {.Level = 70000, .Value = 0, .Increment = 0, .Progress = 70000, .Cost = 0, .Scientists = 1};
-    game->Marvolts[1] = {.Index = 1, .Name = {}, .Front = 1, .Owner = 1, .Age = 30, .Lifespan = 70, .Speed = 5,
-                         .Skill = 10, .Morale = 90, .Mark = 3, .Mode = 3, .Reserved = 99};
+    game->Marvolts[1] = {.Index = 1,
+                         .Name = {},
+                         .Front = 1,
+                         .Owner = 1,
+                         .Age = 30,
+                         .Lifespan = 70,
+                         .Speed = 5,
+                         .Skill = 10,
+                         .Morale = 90,
+                         .Mark = 3,
+                         .Mode = 3,
+                         .Reserved = 99};
     game->Gos[3].Money = 1;  // past the state count: not covered
 
-    const int64_t stateA = (2 * 10 * 3 + 100 + 50 + 15) + 1250 * 1000 + 1 * 2 + 100 * 5000 + (300 + 20 + 50 + 40 + 2 + 1);
+    const int64_t stateA =
+        (2 * 10 * 3 + 100 + 50 + 15) + 1250 * 1000 + 1 * 2 + 100 * 5000 + (300 + 20 + 50 + 40 + 2 + 1);
     const int64_t stateB = int64_t{int32_t(70000u * 70000u)} + 15 + -1794967296;
     const int64_t commanders = 1 + 1 + 1 + 30 + 70 + 5 + 10 + 90 + 3;
     const int64_t squares = 1250 * 1 + 1250 * 2;
@@ -175,7 +186,8 @@ TEST_F(SavedGameBodyTest, ChecksumOfASmallFixedGame) {
 
     game->Gos[1].Name.assignUtf8("Другое имя");
     game->Marvolts[1].Mode = 0;
-    EXPECT_EQ(SavedGameChecksum(*game), stateA + stateB + commanders - squares - counts + 14) << "names and modes are not covered";
+    EXPECT_EQ(SavedGameChecksum(*game), stateA + stateB + commanders - squares - counts + 14)
+        << "names and modes are not covered";
 }
 
 // Each damage is refused by the parser before anything could be used.
@@ -211,10 +223,15 @@ TEST_F(SavedGameBodyTest, ANetworkSaveKeepsItsPlayersSeatsAndMoveTime) {
     EXPECT_FALSE(NetworkSeats.Known);
     EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[2]));
 
-    struct Case { const char* what; void (*damage)(std::vector<uint8_t>&, std::size_t); SavedGameBodyError expected; };
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>&, std::size_t);
+        SavedGameBodyError expected;
+    };
     const Case cases[] = {
         {"another tag", [](auto& b, std::size_t at) { b[at + 3] = 'X'; }, SavedGameBodyError::BadSeats},
-        {"move time 11", [](auto& b, std::size_t at) { b[at + SB::kSeatsTurnDelay] = 11; }, SavedGameBodyError::BadSeats},
+        {"move time 11", [](auto& b, std::size_t at) { b[at + SB::kSeatsTurnDelay] = 11; },
+         SavedGameBodyError::BadSeats},
         {"cut in the keys", [](auto& b, std::size_t) { b.pop_back(); }, SavedGameBodyError::BadLength},
     };
     for (const Case& c : cases) {

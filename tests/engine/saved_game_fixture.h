@@ -20,8 +20,8 @@ struct GameShape {
     int states = 4;
     int side = 50;
     int year = 7;
-    int dead = 1;       // the last `dead` states are destroyed and own no land
-    int humans = 2;     // states 1..humans are played by humans 1..humans
+    int dead = 1;    // the last `dead` states are destroyed and own no land
+    int humans = 2;  // states 1..humans are played by humans 1..humans
     int messages = 12;
     uint32_t seed = 1;
 };

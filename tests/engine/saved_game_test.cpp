@@ -1,9 +1,8 @@
 #include "engine/saved_game.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
@@ -45,15 +44,17 @@ TEST_F(SavedGameTest, HeaderIsReadableTextPaddedWithCarriageReturns) {
     StateCount = 2;
     HumanCount = 1;
     GameType = kLocalGame;
-    const std::string text = "Файл содежит сохраненную игру \"Марволт\", версии 4.5f\n\rГод 3\n\r"
-                             "Уровень сложности 1\n\rСтран 2 людей 1\n\rОдиночная игра\n\r";
+    const std::string text =
+        "Файл содежит сохраненную игру \"Марволт\", версии 4.5f\n\rГод 3\n\r"
+        "Уровень сложности 1\n\rСтран 2 людей 1\n\rОдиночная игра\n\r";
     std::string expected = Utf8ToWin1251(text);
     expected.resize(200, '\r');
     EXPECT_EQ(SavedGameHeader(), expected);
 
     GameType = kNetServer;
     Year = 119;
-    const std::string network = Utf8ToWin1251("Год 119\n\rУровень сложности 1\n\rСтран 2 людей 1\n\rСетевая игра\n\r\r");
+    const std::string network =
+        Utf8ToWin1251("Год 119\n\rУровень сложности 1\n\rСтран 2 людей 1\n\rСетевая игра\n\r\r");
     EXPECT_EQ(SavedGameHeader().find(network), 54u);
 }
 
@@ -68,7 +69,7 @@ TEST_F(SavedGameTest, AutosaveNameListsLivingHumansInCaseBlindOrder) {
     StateCount = 7;
     EXPECT_EQ(AutosaveName(), "autosave");
     SetPlayer(1, 11, true, "женя");
-    SetPlayer(2, 0, true, "");          // computer
+    SetPlayer(2, 0, true, "");           // computer
     SetPlayer(3, 12, false, "Аркадий");  // destroyed
     SetPlayer(4, 13, true, "Ёлка");
     SetPlayer(5, 14, true, "bob");
@@ -84,7 +85,8 @@ TEST_F(SavedGameTest, AutosaveNameIsOneSafeFolderEntry) {
     SetPlayer(2, 2, true, "a\\b\tc|d");
     EXPECT_EQ(AutosaveName(), "autosave_.._etc_pass_a_b_c_d");
 
-    for (int s = 1; s <= 20; ++s) SetPlayer(s, uint32_t(s), true, ("Щ" + std::to_string(100 + s) + "ЩЩЩЩЩЩЩЩЩ").c_str());
+    for (int s = 1; s <= 20; ++s)
+        SetPlayer(s, uint32_t(s), true, ("Щ" + std::to_string(100 + s) + "ЩЩЩЩЩЩЩЩЩ").c_str());
     const std::string name = AutosaveName();
     EXPECT_LE(name.size() + 4, kMaxFileNameBytes);
     EXPECT_GT(name.size() + 4, kMaxFileNameBytes - 2) << "cut no shorter than a character needs";
@@ -109,7 +111,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> BodyOf(const std::string& path) {
@@ -156,9 +159,7 @@ struct GameSnapshot {
 
 class SavedGameFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        kinds_ = KindCount;
-    }
+    void SetUp() override { kinds_ = KindCount; }
     void TearDown() override {
         ResetGameData();
         KindCount = kinds_;
@@ -299,7 +300,7 @@ void Poke(std::vector<uint8_t>& bytes, std::size_t at, T value) {
 
 // Every damage is refused with the one message, and the running game stays exactly as it was.
 TEST_F(SavedGameFileTest, DamagedFilesAreRefusedWithTheRunningGameUnchanged) {
-    using Damage = std::function<void(std::vector<uint8_t>& file, std::vector<uint8_t>& body)>;
+    using Damage = std::function<void(std::vector<uint8_t> & file, std::vector<uint8_t> & body)>;
     struct Case {
         const char* what;
         Damage damage;
@@ -372,8 +373,9 @@ TEST_F(SavedGameFileTest, OlderVersionIsToldApartFromDamage) {
     WriteFileBytes(Path("old.mvt"), file);
     const GameSnapshot running = GameSnapshot::Take();
     EXPECT_EQ(LoadGameFile(Path("old.mvt")), LoadResult::OldVersion);
-    EXPECT_EQ(host_.Texts(HostCall::Message),
-              std::vector<std::string>{"Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет."});
+    EXPECT_EQ(
+        host_.Texts(HostCall::Message),
+        std::vector<std::string>{"Эта сохраненная игра старой версии.\n\rС новой версией она работать не будет."});
     EXPECT_TRUE(GameSnapshot::Take() == running);
 }
 
@@ -405,7 +407,8 @@ TEST_F(SavedGameFileTest, MissingFileIsReportedAndChangesNothing) {
     test::MakeGameInProgress({});
     const GameSnapshot running = GameSnapshot::Take();
     EXPECT_EQ(LoadGameFile(Path("none.mvt")), LoadResult::Unreadable);
-    EXPECT_EQ(host_.Texts(HostCall::Message), std::vector<std::string>{"Не удалось прочитать файл " + Path("none.mvt")});
+    EXPECT_EQ(host_.Texts(HostCall::Message),
+              std::vector<std::string>{"Не удалось прочитать файл " + Path("none.mvt")});
     EXPECT_TRUE(GameSnapshot::Take() == running);
 }
 
@@ -413,7 +416,7 @@ TEST_F(SavedGameFileTest, MissingFileIsReportedAndChangesNothing) {
 TEST_F(SavedGameFileTest, FailedSaveSaysWhyAndLeavesNoFileBehind) {
     test::MakeGameInProgress({});
     fs::create_directories(Path("taken/game.mvt/inside"));  // a folder where the file should go
-    WriteFileBytes(Path("save"), {1});                       // a file where the saves folder should be
+    WriteFileBytes(Path("save"), {1});                      // a file where the saves folder should be
     fs::create_directories(Path("locked"));
     fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     const bool root = ::geteuid() == 0;  // root writes into a read-only folder all the same

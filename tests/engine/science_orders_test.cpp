@@ -22,12 +22,10 @@ TEST_F(ScienceOrders, ForecastPerScience) {
         int32_t needed, years;
         int64_t expected;
     } cases[] = {
-        {0, 100, 0, 34, 99, 0},      // nobody on it: 100 / 0.003 years
-        {40, 100, 10, 20, 2, 70},    // 60 / 30.003 + 1
-        {40, 100, 20, 20, 1, 100},
-        {100, 100, 0, 0, 1, 100},    // the level is reached: nobody needed
-        {0, 99, 33, 33, 1, 99},
-        {150, 100, 0, -16, 0, 150},  // overshot progress: the fraction is negative
+        {0, 100, 0, 34, 99, 0},                                 // nobody on it: 100 / 0.003 years
+        {40, 100, 10, 20, 2, 70},                               // 60 / 30.003 + 1
+        {40, 100, 20, 20, 1, 100}, {100, 100, 0, 0, 1, 100},    // the level is reached: nobody needed
+        {0, 99, 33, 33, 1, 99},    {150, 100, 0, -16, 0, 150},  // overshot progress: the fraction is negative
     };
     for (const auto& c : cases) {
         agrarian.Progress = c.progress;

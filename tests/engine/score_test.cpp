@@ -29,8 +29,7 @@ TEST(ScoreTest, FormulaTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScoreFormula(c.states, c.destroyed, c.year, c.sciences, c.saves), c.score)
-            << c.states << "/" << c.destroyed << "/" << c.year << "/" << c.sciences << "/"
-            << c.saves;
+            << c.states << "/" << c.destroyed << "/" << c.year << "/" << c.sciences << "/" << c.saves;
 }
 
 class GameScoreTest : public ::testing::Test {

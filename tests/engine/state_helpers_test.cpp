@@ -59,8 +59,7 @@ TEST_F(StateHelpers, SowableFieldsTakesTheSmallestLimit) {
         g.FieldsSown = c.sown;
         g.Grain = c.grain;
         g.Science[kAgrarianLevel].Value = c.seedPerField;
-        EXPECT_EQ(SowableFields(1), c.expected)
-            << c.territory << " " << c.peasants << " " << c.sown << " " << c.grain;
+        EXPECT_EQ(SowableFields(1), c.expected) << c.territory << " " << c.peasants << " " << c.sown << " " << c.grain;
     }
 }
 

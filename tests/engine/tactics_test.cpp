@@ -81,7 +81,8 @@ TEST_F(TacticsTest, LoadsTheNumbersAndTakesTheWordsFromTheLanguage) {
 
 TEST_F(TacticsTest, LongTextsAreCutToTheirFields) {
     const std::string longText(300, 'x');
-    CreateLanguage(dir_.Write("test.INI", "[Languages]\nCount=1\n0=T\n[T]\n7100=" + longText + "\n7201=" + longText + "\n"));
+    CreateLanguage(
+        dir_.Write("test.INI", "[Languages]\nCount=1\n0=T\n[T]\n7100=" + longText + "\n7201=" + longText + "\n"));
     ASSERT_EQ(LoadTactics(Write(Bytes(*SmallFile()))), TacticsFileError::None);
     EXPECT_EQ(Tactics[1].Name.str(), longText.substr(0, 40));
     EXPECT_EQ(TacticTexts[1][1].str(), longText.substr(0, 255));

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/game_data.h"
+#include "engine/game_fixture.h"
 #include "engine/game_loop.h"
+#include "engine/game_records.h"
 #include "engine/headless_host.h"
 #include "engine/map_invariants.h"
 #include "engine/map_squares.h"
 #include "engine/messages.h"
-#include "engine/game_records.h"
 #include "engine/saved_game_body.h"
-#include "engine/game_fixture.h"
 
 namespace mv {
 namespace {

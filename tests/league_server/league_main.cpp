@@ -4,7 +4,6 @@
 // it runs and prints each request it takes. Not for players: a real league
 // lives on a web server.
 #include <QCoreApplication>
-
 #include <charconv>
 #include <cstdio>
 #include <string_view>

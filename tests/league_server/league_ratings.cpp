@@ -34,7 +34,8 @@ double RatingOf(const std::map<std::string, double>& ratings, const std::string&
 }  // namespace
 
 std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -56,7 +57,8 @@ std::map<std::string, double> RatingChanges(const std::vector<ReportedPlayer>& p
         for (const ReportedPlayer& b : players) {
             const bool won = Beat(a, b);
             if (&a == &b || won == Beat(b, a)) continue;  // undecided, or decided both ways
-            const double expected = 1 / (1 + std::pow(10.0, (RatingOf(ratings, b.name) - RatingOf(ratings, a.name)) / 400));
+            const double expected =
+                1 / (1 + std::pow(10.0, (RatingOf(ratings, b.name) - RatingOf(ratings, a.name)) / 400));
             change += kK * ((won ? 1.0 : 0.0) - expected);
         }
     }

@@ -6,7 +6,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-
 #include <algorithm>
 #include <future>
 #include <sstream>
@@ -79,17 +78,23 @@ bool DecodeMsg(std::string_view hex, std::string& text) {
 
 std::string StatusLine(int status) {
     switch (status) {
-        case 400: return "HTTP/1.1 400 Bad Request\r\n";
-        case 401: return "HTTP/1.1 401 Unauthorized\r\n";
-        case 404: return "HTTP/1.1 404 Not Found\r\n";
-        case 500: return "HTTP/1.1 500 Internal Server Error\r\n";
-        default: return "HTTP/1.1 200 OK\r\n";
+        case 400:
+            return "HTTP/1.1 400 Bad Request\r\n";
+        case 401:
+            return "HTTP/1.1 401 Unauthorized\r\n";
+        case 404:
+            return "HTTP/1.1 404 Not Found\r\n";
+        case 500:
+            return "HTTP/1.1 500 Internal Server Error\r\n";
+        default:
+            return "HTTP/1.1 200 OK\r\n";
     }
 }
 
 std::string Response(int status, const std::string& body) {
-    return StatusLine(status) + "Content-Type: text/html; charset=windows-1251\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return StatusLine(status) +
+           "Content-Type: text/html; charset=windows-1251\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string Framed(const std::string& answer) { return "msg=" + answer + "msgend"; }
@@ -161,19 +166,28 @@ private:
         switch (reply.fault) {
             case LeagueFault::None:
             case LeagueFault::HostileRows:
-            case LeagueFault::TenThousandRows: return Send(Response(200, framed));
-            case LeagueFault::Unauthorized: return Send(Response(401, framed));
-            case LeagueFault::NotFoundWithAnswer: return Send(Response(404, framed));
-            case LeagueFault::NotFoundWithoutFrame: return Send(Response(404, "<html>Not Found</html>"));
-            case LeagueFault::ServerErrorWithoutFrame: return Send(Response(500, "<html>Internal error</html>"));
-            case LeagueFault::NoFrame: return Send(Response(200, reply.answer));
+            case LeagueFault::TenThousandRows:
+                return Send(Response(200, framed));
+            case LeagueFault::Unauthorized:
+                return Send(Response(401, framed));
+            case LeagueFault::NotFoundWithAnswer:
+                return Send(Response(404, framed));
+            case LeagueFault::NotFoundWithoutFrame:
+                return Send(Response(404, "<html>Not Found</html>"));
+            case LeagueFault::ServerErrorWithoutFrame:
+                return Send(Response(500, "<html>Internal error</html>"));
+            case LeagueFault::NoFrame:
+                return Send(Response(200, reply.answer));
             case LeagueFault::JunkAroundFrame:
                 return Send(Response(200, "<html><body>league\r\n" + framed + "\r\n" + Framed("second") + "</body>"));
-            case LeagueFault::EmptyAnswer: return Send(Response(200, Framed("")));
-            case LeagueFault::Stall: return;
+            case LeagueFault::EmptyAnswer:
+                return Send(Response(200, Framed("")));
+            case LeagueFault::Stall:
+                return;
             case LeagueFault::Slow:
                 return QTimer::singleShot(1000, this, [this, framed] { Send(Response(200, framed)); });
-            case LeagueFault::Refused: return Send(Response(200, Framed("error")));
+            case LeagueFault::Refused:
+                return Send(Response(200, Framed("error")));
             case LeagueFault::Trickle: {
                 // The head at once, so that every byte after it counts as progress.
                 const std::string whole = Response(200, framed + std::string(100000, ' '));
@@ -193,7 +207,8 @@ private:
                                 Chunk(framed.substr(2)) + Chunk(""))
                                    .c_str());
                 return Close();
-            case LeagueFault::EndlessChunks: return Stream(framed);
+            case LeagueFault::EndlessChunks:
+                return Stream(framed);
             case LeagueFault::CloseConnection: {
                 // The head and the frame's first bytes: a connection closed before any byte is tried
                 // again by the client, and a cut frame is no answer however the client takes the cut.
@@ -221,7 +236,8 @@ private:
     // Writes a chunk whenever the client has taken in the last one: what the
     // server gets rid of is what the client read, give or take the sockets' buffers.
     void Stream(const std::string& framed) {
-        const std::string head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + Chunk(framed);
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + Chunk(framed);
         socket_->write(head.data(), static_cast<qint64>(head.size()));
         const auto more = [this, block = Chunk(std::string(1 << 20, ' '))](qint64 written) {
             server_.CountStreamed(static_cast<uint64_t>(written));

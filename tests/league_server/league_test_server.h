@@ -35,14 +35,15 @@ enum class LeagueFault {
     Oversize,                 // a proper answer padded past 1 MiB, no length given
     UntilClose,               // a proper answer in a body the close ends, no length given
     Chunked,                  // a proper answer in small chunks
-    EndlessChunks,            // a proper answer in chunks, then 1 MiB chunks as fast as the client takes them, until 1 GiB or the client goes
-    CloseConnection,          // the connection closed in the middle of the answer
-    HostileRows,              // list rows meant to break a parser
-    TenThousandRows,          // 10,000 proper list rows
+    EndlessChunks,  // a proper answer in chunks, then 1 MiB chunks as fast as the client takes them, until 1 GiB or the
+                    // client goes
+    CloseConnection,  // the connection closed in the middle of the answer
+    HostileRows,      // list rows meant to break a parser
+    TenThousandRows,  // 10,000 proper list rows
 };
 
 struct LeagueRequestSeen {
-    std::string text;  // decoded, as the client wrote it
+    std::string text;       // decoded, as the client wrote it
     bool overtook = false;  // came while an earlier request still waited for its answer
     std::string method;
     std::string userAgent;

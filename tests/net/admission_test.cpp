@@ -93,7 +93,8 @@ TEST_F(LoopbackTest, LeagueSessionsAdmitOnlyLeagueNames) {
         auto host = Host("Anna", rule);
         std::vector<std::unique_ptr<TestPeer>> joined;
         std::vector<std::string> admitted{"Anna"};
-        const std::pair<std::string, bool> names[] = {{"Борис", false}, {"a;b", false}, {" Vera", false}, {"Boris_1", true}};
+        const std::pair<std::string, bool> names[] = {
+            {"Борис", false}, {"a;b", false}, {" Vera", false}, {"Boris_1", true}};
         for (const auto& [name, leagueName] : names) {
             std::string error;
             try {
@@ -116,7 +117,8 @@ TEST_F(InProcessTest, IdleLinksMakeRoomForJoiners) {
     for (const bool oneAddress : {true, false}) {
         std::vector<std::unique_ptr<RawPeer>> idle;
         for (int i = 0; i < 40; ++i)
-            idle.push_back(std::make_unique<RawPeer>(network, session, oneAddress ? "idler" : "idler-" + std::to_string(i)));
+            idle.push_back(
+                std::make_unique<RawPeer>(network, session, oneAddress ? "idler" : "idler-" + std::to_string(i)));
         network.Settle();
         const auto open = std::count_if(idle.begin(), idle.end(), [](const auto& raw) { return !raw->closed; });
         EXPECT_EQ(open, oneAddress ? 4 : 32) << oneAddress;
@@ -171,7 +173,8 @@ TEST_F(InProcessTest, JoinersInTheMiddleOfJoiningAreNeverEvicted) {
         network.Settle();
     }
     std::vector<std::unique_ptr<RawPeer>> churn;
-    for (int i = 0; i < 100; ++i) churn.push_back(std::make_unique<RawPeer>(network, session, "churn-" + std::to_string(i % 64)));
+    for (int i = 0; i < 100; ++i)
+        churn.push_back(std::make_unique<RawPeer>(network, session, "churn-" + std::to_string(i % 64)));
     network.Settle();
     // Four let in, four waiting, the ninth turned away as busy, and so were the idle links evicted.
     auto answered = [&](size_t i) { return joining[i]->frames.empty() ? FrameKind{} : joining[i]->frames[0].kind; };
@@ -235,7 +238,8 @@ private:
         });
         QObject::connect(raw, &QTcpSocket::disconnected, [this, raw, address] {
             if (stopping_) return;
-            const auto it = std::find_if(sockets_.begin(), sockets_.end(), [&](const auto& s) { return s.get() == raw; });
+            const auto it =
+                std::find_if(sockets_.begin(), sockets_.end(), [&](const auto& s) { return s.get() == raw; });
             it->release()->deleteLater();  // its own signal is running
             sockets_.erase(it);
             Open(address);

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <map>
 
 #include "net/peer_session.h"
@@ -190,7 +189,8 @@ protected:
     std::vector<TestPeer*> Honest() { return {host.get(), boris.get(), vera.get()}; }
     void AwaitMallory() {
         ASSERT_TRUE(ProcessEventsUntil([&] {
-            return vera->PlayerNames().size() == 4 && boris->PlayerNames().size() == 4 && host->PlayerNames().size() == 4;
+            return vera->PlayerNames().size() == 4 && boris->PlayerNames().size() == 4 &&
+                   host->PlayerNames().size() == 4;
         }));
         for (TestPeer* peer : Honest()) peer->Take();
     }
@@ -208,14 +208,16 @@ protected:
     // honest member has seen Mallory leave and nothing else.
     void ExpectTheOthersStayed(const std::string& sender, const std::vector<TestPeer*>& listeners, int lines,
                                int timeoutMs = 10000) {
-        ASSERT_TRUE(ProcessEventsUntil([&] {
-            Listen(sender);
-            for (TestPeer* peer : Honest())
-                if (events[peer].empty()) return false;
-            for (TestPeer* peer : listeners)
-                if (heard[peer] < lines) return false;
-            return true;
-        }, timeoutMs));
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] {
+                Listen(sender);
+                for (TestPeer* peer : Honest())
+                    if (events[peer].empty()) return false;
+                for (TestPeer* peer : listeners)
+                    if (heard[peer] < lines) return false;
+                return true;
+            },
+            timeoutMs));
         for (TestPeer* peer : Honest()) {
             EXPECT_THAT(events[peer], ElementsAre("delete Mallory"));
             EXPECT_THAT(peer->PlayerNames(), UnorderedElementsAre("Anna", "Boris", "Vera"));
@@ -232,19 +234,22 @@ protected:
 
     // Floods everybody with 60,000-character lines as fast as TCP takes them
     // until he is lost, while `meanwhile` runs; how long that took.
-    int64_t FloodUntilLost(TestPeer& flooder, const std::shared_ptr<PacedLinks>& own,
-                           const std::function<void()>& meanwhile = [] {}) {
+    int64_t FloodUntilLost(
+        TestPeer& flooder, const std::shared_ptr<PacedLinks>& own, const std::function<void()>& meanwhile = [] {}) {
         const std::string line(60000, 'x');
         const auto lost = [&] { return std::count(flooder.events.begin(), flooder.events.end(), "lost") != 0; };
         QElapsedTimer flooding;
         flooding.start();
-        EXPECT_TRUE(ProcessEventsUntil([&] {
-            for (int i = 0; i < 64 && !lost() && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
-                flooder.Send(0, line);
-            meanwhile();
-            Listen("Mallory");
-            return lost();
-        }, 30000));
+        EXPECT_TRUE(ProcessEventsUntil(
+            [&] {
+                for (int i = 0;
+                     i < 64 && !lost() && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
+                    flooder.Send(0, line);
+                meanwhile();
+                Listen("Mallory");
+                return lost();
+            },
+            30000));
         return flooding.elapsed();
     }
 
@@ -308,10 +313,12 @@ TEST_F(LoopbackFloodTest, AMemberWhoReadsNothingIsDroppedNotTheOnesSendingToHim)
         ++sent;
     });
     sender.start(50);
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        Listen("Boris");
-        return !host->warnings.empty();
-    }, 30000));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            Listen("Boris");
+            return !host->warnings.empty();
+        },
+        30000));
     sender.stop();
     EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("took nothing of what it was sent")));
     // Had he read on, he would have learnt it after what the network already held for him.
@@ -344,21 +351,25 @@ TEST_F(InProcessTest, ASlowMemberStaysWhileAFlooderIsHeldToHerPaceAndDropped) {
         for (auto [name, peer] : {std::pair{"Anna", host.get()}, std::pair{"Vera", &vera}})
             for (const std::string& event : peer->Take()) heard[name] += event.rfind("from Mallory: ", 0) == 0;
     };
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        for (int i = 0; i < 16 && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
-            mallory.Send(0, line);
-        listen();
-        return !host->warnings.empty();
-    }, 30000));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            for (int i = 0; i < 16 && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
+                mallory.Send(0, line);
+            listen();
+            return !host->warnings.empty();
+        },
+        30000));
     EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("its messages kept waiting at the others too long")));
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        listen();
-        return vera.PlayerNames().size() == 2;
-    }, 30000));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] {
+            listen();
+            return vera.PlayerNames().size() == 2;
+        },
+        30000));
     host->Send(vera.Id(), "still here");
-    ASSERT_TRUE(ProcessEventsUntil([&] {
-        return std::find(vera.events.begin(), vera.events.end(), "from Anna: still here") != vera.events.end();
-    }, 30000));
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return std::find(vera.events.begin(), vera.events.end(), "from Anna: still here") != vera.events.end(); },
+        30000));
     listen();
     EXPECT_LT(heard["Vera"], heard["Anna"]);
     EXPECT_THAT(vera.PlayerNames(), UnorderedElementsAre("Anna", "Vera"));

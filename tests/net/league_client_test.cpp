@@ -3,6 +3,8 @@
 // requests, and each way a league can fail, which must end within the
 // request's deadline with an empty answer (the hall's text 3150), told apart
 // from a server that answers but is no league (a wrong address).
+#include "net/league_client.h"
+
 #include <gmock/gmock.h>
 
 #include <QElapsedTimer>
@@ -13,14 +15,13 @@
 #include "engine/game_data.h"
 #include "league_test_server.h"
 #include "net/http_post.h"
-#include "net/league_client.h"
 #include "net/league_request.h"
 #include "net_test_support.h"
 #include "protocol/net_game_values.h"
+#include "support/child_process.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
 #include "support/wire/league_values.h"
-#include "support/child_process.h"
 
 namespace mv::test {
 namespace {
@@ -260,8 +261,9 @@ TEST_F(LeagueClientTest, AddressesThatReachNoLeague) {
     const std::string nobody = "127.0.0.1:" + std::to_string(closed.serverPort()) + "/marvolt.php";
     closed.close();
     const std::string port = league.Url().substr(league.Url().rfind(':'));
-    for (const std::string& url : {"http://" + nobody, "https://" + nobody, nobody, std::string("ftp://127.0.0.1" + port),
-                                   std::string("file:///etc/passwd"), std::string("http:///marvolt.php"), std::string("")}) {
+    for (const std::string& url :
+         {"http://" + nobody, "https://" + nobody, nobody, std::string("ftp://127.0.0.1" + port),
+          std::string("file:///etc/passwd"), std::string("http:///marvolt.php"), std::string("")}) {
         const TLeagueReply reply = AskLeague(url, kGameListRequest);
         EXPECT_EQ(reply.outcome, LeagueOutcome::Unreachable) << url;
         EXPECT_EQ(GameListAnswerText(reply.text), 3150) << url;
@@ -364,8 +366,8 @@ TEST(LeagueProgram, ServesTheLeagueOnItsPort) {
     const QString program = QCoreApplication::applicationDirPath() + "/marvolt-league";
 
     QProcess refused;
-    for (const QStringList& args : {QStringList{}, QStringList{"--port", "0"}, QStringList{"--port", "70000"},
-                                    QStringList{"--port", "12x"}}) {
+    for (const QStringList& args :
+         {QStringList{}, QStringList{"--port", "0"}, QStringList{"--port", "70000"}, QStringList{"--port", "12x"}}) {
         refused.start(program, args);
         ASSERT_TRUE(refused.waitForFinished(30000));
         EXPECT_EQ(refused.exitCode(), 2) << args.join(' ').toStdString();

@@ -372,7 +372,8 @@ TEST_F(LobbyCoreTest, ALoadedGameWaitsForItsPlayersWhetherTheyCameBeforeOrAfterT
     LobbyPeer& anna = bus.Join("Anna", 1);
     LobbyPeer& boris = bus.Join("Boris", 2);
     MakeMap(anna, 4);
-    anna.lobby.LoadSavedGame = SavedGame({{"Boris", ProgramKey(2)}, {"", {}}, {"Anna", ProgramKey(9)}, {"Vera", ProgramKey(3)}});
+    anna.lobby.LoadSavedGame =
+        SavedGame({{"Boris", ProgramKey(2)}, {"", {}}, {"Anna", ProgramKey(9)}, {"Vera", ProgramKey(3)}});
     bool loaded = false;
     bus.As(anna, [&] { loaded = anna.lobby.LoadGameClick(); });
     bus.Pump();
@@ -487,16 +488,14 @@ protected:
         return fresh;
     }
     static std::string Update(int year) {
-        return "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;" + std::to_string(year) +
-               ";Russian";
+        return "gameupdate;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;10.0.0.5;" + std::to_string(year) + ";Russian";
     }
     static std::string Of(const std::string& command, const std::string& rest = "") {
         return command + ";0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3" + rest;
     }
 
     // Made once the application exists: its thread runs an event loop.
-    std::unique_ptr<LeagueTestServer> league_ =
-        (NetTestApp(), std::make_unique<LeagueTestServer>());
+    std::unique_ptr<LeagueTestServer> league_ = (NetTestApp(), std::make_unique<LeagueTestServer>());
     LeagueTestServer& league = *league_;
     TLobbyLeagueClient hooks;
     size_t seen_ = 0;
@@ -506,8 +505,8 @@ TEST_F(LobbyLeagueTest, ALeagueGameFromMeetingToClosing) {
     LobbyPeer& anna = bus.Join("Anna");
     LobbyPeer& boris = bus.Join("Boris");
     // Every peer names itself; only the server announces the game, with no year yet.
-    EXPECT_THAT(Sent(), UnorderedElementsAre(Of("gameuserupdate", ";Anna;0"), Update(0),
-                                             Of("gameuserupdate", ";Boris;0")));
+    EXPECT_THAT(Sent(),
+                UnorderedElementsAre(Of("gameuserupdate", ";Anna;0"), Update(0), Of("gameuserupdate", ";Boris;0")));
 
     // A newcomer under a taken name leaves at once: the name stays with the league.
     LobbyPeer& twin = bus.Join("ANNA");
@@ -522,12 +521,10 @@ TEST_F(LobbyLeagueTest, ALeagueGameFromMeetingToClosing) {
     ASSERT_EQ(anna.gamesPlayed, 1);
     const std::vector<std::string> afterGame = Sent();
     ASSERT_EQ(afterGame.size(), 3u);
-    EXPECT_THAT(afterGame[0], ::testing::MatchesRegex(
-                                  "gameend;[0-9A-F-]{36};(Anna|Boris);0;0;;(Anna|Boris);0;0;"));
+    EXPECT_THAT(afterGame[0], ::testing::MatchesRegex("gameend;[0-9A-F-]{36};(Anna|Boris);0;0;;(Anna|Boris);0;0;"));
     EXPECT_EQ(afterGame[1], afterGame[0]);
     EXPECT_EQ(afterGame[2], Update(0));  // the lobby shows again
-    EXPECT_THAT(anna.view.messages,
-                ElementsAre("? Ошибка соединения с Internet сервером. Повторить?"));
+    EXPECT_THAT(anna.view.messages, ElementsAre("? Ошибка соединения с Internet сервером. Повторить?"));
     EXPECT_THAT(boris.view.messages, IsEmpty());
 
     // A game its server closed is not reported.
@@ -594,9 +591,9 @@ TEST_F(LobbyLeagueTest, TheNewServerAnnouncesTheGameWithTheYearOfARunningGame) {
 TEST_F(LobbyLeagueTest, TheSessionsHostEndsTheGameOfAServerThatDied) {
     const struct {
         const char* what;
-        bool serverKnown;      // a game has run: the clients know its server
-        bool handedOn;         // the server passed its role to Boris before it went
-        bool borisHostsBefore; // Boris hosted the session already
+        bool serverKnown;       // a game has run: the clients know its server
+        bool handedOn;          // the server passed its role to Boris before it went
+        bool borisHostsBefore;  // Boris hosted the session already
         bool destroyed;
     } cases[] = {
         {"died after a game", true, false, false, true},
@@ -615,7 +612,8 @@ TEST_F(LobbyLeagueTest, TheSessionsHostEndsTheGameOfAServerThatDied) {
         bool borisHosts = c.borisHostsBefore;
         borisLeague.HostsSession = [&] { return borisHosts; };
         veraLeague.HostsSession = [] { return false; };
-        for (TLobbyLeagueClient* client : {&borisLeague, &veraLeague}) client->SettleTime = std::chrono::milliseconds(0);
+        for (TLobbyLeagueClient* client : {&borisLeague, &veraLeague})
+            client->SettleTime = std::chrono::milliseconds(0);
         boris.lobby.League = &borisLeague;
         vera.lobby.League = &veraLeague;
         if (c.serverKnown)
@@ -640,8 +638,7 @@ TEST_F(LobbyLeagueTest, TheSessionsHostEndsTheGameOfAServerThatDied) {
 
 TEST_F(LobbyLeagueTest, TheDropMenuOnlyOffersWhomTheLeagueLetsGo) {
     testing::TempFolder folder;
-    CreateLanguage(folder.Write("marvolt.INI",
-                                "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
+    CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
     league.AddGame({"Big war", NetGameGUID, "10.0.0.5", 0, "Russian", {"Anna", "Boris"}});
     LobbyPeer& anna = bus.Join("Anna");
     bus.Join("Boris");

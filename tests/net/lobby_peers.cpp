@@ -80,7 +80,8 @@ LobbyPeer& LobbyBus::Join(const std::string& name, uint8_t program) {
     peer.lobby.DestroyPlayer = [&peer](uint32_t id) { peer.destroyed.push_back(id); };
     peer.lobby.League = league;
     for (const auto& other : peers)
-        if (other.get() != &peer) As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true, peer.seatKey}); });
+        if (other.get() != &peer)
+            As(*other, [&] { other->lobby.PlayerAdded({peer.id, peer.name, true, peer.seatKey}); });
     As(peer, [&] {
         if (peer.lobby.SessionOpened()) peer.lobby.Shown();
     });

@@ -29,8 +29,7 @@ TEST_F(InProcessTest, JoinersSeeEveryoneAndEveryoneSeesThem) {
 
     EXPECT_FALSE(vera->net.IsHost());
     EXPECT_THAT(vera->PlayerNames(), ElementsAre("Vera", "Anna", "Boris"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(vera->net.Players().GetItem(i).RemotePlayer, i != 0) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(vera->net.Players().GetItem(i).RemotePlayer, i != 0) << i;
     EXPECT_THAT(vera->Take(), ElementsAre("open", "add Vera"));
     EXPECT_THAT(host->Take(), ElementsAre("open", "add Anna", "add Boris", "add Vera"));
     EXPECT_THAT(boris->Take(), ElementsAre("open", "add Boris", "add Vera"));
@@ -330,8 +329,8 @@ TEST(NetPlayRoutines, RectanglesMaximaAndErrorTexts) {
         bool inside;
     };
     const Hit hits[] = {
-        {{10, 20}, true},   {{110, 220}, true}, {{110, 20}, true},  {{60, 100}, true},
-        {{9, 100}, false},  {{111, 100}, false}, {{60, 19}, false}, {{60, 221}, false},
+        {{10, 20}, true},  {{110, 220}, true},  {{110, 20}, true}, {{60, 100}, true},
+        {{9, 100}, false}, {{111, 100}, false}, {{60, 19}, false}, {{60, 221}, false},
     };
     for (const Hit& h : hits) EXPECT_EQ(PointInsideRect(h.point, list), h.inside) << h.point.X << "," << h.point.Y;
 

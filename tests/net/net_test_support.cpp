@@ -1,10 +1,9 @@
 #include "net_test_support.h"
 
 #include <QDeadlineTimer>
-#include <QTimer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUdpSocket>
-
 #include <filesystem>
 #include <iterator>
 

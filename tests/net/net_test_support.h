@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/in_process_network.h"
-#include "net/session_connection.h"
 #include "net/net_play.h"
+#include "net/session_connection.h"
 #include "support/wire/session_frames.h"
 
 namespace mv::test {
@@ -110,8 +109,7 @@ protected:
     void SetUp() override { NetTestApp(); }
     void TearDown() override;
 
-    std::unique_ptr<TestPeer> Peer(const std::string& player, bool create,
-                                   PlayerNameRule rule = PlayerNameRule::Game) {
+    std::unique_ptr<TestPeer> Peer(const std::string& player, bool create, PlayerNameRule rule = PlayerNameRule::Game) {
         return LoopbackPeer(options, player, create, rule);
     }
     std::unique_ptr<TestPeer> Host(const std::string& player, PlayerNameRule rule = PlayerNameRule::Game) {

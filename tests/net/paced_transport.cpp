@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace mv::test {
@@ -82,7 +81,9 @@ public:
     PacedTransport(std::unique_ptr<ISessionTransport> inner, std::shared_ptr<PacedLinks> pace)
         : inner_(std::move(inner)), pace_(std::move(pace)) {}
 
-    std::vector<FoundSession> EnumSessions(const TGUID& application) override { return inner_->EnumSessions(application); }
+    std::vector<FoundSession> EnumSessions(const TGUID& application) override {
+        return inner_->EnumSessions(application);
+    }
     std::unique_ptr<IListener> Listen(const std::string& localHost, bool hosting) override {
         return inner_->Listen(localHost, hosting);
     }
@@ -92,7 +93,9 @@ public:
     std::unique_ptr<IAdvertisement> Advertise(std::function<SessionAdvert()> describe) override {
         return inner_->Advertise(std::move(describe));
     }
-    bool WaitUntil(const std::function<bool()>& done, int timeoutMs) override { return inner_->WaitUntil(done, timeoutMs); }
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs) override {
+        return inner_->WaitUntil(done, timeoutMs);
+    }
     SessionTimings Timings() const override { return inner_->Timings(); }
     SessionLimits Limits() const override { return inner_->Limits(); }
     std::optional<Contact> NamedHost() const override { return inner_->NamedHost(); }

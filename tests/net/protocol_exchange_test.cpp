@@ -13,8 +13,8 @@
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_gate.h"
 #include "protocol/net_game_values.h"
-#include "protocol/protocol_senders.h"
 #include "protocol/protocol_fixture.h"
+#include "protocol/protocol_senders.h"
 
 namespace mv::test {
 namespace {
@@ -26,7 +26,8 @@ struct ProtocolPeer {
     std::unique_ptr<TNetPlayLink> link;
     int arrivals = 0;
 
-    explicit ProtocolPeer(std::unique_ptr<TestPeer> p) : peer(std::move(p)), link(std::make_unique<TNetPlayLink>(peer->net)) {
+    explicit ProtocolPeer(std::unique_ptr<TestPeer> p)
+        : peer(std::move(p)), link(std::make_unique<TNetPlayLink>(peer->net)) {
         peer->net.OnMessage = [this](QObject* sender, TNetPlayPlayer* from, const void* data, int32_t size) {
             ++arrivals;
             NetPlayMessageToProtocol(sender, from, data, size);
@@ -85,7 +86,8 @@ TEST_F(ProtocolExchangeTest, GameStatesArriveByteForByte) {
     auto sent = std::make_unique<TFullStateBlock>();
     CaptureFullState(anna->Id(), *sent);
     const auto fullSent = EncodeFullState(*sent);
-    Exchange(*anna, *boris, [] { SendFull(0); }, [&] { Game(22, 2); });
+    Exchange(
+        *anna, *boris, [] { SendFull(0); }, [&] { Game(22, 2); });
     CaptureFullState(anna->Id(), *sent);
     EXPECT_EQ(EncodeFullState(*sent), fullSent);
     EXPECT_EQ(AcceptFullInf, 1);
@@ -97,7 +99,8 @@ TEST_F(ProtocolExchangeTest, GameStatesArriveByteForByte) {
     CaptureHalfState(2, *half);
     const auto halfSent = EncodeHalfState(*half);
     const auto mapSent = EncodeMap(CaptureMap(dx_Connect_SendMap));
-    Exchange(*anna, *boris, [] { SendHalf(); }, [&] { Game(44, 2); }, 2);
+    Exchange(
+        *anna, *boris, [] { SendHalf(); }, [&] { Game(44, 2); }, 2);
     CaptureHalfState(2, *half);
     EXPECT_EQ(EncodeHalfState(*half), halfSent);
     EXPECT_EQ(EncodeMap(CaptureMap(dx_Connect_SendMap)), mapSent);
@@ -107,35 +110,48 @@ TEST_F(ProtocolExchangeTest, GameStatesArriveByteForByte) {
     Game(55, 2);
     ServerPlayerID = anna->Id();
     const auto clientSent = EncodeClientState(CaptureClientState(2));
-    Exchange(*boris, *anna, [] { SendClientInf(); }, [&] {
-        Game(55, 1);
-        GameType = kNetServer;
-        mGos[2].Money += 1000;
-    });
+    Exchange(
+        *boris, *anna, [] { SendClientInf(); },
+        [&] {
+            Game(55, 1);
+            GameType = kNetServer;
+            mGos[2].Money += 1000;
+        });
     EXPECT_EQ(EncodeClientState(CaptureClientState(2)), clientSent);
 }
 
 TEST_F(ProtocolExchangeTest, TheSmallKindsArriveWithTheirEffects) {
     Game(11, 1);
     const auto none = [] {};
-    Exchange(*anna, *boris, [] { SendAllMessage("Привет", 0x0000FF); }, none);
-    Exchange(*anna, *boris, [] { SendStartNewGame(true); }, none);
-    Exchange(*anna, *boris, [] { SendTurnDelay(4); }, none);
-    Exchange(*anna, *boris, [] { SendAllLoadGame(); }, none);
-    Exchange(*boris, *anna, [] { SendEndOfTurn(); }, none);
+    Exchange(
+        *anna, *boris, [] { SendAllMessage("Привет", 0x0000FF); }, none);
+    Exchange(
+        *anna, *boris, [] { SendStartNewGame(true); }, none);
+    Exchange(
+        *anna, *boris, [] { SendTurnDelay(4); }, none);
+    Exchange(
+        *anna, *boris, [] { SendAllLoadGame(); }, none);
+    Exchange(
+        *boris, *anna, [] { SendEndOfTurn(); }, none);
     EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
-    Exchange(*anna, *boris, [] {
-        mGos[2].Alive = 0;  // Boris now waits without a living state
-        SendInfoForWaiting();
-    }, none);
-    Exchange(*anna, *boris, [] { SendCloseGame(); }, none);
+    Exchange(
+        *anna, *boris,
+        [] {
+            mGos[2].Alive = 0;  // Boris now waits without a living state
+            SendInfoForWaiting();
+        },
+        none);
+    Exchange(
+        *anna, *boris, [] { SendCloseGame(); }, none);
     // Last: once Anna has handed Boris the role, what only a server sends is no longer hers to send.
-    Exchange(*anna, *boris, [] { SendServerRight(); }, [&] { ServerPlayerID = anna->Id(); });
-    Exchange(*boris, *anna, [] { SendExit(); }, none);
+    Exchange(
+        *anna, *boris, [] { SendServerRight(); }, [&] { ServerPlayerID = anna->Id(); });
+    Exchange(
+        *boris, *anna, [] { SendExit(); }, none);
     const std::string yearText = "Год : 2\r\n" + (BattleList.empty() ? "" : "Битвы :\r\n" + BattleList);
-    EXPECT_THAT(windows.events,
-                ElementsAre("chat Anna: Привет #255", "chat Anna: Привет #255", "ready Anna 1", "ready Anna 1", "delay 4",
-                            "all checked", "text " + yearText, "chat Anna:  #255", "server", "chat Boris:  #255"));
+    EXPECT_THAT(windows.events, ElementsAre("chat Anna: Привет #255", "chat Anna: Привет #255", "ready Anna 1",
+                                            "ready Anna 1", "delay 4", "all checked", "text " + yearText,
+                                            "chat Anna:  #255", "server", "chat Boris:  #255"));
     EXPECT_THAT(windows.logs, ::testing::IsEmpty());
     EXPECT_EQ(TurnDelay, 4);
     EXPECT_EQ(GameType, kNetServer);

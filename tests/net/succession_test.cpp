@@ -21,13 +21,13 @@ TEST(AddressScope, ContactsFurtherInThanTheSessionAreOutOfScope) {
         const char* contact;
         bool within;
     } cases[] = {
-        {"127.0.0.1", "127.0.0.1", true},       // all on one computer
-        {"127.0.0.1", "192.168.1.7", true},     // a session here may send on to the network
+        {"127.0.0.1", "127.0.0.1", true},    // all on one computer
+        {"127.0.0.1", "192.168.1.7", true},  // a session here may send on to the network
         {"192.168.1.5", "10.1.2.3", true},
         {"192.168.1.5", "203.0.113.9", true},
-        {"192.168.1.5", "127.0.0.1", false},    // a host on the network into this computer
+        {"192.168.1.5", "127.0.0.1", false},  // a host on the network into this computer
         {"203.0.113.5", "198.51.100.7", true},
-        {"203.0.113.5", "127.0.0.5", false},    // an Internet host into this computer ...
+        {"203.0.113.5", "127.0.0.5", false},  // an Internet host into this computer ...
         {"203.0.113.5", "::1", false},
         {"203.0.113.5", "::ffff:192.168.0.1", false},  // ... or its network
         {"203.0.113.5", "172.20.0.1", false},
@@ -35,11 +35,11 @@ TEST(AddressScope, ContactsFurtherInThanTheSessionAreOutOfScope) {
         {"203.0.113.5", "100.64.0.1", false},
         {"203.0.113.5", "fd00::1", false},
         {"203.0.113.5", "fe80::1", false},
-        {"127.0.0.1", "0.0.0.0", false},        // reaches this computer, named as no one peer
+        {"127.0.0.1", "0.0.0.0", false},  // reaches this computer, named as no one peer
         {"127.0.0.1", "::", false},
         {"127.0.0.1", "224.0.0.1", false},
         {"127.0.0.1", "255.255.255.255", false},
-        {"in-process", "far-away", true},       // names that are not addresses lie outside
+        {"in-process", "far-away", true},  // names that are not addresses lie outside
         {"in-process", "127.0.0.1", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WithinScope(c.session, c.contact), c.within) << c.session << " " << c.contact;
@@ -111,12 +111,14 @@ TEST_F(InProcessTest, AComebackTakesItsOwnPlaceInAFullSession) {
     };
     FakeHost vera(network, "Vera's", [&](FakeHost& host, const uint8_t* data, size_t) {
         if (data[4] == uint8_t(FrameKind::Rejoin))
-            host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 3, {record(2, "Boris"), record(3, "Vera"), record(4, "Gleb")}}));
+            host.link->Send(
+                EncodeAccept(AcceptBody{"Marvolt", 3, 3, {record(2, "Boris"), record(3, "Vera"), record(4, "Gleb")}}));
     });
     const uint16_t veraPort = vera.listener->Port();
     FakeHost anna(network, "Marvolt", [&](FakeHost& host, const uint8_t* data, size_t) {
         if (data[4] == uint8_t(FrameKind::Join)) {
-            host.link->Send(EncodeAccept(AcceptBody{"Marvolt", 3, 1, {record(1, "Anna"), record(3, "Vera", veraPort)}}));
+            host.link->Send(
+                EncodeAccept(AcceptBody{"Marvolt", 3, 1, {record(1, "Anna"), record(3, "Vera", veraPort)}}));
         } else {
             host.link->Send(EncodePlayerCreated(PlayerCreatedBody{2, 0}));
         }

@@ -32,7 +32,8 @@ TEST_F(TcpSessionTest, PlayOnLoopbackAndOutliveTheHost) {
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 7 + i / 251);
     vera->Send(0, block);
     host->Send(vera->Id(), "hello, Vera");
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*host, "from Vera: " + block) && Has(*boris, "from Vera: " + block); }));
+    ASSERT_TRUE(
+        ProcessEventsUntil([&] { return Has(*host, "from Vera: " + block) && Has(*boris, "from Vera: " + block); }));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*vera, "from Anna: hello, Vera"); }));
 
     // The last to join takes over, as the game passes its server role on.
@@ -62,7 +63,8 @@ std::unique_ptr<TestPeer> JoinAt(const TcpOptions& options, const std::string& a
 // the queries sent there, as a second copy of the game does.
 std::unique_ptr<QUdpSocket> HoldDiscoveryPort(uint16_t port) {
     auto socket = std::make_unique<QUdpSocket>();
-    EXPECT_TRUE(socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    EXPECT_TRUE(
+        socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
     return socket;
 }
 

@@ -97,7 +97,8 @@ TEST_F(UntrustedPeerTest, APeerSpeaksOnlyAsItsOwnPlayer) {
     RawPeer impostor(network, session);
     network.Settle();
     Secret guess{};
-    impostor.Send(EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, boris->Id(), guess, 0}));
+    impostor.Send(
+        EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, boris->Id(), guess, 0}));
     network.Settle();
     ASSERT_EQ(impostor.frames.size(), 1u);
     EXPECT_EQ(DecodeRefuse(impostor.frames[0].body), RefuseReason::RejoinRefused);
@@ -121,7 +122,8 @@ TEST_F(InProcessTest, ANewHostGivesAnAwaitedPlaceOnlyForItsSecret) {
     const FoundSession session = TheSession();
     RawPeer impostor(network, session);
     network.Settle();
-    impostor.Send(EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, borisId, Secret{}, 0}));
+    impostor.Send(
+        EncodeRejoin(RejoinBody{kSessionProtocolVersion, kGameApp, session.advert.instance, borisId, Secret{}, 0}));
     network.Settle();
     ASSERT_FALSE(impostor.frames.empty());
     ASSERT_EQ(impostor.frames.back().kind, FrameKind::Refuse);  // after the new host's greeting
@@ -149,7 +151,8 @@ TEST_F(InProcessTest, AMessageRelayedAsTheReceiversOwnIsDropped) {
     boris->Take();
     for (const uint32_t from : {2u, 1u}) {
         const std::string text = from == 1 ? "from the host" : "from yourself";
-        fake.link->Send(EncodeData(FrameKind::Deliver, from, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        fake.link->Send(
+            EncodeData(FrameKind::Deliver, from, reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
     network.Settle();
     EXPECT_THAT(boris->Take(), ElementsAre("from Anna: from the host"));

@@ -3,13 +3,11 @@
 // test server in this process. Every scenario must end; a peer still running
 // after a generous limit is killed and the test fails.
 #include <gmock/gmock.h>
-
 #include <poll.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QProcess>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -17,8 +15,8 @@
 #include <vector>
 
 #include "league_test_server.h"
-#include "support/child_process.h"
 #include "net/league_client.h"
+#include "support/child_process.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
 
@@ -192,8 +190,9 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
 // year and end alike, whether the hostile player stays to the end or is gone
 // from the session in the middle of the game.
 TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
-    for (const QStringList& hostile : {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"},
-                                       QStringList{"--hostile", "flood"}}) {
+    for (const QStringList& hostile :
+         {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"},
+          QStringList{"--hostile", "flood"}}) {
         SCOPED_TRACE(hostile.join(' ').toStdString());
         peers.clear();
         const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
@@ -247,8 +246,8 @@ TEST_F(NetPeerTest, MovesPastTheRulesLeaveTheGameAsAFairOne) {
 // no game holds. Each client refuses every one with a log line, and the game
 // ends alike.
 TEST_F(NetPeerTest, AServersStateWithValuesNoGameHoldsIsRefused) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "4",
-                             "--hostile", "values"});
+    const QString at = Host(
+        {"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "4", "--hostile", "values"});
     Join(at, "Boris", {}, true);
     Join(at, "Vera", {}, true);
     Finish();
@@ -291,8 +290,7 @@ TEST_F(NetPeerTest, NineteenJoinersAtOnceFillATwentyPlayerGame) {
 }
 
 TEST_F(NetPeerTest, TheServerHandsTheGameOverWhenItLeaves) {
-    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6",
-               "--leave-at", "116"});
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years", "6", "--leave-at", "116"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(FinalLine(2), FinalLine(1));
@@ -345,8 +343,8 @@ TEST_F(NetPeerTest, TheServersRoleNeverStaysWithAClientWhoLeft) {
 // does not matter which of them the draw gave the lower state, nor whether the
 // role reaches one at the top of his turn or while he waits.)
 TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
-    const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3",
-                             "--fall-at", "118"});
+    const QString at =
+        Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "2718", "--years", "3", "--fall-at", "118"});
     Join(at, "Boris", {"--crash-named-at", "119"});
     Join(at, "Vera", {"--crash-named-at", "119"});
     Finish();
@@ -374,8 +372,7 @@ TEST_F(NetPeerTest, AClientLeavesAndTheOthersPlayOn) {
 }
 
 TEST_F(NetPeerTest, TheServerClosesTheGameForEverybody) {
-    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "99", "--years", "6",
-               "--close-at", "116"});
+    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "99", "--years", "6", "--close-at", "116"});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peers[i]->exitCode, 0) << i;
     // Nobody computes the year the server closed: every peer ends in it.
     EXPECT_THAT(FinalLine(1), ::testing::StartsWith("year 116 "));
@@ -383,8 +380,8 @@ TEST_F(NetPeerTest, TheServerClosesTheGameForEverybody) {
 }
 
 TEST_F(NetPeerTest, TheClientsEndWhenTheServerProcessDies) {
-    PlayThree({"--states", "6", "--map", "50", "--players", "3", "--seed", "31337", "--years", "6",
-               "--crash-at", "117"});
+    PlayThree(
+        {"--states", "6", "--map", "50", "--players", "3", "--seed", "31337", "--years", "6", "--crash-at", "117"});
     EXPECT_EQ(peers[0]->exitCode, 70);
     EXPECT_EQ(peers[1]->exitCode, 0);
     EXPECT_EQ(peers[2]->exitCode, 0);
@@ -443,7 +440,8 @@ TEST_F(NetPeerTest, ALeagueGameFromTheHallToItsReport) {
     EXPECT_EQ(PlayerNewAnswerText(query(PlayerNewRequest("Boris", "secret2"))), 3158);
     const TGUID game = NewGUID();
     const std::string gameText = GUIDToStr(game);
-    ASSERT_EQ(GameCreateAnswerText(query(GameCreateRequest("Duel", game, "127.0.0.1", "Anna", "secret1", "Russian"))), 0);
+    ASSERT_EQ(GameCreateAnswerText(query(GameCreateRequest("Duel", game, "127.0.0.1", "Anna", "secret1", "Russian"))),
+              0);
     const std::vector<TInternetGamesUnit> listed = ParseGameRows(query(std::string(kGameListRequest)));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].GUID, game);
@@ -453,7 +451,8 @@ TEST_F(NetPeerTest, ALeagueGameFromTheHallToItsReport) {
     // The first report is lost; the host's player agrees to send it again.
     league.Script("gameend", LeagueFault::EmptyAnswer, 1);
     const auto leagueArgs = [&](const std::string& address) {
-        return QStringList{"--league", QString::fromStdString(league.Url()), "--game", QString::fromStdString(gameText),
+        return QStringList{"--league",  QString::fromStdString(league.Url()),
+                           "--game",    QString::fromStdString(gameText),
                            "--address", QString::fromStdString(address)};
     };
     const QString at = Host(QStringList{"--states", "4", "--map", "50", "--players", "2", "--seed", "2026", "--years",
@@ -467,7 +466,9 @@ TEST_F(NetPeerTest, ALeagueGameFromTheHallToItsReport) {
     EXPECT_EQ(FinalLine(1), FinalLine(0));
 
     const std::vector<std::string> sent = league.Commands();
-    const auto position = [&](const std::string& text) { return std::find(sent.begin(), sent.end(), text) - sent.begin(); };
+    const auto position = [&](const std::string& text) {
+        return std::find(sent.begin(), sent.end(), text) - sent.begin();
+    };
     using ::testing::Contains;
     EXPECT_THAT(sent, Contains("gameuserupdate;" + gameText + ";Anna;0"));
     EXPECT_THAT(sent, Contains("gameuserupdate;" + gameText + ";Boris;0"));
@@ -496,8 +497,9 @@ TEST_F(NetPeerTest, TheServerAtTheEndOfALeagueGameReportsIt) {
     const TGUID game = NewGUID();
     const std::string gameText = GUIDToStr(game);
     league.AddGame({"Duel", game, "127.0.0.1", 0, "Russian", {"Anna"}});
-    const QStringList leagueArgs{"--league", QString::fromStdString(league.Url()), "--game",
-                                 QString::fromStdString(gameText), "--address", "127.0.0.1"};
+    const QStringList leagueArgs{"--league",  QString::fromStdString(league.Url()),
+                                 "--game",    QString::fromStdString(gameText),
+                                 "--address", "127.0.0.1"};
     const QString at = Host(QStringList{"--states", "6", "--map", "50", "--players", "3", "--seed", "777", "--years",
                                         "6", "--leave-at", "116", "--name", "Anna"} +
                             leagueArgs);
@@ -508,7 +510,8 @@ TEST_F(NetPeerTest, TheServerAtTheEndOfALeagueGameReportsIt) {
     const std::vector<std::string> sent = league.Commands();
     const std::vector<std::string> reports = league.GameEndReports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_THAT(reports[0], ::testing::MatchesRegex("gameend;[0-9A-F-]{36}(;(Anna;1|Boris;[02]|Vera;[02]);[0-9]+;[A-Za-z,]*){3}"));
+    EXPECT_THAT(reports[0],
+                ::testing::MatchesRegex("gameend;[0-9A-F-]{36}(;(Anna;1|Boris;[02]|Vera;[02]);[0-9]+;[A-Za-z,]*){3}"));
     for (const char* name : {";Anna;1;", ";Boris;", ";Vera;"}) EXPECT_THAT(reports[0], ::testing::HasSubstr(name));
     const std::string destroy = "gamedestroy;" + gameText;
     EXPECT_EQ(std::count(sent.begin(), sent.end(), destroy), 1);
@@ -523,8 +526,9 @@ TEST_F(NetPeerTest, AServerLeavingDuringItsReportLeavesOneTrueReport) {
     league.Script("gameend", LeagueFault::Slow);
     const TGUID game = NewGUID();
     league.AddGame({"Duel", game, "127.0.0.1", 0, "Russian", {"Clara"}});
-    const QStringList leagueArgs{"--league", QString::fromStdString(league.Url()), "--game",
-                                 QString::fromStdString(GUIDToStr(game)), "--address", "127.0.0.1"};
+    const QStringList leagueArgs{"--league",  QString::fromStdString(league.Url()),
+                                 "--game",    QString::fromStdString(GUIDToStr(game)),
+                                 "--address", "127.0.0.1"};
     const QString at = Host(QStringList{"--states", "4", "--map", "50", "--players", "2", "--seed", "31", "--years",
                                         "3", "--name", "Clara", "--leave-in-report", "1"} +
                             leagueArgs);
@@ -552,7 +556,7 @@ void StartAHostAndEnd() {
     host.start(QCoreApplication::applicationDirPath() + "/marvolt-netpeer",
                {"--host", "0", "--states", "2", "--map", "50", "--players", "2", "--seed", "1"});
     if (!host.waitForReadyRead(kLimitMs)) std::_Exit(1);  // its port: the session is open
-    std::_Exit(0);  // no teardown, no destructor to end it
+    std::_Exit(0);                                        // no teardown, no destructor to end it
 }
 
 // The host inherits one end of a pipe; the other end hears the end of the

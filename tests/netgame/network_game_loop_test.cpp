@@ -1,6 +1,8 @@
 // The loop's own rules on one peer: the waiting screen's test, marks that come
 // a year early, a peer without a state, a stopped game, and no second loop
 // started from inside the first.
+#include "netgame/network_game_loop.h"
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "engine/network_seats.h"
 #include "engine/saved_game.h"
 #include "netgame/net_game_ui.h"
-#include "netgame/network_game_loop.h"
 #include "netgame/waiting_list.h"
 #include "netpeer/netpeer_game.h"
 #include "protocol/game_state_blocks.h"
@@ -62,7 +63,7 @@ class ScriptUi : public INetGameUi {
 public:
     std::vector<std::string> calls;
     std::function<void()> duringMove;
-    std::function<void()> duringWait;  // while waiting for the others
+    std::function<void()> duringWait;        // while waiting for the others
     std::function<void()> duringClientWait;  // while waiting for the server's state
     MoveResult moveResult = MoveResult::Pass;
     bool confirm = false;  // the answer to every question
@@ -371,7 +372,7 @@ TEST_F(NetworkGameLoopTest, TheServerKeepsItsAutosaveBeforeItSendsTheYear) {
     EXPECT_EQ(Year, firstYear + 1);
     EXPECT_TRUE(NetworkSeats.Known);
     EXPECT_EQ(NetworkSeats.TurnDelay, 5);
-    EXPECT_EQ(NetworkSeats.Keys[2][0], 0xB0);  // Boris's state
+    EXPECT_EQ(NetworkSeats.Keys[2][0], 0xB0);            // Boris's state
     EXPECT_FALSE(IsKnownSeatKey(NetworkSeats.Keys[3]));  // the computer's
     std::filesystem::remove(*file);
 }
@@ -493,7 +494,7 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
         bool annaLeaves;  // else her state falls
         bool veraFalls;
         bool borisServed;
-        uint32_t kind;  // what Anna sends on when Boris leaves; 0 nothing
+        uint32_t kind;            // what Anna sends on when Boris leaves; 0 nothing
         bool veraForges = false;  // a waiting map from Vera while Boris still plays
     };
     const Case cases[] = {

@@ -34,7 +34,9 @@ namespace MapLayout = BlockLayout::Map;
 
 // Where state s's record and a commander's slot lie in a full state.
 constexpr std::size_t FullState(int s) { return FullLayout::kStates + sizeof(TGos) * std::size_t(s - 1); }
-constexpr std::size_t FullCommander(int slot) { return FullLayout::kMarvolts + sizeof(TMarvolt) * std::size_t(slot - 1); }
+constexpr std::size_t FullCommander(int slot) {
+    return FullLayout::kMarvolts + sizeof(TMarvolt) * std::size_t(slot - 1);
+}
 // Where state s's history record of year y lies in a full state.
 constexpr std::size_t FullHistory(int s, int y) {
     return FullLayout::kHistory + sizeof(THistoryRec) * (std::size_t(s - 1) * kMaxYears + std::size_t(y - 1));

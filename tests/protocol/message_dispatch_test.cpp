@@ -94,8 +94,8 @@ TEST_F(MessageDispatchTest, SimpleBlocksChangeWhatTheyName) {
     Receive(102, Simple(dx_Game_EndOfTurn));
     Receive(103, Simple(dx_Game_Exit));
     Receive(101, Simple(dx_Game_CloseAll));
-    EXPECT_THAT(windows.events, ElementsAre("ready Boris 1", "delay 5", "all checked", "chat Vera:  #255",
-                                            "chat Anna:  #255"));
+    EXPECT_THAT(windows.events,
+                ElementsAre("ready Boris 1", "delay 5", "all checked", "chat Vera:  #255", "chat Anna:  #255"));
     EXPECT_EQ(TurnDelay, 5);
     EXPECT_EQ(mGos[2].TurnEndMark, kTurnEnded);
     EXPECT_EQ(mGos[1].TurnEndMark, 0);
@@ -194,7 +194,9 @@ TEST_F(MessageDispatchTest, EveryBlockLeavesTheStatesUnderThisProgramsNames) {
     const struct {
         const char* kind;
         std::vector<uint8_t> block;
-    } blocks[] = {{"lobby map", EncodeMap(lobbyMap)}, {"full state", EncodeFullState(*full)}, {"extract", EncodeHalfState(*half)}};
+    } blocks[] = {{"lobby map", EncodeMap(lobbyMap)},
+                  {"full state", EncodeFullState(*full)},
+                  {"extract", EncodeHalfState(*half)}};
     link.localId = 102;
     GameType = kNetClient;
     CurrentState = 2;
@@ -239,8 +241,8 @@ TEST_F(MessageDispatchTest, SendersAddressWhomTheyShould) {
     EXPECT_THAT(Kinds(link.sent), ElementsAre(6u, 6u, 5u, 5u));
     link.sent.clear();
 
-    EXPECT_THAT(windows.events, ElementsAre("notice on", "notice off", "notice on", "notice off", "notice on",
-                                            "notice off"));
+    EXPECT_THAT(windows.events,
+                ElementsAre("notice on", "notice off", "notice on", "notice off", "notice on", "notice off"));
     windows.events.clear();
     SendAllMessage("привет", 7);
     EXPECT_THAT(Addressees(link.sent), ElementsAre(0u, 101u));

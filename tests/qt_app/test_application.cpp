@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QLocale>
 #include <QStyleFactory>
-
 #include <string>
 #include <utility>
 
@@ -21,20 +20,25 @@ namespace {
 void UseProjectFonts() {
     static const testing::TempFolder folder;
     std::string aliases;
-    for (const auto& [family, twin] : {std::pair{"Arial", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
-                                       {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-                                       {"sans-serif", "Liberation Sans"}, {"serif", "Liberation Serif"},
+    for (const auto& [family, twin] : {std::pair{"Arial", "Liberation Sans"},
+                                       {"MS Sans Serif", "Liberation Sans"},
+                                       {"Times New Roman", "Liberation Serif"},
+                                       {"Courier New", "Liberation Mono"},
+                                       {"sans-serif", "Liberation Sans"},
+                                       {"serif", "Liberation Serif"},
                                        {"monospace", "Liberation Mono"}})
         aliases += std::string("<alias binding=\"same\"><family>") + family + "</family><prefer><family>" + twin +
                    "</family></prefer></alias>\n";
-    const std::string config = folder.Write(
-        "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                      "<dir>/usr/share/fonts/truetype/liberation</dir>\n<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                      "<cachedir>" + folder.Path().string() + "</cachedir>\n" + aliases +
-                      // Debian's own rendering: slight hinting, grey antialiasing.
-                      "<match target=\"pattern\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const>"
-                      "</edit><edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit></match>\n"
-                      "</fontconfig>\n");
+    const std::string config =
+        folder.Write("fonts.conf",
+                     "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                     "<dir>/usr/share/fonts/truetype/liberation</dir>\n<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                     "<cachedir>" +
+                         folder.Path().string() + "</cachedir>\n" + aliases +
+                         // Debian's own rendering: slight hinting, grey antialiasing.
+                         "<match target=\"pattern\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const>"
+                         "</edit><edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit></match>\n"
+                         "</fontconfig>\n");
     qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(config));
 }
 

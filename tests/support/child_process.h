@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QProcess>
-
 #include <csignal>
 
 namespace mv::test {

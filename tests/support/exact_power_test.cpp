@@ -45,10 +45,10 @@ TEST(PowerTrunc, HardCasesTakeTheIntegerPartOfTheExactPower) {
         {4, 0.5, 2},
         {0.25, -1.5, 8},
         // Just below and just above a whole number.
-        {0x1.7ffffffffffffp+1, 3, 26},      // 26.99999999999998801
-        {0x1.8000000000001p+1, 3, 27},      // 27.00000000000001199
-        {0x1.0000000000001p+0, 2, 1},       // 1 + 2^-51
-        {0x1p-1074, -0.01, 1710},           // the smallest double
+        {0x1.7ffffffffffffp+1, 3, 26},  // 26.99999999999998801
+        {0x1.8000000000001p+1, 3, 27},  // 27.00000000000001199
+        {0x1.0000000000001p+0, 2, 1},   // 1 + 2^-51
+        {0x1p-1074, -0.01, 1710},       // the smallest double
         // Below 1, and the 64-bit limit.
         {10, -1, 0},
         {0.5, 2, 0},

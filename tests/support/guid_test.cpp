@@ -1,9 +1,9 @@
+#include "support/guid.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>
-
-#include "support/guid.h"
 
 namespace mv {
 namespace {

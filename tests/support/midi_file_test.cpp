@@ -10,8 +10,20 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes Header(int format, int tracks, int division) {
-    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<uint8_t>(format), 0, static_cast<uint8_t>(tracks),
-            static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)};
+    return {'M',
+            'T',
+            'h',
+            'd',
+            0,
+            0,
+            0,
+            6,
+            0,
+            static_cast<uint8_t>(format),
+            0,
+            static_cast<uint8_t>(tracks),
+            static_cast<uint8_t>(division >> 8),
+            static_cast<uint8_t>(division)};
 }
 
 Bytes Chunk(const char* id, const Bytes& body) {
@@ -38,9 +50,10 @@ TEST(MidiFile, LengthFollowsTheTempoMapAcrossTracks) {
     EXPECT_DOUBLE_EQ(ReadMidiFile(Join({Header(0, 1, 96), Chunk("MTrk", kOneSecondTrack)})).seconds, 1.0);
 
     // A second a quarter, then a quarter of a second from tick 96: 1 + 0.25.
-    const Bytes tempoTrack = Join({{0x00, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, 0x60, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90}, kEnd});
-    const auto info = ReadMidiFile(Join({Header(1, 2, 96), Chunk("MTrk", tempoTrack), Chunk("XYZW", {1, 2, 3}),
-                                         Chunk("MTrk", kOneSecondTrack)}));
+    const Bytes tempoTrack =
+        Join({{0x00, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, 0x60, 0xFF, 0x51, 3, 0x03, 0xD0, 0x90}, kEnd});
+    const auto info = ReadMidiFile(
+        Join({Header(1, 2, 96), Chunk("MTrk", tempoTrack), Chunk("XYZW", {1, 2, 3}), Chunk("MTrk", kOneSecondTrack)}));
     EXPECT_EQ(info.format, 1);
     EXPECT_EQ(info.trackCount, 2);
     EXPECT_DOUBLE_EQ(info.seconds, 1.25);
@@ -60,7 +73,8 @@ TEST(MidiFile, DamagedFilesAreRefused) {
         {"no end mark", Join({goodHeader, Chunk("MTrk", {0x00, 0x90, 60, 100})})},
         {"data byte before any status", Join({goodHeader, Chunk("MTrk", Join({{0x00, 60, 100}, kEnd}))})},
         {"status byte as data", Join({goodHeader, Chunk("MTrk", Join({{0x00, 0x90, 0x90, 100}, kEnd}))})},
-        {"five-byte delta", Join({goodHeader, Chunk("MTrk", Join({{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}, kEnd}))})},
+        {"five-byte delta",
+         Join({goodHeader, Chunk("MTrk", Join({{0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}, kEnd}))})},
         {"tempo of zero", Join({goodHeader, Chunk("MTrk", Join({{0x00, 0xFF, 0x51, 3, 0, 0, 0}, kEnd}))})},
         {"meta longer than its track", Join({goodHeader, Chunk("MTrk", {0x00, 0xFF, 0x01, 0x7F, 'a'})})},
         {"note cut off", Join({goodHeader, Chunk("MTrk", {0x00, 0x90, 60})})},

@@ -1,12 +1,12 @@
 #pragma once
 // PowerTrunc against MPFR over every count the rules raise to a power, shared
 // by the test suite (small counts) and the benchmarks (the whole range).
+#include <mpfr.h>
+
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
-
-#include <mpfr.h>
 
 #include "support/exact_power.h"
 

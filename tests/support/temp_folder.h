@@ -1,13 +1,13 @@
 #pragma once
 // A fresh folder per test, removed afterwards. Its name holds the process id,
 // so a folder left by a crashed run of the same id is emptied first.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace mv::testing {
 

@@ -25,7 +25,13 @@ TEST(Rect, ExclusiveSizesAndInclusiveHitTest) {
 }
 
 TEST(Words, PositionAndWordByNumber) {
-    struct Case { int n; const char* text; const char* delimiters; size_t position; const char* word; };
+    struct Case {
+        int n;
+        const char* text;
+        const char* delimiters;
+        size_t position;
+        const char* word;
+    };
     for (const Case& c : {Case{2, "10,20,30,40", ",", 4, "20"},
                           {1, "10,20,30,40", ",", 1, "10"},
                           {4, "10,20,30,40", ",", 10, "40"},
@@ -43,8 +49,7 @@ TEST(Words, PositionAndWordByNumber) {
 TEST(FileNames, ValidNamesAndFolders) {
     for (const char* name : {"a.txt", "save/Игра 1.mvt", "/tmp/x", "with space", "back\\slash"})
         EXPECT_TRUE(ValidFileName(name)) << name;
-    for (const char* name : {"", "a<b", "a>b", "a\"b", "a[1]", "a|b"})
-        EXPECT_FALSE(ValidFileName(name)) << name;
+    for (const char* name : {"", "a<b", "a>b", "a\"b", "a[1]", "a|b"}) EXPECT_FALSE(ValidFileName(name)) << name;
     const auto folder = std::filesystem::temp_directory_path();
     EXPECT_TRUE(DirExists(folder.string()));
     EXPECT_FALSE(DirExists((folder / "no such folder of ours").string()));
@@ -53,7 +58,11 @@ TEST(FileNames, ValidNamesAndFolders) {
 }
 
 TEST(CommandLine, SplitsQuotesAndRequotesBlanks) {
-    struct Case { const char* line; const char* program; const char* parameters; };
+    struct Case {
+        const char* line;
+        const char* program;
+        const char* parameters;
+    };
     for (const Case& c : {Case{"", "", ""},
                           {"   ", "", ""},
                           {"prog", "prog", ""},

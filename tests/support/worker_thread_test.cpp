@@ -1,3 +1,5 @@
+#include "support/worker_thread.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -7,8 +9,6 @@
 #include <memory>
 #include <semaphore>
 #include <stdexcept>
-
-#include "support/worker_thread.h"
 
 namespace mv {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ui/file_filter.h"
+
+#include <gtest/gtest.h>
 
 namespace mv::test {
 namespace {

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -58,17 +57,15 @@ private:
 
 TEST_F(LanguageSwitchTest, WindowsSetTheirTextsAgainInTheirFixedOrder) {
     std::vector<FormId> log;
-    const FormId installed[] = {FormId::DopInfo,      FormId::Connect,  FormId::MultiPlayer,
-                                FormId::InternetGames, FormId::Main,     FormId::TitleForm,
-                                FormId::Preference,   FormId::Start};
+    const FormId installed[] = {FormId::DopInfo, FormId::Connect,   FormId::MultiPlayer, FormId::InternetGames,
+                                FormId::Main,    FormId::TitleForm, FormId::Preference,  FormId::Start};
     for (const FormId id : installed) InstallForm(id, std::make_unique<LocalisedStandIn>(log, id));
     InstallForm(FormId::Graph, std::make_unique<QWidget>());  // no texts of its own
 
     ApplyLanguageToForms();
     // The league dialogs set theirs whenever they are shown.
-    const std::vector<FormId> expected = {FormId::TitleForm, FormId::Start,       FormId::Main,
-                                          FormId::Preference, FormId::MultiPlayer, FormId::Connect,
-                                          FormId::DopInfo};
+    const std::vector<FormId> expected = {FormId::TitleForm,   FormId::Start,   FormId::Main,   FormId::Preference,
+                                          FormId::MultiPlayer, FormId::Connect, FormId::DopInfo};
     EXPECT_EQ(log, expected);
 
     // A replaced window brings its own routine; a removed one has none.
@@ -76,8 +73,8 @@ TEST_F(LanguageSwitchTest, WindowsSetTheirTextsAgainInTheirFixedOrder) {
     InstallForm(FormId::Main, std::make_unique<QWidget>());
     InstallForm(FormId::Start, nullptr);
     ApplyLanguageToForms();
-    EXPECT_EQ(log, (std::vector<FormId>{FormId::TitleForm, FormId::Preference, FormId::MultiPlayer,
-                                        FormId::Connect, FormId::DopInfo}));
+    EXPECT_EQ(log, (std::vector<FormId>{FormId::TitleForm, FormId::Preference, FormId::MultiPlayer, FormId::Connect,
+                                        FormId::DopInfo}));
 }
 
 TEST_F(LanguageSwitchTest, PickingALanguageSwitchesTheWindowsAndTacticsAtOnceAndStoresIt) {
@@ -148,8 +145,8 @@ TEST_F(LanguageSwitchTest, TheTitlesPreferencesButtonOpensTheDialogWithEveryOpti
     InstallForm(FormId::Preference, std::make_unique<TPreference>());
     TPreference& preference = *Preference();
     preference.EnableGameOptions(false);
-    QWidget* const gameOptions[] = {preference.ReduceCostCheck, preference.PeasantsToConquerorCheck, preference.LanguageBox,
-                                    preference.AdvancedComputerCheck, preference.LeaguePanel};
+    QWidget* const gameOptions[] = {preference.ReduceCostCheck, preference.PeasantsToConquerorCheck,
+                                    preference.LanguageBox, preference.AdvancedComputerCheck, preference.LeaguePanel};
 
     bool shownModal = false;
     QTimer::singleShot(0, &preference, [&] {

@@ -1,12 +1,12 @@
+#include "ui/map_painting.h"
+
 #include <QImage>
 #include <QPainter>
-
 #include <functional>
 #include <set>
 
 #include "../engine/map_fixtures.h"
 #include "engine/game_data.h"
-#include "ui/map_painting.h"
 #include "ui_test_app.h"
 #include "widgets/colors.h"
 
@@ -66,16 +66,15 @@ protected:
 TEST_F(MapPaintingTest, WholeMapFillsSquaresDrawsTwoPixelBordersAndFramesTheRectangle) {
     UseMap({"1122", "1122"}, 2);
     const TRect r = Rect(3, 3, 83, 23);
-    for (const Painter& painter : {Painter(DrawMapPreview), Painter([](QPainter& c, const TRect& rr) {
-                                       DrawMapPlain(c, rr, 0);
-                                   })}) {
+    for (const Painter& painter :
+         {Painter(DrawMapPreview), Painter([](QPainter&c, const TRect&rr) { DrawMapPlain(c, rr, 0); })}) {
         const QImage image = Paint(painter, r);
         EXPECT_EQ(At(image, 8, 8), kRed);
         EXPECT_EQ(At(image, 21, 8), kRed);
         EXPECT_EQ(At(image, 22, 8), kLine);  // the border inside state 1's cell
         EXPECT_EQ(At(image, 23, 8), kLine);  // and inside state 2's
         EXPECT_EQ(At(image, 24, 8), kNavy);
-        EXPECT_EQ(At(image, 3, 3), kRed);  // no line along the map's edge
+        EXPECT_EQ(At(image, 3, 3), kRed);    // no line along the map's edge
         EXPECT_EQ(At(image, 12, 12), kRed);  // nor between squares of one owner
         // Squares stop at 4 x 10 pixels; the rest of the rectangle is left as it was.
         EXPECT_EQ(At(image, 42, 22), kNavy);
@@ -166,9 +165,8 @@ TEST_F(NeighbourhoodTest, WithConquestsLandTakenFromANeighbourIsShownHatchedAndO
 
 TEST_F(NeighbourhoodTest, WithoutAFocusOnlyTheBackgroundShows) {
     ShowStateNamesOnMap = true;
-    for (const Painter& painter :
-         {Painter([](QPainter& c, const TRect& rr) { DrawMapNeighboursPlain(c, rr, 0); }),
-          Painter([](QPainter& c, const TRect& rr) { DrawMapNeighbours(c, rr, 0); })}) {
+    for (const Painter& painter : {Painter([](QPainter&c, const TRect&rr) { DrawMapNeighboursPlain(c, rr, 0); }),
+                                   Painter([](QPainter&c, const TRect&rr) { DrawMapNeighbours(c, rr, 0); })}) {
         const QImage image = Paint(painter, r);
         EXPECT_EQ(ColoursIn(image, r), (std::set<TColor>{kLightGrey, kDimGrey}));
     }
@@ -206,11 +204,11 @@ TEST_F(MapPaintingTest, NamesAreCentredOnTheirRunAndKeptInsideTheRectangle) {
     } cases[] = {
         {{10, 10, 20}, 30, 13, {10 + 20 + (40 - 30) / 2, 20 + 20 - 6}},
         {{10, 10, 20}, 31, 13, {10 + 20 + (40 - 31) / 2, 20 + 20 - 6}},
-        {{45, 10, 5}, 30, 13, {110 - 30 - 2, 34}},   // would stick out on the right
-        {{0, 24, 5}, 10, 13, {10, 70 - 13 - 2}},     // at the bottom
-        {{20, 10, 5}, 31, 13, {10 + 40 - 10, 34}},   // a negative half is truncated toward zero
-        {{0, 0, 2}, 30, 12, {10 + 2, 20 + 2}},       // above the top: the top edge wins
-        {{0, 10, 50}, 150, 13, {10 + 2, 34}},        // wider than the rectangle
+        {{45, 10, 5}, 30, 13, {110 - 30 - 2, 34}},  // would stick out on the right
+        {{0, 24, 5}, 10, 13, {10, 70 - 13 - 2}},    // at the bottom
+        {{20, 10, 5}, 31, 13, {10 + 40 - 10, 34}},  // a negative half is truncated toward zero
+        {{0, 0, 2}, 30, 12, {10 + 2, 20 + 2}},      // above the top: the top edge wins
+        {{0, 10, 50}, 150, 13, {10 + 2, 34}},       // wider than the rectangle
     };
     for (const auto& c : cases) {
         const TPoint at = MapNamePlace(r, 2.0L, c.run, c.width, c.height);

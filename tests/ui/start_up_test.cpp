@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +18,10 @@ namespace {
 // file lacks what, in both languages, then the program ends with exit code 7.
 TEST_F(UiTest, ProgramExplainsThenEndsWithExitCode7WhenItsSettingsFileListsNoLanguage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct Case { const char* content; const char* what; };
+    struct Case {
+        const char* content;
+        const char* what;
+    };
     for (const Case& c : {Case{"[Languages]\nCount=0\n0=Russian\n", "gives no number of languages"},
                           Case{"", "has no \\[Languages\\] section"}}) {
         TempFolder folder;

@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
-
 #include <climits>
 
 #include "widgets/custom_grid.h"
@@ -155,7 +154,9 @@ void Checker::MvLabel(const TMvCustomLabel& label) {
     const QString text = label.Caption();
     QSize needed = TextSize(label, text);
     if (label.WordWrap())
-        needed = label.fontMetrics().boundingRect(QRect(0, 0, label.width(), INT_MAX / 2), Qt::TextWordWrap, Lines(text)).size();
+        needed = label.fontMetrics()
+                     .boundingRect(QRect(0, 0, label.width(), INT_MAX / 2), Qt::TextWordWrap, Lines(text))
+                     .size();
     Text(label, text, needed, label.size());
 }
 
@@ -218,19 +219,29 @@ public:
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-            case PdmWidth: return size_.width();
-            case PdmHeight: return size_.height();
-            case PdmWidthMM: return size_.width() * 254 / 960;
-            case PdmHeightMM: return size_.height() * 254 / 960;
-            case PdmNumColors: return INT_MAX;
-            case PdmDepth: return 32;
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmWidthMM:
+                return size_.width() * 254 / 960;
+            case PdmHeightMM:
+                return size_.height() * 254 / 960;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDepth:
+                return 32;
             case PdmDpiX:
             case PdmDpiY:
             case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY: return 96;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-            default: return 0;
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 
@@ -273,15 +284,24 @@ void Checker::DrawnTexts(QWidget& control) {
 }
 
 void Checker::Check(QWidget& control) {
-    if (auto* label = qobject_cast<QLabel*>(&control)) Label(*label);
-    else if (auto* button = qobject_cast<QAbstractButton*>(&control)) Button(*button);
-    else if (auto* speedButton = qobject_cast<TMvSpeedButton*>(&control)) SpeedButton(*speedButton);
-    else if (auto* mvLabel = qobject_cast<TMvCustomLabel*>(&control)) MvLabel(*mvLabel);
-    else if (auto* box = qobject_cast<QGroupBox*>(&control)) GroupBox(*box);
-    else if (auto* tabs = qobject_cast<QTabBar*>(&control)) Tabs(*tabs);
-    else if (auto* statusBar = qobject_cast<TStatusBar*>(&control)) StatusBar(*statusBar);
-    else if (auto* panel = qobject_cast<TScrollTextPanel*>(&control)) HelpPanel(*panel);
-    else if (qobject_cast<TCustomGrid*>(&control) || qobject_cast<QTableView*>(&control)) DrawnTexts(control);
+    if (auto* label = qobject_cast<QLabel*>(&control))
+        Label(*label);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&control))
+        Button(*button);
+    else if (auto* speedButton = qobject_cast<TMvSpeedButton*>(&control))
+        SpeedButton(*speedButton);
+    else if (auto* mvLabel = qobject_cast<TMvCustomLabel*>(&control))
+        MvLabel(*mvLabel);
+    else if (auto* box = qobject_cast<QGroupBox*>(&control))
+        GroupBox(*box);
+    else if (auto* tabs = qobject_cast<QTabBar*>(&control))
+        Tabs(*tabs);
+    else if (auto* statusBar = qobject_cast<TStatusBar*>(&control))
+        StatusBar(*statusBar);
+    else if (auto* panel = qobject_cast<TScrollTextPanel*>(&control))
+        HelpPanel(*panel);
+    else if (qobject_cast<TCustomGrid*>(&control) || qobject_cast<QTableView*>(&control))
+        DrawnTexts(control);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // Whether the texts a window shows are whole: every visible caption of a label,
 // button, tab, group box, grid cell or status panel is there and fits its box.
 #include <QWidget>
-
 #include <string>
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
-
 #include <fstream>
 #include <sstream>
 

@@ -4,7 +4,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <string>
 
 #include "qt_app/test_application.h"

@@ -1,14 +1,14 @@
+#include "ui/window_placement.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
-
 #include <tuple>
 
+#include "program_windows_fixture.h"
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
-#include "ui/window_placement.h"
-#include "program_windows_fixture.h"
 #include "ui_test_app.h"
 
 namespace mv::test {
@@ -93,7 +93,8 @@ TEST_F(UiTest, SmallScreenRuleAppliesToExactly640By480) {
     const struct {
         QSize screen;
         bool small;
-    } cases[] = {{{640, 480}, true}, {{800, 600}, false}, {{641, 480}, false}, {{640, 479}, false}, {{480, 640}, false}};
+    } cases[] = {
+        {{640, 480}, true}, {{800, 600}, false}, {{641, 480}, false}, {{640, 479}, false}, {{480, 640}, false}};
     for (const auto& c : cases) {
         QWidget form;
         form.move(100, 50);
@@ -137,8 +138,8 @@ TEST_F(RealWindowsTest, WindowsShownOneAfterAnotherKeepOnePlace) {
     previous->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(previous));
     const QPoint place = previous->pos();
-    for (const FormId id : {FormId::Proc, FormId::Graph, FormId::Connect, FormId::Main, FormId::TitleForm, FormId::RecordTable,
-                            FormId::TitleForm}) {
+    for (const FormId id : {FormId::Proc, FormId::Graph, FormId::Connect, FormId::Main, FormId::TitleForm,
+                            FormId::RecordTable, FormId::TitleForm}) {
         QWidget* next = Form(id);
         const std::string name = next->objectName().toStdString();
         AlignFormsTo(previous);
@@ -173,8 +174,7 @@ TEST_F(UiTest, LanguageFontNameFollowsResolutionAndFontDefence) {
         {"", false, false, "Arial"},
     };
     for (const auto& c : cases) {
-        const std::string file =
-            folder.Write("fonts.INI", languages + keys + "[Bare]\nTitle=x\n" + c.preferences);
+        const std::string file = folder.Write("fonts.INI", languages + keys + "[Bare]\nTitle=x\n" + c.preferences);
         CreateLanguage(file);
         Language->SetLanguage(c.withKeys ? 0 : 1);
         EXPECT_EQ(LanguageFontName(c.standardDpi), c.expected) << c.preferences << c.withKeys << c.standardDpi;
@@ -182,9 +182,11 @@ TEST_F(UiTest, LanguageFontNameFollowsResolutionAndFontDefence) {
     // A damaged file's endless name would keep the font matcher busy for minutes at start-up.
     const std::string longest(100, 'F');
     const std::string tooLong = longest + "x";
-    for (const auto& [name, standard, vector] : {std::tuple{longest, longest, longest},
-                                                 std::tuple{tooLong, std::string("MS Sans Serif"), std::string("Arial")}}) {
-        CreateLanguage(folder.Write("fonts.INI", languages + "[Keys]\nFontName=" + name + "\nTTFFontName=" + name + "\n"));
+    for (const auto& [name, standard, vector] :
+         {std::tuple{longest, longest, longest},
+          std::tuple{tooLong, std::string("MS Sans Serif"), std::string("Arial")}}) {
+        CreateLanguage(
+            folder.Write("fonts.INI", languages + "[Keys]\nFontName=" + name + "\nTTFFontName=" + name + "\n"));
         EXPECT_EQ(LanguageFontName(true), standard) << name.size();
         EXPECT_EQ(LanguageFontName(false), vector) << name.size();
     }
@@ -209,8 +211,8 @@ TEST_F(UiTest, SetControlFontsReachesEveryControlAndKeepsSizesAndTheFormsOwnFont
 
     SetControlFonts(&form, "DejaVu Sans");
 
-    for (QWidget* control : {static_cast<QWidget*>(label), panel, static_cast<QWidget*>(button),
-                             static_cast<QWidget*>(inner)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(label), panel, static_cast<QWidget*>(button), static_cast<QWidget*>(inner)})
         EXPECT_EQ(control->font().family(), "DejaVu Sans") << control->metaObject()->className();
     EXPECT_EQ(label->font().pixelSize(), 19);
     EXPECT_TRUE(label->font().bold());

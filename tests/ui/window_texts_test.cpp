@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
-
 #include <utility>
 
 #include "../engine/game_fixture.h"
@@ -20,14 +19,14 @@
 #include "text_fit.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
-#include "ui/windows/graph_form.h"
-#include "ui/network/connect_form.h"
 #include "ui/help_music/help_viewer.h"
 #include "ui/main/main_form.h"
+#include "ui/network/connect_form.h"
 #include "ui/network/multi_player_form.h"
 #include "ui/network/net_play_form.h"
-#include "ui/windows/preference_form.h"
 #include "ui/qt_translations.h"
+#include "ui/windows/graph_form.h"
+#include "ui/windows/preference_form.h"
 #include "ui/windows/record_table_form.h"
 #include "ui/windows/result_form.h"
 #include "ui/windows/select_gos.h"
@@ -92,7 +91,8 @@ protected:
 
 // The widths above are the project's fonts' widths, whatever the machine has.
 TEST_P(WindowTextsTest, TheWindowsFontsAreTheProjects) {
-    for (const auto& [family, twin] : {std::pair{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+    for (const auto& [family, twin] : {std::pair{"Arial", "Liberation Sans"},
+                                       {"Times New Roman", "Liberation Serif"},
                                        {"MS Sans Serif", "Liberation Sans"}})
         EXPECT_EQ(QFontInfo(QFont(family)).family().toStdString(), twin) << family;
 }
@@ -169,7 +169,8 @@ TEST_P(WindowTextsTest, TheNetworkWindowsPages) {
     TWaitingList list;
     for (int s = 1; s <= StateCount; ++s) mGos[s].HumanPlayer = static_cast<uint32_t>(s);
     list.Fill();
-    for (const TWaitingEntry& entry : list.Entries()) waiting.PlayersList->Items().Add(QString::fromStdString(entry.Name));
+    for (const TWaitingEntry& entry : list.Entries())
+        waiting.PlayersList->Items().Add(QString::fromStdString(entry.Name));
     for (const WaitPage page : {WaitPage::ClientWait, WaitPage::ServerWait}) {
         waiting.Pages->setCurrentIndex(static_cast<int>(page));
         waiting.show();

@@ -1,14 +1,14 @@
+#include "widgets/bitmap_reduction.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstring>
 
 #include "harness.h"
 #include "support/pictures/dib_file.h"
 #include "support/pictures/graphic_errors.h"
 #include "support/silent_abort.h"
-#include "widgets/bitmap_reduction.h"
 
 namespace mv {
 namespace {
@@ -68,9 +68,9 @@ TEST_F(BitmapReduction, EightBitsByEachMethodWithItsPaletteAndColourCount) {
         uint32_t important;
         RgbColor firstPixel;  // the palette colour the first pixel gets
     };
-    for (const Case& c : {Case{rmHistogram, 0, {250, 0, 0}}, Case{rmMedianCut, 3, {255, 15, 15}},
-                          Case{rmTrunc784, 224, {255, 0, 0}}, Case{rmTrunc666, 216, {255, 0, 0}},
-                          Case{rmTriple, 0, {248, 0, 0}}, Case{rmGrayscale, 0, {75, 75, 75}}}) {
+    for (const Case& c :
+         {Case{rmHistogram, 0, {250, 0, 0}}, Case{rmMedianCut, 3, {255, 15, 15}}, Case{rmTrunc784, 224, {255, 0, 0}},
+          Case{rmTrunc666, 216, {255, 0, 0}}, Case{rmTriple, 0, {248, 0, 0}}, Case{rmGrayscale, 0, {75, 75, 75}}}) {
         const auto stream = BitmapToMemoryStream(image, pf8bit, c.method);
         EXPECT_EQ(stream->Position(), 0);
         EXPECT_EQ(HeaderOf(*stream).biBitCount, 8);

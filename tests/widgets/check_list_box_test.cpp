@@ -1,5 +1,6 @@
-#include <QFontMetrics>
+#include "widgets/check_list_box.h"
 
+#include <QFontMetrics>
 #include <memory>
 
 #include "harness.h"
@@ -7,7 +8,6 @@
 #include "support/temp_folder.h"
 #include "support/text/profile_file.h"
 #include "widgets/check_images.h"
-#include "widgets/check_list_box.h"
 
 namespace mv {
 namespace {
@@ -267,7 +267,8 @@ TEST_F(CheckListBox, StatesLiveInTheSettingsFile) {
     storage.Active = false;
     storage.SaveFormPlacement();
     EXPECT_EQ(ini.ReadSectionValues("Net\\TLobbyPlayers"),
-              (std::vector<std::pair<std::string, std::string>>{{"Count", "3"}, {"Item0", "0"}, {"Item1", "1"}, {"Item2", "2"}}));
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"Count", "3"}, {"Item0", "0"}, {"Item1", "1"}, {"Item2", "2"}}));
 
     ini.WriteString("Net\\TLobbyPlayers", "Item0", "7");
     ini.WriteString("Net\\TLobbyPlayers", "Item1", "0");

@@ -1,7 +1,8 @@
+#include "widgets/colors.h"
+
 #include <QPushButton>
 
 #include "harness.h"
-#include "widgets/colors.h"
 
 namespace mv {
 namespace {

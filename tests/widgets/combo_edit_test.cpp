@@ -1,12 +1,12 @@
+#include "widgets/combo_edit.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
-
 #include <memory>
 
 #include "harness.h"
 #include "qstring_print.h"
-#include "widgets/combo_edit.h"
 #include "widgets/combo_edit_images.h"
 
 namespace mv {
@@ -75,7 +75,12 @@ protected:
 };
 
 TEST_F(ComboEdit, ButtonSitsInsideTheBorderAndTheTextStopsBeforeIt) {
-    struct Case { TBorderStyle style; bool ctl3D; QRect button; int textRight; };
+    struct Case {
+        TBorderStyle style;
+        bool ctl3D;
+        QRect button;
+        int textRight;
+    };
     const Case cases[] = {
         {TBorderStyle::bsSingle, true, QRect(98, 2, 21, 17), 2 + 21 + 2},
         {TBorderStyle::bsSingle, false, QRect(99, 3, 21, 17), 1 + 21 + 2},
@@ -118,9 +123,17 @@ TEST_F(ComboEdit, NoLowerThanTheFontAllows) {
 }
 
 TEST_F(ComboEdit, ButtonAndClickKeyRespectReadOnly) {
-    struct Case { bool readOnly; bool alwaysEnable; bool directInput; int clicks; };
+    struct Case {
+        bool readOnly;
+        bool alwaysEnable;
+        bool directInput;
+        int clicks;
+    };
     const Case cases[] = {
-        {false, false, true, 2}, {true, false, true, 0}, {true, true, true, 2}, {false, false, false, 2},
+        {false, false, true, 2},
+        {true, false, true, 0},
+        {true, true, true, 2},
+        {false, false, false, 2},
     };
     for (const Case& c : cases) {
         clicks_ = 0;
@@ -179,7 +192,10 @@ TEST_F(ComboEdit, GlyphKindsDrawTheirPictures) {
 }
 
 TEST_F(ComboEdit, EllipsisDotsSpreadOverTheRoom) {
-    struct Case { int buttonWidth; std::string row; };
+    struct Case {
+        int buttonWidth;
+        std::string row;
+    };
     const Case cases[] = {
         {21, ".##...##...##.."},
         {15, "##.##.##."},

@@ -1,7 +1,8 @@
+#include "widgets/control_align.h"
+
 #include <memory>
 
 #include "harness.h"
-#include "widgets/control_align.h"
 
 namespace mv {
 namespace {

@@ -74,9 +74,7 @@ TEST_F(ControlsSupport, ForegroundFollowsTheActiveWindow) {
     EXPECT_FALSE(IsForegroundTask());
 }
 
-TEST(SilentAbort, IsItsOwnException) {
-    EXPECT_THROW(Abort(), EAbort);
-}
+TEST(SilentAbort, IsItsOwnException) { EXPECT_THROW(Abort(), EAbort); }
 
 }  // namespace
 }  // namespace mv

@@ -1,8 +1,9 @@
+#include "widgets/custom_panel.h"
+
 #include <memory>
 
 #include "harness.h"
 #include "widgets/control_align.h"
-#include "widgets/custom_panel.h"
 
 namespace mv {
 namespace {
@@ -28,11 +29,14 @@ TEST(CustomPanel, FrameOfBevelsAndBorderHoldsTheDockedControls) {
 
     child->hide();
     const QImage image = Grab(*panel);
-    struct Probe { int x, y; TColor color; };
+    struct Probe {
+        int x, y;
+        TColor color;
+    };
     const Probe probes[] = {
-        {1, 1, clWhite}, {38, 28, clGray},   // raised outer bevel, two lines deep
+        {1, 1, clWhite},  {38, 28, clGray},    // raised outer bevel, two lines deep
         {2, 2, clSilver}, {37, 27, clSilver},  // the border in the panel's colour
-        {4, 4, clGray}, {35, 25, clWhite},   // lowered inner bevel
+        {4, 4, clGray},   {35, 25, clWhite},   // lowered inner bevel
         {5, 5, clSilver}, {20, 15, clSilver},
     };
     for (const Probe& p : probes) EXPECT_EQ(PixelOf(image, p.x, p.y), p.color) << p.x << "," << p.y;

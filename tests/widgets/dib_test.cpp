@@ -1,16 +1,16 @@
+#include "widgets/dib.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
-
 #include <vector>
 
 #include "harness.h"
 #include "support/codecs/memory_stream.h"
 #include "support/pictures/graphic_errors.h"
-#include "widgets/dib.h"
 #include "widgets/dib_paint_box.h"
 
 namespace mv {
@@ -41,8 +41,9 @@ QImage Pattern(QImage::Format format, int width = 5, int height = 3) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool odd = (x + y) % 2 != 0;
-            image.setPixel(x, y, format == QImage::Format_Mono ? (odd ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
-                                                               : qRgb(20 * x, 20 * y, odd ? 255 : 0));
+            image.setPixel(x, y,
+                           format == QImage::Format_Mono ? (odd ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                                                         : qRgb(20 * x, 20 * y, odd ? 255 : 0));
         }
     return image.convertToFormat(format, Qt::ThresholdDither | Qt::AvoidDither);
 }
@@ -138,8 +139,7 @@ TEST_F(WidgetTest, DibTakesBitmapsInTheirFormatAndDrawsWithoutSmoothing) {
         QPainter painter(&canvas);
         dib.Draw(painter, QRect(0, 0, 8, 2));
     }
-    for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(canvas.pixel(x, 1), x < 4 ? qRgb(0xF8, 0, 0) : qRgb(0, 0, 0xF8)) << x;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(canvas.pixel(x, 1), x < 4 ? qRgb(0xF8, 0, 0) : qRgb(0, 0, 0xF8)) << x;
 
     QMimeData clip;
     dib.SaveToClipboardFormat(clip);

@@ -1,14 +1,14 @@
+#include "widgets/draw_grid.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <memory>
 #include <vector>
 
 #include "harness.h"
 #include "list_test_support.h"
 #include "support/temp_folder.h"
-#include "widgets/draw_grid.h"
 #include "widgets/mv_inplace_edit.h"
 #include "widgets/qt_rect.h"
 
@@ -139,7 +139,8 @@ TEST_F(DrawGrid, DrawStrPlacesOneLineTexts) {
         const char* text;
         int x;
     };
-    const Case cases[] = {{TAlignment::taLeftJustify, "Год", 2}, {TAlignment::taRightJustify, "1234", 25},
+    const Case cases[] = {{TAlignment::taLeftJustify, "Год", 2},
+                          {TAlignment::taRightJustify, "1234", 25},
                           {TAlignment::taCenter, "Wy", 19}};
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -199,7 +200,9 @@ TEST_F(DrawGrid, RowSelectionHasOneFocusFrameAlongTheRow) {
     const QImage image = Paint();
     const TRect first = grid_->CellRect(1, 2);
     const TRect middle = grid_->CellRect(3, 2);
-    const auto dotted = [&](const QImage& picture, int x) { return At(picture, x, middle.Top) != ColorToRGB(clHighlight); };
+    const auto dotted = [&](const QImage& picture, int x) {
+        return At(picture, x, middle.Top) != ColorToRGB(clHighlight);
+    };
     for (int x = middle.Left; x + 1 < middle.Right; ++x)
         EXPECT_NE(dotted(image, x), dotted(image, x + 1)) << "the frame runs dotted through column 3 at " << x;
     EXPECT_EQ(At(image, first.Left + 1, first.Top + 1), ColorToRGB(clHighlight)) << "no frame of the cell's own";
@@ -208,8 +211,7 @@ TEST_F(DrawGrid, RowSelectionHasOneFocusFrameAlongTheRow) {
 
     grid_->SetOptions(grid_->Options() | goRangeSelect);
     const QImage ranged = Paint();
-    for (int x = middle.Left; x < middle.Right; ++x)
-        EXPECT_FALSE(dotted(ranged, x)) << "no frame with range selection";
+    for (int x = middle.Left; x < middle.Right; ++x) EXPECT_FALSE(dotted(ranged, x)) << "no frame with range selection";
 }
 
 TEST_F(DrawGrid, FixedButtonsArePressedAndClicked) {
@@ -306,7 +308,9 @@ TEST_F(DrawGrid, EditsAreWrittenOrDiscarded) {
     int changes = 0;
     int cancels = 0;
     grid_->SetOptions(grid_->Options() | goEditing);
-    grid_->OnGetEditText = [](QObject*, int col, int row, QString& value) { value = QString("%1:%2").arg(col).arg(row); };
+    grid_->OnGetEditText = [](QObject*, int col, int row, QString& value) {
+        value = QString("%1:%2").arg(col).arg(row);
+    };
     grid_->OnSetEditText = [&](QObject*, int, int, const QString& value) { written.push_back(value); };
     grid_->OnEditChange = [&](QObject*) { ++changes; };
     grid_->OnCancelEdit = [&](QObject*) { ++cancels; };

@@ -26,15 +26,36 @@ QImage Glyph(const char* rows, int width, int height) {
 const char* const kLegend = "0xFF00FF=m 0x000000=# 0x0000FF=r 0x00FF00=g 0xFFFFFF=w 0x808080=s 0xC0C0C0=f";
 
 TEST(TransparentDraw, KeyColourShowsTheBackground) {
-    const QImage glyph = Glyph("r#m"
-                               "mrm"
-                               "mm#", 3, 3);
-    struct Case { TColor transparent; int dstW, dstH, srcW; const char* expected; };
-    for (const Case& c : {Case{clDefault, 0, 0, 0, "r#g" "grg" "gg#"},
-                          {clBlack, 0, 0, 0, "rgm" "mrm" "mmg"},
-                          {clNone, 0, 0, 0, "r#m" "mrm" "mm#"},
-                          {clDefault, 6, 3, 0, "rr##gg" "ggrrgg" "gggg##"},
-                          {clDefault, 0, 0, -1, "r#g" "grg" "gg#"}}) {
+    const QImage glyph = Glyph(
+        "r#m"
+        "mrm"
+        "mm#",
+        3, 3);
+    struct Case {
+        TColor transparent;
+        int dstW, dstH, srcW;
+        const char* expected;
+    };
+    for (const Case& c : {Case{clDefault, 0, 0, 0,
+                               "r#g"
+                               "grg"
+                               "gg#"},
+                          {clBlack, 0, 0, 0,
+                           "rgm"
+                           "mrm"
+                           "mmg"},
+                          {clNone, 0, 0, 0,
+                           "r#m"
+                           "mrm"
+                           "mm#"},
+                          {clDefault, 6, 3, 0,
+                           "rr##gg"
+                           "ggrrgg"
+                           "gggg##"},
+                          {clDefault, 0, 0, -1,
+                           "r#g"
+                           "grg"
+                           "gg#"}}) {
         QImage target = SolidImage(6, 3, clLime);
         QPainter painter(&target);
         DrawTransparentBitmapRect(painter, glyph, c.transparent, 0, 0, c.dstW, c.dstH, 0, 0, c.srcW, 3);
@@ -48,8 +69,10 @@ TEST(TransparentDraw, KeyColourShowsTheBackground) {
 }
 
 TEST(TransparentDraw, PartOfAPictureAndMonochromeWhite) {
-    const QImage glyph = Glyph("r#m#"
-                               "m###", 4, 2);
+    const QImage glyph = Glyph(
+        "r#m#"
+        "m###",
+        4, 2);
     QImage target = SolidImage(2, 2, clLime);
     QPainter painter(&target);
     DrawBitmapRectTransparent(painter, 0, 0, Rect(2, 0, 4, 2), glyph, clDefault);
@@ -69,9 +92,14 @@ TEST(TransparentDraw, PartOfAPictureAndMonochromeWhite) {
 }
 
 TEST(TransparentDraw, CellsOfAPicture) {
-    TBitmap sheet(Glyph("r#mm##"
-                        "mrmmrm", 6, 2));
-    struct Case { int cols, rows, index; const char* expected; };
+    TBitmap sheet(
+        Glyph("r#mm##"
+              "mrmmrm",
+              6, 2));
+    struct Case {
+        int cols, rows, index;
+        const char* expected;
+    };
     for (const Case& c : {Case{3, 2, 0, "\nr#\n"},
                           {3, 2, 4, "\nmm\n"},
                           {3, 1, 2, "\n##\nrm\n"},
@@ -89,7 +117,10 @@ TEST(TransparentDraw, BitmapTransparentColourAndChanges) {
     EXPECT_EQ(bitmap.TransparentColor(), clDefault);
     int changes = 0;
     bitmap.OnChange = [&] { ++changes; };
-    bitmap.Assign(Glyph("rm" "#r", 2, 2));
+    bitmap.Assign(
+        Glyph("rm"
+              "#r",
+              2, 2));
     EXPECT_EQ(bitmap.TransparentColor(), clBlack) << "bottom-left pixel";
     bitmap.SetTransparentColor(clBtnFace);
     EXPECT_EQ(bitmap.TransparentColor(), ColorToRGB(clBtnFace));
@@ -97,9 +128,11 @@ TEST(TransparentDraw, BitmapTransparentColourAndChanges) {
 }
 
 TEST(DisabledBitmap, OutlinePixelsAreEmbossed) {
-    const QImage glyph = Glyph("m#m"
-                               "r#r"
-                               "mmm", 3, 3);
+    const QImage glyph = Glyph(
+        "m#m"
+        "r#r"
+        "mmm",
+        3, 3);
     const QImage disabled = CreateDisabledBitmapEx(glyph, clBlack, clSilver, clWhite, clGray, true);
     EXPECT_EQ(Picture(disabled, kLegend), "\nfsf\nfsw\nffw\n");
     const QImage flat = CreateDisabledBitmapEx(glyph, clBlack, clSilver, clWhite, clGray, false);
@@ -114,8 +147,7 @@ TEST(DisabledBitmap, MonochromeShapeIsWhiteAndImagesUseTheirOpaquePixels) {
     mono.setColor(1, qRgb(255, 255, 255));
     mono.fill(0);
     mono.setPixel(0, 0, 1);
-    EXPECT_EQ(Picture(CreateDisabledBitmapEx(mono, clRed, clSilver, clWhite, clGray, true), kLegend),
-              "\nsf\nfw\n");
+    EXPECT_EQ(Picture(CreateDisabledBitmapEx(mono, clRed, clSilver, clWhite, clGray, true), kLegend), "\nsf\nfw\n");
 
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(Qt::transparent);

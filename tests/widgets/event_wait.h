@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
-
 #include <functional>
 
 namespace mv::test {

@@ -1,3 +1,5 @@
+#include "widgets/file_name_edit.h"
+
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -6,14 +8,12 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUrl>
-
 #include <memory>
 #include <optional>
 
 #include "harness.h"
 #include "qstring_print.h"
 #include "widgets/combo_edit_images.h"
-#include "widgets/file_name_edit.h"
 
 namespace mv {
 namespace {
@@ -198,7 +198,10 @@ TEST(FileNameHelpers, QuotingAndQtFilters) {
     // Unquoted, a name with blanks is whole even before its file exists (a new chat log).
     EXPECT_EQ(ClipFileName("/no such/chat log.txt"), "/no such/chat log.txt");
 
-    struct Case { QString filter; QStringList qt; };
+    struct Case {
+        QString filter;
+        QStringList qt;
+    };
     const Case cases[] = {
         {"Все файлы (*.*)|*.*|Обычный текст (*.txt)|*.txt", {"Все файлы (*)", "Обычный текст (*.txt)"}},
         {"Pictures|*.png;*.bmp|Loose end", {"Pictures (*.png *.bmp)"}},

@@ -1,8 +1,9 @@
+#include "widgets/gif_image.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +13,6 @@
 #include "support/codecs/memory_stream.h"
 #include "support/pictures/graphic_errors.h"
 #include "support/temp_folder.h"
-#include "widgets/gif_image.h"
 #include "widgets/picture_formats.h"
 
 namespace mv {
@@ -74,7 +74,8 @@ TEST_F(GifImage, LoadingDecodesTheFirstFrameOnly) {
         EXPECT_EQ(sender, &image);
         ++changes;
     };
-    Load(image, GifBytes().Screen(4, 2, 8).Image(0, 0, 4, 2, Ramp(8, 3), 3).Image(1, 1, 2, 1, {1, 0}, 1, 1).Trailer().bytes);
+    Load(image,
+         GifBytes().Screen(4, 2, 8).Image(0, 0, 4, 2, Ramp(8, 3), 3).Image(1, 1, 2, 1, {1, 0}, 1, 1).Trailer().bytes);
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(image.Count(), 2);
     EXPECT_EQ(image.FrameIndex(), 0);
@@ -240,8 +241,13 @@ TEST_F(GifImage, TransparencyFollowsTheIndexNotTheColour) {
 }
 
 TEST_F(GifImage, AssigningSharesDataCopiesFramesAndHandsOutBitmaps) {
-    const std::vector<uint8_t> bytes =
-        GifBytes().Screen(3, 1, 4).GraphicControl(1, 0, 3).Image(0, 0, 3, 1, {0, 3, 2}, 2).Image(0, 0, 1, 1, {1}, 2).Trailer().bytes;
+    const std::vector<uint8_t> bytes = GifBytes()
+                                           .Screen(3, 1, 4)
+                                           .GraphicControl(1, 0, 3)
+                                           .Image(0, 0, 3, 1, {0, 3, 2}, 2)
+                                           .Image(0, 0, 1, 1, {1}, 2)
+                                           .Trailer()
+                                           .bytes;
     TGIFImage loaded, other;
     Load(loaded, bytes);
     Load(other, bytes);
@@ -348,8 +354,10 @@ TEST_F(GifImage, DecodingReportsItsProgress) {
 TEST_F(GifImage, PictureFilesWithTheGifExtensionUseOurReader) {
     const testing::TempFolder temp;
     const std::filesystem::path& folder = temp.Path();
-    const std::vector<uint8_t> bytes = GifBytes().Screen(2, 1, 2).GraphicControl(1, 0, 0).Image(0, 0, 2, 1, {0, 1}, 1).Trailer().bytes;
-    std::ofstream((folder / "title.GIF").string(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::vector<uint8_t> bytes =
+        GifBytes().Screen(2, 1, 2).GraphicControl(1, 0, 0).Image(0, 0, 2, 1, {0, 1}, 1).Trailer().bytes;
+    std::ofstream((folder / "title.GIF").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(FileFormatDescription("gif"), "CompuServe GIF Image");
 
     const QImage picture = LoadPicture((folder / "title.GIF").string());

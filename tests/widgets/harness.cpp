@@ -5,9 +5,7 @@
 
 namespace mv::test {
 
-QImage Grab(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Grab(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage GrabInParent(QWidget& widget) {
     QWidget* parent = widget.parentWidget();

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-
 #include <string>
 
 #include "qt_app/test_application.h"

@@ -1,12 +1,12 @@
+#include "widgets/list_box.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <functional>
 #include <memory>
 
 #include "harness.h"
 #include "list_test_support.h"
-#include "widgets/list_box.h"
 #include "widgets/qt_rect.h"
 
 namespace mv {
@@ -62,14 +62,10 @@ TEST_F(ListBox, ItemsKeepTheirDataAndRefuseBadIndexes) {
     EXPECT_EQ(items.Objects(1), 42);
 
     const std::pair<int, std::function<void()>> bad[] = {
-        {3, [&] { items.Get(3); }},
-        {-1, [&] { items.Get(-1); }},
-        {5, [&] { items.Objects(5); }},
-        {3, [&] { items.SetObject(3, 1); }},
-        {3, [&] { items.Delete(3); }},
-        {4, [&] { items.Insert(4, "x"); }},
-        {3, [&] { box_->Selected(3); }},
-        {-1, [&] { box_->SetSelected(-1, true); }},
+        {3, [&] { items.Get(3); }},      {-1, [&] { items.Get(-1); }},
+        {5, [&] { items.Objects(5); }},  {3, [&] { items.SetObject(3, 1); }},
+        {3, [&] { items.Delete(3); }},   {4, [&] { items.Insert(4, "x"); }},
+        {3, [&] { box_->Selected(3); }}, {-1, [&] { box_->SetSelected(-1, true); }},
     };
     for (const auto& [index, call] : bad) {
         try {
@@ -178,7 +174,8 @@ TEST_F(ListBox, HorizontalExtentFollowsTheWidestItem) {
     box_->SetTabWidth(8);
     box_->Items().Add("a\tb");
     const int tab = static_cast<int>(std::llrint(8 * metrics.horizontalAdvance('0') * 0.25));
-    EXPECT_EQ(box_->HorizontalExtent(), (metrics.horizontalAdvance("a") / tab + 1) * tab + metrics.horizontalAdvance("bx"));
+    EXPECT_EQ(box_->HorizontalExtent(),
+              (metrics.horizontalAdvance("a") / tab + 1) * tab + metrics.horizontalAdvance("bx"));
 
     box_->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
     box_->SetOnGetItemWidth([](QObject*, int index, int& width) { width = 500 + index; });

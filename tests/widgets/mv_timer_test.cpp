@@ -1,7 +1,8 @@
+#include "widgets/mv_timer.h"
+
 #include <sys/resource.h>
 
 #include <QThread>
-
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -15,7 +16,6 @@
 #include "harness.h"
 #include "support/silent_abort.h"
 #include "widgets/application.h"
-#include "widgets/mv_timer.h"
 
 namespace mv {
 namespace {
@@ -46,9 +46,12 @@ protected:
 };
 
 TEST_F(MvTimer, WorkerRunsOnlyWhileTicksAreWanted) {
-    struct Case { uint32_t interval; bool enabled, assigned, threaded, running; };
+    struct Case {
+        uint32_t interval;
+        bool enabled, assigned, threaded, running;
+    };
     const Case cases[] = {
-        {1000, true, true, true, true},  {0, true, true, true, false},    {1000, false, true, true, false},
+        {1000, true, true, true, true},   {0, true, true, true, false},     {1000, false, true, true, false},
         {1000, true, false, true, false}, {1000, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -163,9 +166,13 @@ TEST_F(MvTimer, DestroyedInsideItsOwnTick) {
 
 TEST_F(MvTimer, ExceptionsOfTicksReachTheApplication) {
     enum class Mode { Worker, Synced, Window };
-    struct Case { Mode mode; bool abort; size_t reports; };
+    struct Case {
+        Mode mode;
+        bool abort;
+        size_t reports;
+    };
     const Case cases[] = {
-        {Mode::Worker, false, 1}, {Mode::Worker, true, 0}, {Mode::Synced, false, 1},
+        {Mode::Worker, false, 1}, {Mode::Worker, true, 0},  {Mode::Synced, false, 1},
         {Mode::Synced, true, 0},  {Mode::Window, false, 1},
     };
     for (const Case& c : cases) {

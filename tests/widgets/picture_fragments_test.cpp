@@ -1,5 +1,6 @@
-#include <QPainter>
+#include "widgets/picture_fragments.h"
 
+#include <QPainter>
 #include <filesystem>
 #include <fstream>
 
@@ -8,7 +9,6 @@
 #include "support/temp_folder.h"
 #include "support/text/ini_file_ex.h"
 #include "support/text/language_file.h"
-#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // Failure messages show Qt strings as text.
 #include <QString>
-
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,5 +1,6 @@
-#include <QFontMetrics>
+#include "widgets/scroll_text_panel.h"
 
+#include <QFontMetrics>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "event_wait.h"
 #include "harness.h"
 #include "widgets/qt_rect.h"
-#include "widgets/scroll_text_panel.h"
 
 namespace mv {
 namespace {
@@ -73,7 +73,12 @@ protected:
 TEST_F(ScrollTextPanel, TextAndGlyphPlaces) {
     QImage glyph = test::SolidImage(16, 10, clRed);
     glyph.setPixel(0, 9, ToQRgb(clFuchsia));  // the key colour, bottom-left
-    struct Case { TGlyphLayout layout; bool withGlyph; TRect text; TPoint origin; };
+    struct Case {
+        TGlyphLayout layout;
+        bool withGlyph;
+        TRect text;
+        TPoint origin;
+    };
     const Case cases[] = {
         {TGlyphLayout::glGlyphLeft, true, Rect(27, 4, 116, 76), {7, 35}},
         {TGlyphLayout::glGlyphRight, true, Rect(4, 4, 93, 76), {97, 35}},
@@ -154,7 +159,10 @@ TEST_F(ScrollTextPanel, HorizontalRunSlidesInFromTheRight) {
 }
 
 TEST_F(ScrollTextPanel, TextStyleAddsAHighlightCopy) {
-    struct Case { TBevelCut style; int dx, dy; };
+    struct Case {
+        TBevelCut style;
+        int dx, dy;
+    };
     const Case cases[] = {{TBevelCut::bvNone, 0, 0}, {TBevelCut::bvLowered, 1, 1}, {TBevelCut::bvRaised, -1, -1}};
     panel_->SetLines({"Ab"});
     panel_->SetActive(true);

@@ -1,14 +1,14 @@
+#include "widgets/shadow_label.h"
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QtTest/QTest>
-
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "harness.h"
 #include "widgets/draw_text.h"
-#include "widgets/shadow_label.h"
 
 namespace mv {
 namespace {
@@ -31,14 +31,15 @@ TRect InkBox(const QImage& image, std::initializer_list<TColor> colors) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             for (const TColor color : colors)
-                if (PixelOf(image, x, y) == color) box = Rect(std::min(box.Left, x), std::min(box.Top, y),
-                                                               std::max(box.Right, x + 1), std::max(box.Bottom, y + 1));
+                if (PixelOf(image, x, y) == color)
+                    box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                               std::max(box.Bottom, y + 1));
     return box;
 }
 
 std::string Show(const TRect& r) {
-    return std::string("(").append(std::to_string(r.Left)) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom) + ")";
+    return std::string("(").append(std::to_string(r.Left)) + "," + std::to_string(r.Top) + "," +
+           std::to_string(r.Right) + "," + std::to_string(r.Bottom) + ")";
 }
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -83,7 +84,11 @@ TEST_F(Label, DrawTextMeasuresLinesWrapsAndAccelerators) {
     const QFontMetrics metrics(CrispFont());
     const int h = metrics.height();
     const int wordWidth = metrics.horizontalAdvance("Марволт");
-    struct Case { const char* text; unsigned format; int width, expectedWidth, expectedHeight; };
+    struct Case {
+        const char* text;
+        unsigned format;
+        int width, expectedWidth, expectedHeight;
+    };
     for (const Case& c : {Case{"Марволт", DT_LEFT, 5, wordWidth, h},
                           {"a\r\nМарволт\rb\nc", DT_CENTER, 5, wordWidth, 4 * h},
                           {"Марволт Марволт", DT_WORDBREAK, wordWidth + 4, wordWidth, 2 * h},
@@ -108,9 +113,14 @@ TEST_F(Label, DrawTextMeasuresLinesWrapsAndAccelerators) {
 }
 
 TEST_F(Label, ShadowTextGoesTowardItsCorner) {
-    struct Case { TShadowPosition pos; int dx, dy; };
-    for (const Case& c : {Case{TShadowPosition::spLeftTop, -2, -2}, {TShadowPosition::spLeftBottom, -2, 2},
-                          {TShadowPosition::spRightBottom, 2, 2}, {TShadowPosition::spRightTop, 2, -2}}) {
+    struct Case {
+        TShadowPosition pos;
+        int dx, dy;
+    };
+    for (const Case& c : {Case{TShadowPosition::spLeftTop, -2, -2},
+                          {TShadowPosition::spLeftBottom, -2, 2},
+                          {TShadowPosition::spRightBottom, 2, 2},
+                          {TShadowPosition::spRightTop, 2, -2}}) {
         QImage image = SolidImage(80, 40, clLime);
         QPainter canvas(&image);
         canvas.setFont(CrispFont());
@@ -142,7 +152,13 @@ TEST_F(Label, ShadowLooksEnabledAndDisabled) {
     label_->SetCaption("HH");
     label_->SetShadowColor(clRed);
     label_->SetColor(clYellow);
-    struct Case { bool enabled; uint8_t size; TShadowPosition pos; TColor text, shadow; int dx, dy; };
+    struct Case {
+        bool enabled;
+        uint8_t size;
+        TShadowPosition pos;
+        TColor text, shadow;
+        int dx, dy;
+    };
     // Size 0 draws the shadow under the text: nothing of it shows. A disabled
     // label is grey with a white shadow, 1 pixel right and down without one of its own.
     for (const Case& c : {Case{true, 0, TShadowPosition::spLeftTop, clBlack, clRed, 0, 0},
@@ -170,7 +186,12 @@ TEST_F(Label, ShadowLooksEnabledAndDisabled) {
 TEST_F(Label, AutoSizeTakesTextAndShadow) {
     const int w = TextWidth(QString::fromUtf8("Марволт"));
     const int h = LineHeight();
-    struct Case { const char* caption; uint8_t size; TShadowPosition pos; int width, height; };
+    struct Case {
+        const char* caption;
+        uint8_t size;
+        TShadowPosition pos;
+        int width, height;
+    };
     for (const Case& c : {Case{"Марволт", 1, TShadowPosition::spLeftTop, w + 2, h},
                           {"Марволт", 3, TShadowPosition::spRightBottom, w + 5, h + 3},
                           {"Марволт", 2, TShadowPosition::spLeftBottom, w + 2, h + 2},
@@ -198,7 +219,11 @@ TEST_F(Label, AutoSizeTakesTextAndShadow) {
 }
 
 TEST_F(Label, RightAlignedLabelsGrowToTheLeft) {
-    struct Case { TAlignment alignment; Qt::LayoutDirection direction; bool keepsRight; };
+    struct Case {
+        TAlignment alignment;
+        Qt::LayoutDirection direction;
+        bool keepsRight;
+    };
     for (const Case& c : {Case{TAlignment::taLeftJustify, Qt::LeftToRight, false},
                           {TAlignment::taCenter, Qt::LeftToRight, false},
                           {TAlignment::taRightJustify, Qt::LeftToRight, true},
@@ -231,17 +256,20 @@ TEST_F(Label, TextPlacedByLayoutAndAlignment) {
         return InkBox(Grab(*label_), {clBlack});
     };
     const TRect top = inkAt(TTextLayout::tlTop, TAlignment::taLeftJustify, 0, TShadowPosition::spLeftTop);
-    struct Case { TTextLayout layout; TAlignment alignment; uint8_t size; TShadowPosition pos; int dx, dy; };
-    for (const Case& c : {Case{TTextLayout::tlCenter, TAlignment::taLeftJustify, 0, TShadowPosition::spLeftTop,
-                               -1, (60 - h) / 2},
-                          {TTextLayout::tlBottom, TAlignment::taLeftJustify, 0, TShadowPosition::spLeftTop, -1, 60 - h},
-                          // The measured block includes the shadow, so the text sits above it.
-                          {TTextLayout::tlBottom, TAlignment::taLeftJustify, 2, TShadowPosition::spRightBottom, -1,
-                           60 - h - 2},
-                          {TTextLayout::tlTop, TAlignment::taRightJustify, 0, TShadowPosition::spLeftTop,
-                           78 - TextWidth("H"), 0},
-                          {TTextLayout::tlTop, TAlignment::taCenter, 0, TShadowPosition::spLeftTop,
-                           (78 - TextWidth("H")) / 2, 0}}) {
+    struct Case {
+        TTextLayout layout;
+        TAlignment alignment;
+        uint8_t size;
+        TShadowPosition pos;
+        int dx, dy;
+    };
+    for (const Case& c :
+         {Case{TTextLayout::tlCenter, TAlignment::taLeftJustify, 0, TShadowPosition::spLeftTop, -1, (60 - h) / 2},
+          {TTextLayout::tlBottom, TAlignment::taLeftJustify, 0, TShadowPosition::spLeftTop, -1, 60 - h},
+          // The measured block includes the shadow, so the text sits above it.
+          {TTextLayout::tlBottom, TAlignment::taLeftJustify, 2, TShadowPosition::spRightBottom, -1, 60 - h - 2},
+          {TTextLayout::tlTop, TAlignment::taRightJustify, 0, TShadowPosition::spLeftTop, 78 - TextWidth("H"), 0},
+          {TTextLayout::tlTop, TAlignment::taCenter, 0, TShadowPosition::spLeftTop, (78 - TextWidth("H")) / 2, 0}}) {
         const TRect ink = inkAt(c.layout, c.alignment, c.size, c.pos);
         // Across, glyph advances are fractional: a pixel either way is rounding.
         EXPECT_LE(std::abs(ink.Left - (top.Left + c.dx)), 1) << int(c.alignment) << Show(top) << Show(ink);
@@ -283,7 +311,9 @@ TEST_F(Label, MouseClicksAndTracking) {
         events.push_back("click");
     };
     label_->OnDblClick = [&](QObject*) { events.push_back("double"); };
-    label_->OnMouseDown = [&](QObject*, const QMouseEvent& e) { events.push_back("down" + std::to_string(e.button())); };
+    label_->OnMouseDown = [&](QObject*, const QMouseEvent& e) {
+        events.push_back("down" + std::to_string(e.button()));
+    };
     label_->OnMouseUp = [&](QObject*, const QMouseEvent& e) { events.push_back("up" + std::to_string(e.button())); };
     label_->OnMouseEnter = [&](QObject*) { events.push_back("enter"); };
     label_->OnMouseLeave = [&](QObject*) { events.push_back("leave"); };
@@ -342,13 +372,15 @@ TEST_F(Label, AcceleratorFocusesTheCompanionAndShowsItsFrame) {
     label_->SetShowFocus(false);
     EXPECT_FALSE(framed());
 
-    struct Case { const char* name; std::function<void(bool)> set; };
-    for (const Case& c : {Case{"disabled", [&](bool on) { label_->setEnabled(!on); }},
-                          {"no accelerator char", [&](bool on) { label_->SetShowAccelChar(!on); }},
-                          {"companion disabled", [&](bool on) { edit->setEnabled(!on); }},
-                          {"caption without one", [&](bool on) {
-                               label_->SetCaption(QString::fromUtf8(on ? "&&Имя" : "&Имя"));
-                           }}}) {
+    struct Case {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    for (const Case& c :
+         {Case{"disabled", [&](bool on) { label_->setEnabled(!on); }},
+          {"no accelerator char", [&](bool on) { label_->SetShowAccelChar(!on); }},
+          {"companion disabled", [&](bool on) { edit->setEnabled(!on); }},
+          {"caption without one", [&](bool on) { label_->SetCaption(QString::fromUtf8(on ? "&&Имя" : "&Имя")); }}}) {
         other->setFocus();
         c.set(true);
         alt();

@@ -13,8 +13,7 @@ constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
 
 // A horizontal track as a 148-pixel slider with the built-in pictures has it.
-TSliderTrack Horizontal(int64_t minValue, int64_t maxValue, int64_t increment, bool smooth,
-                        int length = 127) {
+TSliderTrack Horizontal(int64_t minValue, int64_t maxValue, int64_t increment, bool smooth, int length = 127) {
     TSliderTrack track;
     track.rulerLength = length;
     track.thumbHeight = 17;
@@ -61,8 +60,8 @@ TEST(SliderTrack, ValueToOffset) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.track.ValueToOffset(c.value), c.offset)
-            << c.track.minValue << ".." << c.track.maxValue << " value " << c.value << " length "
-            << c.track.rulerLength << (c.track.vertical ? " vertical" : "");
+            << c.track.minValue << ".." << c.track.maxValue << " value " << c.value << " length " << c.track.rulerLength
+            << (c.track.vertical ? " vertical" : "");
 }
 
 TEST(SliderTrack, OffsetToValue) {
@@ -139,8 +138,7 @@ TEST(SliderJump, FromTheNearestMultipleWithinTheRange) {
 TTickSpacing TickSpacingStepByStep(int64_t range, int64_t increment, int rulerLength) {
     for (int64_t k = 1;; ++k) {
         const int64_t count =
-            std::llrint(static_cast<long double>(range) / static_cast<long double>(k * increment)) +
-            1;
+            std::llrint(static_cast<long double>(range) / static_cast<long double>(k * increment)) + 1;
         const int64_t gap = count > 1 ? rulerLength / (count - 1) : rulerLength;
         if (gap >= 4 || gap >= rulerLength) return {k * increment, count};
     }
@@ -156,10 +154,8 @@ TEST(SliderTicks, SpacingMatchesTheStepwiseSearch) {
             for (int64_t increment = 1; increment <= range; increment += 1 + increment / 2) {
                 const TTickSpacing expected = TickSpacingStepByStep(range, increment, length);
                 const TTickSpacing actual = TickSpacing(range, increment, length);
-                ASSERT_EQ(actual.stride, expected.stride)
-                    << range << " " << increment << " " << length;
-                ASSERT_EQ(actual.count, expected.count)
-                    << range << " " << increment << " " << length;
+                ASSERT_EQ(actual.stride, expected.stride) << range << " " << increment << " " << length;
+                ASSERT_EQ(actual.count, expected.count) << range << " " << increment << " " << length;
             }
 }
 
@@ -195,10 +191,8 @@ TEST(SliderRuler, PiecesKeepBothEdgesAndRepeatTheMiddle) {
                 std::vector<int> covered(dest, 0);
                 for (const TRulerPiece& p : RulerPieces(dest, source, edge)) {
                     ASSERT_GE(p.sourceOffset, 0);
-                    ASSERT_LE(p.sourceOffset + p.length, source)
-                        << source << " " << edge << " " << dest;
-                    for (int x = std::max(p.destOffset, 0);
-                         x < std::min(p.destOffset + p.length, dest); ++x)
+                    ASSERT_LE(p.sourceOffset + p.length, source) << source << " " << edge << " " << dest;
+                    for (int x = std::max(p.destOffset, 0); x < std::min(p.destOffset + p.length, dest); ++x)
                         ++covered[x];
                 }
                 if (dest < source) continue;
@@ -212,10 +206,8 @@ TEST(SliderRuler, UsableEdgeLeavesAMiddleToRepeat) {
     struct Case {
         int edge, source, usable;
     };
-    const Case cases[] = {{2, 10, 2}, {5, 10, 4}, {2, 4, 1},  {2, 3, 1},
-                          {2, 1, 0},  {2, 0, 0},  {-1, 10, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(UsableEdgeSize(c.edge, c.source), c.usable) << c.edge << " " << c.source;
+    const Case cases[] = {{2, 10, 2}, {5, 10, 4}, {2, 4, 1}, {2, 3, 1}, {2, 1, 0}, {2, 0, 0}, {-1, 10, 0}};
+    for (const Case& c : cases) EXPECT_EQ(UsableEdgeSize(c.edge, c.source), c.usable) << c.edge << " " << c.source;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <stdexcept>
 #include <vector>
 
@@ -20,10 +19,9 @@ using test::Grab;
 using test::PixelOf;
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, widget.mapToGlobal(at),
-                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
@@ -77,8 +75,7 @@ TEST_F(Slider, NewSliderAndItsPictures) {
     EXPECT_EQ(fresh.size(), QSize(150, 40));
     EXPECT_EQ(fresh.focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(fresh.Options(),
-              TSliderOptions({TSliderOption::soShowFocus, TSliderOption::soShowPoints,
-                              TSliderOption::soSmooth}));
+              TSliderOptions({TSliderOption::soShowFocus, TSliderOption::soShowPoints, TSliderOption::soSmooth}));
     EXPECT_EQ(fresh.Increment(), 10);
     EXPECT_EQ(fresh.MaxValue(), 100);
     struct Picture {
@@ -277,8 +274,7 @@ TEST_F(Slider, Keys) {
         EXPECT_EQ(slider_->Value(), s.value) << s.key;
         if (s.key != Qt::Key_Up && s.modifiers == Qt::NoModifier) ++jumps;
     }
-    EXPECT_EQ(changed_, jumps)
-        << "every jump key ends with OnChanged, also at the end of the range";
+    EXPECT_EQ(changed_, jumps) << "every jump key ends with OnChanged, also at the end of the range";
 
     slider_->SetOrientation(TSliderOrientation::soVertical);
     Key(*slider_, Qt::Key_Up);
@@ -310,8 +306,7 @@ TEST_F(Slider, TicksThumbAndFocus) {
     EXPECT_EQ(ticks.front(), 6 + 4);
     EXPECT_EQ(ticks.back(), 6 + 127 + 4);
     EXPECT_EQ(ticksInRow(image, 26).size(), 20u);
-    EXPECT_EQ(ticksInRow(image, 27), (std::vector<int>{10, 137}))
-        << "only the end ticks are 5 long";
+    EXPECT_EQ(ticksInRow(image, 27), (std::vector<int>{10, 137})) << "only the end ticks are 5 long";
     EXPECT_TRUE(ticksInRow(image, 29).empty());
 
     // A handler draws its own ticks, here every 5 with the library's routine.
@@ -321,9 +316,7 @@ TEST_F(Slider, TicksThumbAndFocus) {
     EXPECT_TRUE(ticksInRow(image, 26).empty());
 
     // The thumb: normal, dotted when disabled; magenta never shows.
-    const auto thumbPixels = [&](const QImage& shot) {
-        return shot.copy(ToQRect(slider_->ThumbRect()));
-    };
+    const auto thumbPixels = [&](const QImage& shot) { return shot.copy(ToQRect(slider_->ThumbRect())); };
     const QImage normal = thumbPixels(Grab(*slider_));
     slider_->setEnabled(false);
     const QImage disabled = thumbPixels(Grab(*slider_));

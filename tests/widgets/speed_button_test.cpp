@@ -1,3 +1,5 @@
+#include "widgets/speed_button.h"
+
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -5,7 +7,6 @@
 #include "harness.h"
 #include "support/silent_abort.h"
 #include "widgets/modal_form.h"
-#include "widgets/speed_button.h"
 
 namespace mv {
 namespace {
@@ -29,8 +30,8 @@ QImage SquareGlyph(int cells = 1) {
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
@@ -67,7 +68,12 @@ TEST_F(SpeedButton, LayoutOfGlyphAndCaption) {
     const int tw = metrics.horizontalAdvance("Ok");
     const int th = metrics.height();
     const TRect client = Bounds(3, 3, 100, 40);
-    struct Case { TButtonLayout layout; int margin, spacing; TPoint glyph; TPoint text; };
+    struct Case {
+        TButtonLayout layout;
+        int margin, spacing;
+        TPoint glyph;
+        TPoint text;
+    };
     const Case cases[] = {
         // clang-format off
         {TButtonLayout::blGlyphLeft, 2, 4, {5, 3 + 20 - 8}, {3 + 2 + 16 + 4, 3 + 20 - th / 2}},
@@ -80,7 +86,8 @@ TEST_F(SpeedButton, LayoutOfGlyphAndCaption) {
         // clang-format on
     };
     for (const Case& c : cases) {
-        const TButtonLayoutResult placed = glyph.CalcButtonLayout(font, client, "Ok", c.layout, c.margin, c.spacing, false);
+        const TButtonLayoutResult placed =
+            glyph.CalcButtonLayout(font, client, "Ok", c.layout, c.margin, c.spacing, false);
         EXPECT_EQ(placed.glyphPos, c.glyph) << int(c.layout) << " " << c.margin << " " << c.spacing;
         EXPECT_EQ((TPoint{placed.textRect.Left, placed.textRect.Top}), c.text)
             << int(c.layout) << " " << c.margin << " " << c.spacing;
@@ -96,8 +103,8 @@ TEST_F(SpeedButton, LongCaptionsAreShortenedLineByLine) {
         glyph.CalcButtonLayout(font, client, "Загрузить сохранённую игру", TButtonLayout::blGlyphLeft, 0, 0, false);
     EXPECT_TRUE(one.caption.endsWith("...")) << one.caption.toStdString();
     EXPECT_LE(WidthOf(one.textRect), 60);
-    const TButtonLayoutResult two = glyph.CalcButtonLayout(font, Bounds(0, 0, 100, 40), "Генерация\rновой карты мира  \r\n",
-                                                           TButtonLayout::blGlyphLeft, 0, 0, false);
+    const TButtonLayoutResult two = glyph.CalcButtonLayout(
+        font, Bounds(0, 0, 100, 40), "Генерация\rновой карты мира  \r\n", TButtonLayout::blGlyphLeft, 0, 0, false);
     const QStringList lines = two.caption.split("\r\n");
     ASSERT_EQ(lines.size(), 2) << two.caption.toStdString();
     EXPECT_EQ(lines[0], "Генерация");

@@ -1,9 +1,10 @@
+#include "widgets/spin_button.h"
+
 #include <QMouseEvent>
 
 #include "event_wait.h"
 #include "harness.h"
 #include "support/silent_abort.h"
-#include "widgets/spin_button.h"
 
 namespace mv {
 namespace {
@@ -44,18 +45,22 @@ protected:
 };
 
 TEST_F(SpinButton, DiagonalSplitsTheHalves) {
-    struct Case { QSize size; QPoint point; State half; };
+    struct Case {
+        QSize size;
+        QPoint point;
+        State half;
+    };
     const Case cases[] = {
-        {{20, 20}, {0, 0}, State::sbTopDown},     {{20, 20}, {19, 0}, State::sbTopDown},
-        {{20, 20}, {0, 20}, State::sbTopDown},    {{20, 20}, {10, 10}, State::sbTopDown},  // on the line
+        {{20, 20}, {0, 0}, State::sbTopDown},      {{20, 20}, {19, 0}, State::sbTopDown},
+        {{20, 20}, {0, 20}, State::sbTopDown},     {{20, 20}, {10, 10}, State::sbTopDown},  // on the line
         {{20, 20}, {10, 11}, State::sbBottomDown}, {{20, 20}, {19, 19}, State::sbBottomDown},
-        {{40, 20}, {20, 10}, State::sbTopDown},   {{40, 20}, {20, 11}, State::sbBottomDown},
+        {{40, 20}, {20, 10}, State::sbTopDown},    {{40, 20}, {20, 11}, State::sbBottomDown},
         {{0, 20}, {0, 5}, State::sbTopDown},  // no width: nothing to divide by
     };
     for (const Case& c : cases) {
         button_->resize(c.size);
-        EXPECT_EQ(button_->HalfAt(c.point), c.half) << c.size.width() << "x" << c.size.height() << " at "
-                                                     << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(button_->HalfAt(c.point), c.half)
+            << c.size.width() << "x" << c.size.height() << " at " << c.point.x() << "," << c.point.y();
     }
 }
 
@@ -64,7 +69,12 @@ TEST_F(SpinButton, EachPressedHalfHasItsPicture) {
     const TColor frame = ColorToRGB(clWindowFrame);
     const TColor light = ColorToRGB(clBtnHighlight);
     const TColor shadow = ColorToRGB(clBtnShadow);
-    struct Case { State pressed; int x, y; TColor color; const char* what; };
+    struct Case {
+        State pressed;
+        int x, y;
+        TColor color;
+        const char* what;
+    };
     const Case cases[] = {
         {State::sbNotDown, 0, 0, frame, "outline"},
         {State::sbNotDown, 19, 10, frame, "outline"},
@@ -159,8 +169,8 @@ TEST_F(SpinButton, PressesThatDoNotStep) {
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(button_, &right);
     EXPECT_EQ(tops_, 0) << "only the left button";
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), button_->mapToGlobal(QPointF(3, 3)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), button_->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(button_, &twice);
     EXPECT_EQ(tops_, 1) << "the second press of a double click steps";
     Mouse(*button_, QEvent::MouseButtonRelease, {3, 3});

@@ -1,14 +1,14 @@
+#include "widgets/spin_edit.h"
+
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
-
 #include <limits>
 
 #include "harness.h"
-#include "widgets/spin_edit.h"
 
 namespace mv {
 namespace {
@@ -133,9 +133,15 @@ TEST_F(SpinEdit, FloatsShowAndReadTheLocalesDecimalSeparator) {
 
 TEST_F(SpinEdit, AsIntegerTruncatesWithin32Bits) {
     box_->SetValueType(TValueType::vtFloat);
-    const struct { Extended value; int32_t expected; } cases[] = {
-        {2.9L, 2}, {-2.9L, -2}, {1e12L, std::numeric_limits<int32_t>::max()},
-        {-1e12L, std::numeric_limits<int32_t>::min()}, {1e4000L, std::numeric_limits<int32_t>::max()},
+    const struct {
+        Extended value;
+        int32_t expected;
+    } cases[] = {
+        {2.9L, 2},
+        {-2.9L, -2},
+        {1e12L, std::numeric_limits<int32_t>::max()},
+        {-1e12L, std::numeric_limits<int32_t>::min()},
+        {1e4000L, std::numeric_limits<int32_t>::max()},
     };
     for (const auto& c : cases) {
         box_->SetValue(c.value);

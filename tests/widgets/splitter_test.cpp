@@ -1,12 +1,12 @@
+#include "widgets/splitter.h"
+
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 #include <memory>
 #include <vector>
 
 #include "harness.h"
-#include "widgets/splitter.h"
 
 namespace mv {
 namespace {
@@ -16,8 +16,8 @@ using test::PixelOf;
 
 void Mouse(QWidget& widget, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
 }
 
@@ -91,7 +91,10 @@ TEST_F(Splitter, DockingUnderTheGridPicksItAndDraggingResizesIt) {
 }
 
 TEST_F(Splitter, LimitsKeepTheBarInsideAndTheGridAtLeastOnePixel) {
-    struct Case { int dragTo; int gridHeight; };
+    struct Case {
+        int dragTo;
+        int gridHeight;
+    };
     for (const Case c : {Case{-500, 1}, Case{500, 196}}) {
         Mouse(*splitter_, QEvent::MouseButtonPress, {10, 1});
         Mouse(*splitter_, QEvent::MouseMove, {10, c.dragTo});
@@ -176,7 +179,14 @@ TEST_F(Splitter, SizingLineInvertsAndMovesOnlyAcrossTheBar) {
 TEST_F(Splitter, SplitKindFollowsTheDocking) {
     using A = TAlign;
     using K = TSplitKind;
-    struct Case { A first; bool hasSecond; A second; A bar; K kind; Qt::CursorShape cursor; };
+    struct Case {
+        A first;
+        bool hasSecond;
+        A second;
+        A bar;
+        K kind;
+        Qt::CursorShape cursor;
+    };
     const Case cases[] = {
         {A::alTop, false, A::alNone, A::alTop, K::FirstHeight, Qt::SplitVCursor},
         {A::alBottom, true, A::alClient, A::alBottom, K::FirstHeight, Qt::SplitVCursor},

@@ -1,12 +1,12 @@
+#include "widgets/switch.h"
+
 #include <QPainter>
 #include <QtTest/QTest>
-
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "harness.h"
-#include "widgets/switch.h"
 #include "widgets/switch_images.h"
 
 namespace mv {
@@ -71,8 +71,8 @@ protected:
 };
 
 TEST_F(Switch, BuiltInPictures) {
-    const std::set<TColor> standard = {clBlack, clMaroon, clGreen, 0x008080, clNavy, 0x800080, 0x808000, clGray,
-                                       clSilver, clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    const std::set<TColor> standard = {clBlack,  clMaroon, clGreen, 0x008080, clNavy, 0x800080,  0x808000, clGray,
+                                       clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua,   clWhite};
     for (const bool on : {false, true}) {
         const QImage picture = SwitchImage(on);
         ASSERT_EQ(picture.size(), QSize(32, 48));
@@ -100,7 +100,11 @@ TEST_F(Switch, EveryChangeReportsOnce) {
 
 TEST_F(Switch, PicturePlacedByTextPosition) {
     // The built-in picture's black frame runs from (1, 1) to (30, 46).
-    struct Case { TTextPos position; TBorderStyle border; int x, y; };
+    struct Case {
+        TTextPos position;
+        TBorderStyle border;
+        int x, y;
+    };
     for (const Case& c : {Case{TTextPos::tpNone, TBorderStyle::bsNone, 9, 6},
                           {TTextPos::tpLeft, TBorderStyle::bsNone, 18, 6},
                           {TTextPos::tpRight, TBorderStyle::bsNone, 0, 6},

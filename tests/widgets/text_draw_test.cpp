@@ -1,8 +1,9 @@
+#include "widgets/text_draw.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "harness.h"
-#include "widgets/text_draw.h"
 
 namespace mv {
 namespace {
@@ -16,7 +17,10 @@ protected:
 };
 
 TEST(TextLines, EveryKindOfLineBreak) {
-    struct Case { const char* text; QStringList lines; };
+    struct Case {
+        const char* text;
+        QStringList lines;
+    };
     for (const Case& c : {Case{"", {""}},
                           {"one", {"one"}},
                           {"Генерация\rновой карты", {"Генерация", "новой карты"}},
@@ -28,7 +32,11 @@ TEST(TextLines, EveryKindOfLineBreak) {
 }
 
 TEST(TextLines, CellTextOffsets) {
-    struct Case { int cell, text; TVerticalAlignment vertical; int top; };
+    struct Case {
+        int cell, text;
+        TVerticalAlignment vertical;
+        int top;
+    };
     for (const Case& c : {Case{18, 14, TVerticalAlignment::Top, 2},
                           {18, 14, TVerticalAlignment::Center, 2},
                           {19, 14, TVerticalAlignment::Center, 2},

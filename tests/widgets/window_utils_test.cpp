@@ -1,6 +1,5 @@
 #include <QCloseEvent>
 #include <QScreen>
-
 #include <filesystem>
 #include <vector>
 

@@ -111,9 +111,7 @@ public:
     }
 
     // A read that came up short while packing: the input ended before its size.
-    [[noreturn]] void FailPackRead(const char* method) const {
-        Fail(ReadErrorText() + " (" + method + ")");
-    }
+    [[noreturn]] void FailPackRead(const char* method) const { Fail(ReadErrorText() + " (" + method + ")"); }
 
     // Closes the files; the output's buffered bytes may still fail to be written.
     void Close() {
@@ -193,7 +191,8 @@ void Tlzrw1::CompressBody(Operation& op, TCompressMode mode, int64_t size) {
     }
     lzh_.LZHPack([&op](const uint8_t* buffer, size_t count) { op.Write(buffer, count); },
                  [&op, &remaining](uint8_t* buffer, size_t count) {
-                     const size_t wanted = static_cast<size_t>(std::min<int64_t>(remaining, static_cast<int64_t>(count)));
+                     const size_t wanted =
+                         static_cast<size_t>(std::min<int64_t>(remaining, static_cast<int64_t>(count)));
                      if (op.Read(buffer, wanted) != wanted) op.FailPackRead("LZH");
                      remaining -= static_cast<int64_t>(wanted);
                      return wanted;
@@ -282,8 +281,8 @@ TCompressMode Tlzrw1::Advise() {
         if (!file.OpenRead(InputFile)) Fail("Lzrw1 advise : can open input file : " + InputFile);
         input = &file;
     }
-    const std::string readError =
-        UseStream ? "Lzrw1 advise : input stream read error !" : "Lzrw1 advise : read error on input file : " + InputFile;
+    const std::string readError = UseStream ? "Lzrw1 advise : input stream read error !"
+                                            : "Lzrw1 advise : read error on input file : " + InputFile;
     // Samples at a third and two thirds of the data, on 32768-byte boundaries.
     int64_t packed = 0;
     bool ok = true;

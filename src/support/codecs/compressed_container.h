@@ -35,9 +35,9 @@ public:
     std::string InputFile;
     std::string OutputFile;
     TCompressMode CompressMode = TCompressMode::Good;
-    int Threshold = 40;               // percentage for Advise
-    Stream* InputStream = nullptr;    // not owned
-    Stream* OutputStream = nullptr;   // not owned
+    int Threshold = 40;              // percentage for Advise
+    Stream* InputStream = nullptr;   // not owned
+    Stream* OutputStream = nullptr;  // not owned
     ProgressFn OnProgress;
     int64_t MaxUnpackedSize = kContainerSizeCap;
 

@@ -222,16 +222,14 @@ private:
             ++length;
             k = huffman_.prnt[k];
         } while (k != kRoot);
-        for (; length > 16; length -= 16, code <<= 16)
-            PutCode(16, static_cast<unsigned>(code >> 48));
+        for (; length > 16; length -= 16, code <<= 16) PutCode(16, static_cast<unsigned>(code >> 48));
         PutCode(length, static_cast<unsigned>(code >> 48));
         huffman_.Update(symbol);
     }
 
     void EncodePosition(unsigned position) {
         const unsigned prefix = position >> 6;
-        PutCode(kPositionCode.encodeLength[prefix],
-                static_cast<unsigned>(kPositionCode.encodeCode[prefix]) << 8);
+        PutCode(kPositionCode.encodeLength[prefix], static_cast<unsigned>(kPositionCode.encodeCode[prefix]) << 8);
         PutCode(6, (position & 0x3F) << 10);
     }
 
@@ -256,8 +254,7 @@ int64_t Packer::Run() {
     int r = kRingStart;
     std::fill(text.begin(), text.begin() + r, ' ');
     int len = 0;
-    for (int c; len < kLongestMatch && (c = source_.Next()) >= 0; ++len)
-        text[r + len] = static_cast<uint8_t>(c);
+    for (int c; len < kLongestMatch && (c = source_.Next()) >= 0; ++len) text[r + len] = static_cast<uint8_t>(c);
     int64_t bytesRead = len;
     for (int i = 1; i <= kLongestMatch; ++i) tree_.InsertNode(r - i);
     tree_.InsertNode(r);
@@ -356,18 +353,14 @@ private:
         uint8_t* const ring = ring_.data();
         const int distance = (to - from) & (kRingSize - 1);
         if (distance == 1) {
-            std::memset(ring + to, ring[from],
-                        static_cast<size_t>(std::min(length, kRingSize - to)));
-            std::memset(ring, ring[from],
-                        static_cast<size_t>(std::max(0, to + length - kRingSize)));
+            std::memset(ring + to, ring[from], static_cast<size_t>(std::min(length, kRingSize - to)));
+            std::memset(ring, ring[from], static_cast<size_t>(std::max(0, to + length - kRingSize)));
         } else if (distance != 0 && from + length <= kRingSize && to + length <= kRingSize) {
             // Pieces of at most `distance` bytes read only bytes already in place.
             for (int k = 0; k < length; k += distance)
-                std::memmove(ring + to + k, ring + from + k,
-                             static_cast<size_t>(std::min(distance, length - k)));
+                std::memmove(ring + to + k, ring + from + k, static_cast<size_t>(std::min(distance, length - k)));
         } else {
-            for (int k = 0; k < length; ++k)
-                ring[(to + k) & (kRingSize - 1)] = ring[(from + k) & (kRingSize - 1)];
+            for (int k = 0; k < length; ++k) ring[(to + k) & (kRingSize - 1)] = ring[(from + k) & (kRingSize - 1)];
         }
         const int first = std::min(length, kRingSize - to);
         sink_.Put(ring + to, static_cast<size_t>(first));
@@ -403,8 +396,7 @@ int64_t Unpacker::Run(int64_t unpackedSize) {
         if (CutShort()) break;
         const int from = (r_ - static_cast<int>(position) - 1) & (kRingSize - 1);
         // Never past the size given, even when a damaged code asks for more.
-        const int length =
-            static_cast<int>(std::min<int64_t>(c - 255 + kThreshold, unpackedSize - count));
+        const int length = static_cast<int>(std::min<int64_t>(c - 255 + kThreshold, unpackedSize - count));
         EmitCopy(from, length);
         count += length;
     }
@@ -414,9 +406,7 @@ int64_t Unpacker::Run(int64_t unpackedSize) {
 
 }  // namespace
 
-int64_t TLZH::LZHPack(const WriteFn& write, const ReadFn& read) {
-    return std::make_unique<Packer>(write, read)->Run();
-}
+int64_t TLZH::LZHPack(const WriteFn& write, const ReadFn& read) { return std::make_unique<Packer>(write, read)->Run(); }
 
 int64_t TLZH::LZHUnpack(int64_t unpackedSize, const WriteFn& write, const ReadFn& read) {
     return std::make_unique<Unpacker>(write, read)->Run(unpackedSize);

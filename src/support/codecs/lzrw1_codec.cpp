@@ -66,8 +66,7 @@ size_t RunItemLength(const uint8_t* source, size_t x, size_t size) {
 
 // The match length (0 for none) of the three bytes at `position`, looked up in
 // the hash table, which then points at `position`.
-size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t size,
-                 size_t& matchPosition) {
+size_t FindMatch(uint16_t* table, const uint8_t* source, size_t position, size_t size, size_t& matchPosition) {
     // Fewer than three bytes left can only be literals; the hash would read past the end.
     if (position + kMinMatch > size) return 0;
     const uint8_t* at = source + position;
@@ -99,8 +98,7 @@ void CopyMatch(uint8_t* to, size_t distance, size_t length, size_t room) {
     } else if (distance == 1) {
         std::memset(to, *from, length);
     } else {
-        for (size_t k = 0; k < length; k += distance)
-            std::memcpy(to + k, from + k, std::min(distance, length - k));
+        for (size_t k = 0; k < length; k += distance) std::memcpy(to + k, from + k, std::min(distance, length - k));
     }
 }
 
@@ -118,8 +116,7 @@ void FillRun(uint8_t* to, uint8_t byte, size_t count, size_t room) {
 
 }  // namespace
 
-bool TLZR::GetMatch(const uint8_t* source, size_t position, size_t size, size_t& matchPosition,
-                    size_t& matchLength) {
+bool TLZR::GetMatch(const uint8_t* source, size_t position, size_t size, size_t& matchPosition, size_t& matchLength) {
     const size_t length = FindMatch(hashTable_.data(), source, position, size, matchPosition);
     if (length == 0) return false;
     matchLength = length;
@@ -156,8 +153,7 @@ uint16_t TLZR::Compression(const uint8_t* source, size_t size, uint8_t* output) 
             x += run;
             control = control << 1 | 1;
         } else if ((matchLength = FindMatch(table, source, x, size, matchPosition)) != 0) {
-            Put16(output + y,
-                  static_cast<unsigned>((x - matchPosition) << 4 | (matchLength - kMinMatch)));
+            Put16(output + y, static_cast<unsigned>((x - matchPosition) << 4 | (matchLength - kMinMatch)));
             y += 2;
             x += matchLength;
             control = control << 1 | 1;
@@ -176,8 +172,7 @@ uint16_t TLZR::Compression(const uint8_t* source, size_t size, uint8_t* output) 
     return static_cast<uint16_t>(y);
 }
 
-std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size,
-                                          uint8_t* output) const {
+std::optional<size_t> TLZR::Decompression(const uint8_t* block, size_t size, uint8_t* output) const {
     if (size <= 1) return 0;
     if (block[0] == kLzrFlagStored) {
         if (size - 1 > kLzrBlockSize) return std::nullopt;

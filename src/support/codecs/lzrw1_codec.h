@@ -36,8 +36,7 @@ public:
 
     // Looks up the three bytes at `position` in the hash table and enters the
     // position there; reports a match of 3..18 bytes within 4095 bytes back.
-    bool GetMatch(const uint8_t* source, size_t position, size_t size, size_t& matchPosition,
-                  size_t& matchLength);
+    bool GetMatch(const uint8_t* source, size_t position, size_t size, size_t& matchPosition, size_t& matchLength);
 
 private:
     std::array<uint16_t, 4096> hashTable_;  // positions in the block; 0xFFFF for none

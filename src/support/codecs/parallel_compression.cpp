@@ -23,8 +23,7 @@ std::vector<std::vector<uint8_t>> CompressBuffers(const std::vector<std::vector<
             }
         }
     };
-    const size_t helpers =
-        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), blocks.size());
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), blocks.size());
     {
         std::vector<std::jthread> threads;
         for (size_t t = 1; t < helpers; ++t) threads.emplace_back(work);

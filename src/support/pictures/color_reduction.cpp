@@ -62,7 +62,8 @@ ReducedPicture ReduceTrunc784(const TrueColorPicture& source) {
     for (int r = 0; r < 7; ++r)
         for (int g = 0; g < 8; ++g)
             for (int b = 0; b < 4; ++b)
-                result.picture.colors[r * 32 + g * 4 + b] = {kLevels7.values[r], kLevels8.values[g], kLevels4.values[b]};
+                result.picture.colors[r * 32 + g * 4 + b] = {kLevels7.values[r], kLevels8.values[g],
+                                                             kLevels4.values[b]};
     MapPixels(source, result, [](RgbColor c, int, int) {
         return kLevels7.nearest[c.red] * 32 + kLevels8.nearest[c.green] * 4 + kLevels4.nearest[c.blue];
     });
@@ -75,7 +76,8 @@ ReducedPicture ReduceTrunc666(const TrueColorPicture& source) {
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
-                result.picture.colors[r * 36 + g * 6 + b] = {kLevels6.values[r], kLevels6.values[g], kLevels6.values[b]};
+                result.picture.colors[r * 36 + g * 6 + b] = {kLevels6.values[r], kLevels6.values[g],
+                                                             kLevels6.values[b]};
     MapPixels(source, result, [](RgbColor c, int, int) {
         return kLevels6.nearest[c.red] * 36 + kLevels6.nearest[c.green] * 6 + kLevels6.nearest[c.blue];
     });
@@ -104,9 +106,12 @@ ReducedPicture ReduceTriple(const TrueColorPicture& source) {
     }
     MapPixels(source, result, [](RgbColor c, int x, int memoryRow) {
         switch ((x + memoryRow) % 3) {
-            case 0: return c.red >> 2;
-            case 1: return 64 + (c.green >> 2);
-            default: return 128 + (c.blue >> 2);
+            case 0:
+                return c.red >> 2;
+            case 1:
+                return 64 + (c.green >> 2);
+            default:
+                return 128 + (c.blue >> 2);
         }
     });
     return result;
@@ -120,12 +125,18 @@ int NearestLevel(int levels, uint8_t value) { return TableFor(levels).nearest[va
 
 ReducedPicture ReduceColors(const TrueColorPicture& source, TReductionMethod method) {
     switch (method) {
-        case rmHistogram: return ReduceByHistogram(source, 256);
-        case rmMedianCut: return ReduceByMedianCut(source);
-        case rmTrunc784: return ReduceTrunc784(source);
-        case rmTrunc666: return ReduceTrunc666(source);
-        case rmTriple: return ReduceTriple(source);
-        case rmGrayscale: return ReduceGrayscale(source);
+        case rmHistogram:
+            return ReduceByHistogram(source, 256);
+        case rmMedianCut:
+            return ReduceByMedianCut(source);
+        case rmTrunc784:
+            return ReduceTrunc784(source);
+        case rmTrunc666:
+            return ReduceTrunc666(source);
+        case rmTriple:
+            return ReduceTriple(source);
+        case rmGrayscale:
+            return ReduceGrayscale(source);
     }
     throw std::invalid_argument("unknown colour reduction method");
 }

@@ -215,7 +215,8 @@ RgbColor DibPixel(const DibImage& plain, int x, int y) {
     if (plain.bitCount == 24) return {p[2], p[1], p[0]};
     const uint32_t v = plain.bitCount == 16 ? GetLe16(p) : GetLe32(p);
     const DibPixelFormat& f = plain.pixelFormat;
-    return {static_cast<uint8_t>((v & f.redMask) >> f.redShift), static_cast<uint8_t>((v & f.greenMask) >> f.greenShift),
+    return {static_cast<uint8_t>((v & f.redMask) >> f.redShift),
+            static_cast<uint8_t>((v & f.greenMask) >> f.greenShift),
             static_cast<uint8_t>((v & f.blueMask) << f.blueShift)};
 }
 
@@ -238,7 +239,8 @@ void SetDibPixel(DibImage& plain, int x, int y, RgbColor color) {
     }
     const DibPixelFormat& f = plain.pixelFormat;
     const uint32_t v = ((uint32_t{color.red} << f.redShift) & f.redMask) |
-                       ((uint32_t{color.green} << f.greenShift) & f.greenMask) | ((color.blue >> f.blueShift) & f.blueMask);
+                       ((uint32_t{color.green} << f.greenShift) & f.greenMask) |
+                       ((color.blue >> f.blueShift) & f.blueMask);
     if (plain.bitCount == 16) {
         PutLe16(p, static_cast<uint16_t>(v));
     } else {

@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "support/pictures/dib_pixel_format.h"
-#include "support/pictures/dib_file.h"
-#include "support/pictures/indexed_picture.h"
 #include "support/codecs/stream.h"
+#include "support/pictures/dib_file.h"
+#include "support/pictures/dib_pixel_format.h"
+#include "support/pictures/indexed_picture.h"
 
 namespace mv {
 

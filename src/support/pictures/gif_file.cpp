@@ -22,7 +22,8 @@ int GifTransparentIndex(const GifFrameState& frame) {
     const auto& map = frame.item->colorMap;
     for (const TExtension& extension : frame.extensions)
         if (extension.kind == GifExtensionKind::GraphicControl && (extension.packed & 1) &&
-            extension.transparentIndex < map.size() && ToGifColor(map[extension.transparentIndex]) == frame.transparentColor)
+            extension.transparentIndex < map.size() &&
+            ToGifColor(map[extension.transparentIndex]) == frame.transparentColor)
             return extension.transparentIndex;
     return -1;
 }
@@ -73,8 +74,10 @@ void EncodeGifFrame(GifImageState& image, GifFrameState& frame, const IndexedPic
         data.colorMap = picture.colors;
         data.bitsPerPixel = bits;
     }
-    image.screenWidth = static_cast<uint16_t>(std::min(0xFFFF, std::max<int>(image.screenWidth, frame.left + picture.width)));
-    image.screenHeight = static_cast<uint16_t>(std::min(0xFFFF, std::max<int>(image.screenHeight, frame.top + picture.height)));
+    image.screenWidth =
+        static_cast<uint16_t>(std::min(0xFFFF, std::max<int>(image.screenWidth, frame.left + picture.width)));
+    image.screenHeight =
+        static_cast<uint16_t>(std::min(0xFFFF, std::max<int>(image.screenHeight, frame.top + picture.height)));
 }
 
 }  // namespace mv

@@ -114,7 +114,8 @@ public:
                 continue;
             }
             TakeTrailingComments();
-            if (separator != 0 && separator != kTrailer && !source_.AtEnd()) throw EInvalidGraphicOperation(kStreamReadError);
+            if (separator != 0 && separator != kTrailer && !source_.AtEnd())
+                throw EInvalidGraphicOperation(kStreamReadError);
             break;
         }
         return std::move(file_);
@@ -152,7 +153,8 @@ private:
     void ReadExtension() {
         const int label = source_.Next();
         switch (label) {
-            case -1: return;
+            case -1:
+                return;
             case kLabelGraphicControl: {
                 std::array<uint8_t, 6> block;  // size 4, packed, delay, index, terminator
                 source_.Read(block);

@@ -37,13 +37,13 @@ int TransparentIndex(const GifFrameState& frame) {
 void UpdateExtensions(GifFrameState& frame) {
     std::erase_if(frame.extensions, [](const TExtension& extension) {
         return extension.kind == GifExtensionKind::Comment &&
-               std::all_of(extension.lines.begin(), extension.lines.end(), [](const std::string& line) { return line.empty(); });
+               std::all_of(extension.lines.begin(), extension.lines.end(),
+                           [](const std::string& line) { return line.empty(); });
     });
     const int transparent = TransparentIndex(frame);
     const auto delay = static_cast<uint16_t>(std::min<uint32_t>(frame.interval / 10, 0xFFFF));
-    const bool hasControl = std::any_of(frame.extensions.begin(), frame.extensions.end(), [](const TExtension& e) {
-        return e.kind == GifExtensionKind::GraphicControl;
-    });
+    const bool hasControl = std::any_of(frame.extensions.begin(), frame.extensions.end(),
+                                        [](const TExtension& e) { return e.kind == GifExtensionKind::GraphicControl; });
     if (!hasControl && (delay != 0 || transparent >= 0 || frame.disposal != 0)) {
         TExtension control;
         control.kind = GifExtensionKind::GraphicControl;
@@ -179,7 +179,8 @@ std::vector<uint8_t> WriteGif(GifImageState& image, std::span<GifFrameState* con
         if (frame->localColors) out.ColorMap(item.colorMap, bits);
         out.LzwData(item.lzwData);
     }
-    if (std::any_of(data.comments.begin(), data.comments.end(), [](const std::string& line) { return !line.empty(); })) {
+    if (std::any_of(data.comments.begin(), data.comments.end(),
+                    [](const std::string& line) { return !line.empty(); })) {
         TExtension comment;
         comment.lines = data.comments;
         out.Extension(comment);

@@ -57,8 +57,7 @@ private:
 // pixels after the last row are dropped.
 class RasterWriter {
 public:
-    explicit RasterWriter(const LzwRaster& raster)
-        : raster_(raster), done_(raster.width <= 0 || raster.height <= 0) {}
+    explicit RasterWriter(const LzwRaster& raster) : raster_(raster), done_(raster.width <= 0 || raster.height <= 0) {}
 
     bool Done() const { return done_; }
 

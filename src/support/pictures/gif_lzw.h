@@ -12,9 +12,9 @@ namespace mv {
 struct LzwRaster {
     int width = 0;
     int height = 0;
-    bool interlaced = false;   // rows come in four passes: every 8th from 0, from 4, every 4th from 2, every 2nd from 1
-    int bitsPerPixel = 8;      // pixel values are masked to this many bits
-    std::span<uint8_t> pixels; // width * height, top row first, zero-filled by the caller
+    bool interlaced = false;  // rows come in four passes: every 8th from 0, from 4, every 4th from 2, every 2nd from 1
+    int bitsPerPixel = 8;     // pixel values are masked to this many bits
+    std::span<uint8_t> pixels;  // width * height, top row first, zero-filled by the caller
 };
 
 // Decodes into the raster; returns true when the data proved damaged: a code

@@ -91,9 +91,12 @@ int SquaredDistance(RgbColor a, RgbColor b) {
 
 int BitCountFor(int maxColors) {
     switch (maxColors) {
-        case 2: return 1;
-        case 16: return 4;
-        case 256: return 8;
+        case 2:
+            return 1;
+        case 16:
+            return 4;
+        case 256:
+            return 8;
     }
     throw std::invalid_argument("the histogram makes palettes of 2, 16 or 256 colours");
 }
@@ -136,7 +139,8 @@ ReducedPicture ReduceByHistogram(const TrueColorPicture& source, int maxColors) 
     }
 
     for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x) result.picture.at(x, y) = histogram->EntryOf(source.at(x, y)).paletteIndex;
+        for (int x = 0; x < source.width; ++x)
+            result.picture.at(x, y) = histogram->EntryOf(source.at(x, y)).paletteIndex;
     return result;
 }
 

@@ -35,14 +35,31 @@ std::string FormatDatePattern(std::string_view pattern, const DateTimeParts& whe
         i += run;
         bool hour = false;
         switch (run <= 2 ? letter : (letter == 'y' || (letter == 'z' && run == 3)) ? letter : '\0') {
-            case 'y': out += run <= 2 ? Padded(when.year % 100, 2) : Padded(when.year, 4); break;
-            case 'm': out += Padded(afterHour ? when.minute : when.month, run); break;
-            case 'd': out += Padded(when.day, run); break;
-            case 'h': out += Padded(when.hour, run); hour = true; break;
-            case 'n': out += Padded(when.minute, run); break;
-            case 's': out += Padded(when.second, run); break;
-            case 'z': out += Padded(when.msec, run == 1 ? 1 : 3); break;
-            default: out.append(group); continue;  // literal text does not end an hour's reach
+            case 'y':
+                out += run <= 2 ? Padded(when.year % 100, 2) : Padded(when.year, 4);
+                break;
+            case 'm':
+                out += Padded(afterHour ? when.minute : when.month, run);
+                break;
+            case 'd':
+                out += Padded(when.day, run);
+                break;
+            case 'h':
+                out += Padded(when.hour, run);
+                hour = true;
+                break;
+            case 'n':
+                out += Padded(when.minute, run);
+                break;
+            case 's':
+                out += Padded(when.second, run);
+                break;
+            case 'z':
+                out += Padded(when.msec, run == 1 ? 1 : 3);
+                break;
+            default:
+                out.append(group);
+                continue;  // literal text does not end an hour's reach
         }
         afterHour = hour;
     }
@@ -55,8 +72,8 @@ DateTimeParts LocalTimeNow() {
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto msec = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-            static_cast<int>(msec)};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,         local.tm_hour,
+            local.tm_min,         local.tm_sec,     static_cast<int>(msec)};
 }
 
 }  // namespace mv

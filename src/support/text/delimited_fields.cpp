@@ -26,7 +26,7 @@ size_t DelimiterAt(std::string_view s, size_t i, std::string_view delimiters) {
 }
 
 struct Delimiter {
-    size_t index;   // s.size() when no delimiter is left
+    size_t index;  // s.size() when no delimiter is left
     size_t length;
 };
 

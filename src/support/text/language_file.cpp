@@ -20,14 +20,16 @@ constexpr std::string_view kLanguages = "Languages";
 // More languages than any install lists: a damaged Count must not make startup
 // read (and list) billions of empty entries.
 constexpr int32_t kMaxLanguages = 64;
-}
+}  // namespace
 
 std::string ExpandLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (char c : text) {
-        if (c == '|') out += "\r\n";
-        else out += c;
+        if (c == '|')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -56,13 +58,15 @@ namespace {
             "The settings file " + file + " is a folder or something else, not a file. Please reinstall the game."));
     if (!std::ifstream(file)) {
         const std::string why = std::strerror(errno);
-        throw ENoLanguages(InBothLanguages("Файл настроек " + file + " нельзя прочитать (" + why + "). Переустановите игру.",
-                                           "The settings file " + file + " cannot be read (" + why + "). Please reinstall the game."));
+        throw ENoLanguages(
+            InBothLanguages("Файл настроек " + file + " нельзя прочитать (" + why + "). Переустановите игру.",
+                            "The settings file " + file + " cannot be read (" + why + "). Please reinstall the game."));
     }
     if (!ini.SectionExists(kLanguages))
         throw ENoLanguages(InBothLanguages(
             "В файле настроек " + file + " нет раздела [Languages] со списком языков. Переустановите игру.",
-            "The settings file " + file + " has no [Languages] section listing the languages. Please reinstall the game."));
+            "The settings file " + file +
+                " has no [Languages] section listing the languages. Please reinstall the game."));
     throw ENoLanguages(InBothLanguages(
         "В разделе [Languages] файла настроек " + file + " нет числа языков (Count). Переустановите игру.",
         "The [Languages] section of the settings file " + file +
@@ -128,7 +132,8 @@ void TLanguageFile::LoadIntro(int k, std::vector<std::string>& lines) const {
 }
 
 std::string TLanguageFile::FileKey(std::string_view key, std::string_view fallback) const {
-    const std::string name = currentSection_.empty() ? std::string(fallback) : ReadString(currentSection_, key, fallback);
+    const std::string name =
+        currentSection_.empty() ? std::string(fallback) : ReadString(currentSection_, key, fallback);
     return ProgramFile(name);
 }
 
@@ -161,8 +166,8 @@ void CreateLanguage(const std::string& fileName, const TellPlayer& tellPlayer) {
     }
 }
 
-std::string FileFaultText(const TLanguageFile* language, int32_t id, std::string_view russian,
-                          std::string_view english, const std::vector<FormatArg>& args) {
+std::string FileFaultText(const TLanguageFile* language, int32_t id, std::string_view russian, std::string_view english,
+                          const std::vector<FormatArg>& args) {
     const std::string builtIn = InBothLanguages(russian, english);
     std::vector<FormatArg> bothParts = args;
     bothParts.insert(bothParts.end(), args.begin(), args.end());  // surplus ones are ignored

@@ -79,8 +79,8 @@ void CreateLanguage(const std::string& fileName, const TellPlayer& tellPlayer = 
 // in both languages, each part formatted with the same `args`.
 std::string FileFaultText(int32_t id, std::string_view russian, std::string_view english,
                           const std::vector<FormatArg>& args);
-std::string FileFaultText(const TLanguageFile* language, int32_t id, std::string_view russian,
-                          std::string_view english, const std::vector<FormatArg>& args);
+std::string FileFaultText(const TLanguageFile* language, int32_t id, std::string_view russian, std::string_view english,
+                          const std::vector<FormatArg>& args);
 
 // The text that tells the player the current language's section is missing and
 // which language speaks instead; empty when nothing is missing.

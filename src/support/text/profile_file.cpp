@@ -94,7 +94,8 @@ ParsedIni Parse(const std::string& content) {
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
-            std::string name = ini.ToUtf8(Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
+            std::string name =
+                ini.ToUtf8(Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
             if (!ini.sections.empty()) ini.sections.back().end = i;
             ini.firstSection.emplace(Lower(name), ini.sections.size());
             ini.sections.push_back(Section{std::move(name), i, ini.lines.size(), {}, {}});

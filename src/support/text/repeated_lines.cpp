@@ -25,8 +25,8 @@ void RepeatedLines::Note(const std::string& line, int64_t nowMs, const Say& say)
         return;
     }
     if (seen_.size() >= mostKept_) {
-        const auto oldest = std::min_element(seen_.begin(), seen_.end(),
-                                             [](const auto& a, const auto& b) { return a.second.saidAt < b.second.saidAt; });
+        const auto oldest = std::min_element(
+            seen_.begin(), seen_.end(), [](const auto& a, const auto& b) { return a.second.saidAt < b.second.saidAt; });
         if (oldest->second.unsaid != 0) say(WithCount(oldest->first, oldest->second.unsaid - 1));
         seen_.erase(oldest);
     }

@@ -13,8 +13,8 @@ int32_t IniReadInteger(const TIniFile* ini, std::string_view section, std::strin
 
 void IniWriteString(TIniFile* ini, std::string_view section, std::string_view key, std::string_view value) {
     if (!ini) return;
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     const std::string text(value);
     ini->WriteString(section, key, quoted ? "\"" + text + "\"" : text);
 }

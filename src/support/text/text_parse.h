@@ -10,8 +10,6 @@ namespace mv {
 // Anything else, or a value outside the 32-bit range, is no number.
 std::optional<int32_t> ParseInt(std::string_view text);
 
-inline int32_t StrToIntDef(std::string_view text, int32_t fallback) {
-    return ParseInt(text).value_or(fallback);
-}
+inline int32_t StrToIntDef(std::string_view text, int32_t fallback) { return ParseInt(text).value_or(fallback); }
 
 }  // namespace mv

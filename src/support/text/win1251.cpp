@@ -114,7 +114,8 @@ void WalkUtf8(std::string_view text, Good good, Bad bad) {
 std::string Utf8ToWin1251(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    WalkUtf8(text, [&](char32_t cp, std::string_view) { out += ByteFor(cp); }, [&] { out += '?'; });
+    WalkUtf8(
+        text, [&](char32_t cp, std::string_view) { out += ByteFor(cp); }, [&] { out += '?'; });
     return out;
 }
 
@@ -131,13 +132,15 @@ bool IsValidUtf8(std::string_view text) {
 std::string ReplaceBadUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    WalkUtf8(text, [&](char32_t, std::string_view bytes) { out += bytes; }, [&] { out += "\xEF\xBF\xBD"; });
+    WalkUtf8(
+        text, [&](char32_t, std::string_view bytes) { out += bytes; }, [&] { out += "\xEF\xBF\xBD"; });
     return out;
 }
 
 bool MostlyUtf8(std::string_view text) {
     std::size_t sequences = 0, badBytes = 0;
-    WalkUtf8(text, [&](char32_t, std::string_view bytes) { sequences += bytes.size() > 1; }, [&] { ++badBytes; });
+    WalkUtf8(
+        text, [&](char32_t, std::string_view bytes) { sequences += bytes.size() > 1; }, [&] { ++badBytes; });
     return badBytes == 0 || sequences > badBytes;
 }
 
@@ -145,22 +148,38 @@ bool MostlyUtf8(std::string_view text) {
 uint8_t FoldCase1251(uint8_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return uint8_t(c + 0x20);
     switch (c) {
-        case 0x80: return 0x90;
-        case 0x81: return 0x83;
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8D: return 0x9D;
-        case 0x8E: return 0x9E;
-        case 0x8F: return 0x9F;
-        case 0xA1: return 0xA2;
-        case 0xA3: return 0xBC;
-        case 0xA5: return 0xB4;
-        case 0xA8: return 0xB8;
-        case 0xAA: return 0xBA;
-        case 0xAF: return 0xBF;
-        case 0xB2: return 0xB3;
-        case 0xBD: return 0xBE;
-        default: return c;
+        case 0x80:
+            return 0x90;
+        case 0x81:
+            return 0x83;
+        case 0x8A:
+            return 0x9A;
+        case 0x8C:
+            return 0x9C;
+        case 0x8D:
+            return 0x9D;
+        case 0x8E:
+            return 0x9E;
+        case 0x8F:
+            return 0x9F;
+        case 0xA1:
+            return 0xA2;
+        case 0xA3:
+            return 0xBC;
+        case 0xA5:
+            return 0xB4;
+        case 0xA8:
+            return 0xB8;
+        case 0xAA:
+            return 0xBA;
+        case 0xAF:
+            return 0xBF;
+        case 0xB2:
+            return 0xB3;
+        case 0xBD:
+            return 0xBE;
+        default:
+            return c;
     }
 }
 

@@ -10,9 +10,7 @@
 namespace mv {
 namespace {
 
-bool FitsLengthField(int64_t size) {
-    return size >= 0 && size <= std::numeric_limits<int32_t>::max();
-}
+bool FitsLengthField(int64_t size) { return size >= 0 && size <= std::numeric_limits<int32_t>::max(); }
 
 }  // namespace
 
@@ -36,8 +34,6 @@ void* ReAllocREC(void* block, int64_t size) {
 
 void FreeEC(void* block) { std::free(block); }
 
-void PutIntEC(void* pointer, int32_t value) {
-    PutLe32(static_cast<uint8_t*>(pointer), static_cast<uint32_t>(value));
-}
+void PutIntEC(void* pointer, int32_t value) { PutLe32(static_cast<uint8_t*>(pointer), static_cast<uint32_t>(value)); }
 
 }  // namespace mv

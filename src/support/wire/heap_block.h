@@ -14,9 +14,7 @@ void* ReAllocREC(void* block, int64_t size);
 
 void FreeEC(void* block);
 
-inline void* PtrOffsetEC(void* pointer, int64_t bytes) {
-    return static_cast<uint8_t*>(pointer) + bytes;
-}
+inline void* PtrOffsetEC(void* pointer, int64_t bytes) { return static_cast<uint8_t*>(pointer) + bytes; }
 
 // Little-endian, the byte order of every block on the wire; no alignment needed.
 void PutIntEC(void* pointer, int32_t value);

@@ -46,7 +46,8 @@ std::string PlayerNewRequest(std::string_view name, std::string_view password) {
 }
 
 std::string PlayerCheckRequest(std::string_view name, std::string_view password) {
-    return Checked(Join({"playercheck", name, password}), {{name, kLeagueNameLength}, {password, kLeaguePasswordLength}});
+    return Checked(Join({"playercheck", name, password}),
+                   {{name, kLeagueNameLength}, {password, kLeaguePasswordLength}});
 }
 
 std::string GameCreateRequest(std::string_view gameName, const TGUID& game, std::string_view localAddress,
@@ -85,8 +86,6 @@ int PlayerNewAnswerText(std::string_view answer) {
 
 int PlayerCheckAnswerText(std::string_view answer) { return PlayerRefusal(answer); }
 
-int GameCreateAnswerText(std::string_view answer) {
-    return answer == "error_game" ? 3161 : PlayerRefusal(answer);
-}
+int GameCreateAnswerText(std::string_view answer) { return answer == "error_game" ? 3161 : PlayerRefusal(answer); }
 
 }  // namespace mv

@@ -26,9 +26,9 @@ std::string CanBreakPlayerRequest(const TGUID& game, std::string_view lowerCaseN
 
 // The text a hall command's answer shows, or 0 when the league accepted it.
 // An empty answer (no league, no frame) is always 3150.
-int GameListAnswerText(std::string_view answer);    // 3151 for another list version
-int PlayerNewAnswerText(std::string_view answer);   // 3157 taken; 3158, registered, otherwise
-int PlayerCheckAnswerText(std::string_view answer); // 3159 no such player, 3160 wrong password
-int GameCreateAnswerText(std::string_view answer);  // as the check, and 3161 for a taken game name
+int GameListAnswerText(std::string_view answer);     // 3151 for another list version
+int PlayerNewAnswerText(std::string_view answer);    // 3157 taken; 3158, registered, otherwise
+int PlayerCheckAnswerText(std::string_view answer);  // 3159 no such player, 3160 wrong password
+int GameCreateAnswerText(std::string_view answer);   // as the check, and 3161 for a taken game name
 
 }  // namespace mv

@@ -7,9 +7,9 @@
 
 namespace mv {
 
-extern std::string LocalIPAddress;    // this computer's address, as the league lists it
-extern std::string HostIPAddress;     // where the game's host is joined
-extern std::string NetGameName;       // the league game's name, also the session's
+extern std::string LocalIPAddress;  // this computer's address, as the league lists it
+extern std::string HostIPAddress;   // where the game's host is joined
+extern std::string NetGameName;     // the league game's name, also the session's
 extern TGUID NetGameGUID;
 extern std::string LeaguePlayerName;  // UTF-8, passed the league's name check
 // As typed in the hall, only until its request is sent: never stored, shown or logged.

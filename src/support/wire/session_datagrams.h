@@ -15,7 +15,7 @@ namespace mv {
 constexpr uint32_t kDiscoveryQueryMagic = 0x5150564D;   // "MVPQ"
 constexpr uint32_t kDiscoveryAnswerMagic = 0x4150564D;  // "MVPA"
 constexpr size_t kDiscoveryQueryBytes = 1200;
-constexpr size_t kAdvertNameBytes = 1024;  // longer session names are cut in answers
+constexpr size_t kAdvertNameBytes = 1024;      // longer session names are cut in answers
 constexpr size_t kAdvertPlayerNameBytes = 64;  // a player's name in an answer, at most
 
 struct DiscoveryQuery {
@@ -26,8 +26,8 @@ struct DiscoveryQuery {
 struct SessionAdvert {
     TGUID application{};
     TGUID instance{};
-    std::string name;       // UTF-8
-    uint16_t port = 0;      // the host's session port; the host address is where the answer came from
+    std::string name;   // UTF-8
+    uint16_t port = 0;  // the host's session port; the host address is where the answer came from
     uint16_t players = 0;
     uint16_t maxPlayers = 0;
     // Who plays there now, so that a joiner sees the players before joining.

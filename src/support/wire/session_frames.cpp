@@ -61,20 +61,31 @@ std::array<uint8_t, N> ReadArray(ByteReader& in) {
 
 size_t FrameLimit(uint8_t kind) {
     switch (static_cast<FrameKind>(kind)) {
-        case FrameKind::Join: return 1 + 38;
-        case FrameKind::Rejoin: return 1 + 60;
-        case FrameKind::Accept: return 1 + 2 + kMaxNameBytes + 2 + 4 + 2 + kMaxSessionPlayers * kPlayerRecordLimit;
-        case FrameKind::Refuse: return 1 + 1;
-        case FrameKind::CreatePlayer: return 1 + 2 + kMaxNameBytes + kSecretBytes + 2;
-        case FrameKind::PlayerCreated: return 1 + 4 + 2;
+        case FrameKind::Join:
+            return 1 + 38;
+        case FrameKind::Rejoin:
+            return 1 + 60;
+        case FrameKind::Accept:
+            return 1 + 2 + kMaxNameBytes + 2 + 4 + 2 + kMaxSessionPlayers * kPlayerRecordLimit;
+        case FrameKind::Refuse:
+            return 1 + 1;
+        case FrameKind::CreatePlayer:
+            return 1 + 2 + kMaxNameBytes + kSecretBytes + 2;
+        case FrameKind::PlayerCreated:
+            return 1 + 4 + 2;
         case FrameKind::PlayerRemoved:
-        case FrameKind::DropPlayer: return 1 + 4;
-        case FrameKind::PlayerAdded: return 1 + kPlayerRecordLimit;
+        case FrameKind::DropPlayer:
+            return 1 + 4;
+        case FrameKind::PlayerAdded:
+            return 1 + kPlayerRecordLimit;
         case FrameKind::Send:
-        case FrameKind::Deliver: return 1 + 4 + kMaxMessageBytes;
+        case FrameKind::Deliver:
+            return 1 + 4 + kMaxMessageBytes;
         case FrameKind::Dropped:
-        case FrameKind::Ping: return 1;
-        case FrameKind::Described: return 1 + kDiscoveryQueryBytes;
+        case FrameKind::Ping:
+            return 1;
+        case FrameKind::Described:
+            return 1 + kDiscoveryQueryBytes;
     }
     return 0;
 }

@@ -125,7 +125,7 @@ std::vector<uint8_t> EncodePlayerCreated(const PlayerCreatedBody& body);
 std::vector<uint8_t> EncodeIdFrame(FrameKind kind, uint32_t id);  // PlayerRemoved, DropPlayer
 std::vector<uint8_t> EncodePlayerAdded(const PlayerRecord& player);
 std::vector<uint8_t> EncodeData(FrameKind kind, uint32_t player, const uint8_t* data, size_t size);  // Send, Deliver
-std::vector<uint8_t> EncodeEmpty(FrameKind kind);                                                   // Dropped, Ping
+std::vector<uint8_t> EncodeEmpty(FrameKind kind);                                                    // Dropped, Ping
 std::vector<uint8_t> EncodeDescribed(const SessionAdvert& session);
 
 // Bodies of received frames; each raises EWireFormatError on anything malformed.

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QUrl>
-
 #include <algorithm>
 
 #include "support/text/format.h"
@@ -26,9 +25,8 @@ std::optional<QString> ReadText(const QString& path) {
 }
 
 QString TitleOf(const QString& html) {
-    static const QRegularExpression title("<title>(.*?)</title>",
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression title("<title>(.*?)</title>", QRegularExpression::CaseInsensitiveOption |
+                                                                      QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = title.match(html);
     return match.hasMatch() ? QTextDocumentFragment::fromHtml(match.captured(1)).toPlainText().simplified() : QString();
 }

@@ -6,7 +6,6 @@
 // ever read or linked to.
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 

@@ -46,8 +46,10 @@ protected:
         // The help window itself answers F1 with nothing new.
         if (!widget || qobject_cast<const THelpViewer*>(widget->window())) return false;
         const int context = HelpContextOf(widget);
-        if (context != 0) ShowHelpContext(context);
-        else ShowHelpContents();
+        if (context != 0)
+            ShowHelpContext(context);
+        else
+            ShowHelpContents();
         return true;
     }
 };

@@ -2,18 +2,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QHideEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
-
+#include <QWindow>
 #include <memory>
 #include <utility>
 
@@ -135,12 +134,10 @@ THelpViewer::THelpViewer() {
         StatusLabel->clear();
         if (url.isLocalFile()) SelectInContents(url.toLocalFile());
     });
-    connect(ContentsTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        ShowTopic(item->data(0, kTopicRole).value<std::size_t>());
-    });
-    connect(ContentsTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        ShowTopic(item->data(0, kTopicRole).value<std::size_t>());
-    });
+    connect(ContentsTree, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { ShowTopic(item->data(0, kTopicRole).value<std::size_t>()); });
+    connect(ContentsTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { ShowTopic(item->data(0, kTopicRole).value<std::size_t>()); });
     connect(SearchResults, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ShowTopic(item->data(kTopicRole).value<std::size_t>());
         // Show the first place the words stand.
@@ -179,8 +176,10 @@ void THelpViewer::showEvent(QShowEvent* event) {
     const QRect free = FreeScreenArea();
     openedSize_ = HelpWindowSize(free.size(), RememberedHelpSize());
     // The inside's place: the frame is not known before the window shows.
-    if (free.isValid()) setGeometry(QRect(HelpWindowPlace(free, openedSize_), openedSize_));
-    else resize(openedSize_);
+    if (free.isValid())
+        setGeometry(QRect(HelpWindowPlace(free, openedSize_), openedSize_));
+    else
+        resize(openedSize_);
 }
 
 void THelpViewer::hideEvent(QHideEvent* event) {
@@ -190,8 +189,10 @@ void THelpViewer::hideEvent(QHideEvent* event) {
 }
 
 void THelpViewer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) close();
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void THelpViewer::ApplyLanguage() {
@@ -229,8 +230,10 @@ void THelpViewer::FollowLanguage() {
     if (!Reload()) return;
     // The languages' books name their pages alike: the same page, now in the new language.
     const THelpTarget target = book_.Resolve(book_.Folder() + "/" + THelpBook::kContentsFile, page);
-    if (!page.isEmpty() && target.kind == THelpTarget::Kind::Page) ShowPath(target.path, fragment);
-    else ShowContents();
+    if (!page.isEmpty() && target.kind == THelpTarget::Kind::Page)
+        ShowPath(target.path, fragment);
+    else
+        ShowContents();
 }
 
 void THelpViewer::FillContents() {
@@ -275,8 +278,10 @@ void THelpViewer::ShowPath(const QString& path, const QString& fragment) {
     }
     QUrl url = QUrl::fromLocalFile(path);
     if (!fragment.isEmpty()) url.setFragment(fragment);
-    if (showingNotice_ && url == Browser->source()) Browser->reload();
-    else Browser->setSource(url);
+    if (showingNotice_ && url == Browser->source())
+        Browser->reload();
+    else
+        Browser->setSource(url);
     // The browser keeps the page it showed last: one of the former book, which Back would show blank.
     if (std::exchange(dropHistory_, false)) Browser->clearHistory();
     showingNotice_ = false;
@@ -287,7 +292,8 @@ void THelpViewer::FollowLink(const QUrl& link) {
     const THelpTarget target = ResolveFromBrowser(book_, showingNotice_ ? QUrl() : Browser->source(), link);
     switch (target.kind) {
         case THelpTarget::Kind::Outside:
-            StatusLabel->setText(LanguageText(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
+            StatusLabel->setText(
+                LanguageText(8009, "Ссылка ведёт за пределы справки: %s", link.toString().toStdString()));
             return;
         case THelpTarget::Kind::Missing:
         case THelpTarget::Kind::Page:

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <algorithm>
 
 #include "support/text/language_file.h"
@@ -30,8 +29,7 @@ QSize HelpWindowSize(QSize freeArea, QSize remembered) {
     QSize size = remembered;
     if (!size.isValid() || size.isEmpty()) {
         // Beside the game window, as far as the screen has room for both.
-        size = QSize(std::clamp(freeArea.width() - kGameWidth, kSmallest.width(), kLargest.width()),
-                     kLargest.height());
+        size = QSize(std::clamp(freeArea.width() - kGameWidth, kSmallest.width(), kLargest.width()), kLargest.height());
     }
     size = size.expandedTo(kSmallest);
     return freeArea.isValid() ? size.boundedTo(freeArea - kFrameRoom) : size;

@@ -2,7 +2,6 @@
 
 #include <QGraphicsLayout>
 #include <QValueAxis>
-
 #include <algorithm>
 #include <limits>
 

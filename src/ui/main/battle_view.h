@@ -5,7 +5,6 @@
 // controls and the list; this fills them.
 #include <QPainter>
 #include <QTextEdit>
-
 #include <string>
 #include <vector>
 

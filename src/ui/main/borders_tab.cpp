@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 #include <QPainter>
-
 #include <algorithm>
 #include <numeric>
 
@@ -56,8 +55,8 @@ int MapStyleOf(bool plain, bool world) {
 
 TBordersTab::TBordersTab(QWidget* page) : QObject(page) {
     AskQuestion = [page](const std::string& question) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()),
-                        QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, page);
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), QString::fromStdString(question),
+                        QMessageBox::Yes | QMessageBox::No, page);
         return box.exec() == QMessageBox::Yes;
     };
     CreateMap(page);
@@ -223,8 +222,8 @@ void TBordersTab::ArmyInfoClick() {
             FrontSlider->setValue(onFront);
         }
         OnFrontLabel->setText(Number(onFront));
-        Label_km->setText(QString::fromStdString(
-            Format(GetText(1597, "%d"), {int64_t{ConquestSize(mMarvolt[c].Speed, onFront)}})));
+        Label_km->setText(
+            QString::fromStdString(Format(GetText(1597, "%d"), {int64_t{ConquestSize(mMarvolt[c].Speed, onFront)}})));
         ShowFrontControls(true);
     } else {
         ShowFrontControls(false);
@@ -254,14 +253,18 @@ void TBordersTab::FillMarvoltList() {
 QString TBordersTab::MarvoltModeText(int c) {
     const TMarvolt& m = mMarvolt[c];
     switch (m.Mode) {
-        case kModeDefend: return QString::fromStdString(ModeNames[0]);
+        case kModeDefend:
+            return QString::fromStdString(ModeNames[0]);
         case kModeAttack: {
             const std::string target = m.Front >= 1 && m.Front <= kMaxStates ? mGos[m.Front].Name.utf8() : "";
             return QString::fromStdString(Format(ModeNames[1], {target}));
         }
-        case kModeRest: return QString::fromStdString(ModeNames[2]);
-        case kModeTrain: return QString::fromStdString(ModeNames[3]);
-        default: return {};
+        case kModeRest:
+            return QString::fromStdString(ModeNames[2]);
+        case kModeTrain:
+            return QString::fromStdString(ModeNames[3]);
+        default:
+            return {};
     }
 }
 
@@ -292,10 +295,18 @@ void TBordersTab::StringGrid2DrawCell(int col, int row, const TRect& rect, TGrid
     canvas.setPen(ToQColor(color));
     const int numbers[8] = {0, m.Age, m.Speed, m.Mark, m.Skill, m.Morale, 0, 0};
     switch (col) {
-        case 0: dgrMarvolts->DrawStr(rect, QString::fromStdString(m.Name.utf8()), TAlignment::taLeftJustify); break;
-        case 6: dgrMarvolts->DrawStr(rect, MarvoltModeText(c), TAlignment::taLeftJustify); break;
-        case 7: dgrMarvolts->DrawStr(rect, Number(CommanderSoldiers(c)), TAlignment::taRightJustify); break;
-        default: dgrMarvolts->DrawStr(rect, Number(numbers[col]), TAlignment::taRightJustify); break;
+        case 0:
+            dgrMarvolts->DrawStr(rect, QString::fromStdString(m.Name.utf8()), TAlignment::taLeftJustify);
+            break;
+        case 6:
+            dgrMarvolts->DrawStr(rect, MarvoltModeText(c), TAlignment::taLeftJustify);
+            break;
+        case 7:
+            dgrMarvolts->DrawStr(rect, Number(CommanderSoldiers(c)), TAlignment::taRightJustify);
+            break;
+        default:
+            dgrMarvolts->DrawStr(rect, Number(numbers[col]), TAlignment::taRightJustify);
+            break;
     }
     canvas.restore();
 }
@@ -314,19 +325,24 @@ void TBordersTab::DrawGrid2DrawCell(int col, int row, const TRect& rect, TGridDr
     const bool hidden = !near && !WholeWorldItem->isChecked();
     canvas.setPen(ToQColor(near ? clBlack : clBtnShadow));
     switch (col) {
-        case 0: dgrCountries->DrawStr(rect, QString::fromStdString(mGos[s].Name.utf8()), TAlignment::taLeftJustify); break;
+        case 0:
+            dgrCountries->DrawStr(rect, QString::fromStdString(mGos[s].Name.utf8()), TAlignment::taLeftJustify);
+            break;
         case 1: {
             const QString size = Map ? Number(Map->RegionSize(s)) : QString();
             dgrCountries->DrawStr(rect, hidden ? "..." : size, TAlignment::taRightJustify);
             break;
         }
-        case 2: dgrCountries->DrawStr(rect, hidden ? "..." : Number(Population(s)), TAlignment::taRightJustify); break;
+        case 2:
+            dgrCountries->DrawStr(rect, hidden ? "..." : Number(Population(s)), TAlignment::taRightJustify);
+            break;
         default: {
             Fill(canvas, rect, StateColors[s]);
             // The attitude shows only where no other human's feelings would be given away.
             const bool oneHuman = GameType == kLocalGame || (GameType == kNetServer && AliveHumanStateCount() == 1);
             if (oneHuman && near && s != cur && IconList)
-                IconList->DrawFragmentTransparent(rect.Left, rect.Top, canvas, AttitudeIcon(mGos[s].Attitude[cur].Trust));
+                IconList->DrawFragmentTransparent(rect.Left, rect.Top, canvas,
+                                                  AttitudeIcon(mGos[s].Attitude[cur].Trust));
             break;
         }
     }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
-
 #include <functional>
 #include <string>
 #include <vector>

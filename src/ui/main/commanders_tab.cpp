@@ -42,12 +42,12 @@ TCommandersTab::TCommandersTab(QWidget* page, QLineEdit* editName) : QObject(pag
     EditName->setGeometry(8, 48, 150, 21);
     AgeSlider = AddSlider(page, "TrackBar2", 80, 15, 60, 5, AgeMin, "Label2", AgeMax, "Label3", AgeValue, "Label10",
                           AgeTitle, "MvLabel9");
-    SkillSlider = AddSlider(page, "TrackBar3", 140, 1, 30, 3, SkillMin, "Label6", SkillMax, "Label7", SkillValue, "Label11",
-                          SkillTitle, "MvLabel10");
+    SkillSlider = AddSlider(page, "TrackBar3", 140, 1, 30, 3, SkillMin, "Label6", SkillMax, "Label7", SkillValue,
+                            "Label11", SkillTitle, "MvLabel10");
     MarkSlider = AddSlider(page, "TrackBar4", 200, 2, 5, 1, MarkMin, "Label8", MarkMax, "Label9", MarkValue, "Label12",
-                          MarkTitle, "MvLabel11");
+                           MarkTitle, "MvLabel11");
     SpeedSlider = AddSlider(page, "TrackBar8", 260, 1, 100, 1, SpeedMin, "Label94", SpeedMax, "Label95", SpeedValue,
-                          "Label96", SpeedTitle, "MvLabel6");
+                            "Label96", SpeedTitle, "MvLabel6");
     PriceTitle = AddCaption(page, "MvLabel13", QRect(8, 320, 120, 17));
     Price = AddLabel(page, "Label13", QRect(130, 320, 160, 17), Qt::AlignLeft);
     QFont bold = Price->font();
@@ -76,8 +76,8 @@ QSlider* TCommandersTab::AddSlider(QWidget* page, const char* name, int top, int
 }
 
 void TCommandersTab::ApplyLanguage() {
-    const std::pair<TMvLabel*, int> captions[] = {{PurchaseTitle, 1575},  {NameTitle, 1576}, {PriceTitle, 1577},
-                                                  {AgeTitle, 1579},  {SkillTitle, 1580}, {MarkTitle, 1581},
+    const std::pair<TMvLabel*, int> captions[] = {{PurchaseTitle, 1575}, {NameTitle, 1576},  {PriceTitle, 1577},
+                                                  {AgeTitle, 1579},      {SkillTitle, 1580}, {MarkTitle, 1581},
                                                   {SpeedTitle, 1582}};
     for (const auto& [label, id] : captions) label->SetCaption(LanguageText(id, ""));
     BuyButton->SetCaption(LanguageText(1578, ""));
@@ -100,7 +100,8 @@ void TCommandersTab::BuyMarvoltClick() {
         row.max->setText(QString::number(row.slider->maximum()));
         row.value->setText(QString::number(row.slider->value()));
     }
-    const int64_t price = MarvoltPrice(AgeSlider->value(), SkillSlider->value(), MarkSlider->value(), SpeedSlider->value());
+    const int64_t price =
+        MarvoltPrice(AgeSlider->value(), SkillSlider->value(), MarkSlider->value(), SpeedSlider->value());
     Price->setText(QString::fromStdString(Format("%d $", {price})));
     // Olive when the mover can pay, red when not.
     Price->setStyleSheet(price <= mGos[CurrentState].Money ? "color: #808000" : "color: #ff0000");
@@ -127,7 +128,8 @@ void TCommandersTab::BuyButtonClick() {
         case PurchaseRefusal::NoFreeSlot:
             ShowMessage(GetText(0, "Все марволты уже забиты, не могу купить"));
             return;
-        case PurchaseRefusal::None: break;
+        case PurchaseRefusal::None:
+            break;
     }
     // Players sharing the computer should not see each other's choice.
     if (HumanCount > 1 && GameType == kLocalGame && !InternetGame) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
-
 #include <functional>
 #include <string>
 
@@ -48,9 +47,9 @@ public:
     void BuyButtonClick();
 
 private:
-    QSlider* AddSlider(QWidget* page, const char* name, int top, int minimum, int maximum, int tick,
-                       QLabel*& minLabel, const char* minName, QLabel*& maxLabel, const char* maxName,
-                       QLabel*& valueLabel, const char* valueName, TMvLabel*& caption, const char* captionName);
+    QSlider* AddSlider(QWidget* page, const char* name, int top, int minimum, int maximum, int tick, QLabel*& minLabel,
+                       const char* minName, QLabel*& maxLabel, const char* maxName, QLabel*& valueLabel,
+                       const char* valueName, TMvLabel*& caption, const char* captionName);
 };
 
 }  // namespace mv

@@ -79,9 +79,8 @@ QString Area(int64_t value) { return Number(value) + " " + LanguageText(1165, "�
 QString People(int64_t value) { return Number(value) + " " + LanguageText(1166, "чел."); }
 
 TrainedRole RoleOf(TEconomyTab::Order order) {
-    return order == TEconomyTab::kTrainScientists || order == TEconomyTab::kDismissScientists
-               ? TrainedRole::Scientists
-               : TrainedRole::Soldiers;
+    return order == TEconomyTab::kTrainScientists || order == TEconomyTab::kDismissScientists ? TrainedRole::Scientists
+                                                                                              : TrainedRole::Soldiers;
 }
 
 TGos& Mover() { return mGos[CurrentState]; }
@@ -94,8 +93,8 @@ TEconomyTab::TEconomyTab(QWidget* page) : QWidget(page) {
     CreateResources();
     CreateOrderPanels();
     AskQuestion = [this](const std::string& question) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()),
-                        QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), QString::fromStdString(question),
+                        QMessageBox::Yes | QMessageBox::No, this);
         return box.exec() == QMessageBox::Yes;
     };
     ShowMessage = [](const std::string& text) { ShowMessageBox(text); };
@@ -163,9 +162,7 @@ void TEconomyTab::CreateOrderPanels() {
             p.MoreButton->OnClick = [this, i](QObject*) { SetAffordable(static_cast<Order>(i)); };
         }
         connect(p.TrackBar, &QSlider::valueChanged, this, [this, i] { ShowAmount(static_cast<Order>(i)); });
-        p.MaxButton->OnClick = [this, i](QObject*) {
-            panels_[i].TrackBar->setValue(panels_[i].TrackBar->maximum());
-        };
+        p.MaxButton->OnClick = [this, i](QObject*) { panels_[i].TrackBar->setValue(panels_[i].TrackBar->maximum()); };
         // The MAX label's click comes before its release, so the release orders
         // the maximum; the purchase panel's MAX only moves the slider.
         if (i != kBuy) {
@@ -239,28 +236,30 @@ void TEconomyTab::ShowAmount(Order order) {
     const int32_t n = p.TrackBar->value();
     const int s = CurrentState;
     switch (order) {
-    case kSow:
-        p.AmountLabel->setText(Area(n));
-        p.ValueLabel->setText(Number(SeedGrain(s, n)));
-        break;
-    case kSell:
-        p.AmountLabel->setText(Number(n));
-        p.ValueLabel->setText(Money(SaleIncome(s, n)));
-        break;
-    case kTrainScientists:
-    case kTrainSoldiers: {
-        const int64_t cost = TrainingCost(n);
-        p.AmountLabel->setText(People(n));
-        p.ValueLabel->setText(Money(cost));
-        SetTextColour(p.ValueLabel, cost <= Mover().Money ? kAffordableColour : clRed);
-        break;
-    }
-    case kDismissScientists:
-    case kDismissSoldiers: p.AmountLabel->setText(People(n)); break;
-    case kBuy:
-        p.AmountLabel->setText(Number(n));
-        p.ValueLabel->setText(Money(PurchasePrice(s, n)));
-        break;
+        case kSow:
+            p.AmountLabel->setText(Area(n));
+            p.ValueLabel->setText(Number(SeedGrain(s, n)));
+            break;
+        case kSell:
+            p.AmountLabel->setText(Number(n));
+            p.ValueLabel->setText(Money(SaleIncome(s, n)));
+            break;
+        case kTrainScientists:
+        case kTrainSoldiers: {
+            const int64_t cost = TrainingCost(n);
+            p.AmountLabel->setText(People(n));
+            p.ValueLabel->setText(Money(cost));
+            SetTextColour(p.ValueLabel, cost <= Mover().Money ? kAffordableColour : clRed);
+            break;
+        }
+        case kDismissScientists:
+        case kDismissSoldiers:
+            p.AmountLabel->setText(People(n));
+            break;
+        case kBuy:
+            p.AmountLabel->setText(Number(n));
+            p.ValueLabel->setText(Money(PurchasePrice(s, n)));
+            break;
     }
 }
 
@@ -268,37 +267,38 @@ void TEconomyTab::Perform(Order order) {
     const int s = CurrentState;
     const int32_t n = panels_[order].TrackBar->value();
     switch (order) {
-    case kSow:
-        Sow(s, n);
-        if (OnNextAllowed) OnNextAllowed();
-        break;
-    case kSell:
-        if (SowableFields(s) > 0 &&
-            !AskQuestion(GetText(3112, "Вы уверены, что не хотите сначала обработать землю?")))
-            return;
-        SellGrain(s, n);
-        break;
-    case kTrainScientists:
-    case kTrainSoldiers:
-        if (!Train(s, RoleOf(order), n)) {
-            ShowMessage(GetText(3113, "У Вас недостаточно денег!"));
-            return;
+        case kSow:
+            Sow(s, n);
+            if (OnNextAllowed) OnNextAllowed();
+            break;
+        case kSell:
+            if (SowableFields(s) > 0 &&
+                !AskQuestion(GetText(3112, "Вы уверены, что не хотите сначала обработать землю?")))
+                return;
+            SellGrain(s, n);
+            break;
+        case kTrainScientists:
+        case kTrainSoldiers:
+            if (!Train(s, RoleOf(order), n)) {
+                ShowMessage(GetText(3113, "У Вас недостаточно денег!"));
+                return;
+            }
+            if (order == kTrainScientists && OnScientistsChanged) OnScientistsChanged();
+            break;
+        case kDismissScientists:
+        case kDismissSoldiers: {
+            if (n <= 0) return;
+            const bool scientists = order == kDismissScientists;
+            const std::string question = scientists ? GetText(3114, "Вы уверены, что хотите уволить %d учёных?")
+                                                    : GetText(3115, "Вы уверены, что хотите уволить %d солдат?");
+            if (!AskQuestion(Format(question, {int64_t{n}}))) return;
+            Dismiss(s, RoleOf(order), n);
+            if (scientists && OnScientistsChanged) OnScientistsChanged();
+            break;
         }
-        if (order == kTrainScientists && OnScientistsChanged) OnScientistsChanged();
-        break;
-    case kDismissScientists:
-    case kDismissSoldiers: {
-        if (n <= 0) return;
-        const bool scientists = order == kDismissScientists;
-        const std::string question =
-            scientists ? GetText(3114, "Вы уверены, что хотите уволить %d учёных?")
-                       : GetText(3115, "Вы уверены, что хотите уволить %d солдат?");
-        if (!AskQuestion(Format(question, {int64_t{n}}))) return;
-        Dismiss(s, RoleOf(order), n);
-        if (scientists && OnScientistsChanged) OnScientistsChanged();
-        break;
-    }
-    case kBuy: BuyGrain(s, n); break;
+        case kBuy:
+            BuyGrain(s, n);
+            break;
     }
     Refresh();
 }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QSlider>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <string>

@@ -1,13 +1,9 @@
 #include "ui/main/main_form.h"
 
-#include <QMouseEvent>
-
-#include "ui/network/chat.h"
-#include "ui/network/connect_form.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QTabBar>
 
@@ -21,6 +17,8 @@
 #include "ui/help_music/help_viewer.h"
 #include "ui/main/main_network.h"
 #include "ui/named_controls.h"
+#include "ui/network/chat.h"
+#include "ui/network/connect_form.h"
 #include "ui/program_info.h"
 #include "ui/window_placement.h"
 #include "ui/windows/preference_form.h"
@@ -40,7 +38,7 @@ constexpr int kStatusHeight = 23;
 constexpr QSize kBackgroundSize(632, 429);
 
 // Help contexts of the tabs, by page index; F1 and the help button open the open tab's page.
-constexpr int kPageHelp[] = {HelpContext::kPlayerScreen, HelpContext::kEconomy, HelpContext::kScience,
+constexpr int kPageHelp[] = {HelpContext::kPlayerScreen, HelpContext::kEconomy,    HelpContext::kScience,
                              HelpContext::kBorders,      HelpContext::kCommanders, HelpContext::kChat};
 
 QWidget* AddPage(QTabWidget* pages, const char* name) {
@@ -78,15 +76,14 @@ TScrollTextPanel* AddHelpPanel(QWidget* page, const char* name, const QRect& pla
 
 TMain* MainForm() { return qobject_cast<TMain*>(Form(FormId::Main)); }
 
-
 TMain::TMain(QWidget* parent) : TModalForm(parent) {
     setObjectName("Main");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
     AskQuestion = [this](const std::string& question) {
-        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()),
-                        QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, this);
+        QMessageBox box(QMessageBox::Question, QString::fromStdString(ProgramTitle()), QString::fromStdString(question),
+                        QMessageBox::Yes | QMessageBox::No, this);
         return box.exec() == QMessageBox::Yes;
     };
     CreateFrame();
@@ -188,7 +185,8 @@ void TMain::CreateOtherTabs() {
     // A right click beside the players list offers the lobby's drop-player menu.
     ChatBackground->OnMouseUp = [this](QObject*, const QMouseEvent& event) {
         const QPoint at = event.position().toPoint();
-        if (event.button() != Qt::RightButton || !ChatMvCheckListBox->geometry().adjusted(0, 0, 1, 1).contains(at)) return;
+        if (event.button() != Qt::RightButton || !ChatMvCheckListBox->geometry().adjusted(0, 0, 1, 1).contains(at))
+            return;
         if (TConnect* lobby = Connect()) lobby->PopupDropMenu(event.globalPosition().toPoint());
     };
     Chat().InstallEntry(ChatEdit);
@@ -252,7 +250,8 @@ void TMain::CopyBackground() {
     const TImage* source = StartForm() ? StartForm()->OptionsBackground : nullptr;
     if (!source || source->Empty()) return;
     InfoBackground->Canvas() = source->Picture().scaled(kBackgroundSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    for (TImage* image : {InfoBackground, EconomyBackground, ScienceBackground, BordersBackground, CommandersBackground, ChatBackground}) {
+    for (TImage* image : {InfoBackground, EconomyBackground, ScienceBackground, BordersBackground, CommandersBackground,
+                          ChatBackground}) {
         if (image != InfoBackground) image->Canvas() = InfoBackground->Picture();
         image->Changed();
     }
@@ -327,11 +326,15 @@ void TMain::PagesChange() {
     if (chatTabOpen_ && page != kChatPage) ChatSignal->hide();
     chatTabOpen_ = page == kChatPage;
     switch (page) {
-        case kEconomyPage: EconomyInfo->Click(); break;
+        case kEconomyPage:
+            EconomyInfo->Click();
+            break;
         case kSciencePage:
             if (ScienceTabStale) ScnInfo->Click();
             break;
-        case kBordersPage: ArmyInfo->Click(); break;
+        case kBordersPage:
+            ArmyInfo->Click();
+            break;
         case kMarvoltsPage:
             EditName->setText(LanguageText(1164, "По умолчанию"));
             BuyMarvolt->Click();
@@ -340,7 +343,8 @@ void TMain::PagesChange() {
             ChatMvCheckListBox->show();
             ChatSignal->hide();
             break;
-        default: break;
+        default:
+            break;
     }
     if (page >= 0 && page <= kChatPage) {
         HelpButton->HelpContext = kPageHelp[page];

@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,21 +20,21 @@
 
 #include "ui/main/battle_charts.h"
 #include "ui/main/battle_view.h"
-#include "widgets/bit_btn.h"
-#include "ui/main/economy_tab.h"
 #include "ui/main/borders_tab.h"
 #include "ui/main/commanders_tab.h"
-#include "widgets/image_control.h"
+#include "ui/main/economy_tab.h"
 #include "ui/main/move_clock.h"
 #include "ui/main/science_tab.h"
-#include "widgets/status_bar.h"
+#include "widgets/bit_btn.h"
 #include "widgets/check_list_box.h"
 #include "widgets/custom_panel.h"
 #include "widgets/draw_grid.h"
+#include "widgets/image_control.h"
 #include "widgets/modal_form.h"
 #include "widgets/scroll_text_panel.h"
 #include "widgets/speed_button.h"
 #include "widgets/splitter.h"
+#include "widgets/status_bar.h"
 
 namespace mv {
 
@@ -119,8 +118,8 @@ public:
     TScienceTab* ScienceTab;
     TMvSpeedButton* ArmyInfo;
     TMvSpeedButton* BuyMarvolt;
-    TMvSpeedButton* ShowMap;  // the borders tab's small map
-    TMvSpeedButton* ShowGraph;  // the charts, at training difficulty
+    TMvSpeedButton* ShowMap;        // the borders tab's small map
+    TMvSpeedButton* ShowGraph;      // the charts, at training difficulty
     QTextEdit* BordersBattlesView;  // the year's battles on the borders tab
     QLineEdit* EditName;            // the name of a commander to buy
     TBordersTab* BordersTab;
@@ -129,8 +128,8 @@ public:
     // Chat tab.
     QLabel* ChatPlayersHeading;
     TMvCheckListBox* ChatMvCheckListBox;  // the players of a network game
-    QTextEdit* ChatRichEdit;               // the session's chat
-    QLineEdit* ChatEdit;                   // a line to send
+    QTextEdit* ChatRichEdit;              // the session's chat
+    QLineEdit* ChatEdit;                  // a line to send
 
     // The tab open when the last move ended.
     int SavedPageIndex = 0;
@@ -201,6 +200,5 @@ private:
 
 // The program's main window, or none.
 TMain* MainForm();
-
 
 }  // namespace mv

@@ -97,7 +97,8 @@ void TMain::PrepareInformationTab() {
     {
         TRichEditFiller messages(*MessagesView);
         for (const TMesRec& record : MesList)
-            if (record.State == cur && record.Kind == kNoticeMessage) messages.AddLine(record.Text.utf8(), record.Colour);
+            if (record.State == cur && record.Kind == kNoticeMessage)
+                messages.AddLine(record.Text.utf8(), record.Colour);
     }
     ShowBattleText(*BattleSummaryView, BattleList);
 }
@@ -124,7 +125,8 @@ void TMain::ShowBattleList() {
         int height = 2 * border - 1;
         for (int row = 0; row < units; ++row) {
             const QString text = BattleUnits->BattleCellText(row);
-            const int textHeight = metrics.boundingRect(QRect(0, 0, column - 3, 10000), Qt::TextWordWrap, text).height();
+            const int textHeight =
+                metrics.boundingRect(QRect(0, 0, column - 3, 10000), Qt::TextWordWrap, text).height();
             const int lines = std::max(1, qRound(double(textHeight) / metrics.lineSpacing()));
             const int rowHeight = lines == 1 ? kBattleRowHeight - 1 : lines * metrics.lineSpacing() + 3;
             BattleGrid->SetRowHeights(row, rowHeight);

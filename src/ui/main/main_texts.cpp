@@ -4,8 +4,8 @@
 #include "support/text/language_file.h"
 #include "ui/main/main_form.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 
@@ -22,16 +22,27 @@ struct Caption {
 };
 
 const Caption<QLabel> kLabels[] = {
-    {&TMain::MessagesHeading, 1506}, {&TMain::BattleSummaryHeading, 1507}, {&TMain::BattleListHeading, 1508}, {&TMain::ChatPlayersHeading, 1584},
+    {&TMain::MessagesHeading, 1506},
+    {&TMain::BattleSummaryHeading, 1507},
+    {&TMain::BattleListHeading, 1508},
+    {&TMain::ChatPlayersHeading, 1584},
 };
 const Caption<TMvSpeedButton> kSpeedButtons[] = {
-    {&TMain::SettingsButton, 1510}, {&TMain::SaveButton, 1511}, {&TMain::ShowGraph, 1572},
+    {&TMain::SettingsButton, 1510},
+    {&TMain::SaveButton, 1511},
+    {&TMain::ShowGraph, 1572},
 };
 const Caption<TBitBtn> kButtonCaptions[] = {
-    {&TMain::NextButton, 1586}, {&TMain::ExitButton, 1587}, {&TMain::PassButton, 1588}, {&TMain::HelpButton, 1589},
+    {&TMain::NextButton, 1586},
+    {&TMain::ExitButton, 1587},
+    {&TMain::PassButton, 1588},
+    {&TMain::HelpButton, 1589},
 };
 const Caption<TBitBtn> kButtonHints[] = {
-    {&TMain::NextButton, 1501}, {&TMain::ExitButton, 1502}, {&TMain::PassButton, 1503}, {&TMain::HelpButton, 1504},
+    {&TMain::NextButton, 1501},
+    {&TMain::ExitButton, 1502},
+    {&TMain::PassButton, 1503},
+    {&TMain::HelpButton, 1504},
 };
 // Tab captions by page index.
 constexpr int kPageCaptions[] = {1505, 1513, 1545, 1564, 1574, 1583};
@@ -80,9 +91,8 @@ void TMain::AssignGlyphs() {
         TBitmap& glyph;
         int icon;
     } glyphs[] = {
-        {ShowGraph->Glyph(), 25},    {SaveButton->Glyph(), 17}, {SettingsButton->Glyph(), 10},
-        {NextButton->Glyph(), 14},      {HelpButton->Glyph(), 15},      {PassButton->Glyph(), 16},
-        {ExitButton->Glyph(), 13},
+        {ShowGraph->Glyph(), 25},  {SaveButton->Glyph(), 17}, {SettingsButton->Glyph(), 10}, {NextButton->Glyph(), 14},
+        {HelpButton->Glyph(), 15}, {PassButton->Glyph(), 16}, {ExitButton->Glyph(), 13},
     };
     // The rest, buy and take-all-off buttons (26, 27, 24) take theirs with their tabs.
     for (const auto& entry : glyphs) IconList->LoadBitmap(entry.glyph, entry.icon);

@@ -13,8 +13,8 @@ namespace mv {
 namespace {
 
 struct ScienceNames {
-    const char *panel, *name, *spin, *gauge, *levelCaption, *level, *value, *yearsCaption, *years, *needed,
-        *forOneYear, *maxButton, *minButton;
+    const char *panel, *name, *spin, *gauge, *levelCaption, *level, *value, *yearsCaption, *years, *needed, *forOneYear,
+        *maxButton, *minButton;
     int neededText;  // the needed labels take their captions in the order of their names
 };
 constexpr ScienceNames kScienceNames[kScienceCount] = {
@@ -78,8 +78,7 @@ void TScienceTab::CreatePanel(int k) {
     TSciencePanel& p = panels_[k];
     p.Panel = new TCustomPanel(this);
     p.Panel->setObjectName(names.panel);
-    p.Panel->setGeometry(4 + (k % 3) * (kPanelWidth + 4), 4 + (k / 3) * (kPanelHeight + 4), kPanelWidth,
-                         kPanelHeight);
+    p.Panel->setGeometry(4 + (k % 3) * (kPanelWidth + 4), 4 + (k / 3) * (kPanelHeight + 4), kPanelWidth, kPanelHeight);
     p.Panel->SetBevelOuter(TBevelCut::bvLowered);
     p.Name = AddLabel(p.Panel, names.name, QRect(6, 4, 166, 16), true);
     p.LevelCaption = AddLabel(p.Panel, names.levelCaption, QRect(6, 24, 110, 16));

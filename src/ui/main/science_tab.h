@@ -5,7 +5,6 @@
 // The rules are the engine's (engine/science_orders.h).
 #include <QLabel>
 #include <QWidget>
-
 #include <array>
 
 #include "engine/game_data.h"

@@ -56,7 +56,9 @@ void TChat::ShowChatMessage(const std::string& sender, const std::string& text, 
     ShowLine(BlankControlCharacters(ChatLine(sender, text)), colour, !SameNameIgnoringCase(sender, local));
 }
 
-void TChat::ShowNotice(const std::string& text, uint32_t colour) { ShowLine(BlankControlCharacters(text), colour, true); }
+void TChat::ShowNotice(const std::string& text, uint32_t colour) {
+    ShowLine(BlankControlCharacters(text), colour, true);
+}
 
 void TChat::ShowLine(const std::string& line, uint32_t colour, bool bold) {
     for (const Pane& pane : panes_)
@@ -86,8 +88,9 @@ void TChat::WriteLog(const std::string& line) {
     const bool enabled = LogEnabled ? LogEnabled() : preference && preference->ChatLogCheck->isChecked();
     // A second copy of the game in one folder would write into the first one's log.
     if (!enabled || logBroken_ || SharedFilesLeftAlone()) return;
-    const std::string file = LogFileName ? LogFileName()
-                                         : preference ? preference->ChatLogFileEdit->FileName().toStdString() : "";
+    const std::string file = LogFileName  ? LogFileName()
+                             : preference ? preference->ChatLogFileEdit->FileName().toStdString()
+                                          : "";
     const std::string pattern =
         IniReadString(Language.get(), "Preferences", "TimeStamp", std::string(kDefaultTimeStampPattern));
     const std::string error = AppendToChatLog(file, ChatLogRecord(pattern, LocalTimeNow(), line));

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <string>

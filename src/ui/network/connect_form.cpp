@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <iostream>
 
 #include "engine/game_data.h"
@@ -15,21 +14,21 @@
 #include "protocol/protocol_senders.h"
 #include "support/text/format.h"
 #include "support/text/language_file.h"
-#include "ui/network/chat.h"
-#include "ui/network/league_wait.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/map_painting.h"
-#include "ui/network/multi_player_form.h"
 #include "ui/named_controls.h"
+#include "ui/network/chat.h"
+#include "ui/network/league_wait.h"
+#include "ui/network/multi_player_form.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
-#include "ui/windows/start_form.h"
 #include "ui/window_placement.h"
+#include "ui/windows/start_form.h"
 #include "widgets/colors.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -66,7 +65,8 @@ TConnect::TConnect(QWidget* parent) : TModalForm(parent) {
     NetPlay1.SetMaxPlayers(kMaxStates);
     CreateControls();
     if (const TStart* start = StartForm(); start && !start->OptionsBackground->Empty()) {
-        Background->Canvas() = start->OptionsBackground->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        Background->Canvas() =
+            start->OptionsBackground->Picture().scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         Background->Changed();
     }
     ConnectSession();
@@ -198,7 +198,9 @@ void TConnect::CreateServerPage() {
     StateCountSlider->SetValue(Lobby.settings.stateCount);
     CntGosCaption = MakeLabel(Server, "CntGosCaption", {268, 86, 32, 17});
     CntGosCaption->setText(QString::number(StateCountSlider->Value()));
-    StateCountSlider->OnChange = [this](QObject*) { CntGosCaption->setText(QString::number(StateCountSlider->Value())); };
+    StateCountSlider->OnChange = [this](QObject*) {
+        CntGosCaption->setText(QString::number(StateCountSlider->Value()));
+    };
     NotNeighboursCheck = new QCheckBox(Server);
     NotNeighboursCheck->setObjectName("CheckBox1");
     NotNeighboursCheck->setGeometry(0, 110, 110, 18);
@@ -225,7 +227,8 @@ void TConnect::CreateClientPage() {
     WaitingText->setAcceptRichText(false);
     WaitingText->setGeometry(0, 40, 300, 86);
     // Nothing to show before the server has said it.
-    for (QWidget* empty : std::initializer_list<QWidget*>{ClientTurnDelayTitle, ClientTurnDelay, WaitingText}) empty->hide();
+    for (QWidget* empty : std::initializer_list<QWidget*>{ClientTurnDelayTitle, ClientTurnDelay, WaitingText})
+        empty->hide();
 }
 
 void TConnect::ConnectSession() {
@@ -277,7 +280,9 @@ void TConnect::ApplyLanguage() {
     NotNeighboursCheck->setText(LanguageText(7014, ""));
     NotInCornerCheck->setText(LanguageText(7015, ""));
     ThreeNeighboursCheck->setText(LanguageText(7016, ""));
-    ThreeNeighboursCheck->setToolTip(LanguageText(7040, "Каждое государство граничит не меньше чем с тремя другими: карта создаётся заново, пока это не так (до 10 раз)."));
+    ThreeNeighboursCheck->setToolTip(LanguageText(7040,
+                                                  "Каждое государство граничит не меньше чем с тремя другими: карта "
+                                                  "создаётся заново, пока это не так (до 10 раз)."));
     ApplyLanguageFont(this);
 }
 

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <memory>
 
 #include "net/lobby_league_client.h"

@@ -32,8 +32,10 @@ void TDopInfo::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // Over the main window; before that window exists, over the screen.
     QRect over;
-    if (const QWidget* main = Form(FormId::Main)) over = main->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen()) over = screen->availableGeometry();
+    if (const QWidget* main = Form(FormId::Main))
+        over = main->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        over = screen->availableGeometry();
     if (over.isValid()) move(over.center() - rect().center());
 }
 

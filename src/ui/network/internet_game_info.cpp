@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-
 #include <algorithm>
 
 #include "support/text/language_file.h"
@@ -95,7 +94,8 @@ void TInternetGameInfo::FormHide() {
 
 void TInternetGameInfo::ButUpdateClick() {
     // The wait is said over the list: the old rows go while the new ones come.
-    if (request_.Start(LeagueURL, GameUserListRequest(Game), [this](const std::string& answer) { UsersArrived(answer); }))
+    if (request_.Start(LeagueURL, GameUserListRequest(Game),
+                       [this](const std::string& answer) { UsersArrived(answer); }))
         SetUsers({});
 }
 
@@ -129,7 +129,8 @@ void TInternetGameInfo::MvDrawGrid1DrawCell(int col, int row, const TRect& rect)
         if (col == 2) text = LanguageText(3163, "Рейтинг");
     } else if (row - 1 < static_cast<int>(users_.size())) {
         const TInternetUserUnit& user = users_[row - 1];
-        const QString values[] = {QString::number(user.N), QString::fromStdString(user.Name), QString::number(user.Rating)};
+        const QString values[] = {QString::number(user.N), QString::fromStdString(user.Name),
+                                  QString::number(user.Rating)};
         text = " " + values[col];
     }
     PlayersGrid->DrawStr(rect, text, row == 0 ? TAlignment::taCenter : TAlignment::taLeftJustify);

@@ -4,7 +4,6 @@
 // wait and a failed request's reason are said over the empty list.
 #include <QLabel>
 #include <QPushButton>
-
 #include <vector>
 
 #include "net/league_request.h"
@@ -23,7 +22,7 @@ public:
     QPushButton* ButUpdate;
     QPushButton* ButClose;
     QLabel* StatusLine;  // over the list's body: the wait for the league, or why a failed request left it empty
-    TGUID Game{};  // set by the hall before showing
+    TGUID Game{};        // set by the hall before showing
 
     const std::vector<TInternetUserUnit>& Users() const { return users_; }
     bool Busy() const { return request_.Busy(); }

@@ -3,7 +3,6 @@
 #include <QHideEvent>
 #include <QPainter>
 #include <QShowEvent>
-
 #include <algorithm>
 
 #include "support/text/field_values.h"
@@ -17,8 +16,8 @@
 #include "ui/form_registry.h"
 #include "ui/network/internet_create_game.h"
 #include "ui/network/internet_game_info.h"
-#include "ui/network/league_wait.h"
 #include "ui/network/league_texts.h"
+#include "ui/network/league_wait.h"
 #include "ui/network/local_addresses.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
@@ -43,14 +42,23 @@ void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
 // The league's answers as the hall words them; creating words some of them its own way.
 std::string AnswerText(int id, bool creating, LeagueOutcome outcome) {
     switch (id) {
-        case 3150: return NoAnswerText(outcome, creating);
-        case 3151: return GetText(3151, "Некорректная версия");
-        case 3157: return GetText(3157, "Игрок с эти именем уже существует");
-        case 3158: return GetText(3158, "Игрок успешно зарегистрирован");
-        case 3159: return GetText(3159, creating ? "Игрок не найден. Зарегистрируйтесь!" : "Игрок не найден. Зарегистрируйтесь");
-        case 3160: return GetText(3160, creating ? "Неправильный пароль" : "Пароль не правилен");
-        case 3161: return GetText(3161, "Игра с таким именем уже существует");
-        default: return {};
+        case 3150:
+            return NoAnswerText(outcome, creating);
+        case 3151:
+            return GetText(3151, "Некорректная версия");
+        case 3157:
+            return GetText(3157, "Игрок с эти именем уже существует");
+        case 3158:
+            return GetText(3158, "Игрок успешно зарегистрирован");
+        case 3159:
+            return GetText(3159,
+                           creating ? "Игрок не найден. Зарегистрируйтесь!" : "Игрок не найден. Зарегистрируйтесь");
+        case 3160:
+            return GetText(3160, creating ? "Неправильный пароль" : "Пароль не правилен");
+        case 3161:
+            return GetText(3161, "Игра с таким именем уже существует");
+        default:
+            return {};
     }
 }
 
@@ -157,8 +165,8 @@ void TInternetGames::CreateControls() {
     LabelWait->hide();
     ShowLeagueWaits(commandRequest_, *LabelWait);
     // Registering, creating and joining wait for the first list from the league.
-    for (QWidget* hidden : {static_cast<QWidget*>(SpeedPlayerNew), static_cast<QWidget*>(ButNewGame),
-                            static_cast<QWidget*>(ButJoin)})
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(SpeedPlayerNew), static_cast<QWidget*>(ButNewGame), static_cast<QWidget*>(ButJoin)})
         hidden->hide();
 
     TimerUpdate = new QTimer(this);
@@ -204,11 +212,13 @@ void TInternetGames::hideEvent(QHideEvent* event) {
 
 void TInternetGames::FormShow() {
     if (EditName->text().isEmpty())
-        EditName->setText(QString::fromStdString(TrimEC(IniReadString(Language.get(), "Preferences", "PlayerName", ""))));
+        EditName->setText(
+            QString::fromStdString(TrimEC(IniReadString(Language.get(), "Preferences", "PlayerName", ""))));
     ApplyLanguage();
     const QSignalBlocker quiet(CBAddress);
     CBAddress->clear();
-    for (const std::string& address : HallAddressList(LocalAddresses())) CBAddress->addItem(QString::fromStdString(address));
+    for (const std::string& address : HallAddressList(LocalAddresses()))
+        CBAddress->addItem(QString::fromStdString(address));
     // Without an address no game could be announced or joined: nothing is fetched.
     if (CBAddress->count() == 0) return;
     CBAddress->setCurrentIndex(CBAddress->count() - 1);
@@ -233,7 +243,8 @@ void TInternetGames::FormClose() {
 void TInternetGames::CBAddressChange() { LocalIPAddress = CBAddress->currentText().toStdString(); }
 
 void TInternetGames::SpeedUpdateClick() {
-    if (!listRequest_.Start(LeagueURL, std::string(kGameListRequest), [this](const std::string& result) { ListArrived(result); }))
+    if (!listRequest_.Start(LeagueURL, std::string(kGameListRequest),
+                            [this](const std::string& result) { ListArrived(result); }))
         return;
     ButJoin->hide();
     SpeedUpdate->hide();
@@ -372,16 +383,17 @@ void TInternetGames::ButJoinClick() {
         return ShowMessage(GetText(3155, "Имя или пароль не правильны") + refusal);
     }
     // The game as it was chosen: a list refreshed meanwhile may hold others.
-    SendWithPassword(PlayerCheckRequest(name, LeaguePassword), [this, name, game = gameList_[index]](const std::string& reply) {
-        if (const int answer = PlayerCheckAnswerText(reply))
-            return ShowMessage(AnswerText(answer, false, commandRequest_.Outcome()));
-        RememberPlayerName(name);
-        HostIPAddress = game.HostIP;
-        NetGameGUID = game.GUID;
-        NetGameName = game.Name;
-        LeaguePlayerName = name;
-        SetModalResult(mrYes);
-    });
+    SendWithPassword(PlayerCheckRequest(name, LeaguePassword),
+                     [this, name, game = gameList_[index]](const std::string& reply) {
+                         if (const int answer = PlayerCheckAnswerText(reply))
+                             return ShowMessage(AnswerText(answer, false, commandRequest_.Outcome()));
+                         RememberPlayerName(name);
+                         HostIPAddress = game.HostIP;
+                         NetGameGUID = game.GUID;
+                         NetGameName = game.Name;
+                         LeaguePlayerName = name;
+                         SetModalResult(mrYes);
+                     });
 }
 
 void TInternetGames::ButCancelClick() { SetModalResult(mrCancel); }

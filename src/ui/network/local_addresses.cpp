@@ -2,7 +2,6 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
-
 #include <algorithm>
 
 namespace mv {

@@ -3,21 +3,20 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QShowEvent>
-
 #include <algorithm>
 
 #include "engine/game_data.h"
 #include "support/text/language_file.h"
-#include "ui/main/battle_view.h"
-#include "ui/network/chat.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
+#include "ui/main/battle_view.h"
 #include "ui/map_painting.h"
 #include "ui/named_controls.h"
+#include "ui/network/chat.h"
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -174,9 +173,12 @@ void TMultiPlayer::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 QLabel* TMultiPlayer::SecondsLabel() const {
     switch (static_cast<WaitPage>(Pages->currentIndex())) {
-        case WaitPage::ClientWait: return ClientSeconds;
-        case WaitPage::ServerWait: return OthersSeconds;
-        case WaitPage::ServerClose: break;
+        case WaitPage::ClientWait:
+            return ClientSeconds;
+        case WaitPage::ServerWait:
+            return OthersSeconds;
+        case WaitPage::ServerClose:
+            break;
     }
     return CloseSeconds;
 }

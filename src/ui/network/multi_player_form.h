@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <vector>
 
 #include "netgame/waiting_list.h"
@@ -29,11 +28,11 @@ public:
     QStackedWidget* Pages;
     QWidget* ClientWait;
     QLabel* ClientWaitTitle;
-    QLabel* ClientSeconds;  // seconds waited
+    QLabel* ClientSeconds;              // seconds waited
     TMvSpeedButton* ClientAbortButton;  // abort while waiting for the state
     QWidget* ServerWait;
     TImage* MapImage;
-    QTextEdit* BattlesView;  // the year's battles
+    QTextEdit* BattlesView;        // the year's battles
     QTextEdit* RichEditInWaitEOT;  // chat pane
     QLineEdit* ChatEntry;
     QLabel* OthersWaitTitle;
@@ -44,7 +43,7 @@ public:
     QWidget* ServerClose;
     QLabel* CloseWaitTitle;
     QLabel* CloseSeconds;  // seconds waited
-    QTimer* ListTimer;  // asks the waiting list whether the wait is over
+    QTimer* ListTimer;     // asks the waiting list whether the wait is over
     QTimer* TimerSec;
     int WaitSeconds = 0;
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-
 #include <algorithm>
 
 #include "net/player_names.h"
@@ -81,13 +80,16 @@ constexpr const char* kPlayerNameKey = "PlayerName";
 constexpr const char* kHostAddressKey = "HostAddress";
 
 std::string Remembered(const char* key) { return IniReadString(Language.get(), kNetworkSection, key, ""); }
-void Remember(const char* key, const std::string& value) { IniWriteString(Language.get(), kNetworkSection, key, value); }
+void Remember(const char* key, const std::string& value) {
+    IniWriteString(Language.get(), kNetworkSection, key, value);
+}
 
 std::optional<std::string> AskHostAddressDialog(QWidget* parent) {
     bool ok = false;
-    const QString address = QInputDialog::getText(parent, LanguageText(6114, "Адрес компьютера"),
-                                                  LanguageText(6115, "Адрес компьютера, где создана игра (пусто = поиск в локальной сети):"),
-                                                  QLineEdit::Normal, QString::fromStdString(Remembered(kHostAddressKey)), &ok);
+    const QString address = QInputDialog::getText(
+        parent, LanguageText(6114, "Адрес компьютера"),
+        LanguageText(6115, "Адрес компьютера, где создана игра (пусто = поиск в локальной сети):"), QLineEdit::Normal,
+        QString::fromStdString(Remembered(kHostAddressKey)), &ok);
     if (!ok) return std::nullopt;
     return address.trimmed().toStdString();
 }
@@ -97,25 +99,35 @@ std::string SearchMissText(const SessionSearch& search, const std::string& host)
     const int64_t port = search.asked ? search.asked->port : 0;
     switch (search.miss) {
         case SearchMiss::HostNotFound:
-            return Format(GetText(6121, "Компьютер «%s» не найден: у этого имени нет адреса в сети. Проверьте имя или введите адрес цифрами, например 192.168.1.5."),
+            return Format(GetText(6121,
+                                  "Компьютер «%s» не найден: у этого имени нет адреса в сети. Проверьте имя или "
+                                  "введите адрес цифрами, например 192.168.1.5."),
                           {host});
         case SearchMiss::HostSilent:
-            return Format(GetText(6122, "Компьютер «%s» не ответил на порту %d. Проверьте адрес, что компьютер включён и в той же сети и что его сетевой экран пропускает порт %d."),
+            return Format(GetText(6122,
+                                  "Компьютер «%s» не ответил на порту %d. Проверьте адрес, что компьютер включён и в "
+                                  "той же сети и что его сетевой экран пропускает порт %d."),
                           {host, port, port});
         case SearchMiss::NoSessionAtHost:
-            return Format(GetText(6123, "Компьютер «%s» ответил, но игры Марволта на порту %d на нём нет. Проверьте, что игра там создана («Сетевая игра» — «Новая игра») и что порт тот же."),
+            return Format(GetText(6123,
+                                  "Компьютер «%s» ответил, но игры Марволта на порту %d на нём нет. Проверьте, что "
+                                  "игра там создана («Сетевая игра» — «Новая игра») и что порт тот же."),
                           {host, port});
         case SearchMiss::NothingOnNetwork:
-        case SearchMiss::None: break;
+        case SearchMiss::None:
+            break;
     }
-    return GetText(6124, "В локальной сети не найдено ни одной игры Марволта. Проверьте, что игра создана и что компьютеры в одной сети, или введите адрес компьютера игры.");
+    return GetText(6124,
+                   "В локальной сети не найдено ни одной игры Марволта. Проверьте, что игра создана и что компьютеры в "
+                   "одной сети, или введите адрес компьютера игры.");
 }
 
 // A port typed with the address replaces the usual one; a wrong one is refused.
 void TakeTypedPort(TNetPlayTCPIPSetting& setting) {
     const TypedAddress typed = ParseTypedAddress(setting.HostName);
     if (!typed.portValid)
-        throw ENetPlayError(Format(GetText(6125, "В адресе «%s» порт должен быть числом от 1 до 65535."), {setting.HostName}));
+        throw ENetPlayError(
+            Format(GetText(6125, "В адресе «%s» порт должен быть числом от 1 до 65535."), {setting.HostName}));
     setting.HostName = typed.host;
     if (typed.port != 0) setting.Port = typed.port;
 }
@@ -285,8 +297,12 @@ void TNetPlayForm::NotebookPageChanged() {
     NextButton->setText(LanguageText(finish ? 6113 : 6103));
     bool next = false;
     switch (page) {
-        case SelectProvider: next = Selected(ProviderList); break;
-        case SessionType: next = NewGame->isChecked() || JoinGame->isChecked(); break;
+        case SelectProvider:
+            next = Selected(ProviderList);
+            break;
+        case SessionType:
+            next = NewGame->isChecked() || JoinGame->isChecked();
+            break;
         case SessionNew:
             next = !NewGameSessionName->text().isEmpty() && !NewGamePlayerName->text().isEmpty();
             // The session name wins when both are empty.
@@ -314,7 +330,8 @@ void TNetPlayForm::CreateProviderObject(const TNetPlayTCPIPSetting& setting) {
     try {
         DPlay = std::make_unique<SessionConnection>(SelectedProvider().createTransport(setting));
     } catch (const std::exception&) {
-        throw ENetPlayError(GetText(6127, "Сетевое соединение не удалось подготовить. Проверьте, что сеть на этом компьютере включена."));
+        throw ENetPlayError(GetText(
+            6127, "Сетевое соединение не удалось подготовить. Проверьте, что сеть на этом компьютере включена."));
     }
 }
 
@@ -334,8 +351,12 @@ void TNetPlayForm::NextButtonClick() {
                 ListSessions();
             }
             return;
-        case SessionNew: OpenSession(true); return;
-        case SessionJoin: OpenSession(false); return;
+        case SessionNew:
+            OpenSession(true);
+            return;
+        case SessionJoin:
+            OpenSession(false);
+            return;
     }
 }
 
@@ -345,7 +366,7 @@ void TNetPlayForm::ListSessions() {
     TNetPlayTCPIPSetting setting = NetPlay->TCPIPSetting;
     if (ProviderAsksHostAddress()) {
         const std::optional<std::string> address = AskHostAddress ? AskHostAddress() : std::string();
-        if (!address) return;  // cancelled: stay on this page
+        if (!address) return;                 // cancelled: stay on this page
         Remember(kHostAddressKey, *address);  // offered again, also to mend a typing error
         setting.Enabled = !address->empty();
         setting.HostName = *address;
@@ -362,11 +383,14 @@ void TNetPlayForm::ListSessions() {
     } catch (const ESessionRefused& e) {
         throw ENetPlayError(JoinFailureText(host, e.reason));
     } catch (const std::exception&) {
-        throw ENetPlayError(GetText(6126, "Список игр получить не удалось: этот компьютер не может послать запрос в сеть. Проверьте, что сеть включена."));
+        throw ENetPlayError(GetText(6126,
+                                    "Список игр получить не удалось: этот компьютер не может послать запрос в сеть. "
+                                    "Проверьте, что сеть включена."));
     }
     if (search.sessions.empty()) throw ENetPlayError(SearchMissText(search, host));
     sessions_ = std::move(search.sessions);
-    for (const std::string& text : SessionListTexts(sessions_)) JoinGameSessionList->addItem(QString::fromStdString(text));
+    for (const std::string& text : SessionListTexts(sessions_))
+        JoinGameSessionList->addItem(QString::fromStdString(text));
     SetPage(SessionJoin);
 }
 
@@ -374,8 +398,8 @@ void TNetPlayForm::OpenSession(bool create) {
     if (!DPlay) CreateProviderObject(NetPlay->TCPIPSetting);
     const int selected = JoinGameSessionList->currentRow();
     if (!create && (selected < 0 || selected >= static_cast<int>(sessions_.size()))) return;
-    const std::string name =
-        create ? CleanSessionName(TextOf(NewGameSessionName)) : CleanSessionName(sessions_[size_t(selected)].advert.name);
+    const std::string name = create ? CleanSessionName(TextOf(NewGameSessionName))
+                                    : CleanSessionName(sessions_[size_t(selected)].advert.name);
     QLineEdit* playerEdit = create ? NewGamePlayerName : JoinGamePlayerName;
     if (!IsAcceptablePlayerName(TextOf(playerEdit))) {
         playerEdit->setFocus();
@@ -413,8 +437,11 @@ void TNetPlayForm::BackButtonClick() {
             DPlay.reset();
             SetPage(SessionType);
             return;
-        case SessionType: SetPage(SelectProvider); return;  // the connection stays until another provider is chosen
-        case SelectProvider: return;
+        case SessionType:
+            SetPage(SelectProvider);
+            return;  // the connection stays until another provider is chosen
+        case SelectProvider:
+            return;
     }
 }
 

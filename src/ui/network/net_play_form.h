@@ -4,7 +4,6 @@
 // session on a connection of its own, which the network component then takes
 // over. Four pages: "SelectProvider", "SessionType", "SessionNew", "SessionJoin".
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <optional>

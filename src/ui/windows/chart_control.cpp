@@ -37,10 +37,8 @@ void TChart::drawBackground(QPainter* painter, const QRectF& rect) {
     painter->setBrush(QColor(236, 236, 236));
     painter->drawRect(back);
     painter->setBrush(QColor(212, 212, 212));
-    painter->drawPolygon(
-        QPolygonF{front.bottomLeft(), front.bottomRight(), back.bottomRight(), back.bottomLeft()});
-    painter->drawPolygon(
-        QPolygonF{front.topLeft(), front.bottomLeft(), back.bottomLeft(), back.topLeft()});
+    painter->drawPolygon(QPolygonF{front.bottomLeft(), front.bottomRight(), back.bottomRight(), back.bottomLeft()});
+    painter->drawPolygon(QPolygonF{front.topLeft(), front.bottomLeft(), back.bottomLeft(), back.topLeft()});
     painter->restore();
 }
 

@@ -21,15 +21,12 @@ std::string ChartPictureDefaultName(int milliseconds) {
 }
 
 std::string ChartPictureBase(const std::string& chosen) {
-    const std::size_t nameStart =
-        chosen.rfind('/') == std::string::npos ? 0 : chosen.rfind('/') + 1;
+    const std::size_t nameStart = chosen.rfind('/') == std::string::npos ? 0 : chosen.rfind('/') + 1;
     const std::size_t dot = chosen.rfind('.');
     if (dot == std::string::npos || dot < nameStart) return chosen + ".";
     return chosen.substr(0, dot + 1);
 }
 
-std::string ChartPictureName(const std::string& base, int index) {
-    return base + "_" + std::to_string(index) + ".bmp";
-}
+std::string ChartPictureName(const std::string& base, int index) { return base + "_" + std::to_string(index) + ".bmp"; }
 
 }  // namespace mv

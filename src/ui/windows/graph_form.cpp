@@ -37,8 +37,8 @@ double TickStep(double range) {
 
 TGraph::TGraph(QWidget* parent) : TModalForm(parent) {
     setObjectName("Graph");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
     CreateControls();
     ApplyLanguage();
@@ -176,8 +176,7 @@ void TGraph::CriteriaClick(QObject*) {
     for (int s = 1; s <= StateCount; ++s) {
         const QString name = QString::fromStdString(mGos[s].Name.utf8());
         Series[std::size_t(s - 1)]->setName(
-            names_ ? QString::fromStdString(
-                         Format("%s (%s)", {mGos[s].PlayerName.utf8(), mGos[s].Name.utf8()}))
+            names_ ? QString::fromStdString(Format("%s (%s)", {mGos[s].PlayerName.utf8(), mGos[s].Name.utf8()}))
                    : name);
     }
     std::vector<QLineSeries*> order(Series.begin(), Series.begin() + StateCount);
@@ -190,16 +189,14 @@ void TGraph::CriteriaClick(QObject*) {
             series->setVisible(StateShown(s));
             const std::vector<int64_t> points = ChartPoints(criterion, s);
             QList<QPointF> line;
-            for (std::size_t x = 0; x < points.size(); ++x)
-                line.append(QPointF(qreal(x), qreal(points[x])));
+            for (std::size_t x = 0; x < points.size(); ++x) line.append(QPointF(qreal(x), qreal(points[x])));
             series->replace(line);
         }
     }
     // The current state's line is drawn last, over the others, and listed last.
     if (ValidState(CurrentState)) std::swap(order[std::size_t(CurrentState - 1)], order.back());
     std::vector<QLineSeries*> shown;
-    std::copy_if(order.begin(), order.end(), std::back_inserter(shown),
-                 [](QLineSeries* s) { return s->isVisible(); });
+    std::copy_if(order.begin(), order.end(), std::back_inserter(shown), [](QLineSeries* s) { return s->isVisible(); });
     ShowSeries(shown);
 }
 
@@ -256,8 +253,7 @@ void TGraph::PopupMenuPopup() {
         item->setChecked(StateShown(s));
     }
     PopupMenu->addSeparator();
-    for (int tag = kShowAll; tag <= kShowCurrent; ++tag)
-        add(filterNames_[std::size_t(tag - 1)], tag);
+    for (int tag = kShowAll; tag <= kShowCurrent; ++tag) add(filterNames_[std::size_t(tag - 1)], tag);
 }
 
 void TGraph::MenuOnClick(int tag) {
@@ -274,8 +270,7 @@ void TGraph::MenuOnClick(int tag) {
                 flag = mGos[s].Alive != 0 || current;
                 break;
             case kShowNeighbours:
-                flag = current ||
-                       (Map && ValidState(CurrentState) && Map->IsNeighbour(CurrentState, s));
+                flag = current || (Map && ValidState(CurrentState) && Map->IsNeighbour(CurrentState, s));
                 break;
             case kShowHumans:
                 flag = !mGos[s].PlayerName.str().empty();
@@ -312,8 +307,6 @@ void TGraph::SavePicturesButtonClick(QObject*) {
 
 void TGraph::CloseButtonClick(QObject*) { close(); }
 
-std::string TGraph::DefaultFileName() const {
-    return ChartPictureDefaultName(QTime::currentTime().msec());
-}
+std::string TGraph::DefaultFileName() const { return ChartPictureDefaultName(QTime::currentTime().msec()); }
 
 }  // namespace mv

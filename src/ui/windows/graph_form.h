@@ -43,7 +43,7 @@ public:
     TMvSpinEdit* DepthEdit;  // the 3D view's depth, in per cent
     QLabel* DepthTitle;
     TMvSpinEdit* YearsEdit;  // hidden: the years the horizontal axis shows
-    TRadioGroup* Criteria;  // the chart's criterion
+    TRadioGroup* Criteria;   // the chart's criterion
     TMvSpeedButton* SavePicturesButton;
     TMvSpeedButton* CloseButton;
     QMenu* PopupMenu;

@@ -14,10 +14,10 @@
 #include "ui/named_controls.h"
 #include "ui/program_info.h"
 #include "ui/qt_host.h"
-#include "ui/windows/title_form.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
+#include "ui/windows/title_form.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -64,13 +64,13 @@ struct NamedControl {
     const char* name;
 };
 const NamedControl kPictures[] = {
-    {FormId::Main, "Image1"},    {FormId::Main, "Image2"},    {FormId::Main, "Image3"},
-    {FormId::Main, "Image4"},    {FormId::Main, "Image5"},    {FormId::Main, "Image7"},
-    {FormId::Connect, "Image2"}, {FormId::Start, "Image3"},   {FormId::SelectGos, "Image2"},
+    {FormId::Main, "Image1"},    {FormId::Main, "Image2"},  {FormId::Main, "Image3"},
+    {FormId::Main, "Image4"},    {FormId::Main, "Image5"},  {FormId::Main, "Image7"},
+    {FormId::Connect, "Image2"}, {FormId::Start, "Image3"}, {FormId::SelectGos, "Image2"},
 };
 // The main window's controls whose pop-up hints the hint box switches.
 const char* const kHintedControls[] = {
-    "Panel14", "Panel15", "Panel16", "Panel17", "Panel18", "Panel19", "Panel20",
+    "Panel14", "Panel15", "Panel16", "Panel17", "Panel18",      "Panel19",   "Panel20",
     "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "SpeedButton4", "ShowGraph", "SpeedButton6",
 };
 
@@ -173,8 +173,10 @@ void TPreference::ConnectHandlers() {
     ButtonDelete->OnClick = [this](QObject* sender) { ButtonDeleteClick(sender); };
     // A box changed by code counts as clicked, as a loaded setting must take effect.
     connect(ChatLogCheck, &QCheckBox::toggled, this, [this] { ChatLogCheckClick(ChatLogCheck); });
-    connect(PeasantsToConquerorCheck, &QCheckBox::toggled, this, [this] { PeasantsToConquerorCheckClick(PeasantsToConquerorCheck); });
-    connect(AdvancedComputerCheck, &QCheckBox::toggled, this, [this] { AdvancedComputerCheckClick(AdvancedComputerCheck); });
+    connect(PeasantsToConquerorCheck, &QCheckBox::toggled, this,
+            [this] { PeasantsToConquerorCheckClick(PeasantsToConquerorCheck); });
+    connect(AdvancedComputerCheck, &QCheckBox::toggled, this,
+            [this] { AdvancedComputerCheckClick(AdvancedComputerCheck); });
     // The rules read these two boxes live; their copies follow at once.
     connect(SkipYourMoveCheck, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
     connect(RetireOldCommandersCheck, &QCheckBox::toggled, this, [this] { CopyLiveOptions(); });
@@ -227,7 +229,8 @@ void TPreference::ApplyAll() {
 
 void TPreference::ApplyPictures() {
     for (const NamedControl& picture : kPictures)
-        if (QWidget* control = FindControl(picture.form, picture.name)) control->setVisible(!HidePicturesCheck->isChecked());
+        if (QWidget* control = FindControl(picture.form, picture.name))
+            control->setVisible(!HidePicturesCheck->isChecked());
 }
 
 void TPreference::ApplyHints() {
@@ -250,8 +253,10 @@ void TPreference::ApplyButtonClick(QObject*) {
 void TPreference::CloseButtonClick(QObject*) { CloseDialog(); }
 
 void TPreference::CloseDialog() {
-    if (InModalLoop()) SetModalResult(mrCancel);
-    else hide();
+    if (InModalLoop())
+        SetModalResult(mrCancel);
+    else
+        hide();
 }
 
 void TPreference::LanguageBoxChange(QObject*) {
@@ -263,16 +268,20 @@ void TPreference::LanguageBoxChange(QObject*) {
 
 void TPreference::ChatLogCheckClick(QObject*) { ChatLogFileEdit->setEnabled(ChatLogCheck->isChecked()); }
 
-void TPreference::PeasantsToConquerorCheckClick(QObject*) { Options.GivePopOnDestroy = PeasantsToConquerorCheck->isChecked(); }
+void TPreference::PeasantsToConquerorCheckClick(QObject*) {
+    Options.GivePopOnDestroy = PeasantsToConquerorCheck->isChecked();
+}
 
 void TPreference::AdvancedComputerCheckClick(QObject*) { Options.AdvancedAI = AdvancedComputerCheck->isChecked(); }
 
 void TPreference::ButtonAddClick(QObject*) {
     if (NewServerEdit->text().isEmpty()) return;
     if (!IsUsableHttpUrl(NewServerEdit->text().toStdString()))
-        return ShowMessageBox(Format(GetText(3268, "«%s» — не адрес сервера лиги. Адрес начинается с http:// или https:// и называет "
-                                                   "компьютер, например https://league.example.org/marvolt.php"),
-                                     {NewServerEdit->text().toStdString()}));
+        return ShowMessageBox(
+            Format(GetText(3268,
+                           "«%s» — не адрес сервера лиги. Адрес начинается с http:// или https:// и называет "
+                           "компьютер, например https://league.example.org/marvolt.php"),
+                   {NewServerEdit->text().toStdString()}));
     // The list shows the scheme the league is reached by, also where none was typed.
     LeagueServerBox->addItem(QString::fromStdString(UsedHttpUrl(NewServerEdit->text().toStdString())));
     LeagueServerBox->setCurrentIndex(LeagueServerBox->count() - 1);

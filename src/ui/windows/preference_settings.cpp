@@ -2,7 +2,6 @@
 // [Connections] and the one stored option of [Debug], read and written in one
 // fixed order through the language object (the settings file's reader).
 #include <QDir>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -48,9 +47,7 @@ const Setting kSettings[] = {
 };
 
 // A name from the settings file as a full path ("\" read as "/", relative to the program's folder).
-QString ExpandedFileName(const std::string& name) {
-    return QDir::cleanPath(QString::fromStdString(ProgramFile(name)));
-}
+QString ExpandedFileName(const std::string& name) { return QDir::cleanPath(QString::fromStdString(ProgramFile(name))); }
 
 // The box shows a name with a blank in double quotes; the file keeps it bare.
 std::string BareFileName(const QString& text) {
@@ -69,8 +66,12 @@ void TPreference::LoadFromFile() {
                 (this->*setting.box)
                     ->setChecked(IniReadInteger(settings, setting.section, setting.key, setting.fallback) != 0);
                 break;
-            case Kind::Servers: LoadServers(); break;
-            case Kind::ChatFileName: LoadChatFileName(); break;
+            case Kind::Servers:
+                LoadServers();
+                break;
+            case Kind::ChatFileName:
+                LoadChatFileName();
+                break;
         }
     }
     ApplyAll();
@@ -81,8 +82,8 @@ void TPreference::LoadServers() {
     const int32_t count = std::clamp(IniReadInteger(settings, kConnections, "Count", 0), 0, kMaxServers);
     LeagueServerBox->clear();
     for (int32_t i = 0; i < count; ++i)
-        LeagueServerBox->addItem(QString::fromStdString(
-            IniReadString(settings, kConnections, std::to_string(i), kDefaultLeagueURL)));
+        LeagueServerBox->addItem(
+            QString::fromStdString(IniReadString(settings, kConnections, std::to_string(i), kDefaultLeagueURL)));
     // An index outside the list selects nothing.
     const int32_t selected = IniReadInteger(settings, kConnections, "Default", 0);
     LeagueServerBox->setCurrentIndex(selected < count ? selected : -1);
@@ -105,7 +106,9 @@ void TPreference::SaveToFile() {
             case Kind::Box:
                 IniWriteInteger(settings, setting.section, setting.key, (this->*setting.box)->isChecked() ? 1 : 0);
                 break;
-            case Kind::Servers: SaveServers(); break;
+            case Kind::Servers:
+                SaveServers();
+                break;
             case Kind::ChatFileName:
                 IniWriteString(settings, kPreferences, "ChatFileName", BareFileName(ChatLogFileEdit->text()));
                 break;

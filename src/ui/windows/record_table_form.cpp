@@ -13,8 +13,8 @@
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "widgets/colors.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -40,14 +40,11 @@ const Column kColumns[] = {
 };
 constexpr int kRowLeft = 3;
 constexpr int kHeaderLeft = 32;
-const char* const kRowNames[] = {"Panel1", "Panel2", "Panel3", "Panel4",
-                                 "Panel5", "Panel6", "Panel7", "Panel9"};
+const char* const kRowNames[] = {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel6", "Panel7", "Panel9"};
 constexpr int kRankTops[] = {109, 145, 181, 217, 253, 289, 325};
 constexpr int kLastGameTop = 394;
 
-QString NumberOrDash(int32_t value) {
-    return value == 0 ? QStringLiteral("-") : QString::number(value);
-}
+QString NumberOrDash(int32_t value) { return value == 0 ? QStringLiteral("-") : QString::number(value); }
 
 QLabel* Cell(QWidget* row, const QString& name) { return row->findChild<QLabel*>(name); }
 
@@ -55,9 +52,8 @@ QLabel* Cell(QWidget* row, const QString& name) { return row->findChild<QLabel*>
 
 TRecordTable::TRecordTable(QWidget* parent) : TModalForm(parent) {
     setObjectName("RecordTable");
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(640, 480);
     OpenUrl = [](const QUrl& address) { return QDesktopServices::openUrl(address); };
     ShowMessage = [](const std::string& text) { ShowMessageBox(text); };
@@ -95,8 +91,7 @@ void TRecordTable::CreateControls() {
         caption->setGeometry(kRowLeft + column.x - kHeaderLeft, 2, column.width, 33);
     }
 
-    for (std::size_t i = 0; i < 7; ++i)
-        RowPanels[i] = CreateRow(kRowNames[i], kRankTops[i], QString::number(i + 1));
+    for (std::size_t i = 0; i < 7; ++i) RowPanels[i] = CreateRow(kRowNames[i], kRankTops[i], QString::number(i + 1));
     // The last game has no rank of its own.
     RowPanels[7] = CreateRow(kRowNames[7], kLastGameTop, QString::fromUtf8("—"));
 
@@ -117,12 +112,9 @@ void TRecordTable::CreateControls() {
     ResetButton->SetCaption(QString::fromUtf8("×"));
     ResetButton->setFont(PixelFont(16, true, "Arial"));
     SetTextColour(ResetButton, clRed);
-    OnlineRecordsButton =
-        makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::OnlineRecordsButtonClick);
-    HowToEnterButton =
-        makeButton("MvSpeedButton1", {380, 440, 119, 25}, &TRecordTable::HowToEnterButtonClick);
-    CloseButton =
-        makeButton("SpeedButton1", {508, 440, 111, 25}, &TRecordTable::CloseButtonClick);
+    OnlineRecordsButton = makeButton("MvSpeedButton2", {212, 440, 157, 25}, &TRecordTable::OnlineRecordsButtonClick);
+    HowToEnterButton = makeButton("MvSpeedButton1", {380, 440, 119, 25}, &TRecordTable::HowToEnterButtonClick);
+    CloseButton = makeButton("SpeedButton1", {508, 440, 111, 25}, &TRecordTable::CloseButtonClick);
     for (TMvSpeedButton* button : {OnlineRecordsButton, HowToEnterButton, CloseButton})
         button->SetLayout(TButtonLayout::blGlyphLeft);
 
@@ -131,8 +123,7 @@ void TRecordTable::CreateControls() {
     RedrawButton = makeButton("SpeedButton5", {}, &TRecordTable::RedrawButtonClick);
     EnterLastGameButton = makeButton("SpeedButton6", {}, &TRecordTable::EnterLastGameButtonClick);
     BuiltInButton = makeButton("SpeedButton8", {}, &TRecordTable::BuiltInButtonClick);
-    for (TMvSpeedButton* button :
-         {SaveButton, LoadButton, RedrawButton, EnterLastGameButton, BuiltInButton})
+    for (TMvSpeedButton* button : {SaveButton, LoadButton, RedrawButton, EnterLastGameButton, BuiltInButton})
         button->hide();
 }
 
@@ -145,8 +136,7 @@ TCustomPanel* TRecordTable::CreateRow(const char* name, int top, const QString& 
         cell->setObjectName(column.name);
         cell->setGeometry(column.x, 4, column.width, 25);
         cell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        cell->setAlignment(column.captionText == 6004 ? Qt::AlignLeft | Qt::AlignVCenter
-                                                      : Qt::AlignCenter);
+        cell->setAlignment(column.captionText == 6004 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         cell->setIndent(4);
     }
     Cell(row, "Rank")->setText(rank);
@@ -158,8 +148,7 @@ void TRecordTable::ApplyLanguage() {
     setWindowTitle(LanguageText(6000));
     Title->SetCaption(LanguageText(6001));
     for (const Column& column : kColumns)
-        if (column.captionText != 0)
-            Cell(ColumnCaptions, column.name)->setText(LanguageLines(column.captionText));
+        if (column.captionText != 0) Cell(ColumnCaptions, column.name)->setText(LanguageLines(column.captionText));
     LastGameTitle->setText(LanguageText(6012));
     ResetButton->setToolTip(LanguageText(6019, "Рекорды по-умолчанию"));
     OnlineRecordsButton->SetCaption(LanguageText(6016));
@@ -192,8 +181,7 @@ void TRecordTable::SaveButtonClick(QObject*) { SaveRecordTable(RecordFile); }
 void TRecordTable::LoadButtonClick(QObject*) { LoadRecordTable(RecordFile); }
 
 void TRecordTable::ResetButtonClick(QObject*) {
-    if (!AskYesNo(GetText(3224, "Вы уверены, что хотите очистить таблицу от своих рекордов?")))
-        return;
+    if (!AskYesNo(GetText(3224, "Вы уверены, что хотите очистить таблицу от своих рекордов?"))) return;
     BuiltInButton->Click();
     SaveButton->Click();
     LoadButton->Click();
@@ -212,8 +200,7 @@ void TRecordTable::RedrawButtonClick(QObject*) {
         Cell(row, "ScienceSum")->setText(NumberOrDash(entry.ScienceSum));
         // Saves lower the score only at professional difficulty, so only there are they shown.
         Cell(row, "SaveCount")
-            ->setText(entry.Difficulty == kProfessional ? NumberOrDash(entry.SaveCount)
-                                                        : QStringLiteral("-"));
+            ->setText(entry.Difficulty == kProfessional ? NumberOrDash(entry.SaveCount) : QStringLiteral("-"));
     }
 }
 
@@ -221,25 +208,22 @@ void TRecordTable::EnterLastGameButtonClick(QObject*) { EnterLastGame(RecordFile
 
 void TRecordTable::BuiltInButtonClick(QObject*) { RecordEntries = BuiltInRecordEntries(); }
 
-void TRecordTable::HowToEnterButtonClick(QObject*) {
-    ShowMessageBox(GetText(3225, "") + GetText(3226, ""));
-}
+void TRecordTable::HowToEnterButtonClick(QObject*) { ShowMessageBox(GetText(3225, "") + GetText(3226, "")); }
 
 void TRecordTable::OnlineRecordsButtonClick(QObject*) {
     const QString address = HallOfFameUrl();
     if (address.isEmpty())
         ShowMessage(GetText(6017, "Адрес таблицы рекордов в Интернете не задан в настройках игры."));
     else if (!OpenUrl(QUrl(address)))
-        ShowMessage(Format(GetText(6018, "Не удалось открыть браузер со страницей рекордов:|%s"),
-                           {address.toStdString()}));
+        ShowMessage(
+            Format(GetText(6018, "Не удалось открыть браузер со страницей рекордов:|%s"), {address.toStdString()}));
 }
 
 QString HallOfFameUrl() {
     // The game has no site of its own to fall back on.
     const QUrl url(QString::fromStdString(Language ? Language->ReadString("Urls", "HallOfFame", "") : ""),
                    QUrl::StrictMode);
-    const bool web = url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
-                     !url.host().isEmpty();
+    const bool web = url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
     return web ? url.toString() : QString();
 }
 

@@ -4,7 +4,6 @@
 // the title screen and the game's end press from code.
 #include <QLabel>
 #include <QUrl>
-
 #include <array>
 #include <functional>
 #include <string>

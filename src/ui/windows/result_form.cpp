@@ -7,10 +7,10 @@
 #include "support/text/language_file.h"
 #include "ui/control_look.h"
 #include "ui/form_registry.h"
-#include "widgets/rich_edit_lines.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
+#include "widgets/rich_edit_lines.h"
 
 namespace mv {
 namespace {

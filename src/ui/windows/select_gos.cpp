@@ -2,7 +2,6 @@
 
 #include <QShowEvent>
 #include <QValidator>
-
 #include <algorithm>
 #include <utility>
 
@@ -13,8 +12,8 @@
 #include "ui/map_painting.h"
 #include "ui/named_controls.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -153,7 +152,8 @@ void TSelectGos::PrepareChoice(int suggestedName) {
     mapPressed_ = false;
     std::fill(TakenMarks.begin(), TakenMarks.end(), uint8_t{0});
     ConfirmButton->hide();
-    NameEdit->setText(QString::fromStdString(DefaultPlayerNames[std::clamp(suggestedName, 1, kDefaultPlayerNameCount)]));
+    NameEdit->setText(
+        QString::fromStdString(DefaultPlayerNames[std::clamp(suggestedName, 1, kDefaultPlayerNameCount)]));
     ColourBarAbove->SetBrushColor(clWhite);
     ColourBarBelow->SetBrushColor(clWhite);
     StateName->hide();

@@ -4,7 +4,6 @@
 // and answers; the engine writes the choice into the game data.
 #include <QLabel>
 #include <QLineEdit>
-
 #include <cstdint>
 #include <string>
 

@@ -3,7 +3,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QShowEvent>
-
 #include <cmath>
 #include <cstdio>
 

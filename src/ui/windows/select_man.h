@@ -3,7 +3,6 @@
 // year and, in a hot-seat game, how long each player has played so far.
 #include <QLabel>
 #include <QTableWidget>
-
 #include <string>
 
 #include "widgets/image_control.h"

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QShowEvent>
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -19,8 +18,8 @@
 #include "ui/language_picture.h"
 #include "ui/map_painting.h"
 #include "ui/window_placement.h"
-#include "widgets/picture_fragments.h"
 #include "widgets/language_texts.h"
+#include "widgets/picture_fragments.h"
 
 namespace mv {
 namespace {
@@ -173,11 +172,11 @@ void TStart::CreateOptionsPage() {
     Intro->SetFontColor(clNavy);
 
     MapSidePanel = MakePanel(OptionsPage, "Panel2", QRect(5, 165, 152, 81), TBevelCut::bvRaised);
-    MapSideSlider = MakeSliderPanel(MapSidePanel, {&MapSideTitle, &MapSideMin, &MapSideMax, &MapSideValue}, {"Label5", "Label6", "Label7", "Label8"},
-                                "MvSlider2");
+    MapSideSlider = MakeSliderPanel(MapSidePanel, {&MapSideTitle, &MapSideMin, &MapSideMax, &MapSideValue},
+                                    {"Label5", "Label6", "Label7", "Label8"}, "MvSlider2");
     StatesPanel = MakePanel(OptionsPage, "Panel1", QRect(163, 165, 152, 81), TBevelCut::bvRaised);
-    StatesSlider = MakeSliderPanel(StatesPanel, {&StatesTitle, &StatesMin, &StatesMax, &StatesValue}, {"Label1", "Label2", "Label3", "Label4"},
-                                "MvSlider1");
+    StatesSlider = MakeSliderPanel(StatesPanel, {&StatesTitle, &StatesMin, &StatesMax, &StatesValue},
+                                   {"Label1", "Label2", "Label3", "Label4"}, "MvSlider1");
 
     HumansTitle = MakeLabel(OptionsPage, "Label9", {26, 285});
     HumansEdit = Make<TMvSpinEdit>(OptionsPage, "MvSpinEdit1", QRect(142, 283, 65, 29));
@@ -265,15 +264,19 @@ void TStart::ApplyLanguage() {
     RadioGroupDiffLevel->SetItems(items);
     for (int i = 0; i < kLevels; ++i)
         difficultyDescriptions_[static_cast<std::size_t>(i)] =
-            LanguageLines(kLevelTexts[static_cast<std::size_t>(i)].descriptionId, kLevelTexts[static_cast<std::size_t>(i)].description);
+            LanguageLines(kLevelTexts[static_cast<std::size_t>(i)].descriptionId,
+                          kLevelTexts[static_cast<std::size_t>(i)].description);
     const struct {
         QLabel* label;
         int id;
         const char* text;
     } labels[] = {
-        {MapSideTitle, 2012, "Размер территории"},      {StatesTitle, 2013, "Количество государств"},
-        {HumansTitle, 2014, "Количество людей\rна карте:"}, {DifficultyTitle, 2015, "Сложность игры:"},
-        {ComputerMovesTitle, 2017, "Ходят компьютерные игроки"}, {BattlesTitle, 2018, "Просчитываются сражения"},
+        {MapSideTitle, 2012, "Размер территории"},
+        {StatesTitle, 2013, "Количество государств"},
+        {HumansTitle, 2014, "Количество людей\rна карте:"},
+        {DifficultyTitle, 2015, "Сложность игры:"},
+        {ComputerMovesTitle, 2017, "Ходят компьютерные игроки"},
+        {BattlesTitle, 2018, "Просчитываются сражения"},
     };
     for (const auto& l : labels) {
         l.label->setText(LanguageLines(l.id, l.text));

@@ -7,7 +7,6 @@
 // pictures to other windows.
 #include <QLabel>
 #include <QProgressBar>
-
 #include <array>
 
 #include "engine/game_host.h"
@@ -32,7 +31,7 @@ public:
     // Options page. Each control's objectName is its original name (Panel4, Label16, ...).
     TCustomPanel* OptionsPage;
     TImage* OptionsBackground;  // the options background, lent to other windows
-    TShape* MapSideShadow;  // shadows behind the panels
+    TShape* MapSideShadow;      // shadows behind the panels
     TShape* StatesShadow;
     TShape* IntroShadow;
     TRadioGroup* RadioGroupDiffLevel;

@@ -8,7 +8,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
-
 #include <algorithm>
 
 #include "engine/game_data.h"
@@ -58,26 +57,22 @@ struct MenuButton {
     int top;
     int textId;
     const char* defaultText;
-    int glyph;         // fragment of the icon sheet
+    int glyph;  // fragment of the icon sheet
     bool leftAligned;
     ClickHandler click;
 };
 
 // Top to bottom.
 const MenuButton kMenuButtons[] = {
-    {&TTitleForm::LeagueButton, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true,
-     &TTitleForm::LeagueButtonClick},
-    {&TTitleForm::NetworkButton, "MvSpeedButton6", 246, 1001, "Сетевая игра", 6, true,
-     &TTitleForm::NetworkButtonClick},
+    {&TTitleForm::LeagueButton, "MvSpeedButton2", 220, 1010, "Интернет игра", 5, true, &TTitleForm::LeagueButtonClick},
+    {&TTitleForm::NetworkButton, "MvSpeedButton6", 246, 1001, "Сетевая игра", 6, true, &TTitleForm::NetworkButtonClick},
     {&TTitleForm::NewGameButton, "SpeedButton1", 272, 1002, "Новая игра", 7, false, &TTitleForm::NewGameButtonClick},
-    {&TTitleForm::LoadButton, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false,
-     &TTitleForm::LoadButtonClick},
-    {&TTitleForm::HallOfFameButton, "SpeedButton6", 324, 1004, "Зал славы", 9, false, &TTitleForm::HallOfFameButtonClick},
-    {&TTitleForm::SettingsButton, "MvSpeedButton1", 350, 1005, "Настройки", 10, true,
-     &TTitleForm::SettingsButtonClick},
+    {&TTitleForm::LoadButton, "SpeedButton2", 298, 1003, "Загрузить игру", 8, false, &TTitleForm::LoadButtonClick},
+    {&TTitleForm::HallOfFameButton, "SpeedButton6", 324, 1004, "Зал славы", 9, false,
+     &TTitleForm::HallOfFameButtonClick},
+    {&TTitleForm::SettingsButton, "MvSpeedButton1", 350, 1005, "Настройки", 10, true, &TTitleForm::SettingsButtonClick},
     {&TTitleForm::HelpButton, "SpeedButton4", 376, 1006, "Помощь", 11, false, &TTitleForm::HelpButtonClick},
-    {&TTitleForm::AuthorsButton, "SpeedButton5", 402, 1007, "Об авторах", 12, false,
-     &TTitleForm::AuthorsButtonClick},
+    {&TTitleForm::AuthorsButton, "SpeedButton5", 402, 1007, "Об авторах", 12, false, &TTitleForm::AuthorsButtonClick},
     {&TTitleForm::ExitButton, "SpeedButton3", 428, 1008, "Выход", 13, false, &TTitleForm::ExitButtonClick},
 };
 
@@ -108,8 +103,10 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     Randomize();
     // A settings file that cannot serve the program is explained before it ends.
     const TellPlayer tellPlayer = [](const std::string& text) { ShowMessageBox(text); };
-    if (iniFileName.empty()) CreateLanguage(tellPlayer);
-    else CreateLanguage(iniFileName, tellPlayer);
+    if (iniFileName.empty())
+        CreateLanguage(tellPlayer);
+    else
+        CreateLanguage(iniFileName, tellPlayer);
     ApplyQtTranslations();
     if (const std::string missing = MissingSectionText(*Language); !missing.empty()) ShowMessageBox(missing);
     TellWhenSettingsCannotBeKept();
@@ -121,7 +118,8 @@ TTitleForm::TTitleForm(const std::string& iniFileName, std::unique_ptr<ISequence
     // handled here, on the window thread, as a window message would be.
     if (!sequencer)
         sequencer = MakeMidiSequencer(FindSoundFont(Language.get()), [this](int deviceId) {
-            QMetaObject::invokeMethod(this, [this, deviceId] { Music->MMMciNotify(deviceId); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, deviceId] { Music->MMMciNotify(deviceId); }, Qt::QueuedConnection);
         });
     Music = std::make_unique<TTitleMusic>(std::move(sequencer));
     Music->LoadMusicList(Language.get(), ProgramFolder());
@@ -185,8 +183,10 @@ void TTitleForm::DrawBackground() {
         // A missing key, a missing file or one that is no picture leaves the background as it is.
         if (file.isEmpty() || !QFileInfo(file).isFile() || !picture.load(file)) continue;
         QPainter canvas(&Background->Canvas());
-        if (entry.transparent) DrawBitmapTransparent(canvas, entry.x, entry.y, picture, clDefault);
-        else canvas.drawImage(entry.x, entry.y, picture);
+        if (entry.transparent)
+            DrawBitmapTransparent(canvas, entry.x, entry.y, picture, clDefault);
+        else
+            canvas.drawImage(entry.x, entry.y, picture);
     }
     Background->Changed();
 }
@@ -294,10 +294,12 @@ void TTitleForm::LeagueButtonClick(QObject*) {
     TInternetGames* hall = InternetGames();
     if (!hall) return;
     if (LeagueURL.empty())
-        return ShowMessageBox(GetText(3267, "Сервер лиги не задан. Выберите его в окне «Настройки», в списке серверов."));
+        return ShowMessageBox(
+            GetText(3267, "Сервер лиги не задан. Выберите его в окне «Настройки», в списке серверов."));
     if (!IsUsableHttpUrl(LeagueURL))
-        return ShowMessageBox(Format(GetText(3274, "Адрес сервера лиги «%s» не годится. Исправьте его в окне «Настройки», в списке серверов."),
-                                     {LeagueURL}));
+        return ShowMessageBox(Format(
+            GetText(3274, "Адрес сервера лиги «%s» не годится. Исправьте его в окне «Настройки», в списке серверов."),
+            {LeagueURL}));
     const int result = hall->ShowModal();
     if (result != mrOk && result != mrYes) return;
     DifficultyLevel = 1;

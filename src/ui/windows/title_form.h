@@ -5,7 +5,6 @@
 // else.
 #include <QLabel>
 #include <QWidget>
-
 #include <memory>
 #include <string>
 

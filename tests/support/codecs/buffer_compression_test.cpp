@@ -1,6 +1,7 @@
+#include "support/codecs/buffer_compression.h"
+
 #include <gtest/gtest.h>
 
-#include "support/codecs/buffer_compression.h"
 #include "support/codecs/codec_inputs.h"
 #include "support/codecs/compressed_container.h"
 

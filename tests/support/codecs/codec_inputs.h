@@ -20,8 +20,8 @@ inline Bytes RandomBytes(size_t size, uint32_t seed) {
 
 // Prose: many short matches and literals.
 inline Bytes TextBytes(size_t size) {
-    static const char* const kWords[] = {"марволт ", "state ", "army ", "grain ", "the ", "year ",
-                                         "battle ", "front ", "of ", "and ", "science ", "money. "};
+    static const char* const kWords[] = {"марволт ", "state ", "army ", "grain ", "the ",     "year ",
+                                         "battle ",  "front ", "of ",   "and ",   "science ", "money. "};
     Bytes bytes;
     uint32_t seed = 12345;
     while (bytes.size() < size) {

@@ -48,17 +48,14 @@ Bytes SeededInput(uint32_t seed) {
     while (bytes.size() < size) {
         const uint32_t kind = lcg.Next(4);
         if (kind == 0 || bytes.empty()) {
-            for (uint32_t n = 1 + lcg.Next(40); n > 0; --n)
-                bytes.push_back(static_cast<uint8_t>(lcg.Next(alphabet)));
+            for (uint32_t n = 1 + lcg.Next(40); n > 0; --n) bytes.push_back(static_cast<uint8_t>(lcg.Next(alphabet)));
         } else if (kind == 1) {
-            bytes.insert(bytes.end(), 1 + lcg.Next(lcg.Next(2) ? 20 : 5000),
-                         static_cast<uint8_t>(lcg.Next(alphabet)));
+            bytes.insert(bytes.end(), 1 + lcg.Next(lcg.Next(2) ? 20 : 5000), static_cast<uint8_t>(lcg.Next(alphabet)));
         } else {
-            const size_t distance = 1 + lcg.Next(static_cast<uint32_t>(
-                                            std::min<size_t>(bytes.size(), kind == 2 ? 24 : 5000)));
+            const size_t distance =
+                1 + lcg.Next(static_cast<uint32_t>(std::min<size_t>(bytes.size(), kind == 2 ? 24 : 5000)));
             const size_t from = bytes.size() - distance;
-            for (uint32_t n = 0, length = 2 + lcg.Next(80); n < length; ++n)
-                bytes.push_back(bytes[from + n]);
+            for (uint32_t n = 0, length = 2 + lcg.Next(80); n < length; ++n) bytes.push_back(bytes[from + n]);
         }
     }
     bytes.resize(size);
@@ -75,9 +72,7 @@ TLZH::ReadFn ReaderOf(const Bytes& bytes, size_t& at) {
 }
 
 TLZH::WriteFn WriterTo(Bytes& bytes) {
-    return [&bytes](const uint8_t* buffer, size_t count) {
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    };
+    return [&bytes](const uint8_t* buffer, size_t count) { bytes.insert(bytes.end(), buffer, buffer + count); };
 }
 
 // Hashes what both coders make of the seeded inputs and what their decoders
@@ -88,31 +83,26 @@ uint64_t SweepHash(uint32_t firstSeed, uint32_t count) {
     for (uint32_t seed = firstSeed; seed < firstSeed + count; ++seed) {
         const Bytes input = SeededInput(seed);
         for (size_t at = 0; at == 0 || at < input.size(); at += kLzrBlockSize) {
-            const Bytes piece(input.begin() + at,
-                              input.begin() + std::min(input.size(), at + kLzrBlockSize));
+            const Bytes piece(input.begin() + at, input.begin() + std::min(input.size(), at + kLzrBlockSize));
             Bytes block(piece.size() + kLzrOutputSlack);
             block.resize(lzr.Compression(piece.data(), piece.size(), block.data()));
             fnv.Add(block);
             Bytes out(kLzrBlockSize);
-            const std::optional<size_t> restored =
-                lzr.Decompression(block.data(), block.size(), out.data());
-            EXPECT_TRUE(restored && std::equal(piece.begin(), piece.end(), out.begin()) &&
-                        *restored == piece.size())
+            const std::optional<size_t> restored = lzr.Decompression(block.data(), block.size(), out.data());
+            EXPECT_TRUE(restored && std::equal(piece.begin(), piece.end(), out.begin()) && *restored == piece.size())
                 << "seed " << seed;
             // The same block cut short or with a byte changed: refused, or restored to the same
             // bytes as ever.
             block.resize(block.size() - block.size() / 3);
             if (block.size() > 1) block[block.size() / 2] ^= static_cast<uint8_t>(seed | 1);
-            const std::optional<size_t> damaged =
-                lzr.Decompression(block.data(), block.size(), out.data());
+            const std::optional<size_t> damaged = lzr.Decompression(block.data(), block.size(), out.data());
             fnv.Add(damaged ? *damaged : ~uint64_t{0});
             if (damaged) fnv.Add(out.data(), *damaged);
         }
 
         Bytes code;
         size_t at = 0;
-        EXPECT_EQ(TLZH{}.LZHPack(WriterTo(code), ReaderOf(input, at)),
-                  static_cast<int64_t>(input.size()));
+        EXPECT_EQ(TLZH{}.LZHPack(WriterTo(code), ReaderOf(input, at)), static_cast<int64_t>(input.size()));
         fnv.Add(code);
         Bytes out;
         at = 0;
@@ -121,16 +111,14 @@ uint64_t SweepHash(uint32_t firstSeed, uint32_t count) {
         const Bytes noise = testing::RandomBytes(code.size() / 4, seed);
         out.clear();
         at = 0;
-        fnv.Add(static_cast<uint64_t>(TLZH{}.LZHUnpack(static_cast<int64_t>(input.size()),
-                                                       WriterTo(out), ReaderOf(noise, at))));
+        fnv.Add(static_cast<uint64_t>(
+            TLZH{}.LZHUnpack(static_cast<int64_t>(input.size()), WriterTo(out), ReaderOf(noise, at))));
         fnv.Add(out);
     }
     return fnv.hash;
 }
 
-TEST(CodecSweep, SeededInputsKeepTheirBytes) {
-    EXPECT_EQ(SweepHash(1, 60), 3386613542571607812ull);
-}
+TEST(CodecSweep, SeededInputsKeepTheirBytes) { EXPECT_EQ(SweepHash(1, 60), 3386613542571607812ull); }
 
 }  // namespace
 }  // namespace mv

@@ -1,9 +1,10 @@
+#include "support/codecs/compressed_container.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "support/codecs/codec_inputs.h"
-#include "support/codecs/compressed_container.h"
 #include "support/codecs/memory_stream.h"
 #include "support/temp_folder.h"
 

@@ -1,10 +1,11 @@
+#include "support/codecs/lzhuf_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "support/codecs/codec_inputs.h"
 #include "support/codecs/lzhuf_adaptive_huffman.h"
-#include "support/codecs/lzhuf_codec.h"
 #include "support/codecs/lzhuf_position_code.h"
 
 namespace mv {
@@ -66,7 +67,7 @@ TEST(LzhufCodec, RoundTripsEveryKindOfInput) {
         {0, 0, 0, 0},
         testing::TextBytes(100000),
         Bytes(200000, 0),
-        testing::RandomBytes(70000, 5),       // literals past the tree's rebuild
+        testing::RandomBytes(70000, 5),  // literals past the tree's rebuild
         testing::RunBytes(),
         testing::TextBytes(59),
         testing::TextBytes(61),
@@ -105,7 +106,8 @@ TEST(LzhufAdaptiveHuffman, StaysSortedAndConsistentThroughRebuilds) {
     for (int n = 0; n < 120000; ++n) {
         seed = seed * 1664525u + 1013904223u;
         // Skewed: a few symbols often, the rest rarely, so nodes keep moving.
-        const int symbol = (seed >> 28) < 12 ? static_cast<int>(seed >> 8) % 9 + 300 : static_cast<int>((seed >> 8) % 314);
+        const int symbol =
+            (seed >> 28) < 12 ? static_cast<int>(seed >> 8) % 9 + 300 : static_cast<int>((seed >> 8) % 314);
         tree.Update(symbol);
         if (n % 997 != 0) continue;
         for (int i = 0; i < lzhuf::kTreeSize; ++i) {

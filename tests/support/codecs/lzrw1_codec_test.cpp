@@ -1,9 +1,10 @@
+#include "support/codecs/lzrw1_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "support/codecs/codec_inputs.h"
-#include "support/codecs/lzrw1_codec.h"
 
 namespace mv {
 namespace {
@@ -39,8 +40,8 @@ TEST(Lzrw1Codec, ZeroBlockCodesAsRunsThenLiteralAndNearCopy) {
 
 TEST(Lzrw1Codec, SourcesThatDoNotShrinkAreStored) {
     TLZR coder;
-    for (const Bytes& source : {Bytes{}, Bytes{7}, Bytes{7, 7}, testing::RandomBytes(kLzrBlockSize, 1),
-                                testing::RandomBytes(100, 2)}) {
+    for (const Bytes& source :
+         {Bytes{}, Bytes{7}, Bytes{7, 7}, testing::RandomBytes(kLzrBlockSize, 1), testing::RandomBytes(100, 2)}) {
         Bytes expected = {kLzrFlagStored};
         expected.insert(expected.end(), source.begin(), source.end());
         EXPECT_EQ(CompressBlock(coder, source), expected) << source.size();

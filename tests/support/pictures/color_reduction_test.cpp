@@ -1,9 +1,9 @@
+#include "support/pictures/color_reduction.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
-
-#include "support/pictures/color_reduction.h"
 
 namespace mv {
 namespace {

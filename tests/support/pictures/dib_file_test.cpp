@@ -1,9 +1,10 @@
+#include "support/pictures/dib_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "support/little_endian.h"
-#include "support/pictures/dib_file.h"
 
 namespace mv {
 namespace {

@@ -1,3 +1,5 @@
+#include "support/pictures/dib_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 
 #include "support/codecs/memory_stream.h"
 #include "support/little_endian.h"
-#include "support/pictures/dib_image.h"
 #include "support/pictures/graphic_errors.h"
 #include "support/pictures/palette_cache.h"
 
@@ -85,16 +86,17 @@ TEST(DibRle, EightBitRunsLiteralsLinesMovesAndTheEnd) {
     const DibImage image = Rle(6, 3, 8, data);
     EXPECT_TRUE(image.compressed);
     EXPECT_EQ(image.bits, data) << "kept as read until the pixels are asked for";
-    EXPECT_EQ(Indexes(image), (std::vector<std::vector<int>>{{0, 0, 0, 0, 9, 0}, {5, 5, 0, 0, 0, 0}, {7, 7, 7, 1, 2, 3}}));
+    EXPECT_EQ(Indexes(image),
+              (std::vector<std::vector<int>>{{0, 0, 0, 0, 9, 0}, {5, 5, 0, 0, 0, 0}, {7, 7, 7, 1, 2, 3}}));
 }
 
 TEST(DibRle, FourBitRunsAlternateNibblesAndLiteralsArePadded) {
     const Bytes data = {
-        3, 0x12,                            // 1 2 1
-        0, 5, 0x34, 0x56, 0x70, 0x00,       // five literal pixels in three bytes, padded to four
-        0, 0,                               //
-        0, 2, 1, 0,                         // one right
-        2, 0xAB, 0, 1,
+        3, 0x12,                          // 1 2 1
+        0, 5,    0x34, 0x56, 0x70, 0x00,  // five literal pixels in three bytes, padded to four
+        0, 0,                             //
+        0, 2,    1,    0,                 // one right
+        2, 0xAB, 0,    1,
     };
     EXPECT_EQ(Indexes(Rle(8, 2, 4, data)),
               (std::vector<std::vector<int>>{{0, 10, 11, 0, 0, 0, 0, 0}, {1, 2, 1, 3, 4, 5, 6, 7}}));

@@ -1,3 +1,5 @@
+#include "support/pictures/gif_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <iterator>
 
 #include "gif_samples.h"
-#include "support/pictures/gif_file.h"
 #include "support/pictures/graphic_errors.h"
 
 namespace mv {
@@ -63,7 +64,8 @@ TEST(GifFile, WrittenFramesReadBackWithEverythingTheyCarry) {
     EXPECT_EQ(read.image.screenWidth, 40);
     EXPECT_TRUE(read.image.looping);
     EXPECT_EQ(read.image.repeatCount, 7);
-    EXPECT_EQ(read.image.data->comments, (std::vector<std::string>{"first", longLine.substr(0, 255), longLine.substr(255)}));
+    EXPECT_EQ(read.image.data->comments,
+              (std::vector<std::string>{"first", longLine.substr(0, 255), longLine.substr(255)}));
     EXPECT_EQ(read.image.data->colorMap, fourColors) << "the first frame gives the global map";
     ASSERT_EQ(read.frames.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -74,7 +76,8 @@ TEST(GifFile, WrittenFramesReadBackWithEverythingTheyCarry) {
         EXPECT_FALSE(decoded.damaged) << i;
         EXPECT_EQ(decoded.picture.width, pictures[i].width) << i;
         EXPECT_EQ(decoded.picture.pixels, pictures[i].pixels) << i;
-        for (size_t c = 0; c < pictures[i].colors.size(); ++c) EXPECT_EQ(decoded.picture.colors[c], pictures[i].colors[c]);
+        for (size_t c = 0; c < pictures[i].colors.size(); ++c)
+            EXPECT_EQ(decoded.picture.colors[c], pictures[i].colors[c]);
     }
     EXPECT_EQ(read.frames[1].left, 10);
     EXPECT_EQ(read.frames[1].top, 20);
@@ -131,8 +134,8 @@ TEST(GifFile, GraphicControlGivesIntervalTransparencyAndDisposal) {
         int disposal;
     };
     for (const Case& c : {Case{0x01, 7, 3, 70, ToGifColor({3, 6, 252}), 0},
-                          Case{0x01, 0, 200, 0, kGifNoColor, 0},   // past the 16 colours
-                          Case{0x00, 0, 3, 0, kGifNoColor, 0},     // no transparency flag
+                          Case{0x01, 0, 200, 0, kGifNoColor, 0},  // past the 16 colours
+                          Case{0x00, 0, 3, 0, kGifNoColor, 0},    // no transparency flag
                           Case{0x0C, 65535, 0, 655350, kGifNoColor, 3}}) {
         const GifFile file = ReadGif(GifBytes()
                                          .Screen(2, 2, 16)
@@ -159,7 +162,8 @@ TEST(GifFile, LoopCountsAreCappedAndOtherApplicationsIgnored) {
                           Case{"ANIMEXTS1.0", {1, 5, 0}, true, 5}, Case{"NETSCAPE2.0", {1, 5}, false, 1},
                           Case{"NETSCAPE2.0", {2, 5, 0}, false, 1}, Case{"XMP DataXMP", {1, 5, 0}, false, 1}}) {
         const GifFile file = ReadGif(
-            GifBytes().Screen(1, 1, 2).Netscape(c.identifier, c.subBlock).Image(0, 0, 1, 1, {1}, 1).Trailer().bytes, false);
+            GifBytes().Screen(1, 1, 2).Netscape(c.identifier, c.subBlock).Image(0, 0, 1, 1, {1}, 1).Trailer().bytes,
+            false);
         EXPECT_EQ(file.image.looping, c.looping) << c.identifier;
         EXPECT_EQ(file.image.repeatCount, c.repeat) << c.identifier;
         EXPECT_EQ(file.frames.size(), 1u);
@@ -167,7 +171,8 @@ TEST(GifFile, LoopCountsAreCappedAndOtherApplicationsIgnored) {
 }
 
 TEST(GifFile, AFileCutInsideAnImageLoadsItAsDamagedUnlessRefused) {
-    const std::vector<uint8_t> whole = GifBytes().Screen(20, 20, 16).Image(0, 0, 20, 20, Noise(400, 4, 1), 4).Trailer().bytes;
+    const std::vector<uint8_t> whole =
+        GifBytes().Screen(20, 20, 16).Image(0, 0, 20, 20, Noise(400, 4, 1), 4).Trailer().bytes;
     const size_t image = 6 + 7 + 48;
     // Inside the descriptor, inside the first block, inside the last block.
     for (size_t keep : {image + 5, image + 10 + 5, whole.size() - 10}) {
@@ -200,10 +205,11 @@ TEST(GifFile, MisplacedBlocksAreRefusedOrEndTheReading) {
              Case{"stray byte after an extension", start().Comment({"a"}).Byte('x').Byte(0).Trailer().bytes,
                   kStreamReadError, 0},
              Case{"stray first block", start().Byte('x').Trailer().bytes, kStreamReadError, 0},
-             Case{"stray byte after an image", start().Image(0, 0, 2, 1, {0, 1}, 1).Byte('x').Image(0, 0, 2, 1, {0, 1}, 1).bytes,
-                  "", 1},
-             Case{"zeros between blocks", start().Byte(0).Image(0, 0, 2, 1, {0, 1}, 1).Byte(0).Byte(0).Image(0, 0, 2, 1, {1, 0}, 1).bytes,
-                  "", 2},
+             Case{"stray byte after an image",
+                  start().Image(0, 0, 2, 1, {0, 1}, 1).Byte('x').Image(0, 0, 2, 1, {0, 1}, 1).bytes, "", 1},
+             Case{"zeros between blocks",
+                  start().Byte(0).Image(0, 0, 2, 1, {0, 1}, 1).Byte(0).Byte(0).Image(0, 0, 2, 1, {1, 0}, 1).bytes, "",
+                  2},
              Case{"no trailer", start().Image(0, 0, 2, 1, {0, 1}, 1).bytes, "", 1},
          }) {
         EXPECT_EQ(ReadError(c.bytes), c.error) << c.what;
@@ -274,7 +280,8 @@ TEST(GifFile, RewritingKeepsTheTransparentEntryAndMendsCutBlocks) {
     EXPECT_EQ(again.frames[0].extensions[0].transparentIndex, 3);
 
     // A frame cut inside its last block is written back as a well-formed file.
-    const std::vector<uint8_t> whole = GifBytes().Screen(20, 20, 16).Image(0, 0, 20, 20, Noise(400, 4, 2), 4).Trailer().bytes;
+    const std::vector<uint8_t> whole =
+        GifBytes().Screen(20, 20, 16).Image(0, 0, 20, 20, Noise(400, 4, 2), 4).Trailer().bytes;
     GifFile cut = ReadGif(std::vector<uint8_t>(whole.begin(), whole.end() - 40), true);
     frames = {&cut.frames.at(0)};
     const std::vector<uint8_t> rewritten = WriteGif(cut.image, frames);
@@ -303,7 +310,8 @@ TEST(GifFile, FuzzSeedsAreTheSamples) {
     for (const auto& [name, bytes] : test::SampleGifs()) {
         if (write && std::string(write) == "1") {
             std::filesystem::create_directories(folder);
-            std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            std::ofstream(folder / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
         std::ifstream in(folder / name, std::ios::binary);
         const std::vector<uint8_t> seed{std::istreambuf_iterator<char>(in), {}};

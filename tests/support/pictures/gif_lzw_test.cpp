@@ -1,10 +1,11 @@
+#include "support/pictures/gif_lzw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "gif_samples.h"
-#include "support/pictures/gif_lzw.h"
 #include "support/pictures/graphic_errors.h"
 
 namespace mv {
@@ -40,9 +41,9 @@ TEST(GifLzw, RoundTripsEveryDepthAndTableRestart) {
         int bits, width, height;
         bool runs;  // long runs make long strings; noise fills the table and restarts it
     };
-    for (const Case& c : {Case{1, 7, 3, false}, Case{2, 1, 1, false}, Case{3, 50, 40, true}, Case{4, 33, 17, false},
-                          Case{5, 64, 64, false}, Case{8, 300, 200, false}, Case{8, 255, 255, true},
-                          Case{7, 1000, 1, false}}) {
+    for (const Case& c :
+         {Case{1, 7, 3, false}, Case{2, 1, 1, false}, Case{3, 50, 40, true}, Case{4, 33, 17, false},
+          Case{5, 64, 64, false}, Case{8, 300, 200, false}, Case{8, 255, 255, true}, Case{7, 1000, 1, false}}) {
         std::vector<uint8_t> pixels = Noise(static_cast<size_t>(c.width) * c.height, c.bits, c.width * 31 + c.bits);
         if (c.runs)
             for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i / 97) & ((1 << c.bits) - 1));

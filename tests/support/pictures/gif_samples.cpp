@@ -33,7 +33,8 @@ std::vector<uint8_t> WrittenAnimation() {
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SampleGifs() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> samples;
-    samples.emplace_back("still_87a.gif", GifBytes("GIF87a").Screen(4, 3, 4).Image(0, 0, 4, 3, Ramp(12, 2), 2).Trailer().bytes);
+    samples.emplace_back("still_87a.gif",
+                         GifBytes("GIF87a").Screen(4, 3, 4).Image(0, 0, 4, 3, Ramp(12, 2), 2).Trailer().bytes);
     samples.emplace_back("animation.gif", WrittenAnimation());
     samples.emplace_back("interlaced_local_map.gif", GifBytes()
                                                          .Screen(6, 5)

@@ -1,12 +1,13 @@
 // Chat text as shown and logged: time stamps by our date pattern, hostile
 // lines made harmless, the log appended to and its failures reported.
+#include "support/text/chat_text.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "../temp_folder.h"
 #include "support/text/chat_log.h"
-#include "support/text/chat_text.h"
 #include "support/text/date_pattern.h"
 #include "support/text/win1251.h"
 
@@ -16,26 +17,31 @@ namespace {
 constexpr DateTimeParts kWhen{2026, 3, 7, 9, 5, 4, 42};
 
 TEST(DatePattern, LettersFollowTheSettingsFileMeaningNotQts) {
-    struct Case { const char* pattern; const char* expected; };
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    };
     const Case cases[] = {
         {"yyyy.mm.dd hh:nn:ss", "2026.03.07 09:05:04"},  // the default pattern
         {"hh:mm", "09:05"},                              // m after an hour is minutes
         {"h mm", "9 05"},
-        {"mm hh mm", "03 09 05"},                        // only after the hour
-        {"hh d.m", "09 7.3"},                            // another group ends the hour's reach
+        {"mm hh mm", "03 09 05"},  // only after the hour
+        {"hh d.m", "09 7.3"},      // another group ends the hour's reach
         {"yy y yyy", "26 26 2026"},
         {"n:s.zzz z", "5:4.042 42"},
-        {"ddd mmm", "ddd mmm"},                          // names are not ours: literal
-        {"\"hh\" 'mm' at hh", "hh mm at 09"},            // quoted text is literal
-        {"Q-w_k! \"open", "Q-w_k! open"},                // unknown letters, unclosed quote
-        {"YYYY.MM.DD HH:NN", "2026.03.07 09:05"},        // either case
+        {"ddd mmm", "ddd mmm"},                    // names are not ours: literal
+        {"\"hh\" 'mm' at hh", "hh mm at 09"},      // quoted text is literal
+        {"Q-w_k! \"open", "Q-w_k! open"},          // unknown letters, unclosed quote
+        {"YYYY.MM.DD HH:NN", "2026.03.07 09:05"},  // either case
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatDatePattern(c.pattern, kWhen), c.expected) << c.pattern;
 }
 
 TEST(ChatText, ControlCharactersBecomeBlanksSoNoLineCanBeForged) {
-    struct Case { std::string in, shown, sent; };
+    struct Case {
+        std::string in, shown, sent;
+    };
     const Case cases[] = {
         // clang-format off
         {"hi\r\n2026.01.01 00:00:00 <Boss> fake", "hi  2026.01.01 00:00:00 <Boss> fake", "hi  2026.01.01 00:00:00 <Boss> fake"},

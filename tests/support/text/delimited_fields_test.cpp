@@ -1,9 +1,10 @@
+#include "support/text/delimited_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "support/text/delimited_fields.h"
 #include "support/text/field_values.h"
 
 namespace mv {
@@ -18,12 +19,12 @@ TEST(DelimitedFields, FieldsOfTable) {
     const std::vector<Case> cases = {
         {"", ";", {}},
         {"alone", ";", {"alone"}},
-        {"a;b;", ";", {"a", "b", ""}},           // a trailing delimiter opens an empty field
+        {"a;b;", ";", {"a", "b", ""}},  // a trailing delimiter opens an empty field
         {";;", ";", {"", "", ""}},
         {"caption~3", "~", {"caption", "3"}},
-        {"a;b~c", ";~", {"a", "b", "c"}},        // every character of the set separates
+        {"a;b~c", ";~", {"a", "b", "c"}},  // every character of the set separates
         {"Север;Юг", ";", {"Север", "Юг"}},
-        {"Север—Юг", "—", {"Север", "Юг"}},      // a delimiter of several UTF-8 bytes
+        {"Север—Юг", "—", {"Север", "Юг"}},  // a delimiter of several UTF-8 bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,17 +52,32 @@ TEST(DelimitedFields, PositionsAndErrors) {
 }
 
 TEST(FieldValues, DigitsToIntEC) {
-    struct Case { const char* text; int32_t value; };
-    for (const Case& c : {Case{"-1a2", 12}, {"", 0}, {"abc", 0}, {" 2 024 ", 2024}, {"2147483647", INT32_MAX},
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    for (const Case& c : {Case{"-1a2", 12},
+                          {"", 0},
+                          {"abc", 0},
+                          {" 2 024 ", 2024},
+                          {"2147483647", INT32_MAX},
                           {"99999999999999999999", INT32_MAX}}) {
         EXPECT_EQ(DigitsToIntEC(c.text), c.value) << c.text;
     }
 }
 
 TEST(FieldValues, StrToFloatEC) {
-    struct Case { const char* text; float value; };
-    for (const Case& c : {Case{"-1.25", -1.25f}, {"3", 3.0f}, {"", 0.0f}, {"1.2.5", 1.25f}, {"x1,5.0-", -15.0f},
-                          {".5", 0.5f}, {"1500.75", 1500.75f}}) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    for (const Case& c : {Case{"-1.25", -1.25f},
+                          {"3", 3.0f},
+                          {"", 0.0f},
+                          {"1.2.5", 1.25f},
+                          {"x1,5.0-", -15.0f},
+                          {".5", 0.5f},
+                          {"1500.75", 1500.75f}}) {
         EXPECT_EQ(StrToFloatEC(c.text), c.value) << c.text;
     }
     EXPECT_EQ(StrToFloatEC(std::string(60, '9')), std::numeric_limits<float>::max());

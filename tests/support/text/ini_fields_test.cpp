@@ -24,7 +24,11 @@ protected:
 
 TEST_F(IniFields, GetFieldCountsFromOneAndFallsBackToTheLast) {
     const TIniFileEx ini(path_.string());
-    struct Case { const char* text; int n; const char* field; };
+    struct Case {
+        const char* text;
+        int n;
+        const char* field;
+    };
     for (const Case& c : {Case{" 10 ,  20,32 , 32", 1, "10"},
                           {" 10 ,  20,32 , 32", 2, "20"},
                           {" 10 ,  20,32 , 32", 4, "32"},

@@ -29,8 +29,8 @@ TEST(LanguageFile, SelectsTheDefaultLanguageAndLooksUpTexts) {
     EXPECT_EQ(lang.CurrentSection(), "English");
     EXPECT_EQ(lang.GetText(100, "d"), "Two\r\nlines\r\nhere");
     EXPECT_EQ(lang.GetTextRaw(100, "d"), "Two|lines|here");
-    EXPECT_EQ(lang.GetText(101, "default"), "");           // present but empty
-    EXPECT_EQ(lang.GetText(999, "a|b"), "a\r\nb");          // the default converts too
+    EXPECT_EQ(lang.GetText(101, "default"), "");    // present but empty
+    EXPECT_EQ(lang.GetText(999, "a|b"), "a\r\nb");  // the default converts too
     EXPECT_EQ(lang.GetTextRaw(999, "a|b"), "a|b");
 }
 
@@ -59,7 +59,8 @@ TEST(LanguageFile, FileNamesResolveAgainstTheProgramFolder) {
 
 TEST(LanguageFile, DefaultOutsideTheListGivesDefaultsEverywhere) {
     TempFolder dir;
-    TLanguageFile lang(dir.Write("m.INI", "[Languages]\nCount=1\nDefault=4\n0=Russian\n[Russian]\n100=x\nImage=a.bmp\n"));
+    TLanguageFile lang(
+        dir.Write("m.INI", "[Languages]\nCount=1\nDefault=4\n0=Russian\n[Russian]\n100=x\nImage=a.bmp\n"));
     EXPECT_EQ(lang.CurrentSection(), "");
     EXPECT_EQ(lang.GetText(100, "default"), "default");
     EXPECT_EQ(lang.GetImageFile(0), "");
@@ -68,8 +69,9 @@ TEST(LanguageFile, DefaultOutsideTheListGivesDefaultsEverywhere) {
 
 TEST(LanguageFile, ADamagedCountListsABoundedNumberOfLanguages) {
     TempFolder dir;
-    TLanguageFile lang(dir.Write("m.INI", "[Languages]\nCount=2147483647\nDefault=1\n0=Russian\n1=English\n"
-                                          "[Russian]\nTitle=Русский\n[English]\nTitle=English\n100=hi\n"));
+    TLanguageFile lang(dir.Write("m.INI",
+                                 "[Languages]\nCount=2147483647\nDefault=1\n0=Russian\n1=English\n"
+                                 "[Russian]\nTitle=Русский\n[English]\nTitle=English\n100=hi\n"));
     ASSERT_GE(lang.Titles().size(), 2u);
     EXPECT_LE(lang.Titles().size(), 64u);
     EXPECT_EQ(lang.Titles()[1], "English");
@@ -109,7 +111,11 @@ TEST(LanguageFile, SetLanguageStoresTheChoiceAndIgnoresBadIndexes) {
 // The player is told which file is at fault and what it lacks, in both languages, before the end.
 TEST(LanguageFile, NoLanguagesIsExplainedThenEndsTheProgramWithCode7) {
     enum class Shape { Content, Missing, Folder, SymlinkLoop };
-    struct Case { Shape shape; const char* content; const char* what; };
+    struct Case {
+        Shape shape;
+        const char* content;
+        const char* what;
+    };
     const Case cases[] = {
         {Shape::Content, "; nothing\n", "has no \\[Languages\\] section"},
         {Shape::Content, "[Languages]\nCount=0\n", "gives no number of languages"},
@@ -187,9 +193,15 @@ TEST(LanguageFile, ShippedSettingsFileHasTheRussianTexts) {
 }
 
 TEST(AppPaths, DefaultIniName) {
-    struct Case { const char* exe; const char* ini; };
-    for (const Case& c : {Case{"/games/mv", "mv.INI"}, {"/games/mv.exe", "mv.INI"}, {"/a.b/mv", "mv.INI"},
-                          {"mv.x.y", "mv.x.INI"}, {"/games/marvolt", "marvolt.INI"}}) {
+    struct Case {
+        const char* exe;
+        const char* ini;
+    };
+    for (const Case& c : {Case{"/games/mv", "mv.INI"},
+                          {"/games/mv.exe", "mv.INI"},
+                          {"/a.b/mv", "mv.INI"},
+                          {"mv.x.y", "mv.x.INI"},
+                          {"/games/marvolt", "marvolt.INI"}}) {
         EXPECT_EQ(DefaultIniNameFor(c.exe), c.ini) << c.exe;
     }
     EXPECT_EQ(GetDefaultIniName(), "test_support.INI");

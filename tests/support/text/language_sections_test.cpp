@@ -63,9 +63,8 @@ TEST(LanguageSections, EveryLanguageHoldsTheSameTextsWithTheSamePlaceholders) {
     for (std::size_t i = 1; i < sections.size(); ++i) {
         const auto other = Values(file, sections[i]);
         // Both ways: a text added to either language only is caught.
-        for (const auto& [from, to, fromName, toName] :
-             {std::tuple{&reference, &other, sections[0], sections[i]},
-              std::tuple{&other, &reference, sections[i], sections[0]}}) {
+        for (const auto& [from, to, fromName, toName] : {std::tuple{&reference, &other, sections[0], sections[i]},
+                                                         std::tuple{&other, &reference, sections[i], sections[0]}}) {
             for (const auto& [key, text] : *from) {
                 const auto match = to->find(key);
                 if (match == to->end()) {
@@ -107,7 +106,8 @@ TEST(LanguageSections, EveryTextTheProgramAsksForIsInEveryLanguage) {
     ASSERT_GT(asked.size(), 100u) << "the source scan finds the program's texts";
     for (const std::string& section : LanguageSections(file)) {
         const auto values = Values(file, section);
-        for (const std::string& id : asked) EXPECT_TRUE(values.count(id)) << id << " is missing from [" << section << "]";
+        for (const std::string& id : asked)
+            EXPECT_TRUE(values.count(id)) << id << " is missing from [" << section << "]";
     }
 }
 

@@ -30,13 +30,23 @@ const char* const kSample =
 TEST(ProfileFile, ReadRules) {
     TempFolder dir;
     const TIniFile ini(dir.Write("a.ini", kSample));
-    struct Case { const char* section; const char* key; std::optional<std::string> value; };
-    for (const Case& c : {Case{"Main", "Name", "Value with spaces"}, {"MAIN", "name", "Value with spaces"},
-                          {"Main", "Empty", ""}, {"Main", "Missing", std::nullopt},
-                          {"Main", "Quoted", "  in quotes  "}, {"Main", "Single", "x"},
-                          {"Main", "Half", "\"open"}, {"Main", "; comment", std::nullopt},
-                          {"Main", "Dup", "first"}, {"main", "Later", std::nullopt},
-                          {"", "stray", std::nullopt}, {"Nowhere", "Name", std::nullopt}}) {
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    for (const Case& c : {Case{"Main", "Name", "Value with spaces"},
+                          {"MAIN", "name", "Value with spaces"},
+                          {"Main", "Empty", ""},
+                          {"Main", "Missing", std::nullopt},
+                          {"Main", "Quoted", "  in quotes  "},
+                          {"Main", "Single", "x"},
+                          {"Main", "Half", "\"open"},
+                          {"Main", "; comment", std::nullopt},
+                          {"Main", "Dup", "first"},
+                          {"main", "Later", std::nullopt},
+                          {"", "stray", std::nullopt},
+                          {"Nowhere", "Name", std::nullopt}}) {
         EXPECT_EQ(ini.Lookup(c.section, c.key), c.value) << c.section << "/" << c.key;
     }
     EXPECT_EQ(ini.ReadString("Main", "Empty", "default"), "");
@@ -58,7 +68,13 @@ TEST(ProfileFile, MissingFileReadsAsEmptyAndWriteCreatesIt) {
 }
 
 TEST(ProfileFile, WriteChangesOneLineAndKeepsEveryOtherByte) {
-    struct Case { const char* before; const char* section; const char* key; const char* value; const char* after; };
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    };
     const Case cases[] = {
         {"; c\n[A]\nx = 1 ; keep\ny=2\n", "a", "X", "9", "; c\n[A]\nx =9\ny=2\n"},
         {"[A]\nx=1\n\n[B]\nz=3\n", "A", "y", "2", "[A]\nx=1\ny=2\n\n[B]\nz=3\n"},
@@ -84,7 +100,12 @@ TEST(ProfileFile, Windows1251FileReadsAsUtf8) {
 
 // One damaged byte spoils only itself: the rest of a UTF-8 file stays UTF-8.
 TEST(ProfileFile, EncodingIsDecidedForTheWholeFileAndBadBytesShowAsReplacements) {
-    struct Case { const char* what; const char* content; const char* key; const char* value; };
+    struct Case {
+        const char* what;
+        const char* content;
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
         {"Windows-1251", "[A]\nx=\xCF\xF0\xE8\ny=\xEC\xE8\xF0\n", "y", "мир"},
         {"a bad byte in another line", "[A]\nx=a\xFF\ny=мир\n", "y", "мир"},

@@ -17,10 +17,10 @@ TEST(RepeatedLines, ALineIsSaidOnceAWindowWithWhatWentUnsaid) {
     } steps[] = {
         {"a", 0, "a"},
         {"a", 1, ""},
-        {"a", 9999, ""},                                   // the window is 10 s: still within it
-        {"b", 9999, "b"},                                  // another line is its own
+        {"a", 9999, ""},   // the window is 10 s: still within it
+        {"b", 9999, "b"},  // another line is its own
         {"a", 10000, "a (2 more like it not shown before)"},
-        {"a", 25000, "a"},                                 // none went unsaid since
+        {"a", 25000, "a"},  // none went unsaid since
     };
     RepeatedLines lines;
     for (const auto& step : steps) {

@@ -1,3 +1,5 @@
+#include "support/wire/growable_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/wire/growable_buffer.h"
 #include "support/wire/heap_block.h"
 
 namespace mv {
@@ -63,7 +64,8 @@ TEST(GrowableBuffer, RefusedLengthsLeaveItUnchanged) {
     TBufEC buf;
     buf.AddInt(1);
     for (int64_t addLen : {int64_t{0}, int64_t{-5}, int64_t{std::numeric_limits<int32_t>::max()}}) {
-        EXPECT_EQ(ErrorOf([&] { buf.TestAddLenBuf(addLen); }), "TBufEC.TestAddLenBuf. addlen=" + std::to_string(addLen));
+        EXPECT_EQ(ErrorOf([&] { buf.TestAddLenBuf(addLen); }),
+                  "TBufEC.TestAddLenBuf. addlen=" + std::to_string(addLen));
         EXPECT_EQ(buf.Size(), 4);
         EXPECT_EQ(buf.Capacity(), 260);
     }

@@ -1,9 +1,10 @@
 // The league's request scrambling, answer frames, name check and the texts
 // the hall shows for its commands' answers.
+#include "support/wire/league_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include "support/wire/league_commands.h"
-#include "support/wire/league_encoding.h"
 
 namespace mv {
 namespace {
@@ -26,10 +27,10 @@ TEST(LeagueEncoding, AnswerIsTheTextInTheFirstFrame) {
     } cases[] = {
         {"msg=okmsgend", "ok"},
         {"<html>before msg=1;Anna;12~msgend after msg=second msgend", "1;Anna;12~"},
-        {"msg=msgend", ""},           // nothing between the markers
-        {"msgend junk msg=ok", ""},   // the end before the start
-        {"msg=ok", ""},               // no end
-        {"okmsgend", ""},             // no start
+        {"msg=msgend", ""},          // nothing between the markers
+        {"msgend junk msg=ok", ""},  // the end before the start
+        {"msg=ok", ""},              // no end
+        {"okmsgend", ""},            // no start
         {"", ""},
         {"msg=a msg=b msgend", "a msg=b "},
     };

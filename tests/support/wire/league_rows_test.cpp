@@ -1,11 +1,11 @@
 // The league's list answers: rows ended by "~", and rows a hostile league
 // could send, which are skipped without harm to the others.
+#include "support/wire/league_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
-
-#include "support/wire/league_rows.h"
 
 namespace mv {
 namespace {
@@ -35,17 +35,17 @@ TEST(LeagueRows, UntrustworthyGameRowsAreSkipped) {
     } cases[] = {
         {"a" + guid + "10.0.0.1;1;R;1", true},
         {"a" + guid + "league.example.org;1;R;1", true},
-        {"a" + guid + "10.0.0.1", false},                // too few fields
-        {"a;{0A1B2C3D-4E5F};10.0.0.1;1;R;1", false},     // bad GUID
-        {"a" + guid + "10.0.0.1;one;R;1", false},        // year no number
-        {"a" + guid + "10.0.0.1;;R;1", false},           // no year
-        {"a" + guid + "10.0.0.256;1;R;1", false},        // no IPv4 address
+        {"a" + guid + "10.0.0.1", false},             // too few fields
+        {"a;{0A1B2C3D-4E5F};10.0.0.1;1;R;1", false},  // bad GUID
+        {"a" + guid + "10.0.0.1;one;R;1", false},     // year no number
+        {"a" + guid + "10.0.0.1;;R;1", false},        // no year
+        {"a" + guid + "10.0.0.256;1;R;1", false},     // no IPv4 address
         {"a" + guid + "1.2.3;1;R;1", false},
-        {"a" + guid + "evil host;1;R;1", false},         // no host name
+        {"a" + guid + "evil host;1;R;1", false},  // no host name
         {"a" + guid + "-x.org;1;R;1", false},
         {"a" + guid + std::string(254, 'h') + ";1;R;1", false},
         {"a" + guid + std::string(64, 'h') + ".org;1;R;1", false},
-        {"a" + guid + "10.0.0.1;1;R;-5", false},         // players no count
+        {"a" + guid + "10.0.0.1;1;R;-5", false},  // players no count
         {"a" + guid + "10.0.0.1;1;R;", false},
         {"a" + guid + "10.0.0.1;1;R; 4 ", true},
         {";;;;;", false},
@@ -54,8 +54,8 @@ TEST(LeagueRows, UntrustworthyGameRowsAreSkipped) {
 }
 
 TEST(LeagueRows, NumbersSaturateInsteadOfOverflowing) {
-    const auto games = ParseGameRows(
-        "a;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;h.org;99999999999999999999;R;99999999999999999999~");
+    const auto games =
+        ParseGameRows("a;0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3;h.org;99999999999999999999;R;99999999999999999999~");
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].Year, INT32_MAX);
     EXPECT_EQ(games[0].Players, INT32_MAX);
@@ -73,9 +73,9 @@ TEST(LeagueRows, PlayerRows) {
 }
 
 TEST(LeagueRows, PlayerRowsWithMalformedNumbersAreSkipped) {
-    for (const char* row : {"x;Vera;1", "-5;Vera;1", ";Vera;1", "1;Vera;abc", "1;Vera;1e999", "1;Vera;1e400",
-                            "1;Vera;1.2.3", "1;Vera;", "1;Vera;-", "1;Vera;." ,"1;Vera;+-1",
-                            "1;Vera;1000000000000000000000000000000000000000000"})
+    for (const char* row :
+         {"x;Vera;1", "-5;Vera;1", ";Vera;1", "1;Vera;abc", "1;Vera;1e999", "1;Vera;1e400", "1;Vera;1.2.3", "1;Vera;",
+          "1;Vera;-", "1;Vera;.", "1;Vera;+-1", "1;Vera;1000000000000000000000000000000000000000000"})
         EXPECT_TRUE(ParseUserRows(std::string(row) + "~").empty()) << row;
 }
 

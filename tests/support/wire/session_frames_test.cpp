@@ -1,9 +1,10 @@
+#include "support/wire/session_frames.h"
+
 #include <gmock/gmock.h>
 
 #include <string>
 
 #include "support/wire/session_datagrams.h"
-#include "support/wire/session_frames.h"
 
 namespace mv {
 namespace {
@@ -191,17 +192,29 @@ TEST(SessionFrames, MalformedBodiesAreRefused) {
     const Case cases[] = {
         {[&] { DecodeJoin(withByte(join, 0, 'X')); }, "not a game session handshake"},
         {[&] { DecodeJoin(plus(join, {0})); }, "unexpected bytes"},
-        {[&] { DecodeJoin({join.begin(), join.end() - 1}); }, "runs past the end"},
+        {[&] {
+             DecodeJoin({join.begin(), join.end() - 1});
+         },
+         "runs past the end"},
         {[&] { DecodePlayerAdded(withByte(player, 0, 0)); }, "player id is 0"},
         {[&] { DecodePlayerAdded(withByte(player, 4, 200)); }, "runs past the end"},
         {[&] { DecodeAccept(Body(EncodeAccept(twice))); }, "listed twice"},
         {[&] { DecodeAccept(Body(EncodeAccept(tooMany))); }, "too many players"},
         {[&] { DecodeCreatePlayer(plus(badName, std::vector<uint8_t>(18, 0))); }, "player name is not UTF-8"},
-        {[&] { DecodeCreatePlayer(plus({1, 16}, std::vector<uint8_t>(4096 + 18, 'a'))); }, "player name is too long"},
+        {[&] {
+             DecodeCreatePlayer(plus({1, 16}, std::vector<uint8_t>(4096 + 18, 'a')));
+         },
+         "player name is too long"},
         {[&] { DecodeRefuse({0}); }, "unknown refusal"},
         {[&] { DecodeRefuse({9}); }, "unknown refusal"},
-        {[&] { DecodeIdFrame({0, 0, 0, 0}); }, "player id is 0"},
-        {[&] { DecodeData({1, 0, 0}); }, "runs past the end"},
+        {[&] {
+             DecodeIdFrame({0, 0, 0, 0});
+         },
+         "player id is 0"},
+        {[&] {
+             DecodeData({1, 0, 0});
+         },
+         "runs past the end"},
         {[&] { DecodeEmpty({0}); }, "unexpected bytes"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {

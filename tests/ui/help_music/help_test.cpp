@@ -8,7 +8,6 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -302,13 +301,16 @@ TEST_F(HelpTest, SearchFindsThePageThatExplainsTheYearsNews) {
         const char* language;
         const char* words;
         const char* page;
-    } cases[] = {{"en", "desertion", "salaries.html"}, {"en", "desert", "salaries.html"},
-                 {"ru", "дезертирство", "salaries.html"}, {"ru", "дезертируют", "salaries.html"}};
+    } cases[] = {{"en", "desertion", "salaries.html"},
+                 {"en", "desert", "salaries.html"},
+                 {"ru", "дезертирство", "salaries.html"},
+                 {"ru", "дезертируют", "salaries.html"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.words);
         const THelpBook book = LoadedBook(ProgramHelp(c.language));
         std::vector<QString> found;
-        for (const std::size_t topic : book.Search(QString::fromUtf8(c.words))) found.push_back(book.Topics()[topic].file);
+        for (const std::size_t topic : book.Search(QString::fromUtf8(c.words)))
+            found.push_back(book.Topics()[topic].file);
         EXPECT_NE(std::find(found.begin(), found.end(), QString(c.page)), found.end());
     }
 }
@@ -410,7 +412,8 @@ TEST_F(HelpTest, EveryLinkClickedOnEveryPageOpensItsTargetAndEveryPictureLoads) 
             viewer.ShowTopic(topic);
             const QString page = ShownPage();
             for (const QString& picture : PicturesOf(*viewer.Browser->document()))
-                EXPECT_TRUE(PictureLoads(*viewer.Browser, picture)) << page.toStdString() << " " << picture.toStdString();
+                EXPECT_TRUE(PictureLoads(*viewer.Browser, picture))
+                    << page.toStdString() << " " << picture.toStdString();
             for (const auto& [position, href] : LinksOf(*viewer.Browser->document())) {
                 SCOPED_TRACE(page.toStdString() + " -> " + href.toStdString());
                 viewer.ShowTopic(topic);
@@ -480,14 +483,10 @@ TEST(HelpWindowSizeTest, FitsTheFreeAreaLessTheFrameAndKeepsThePlayersSize) {
     const struct {
         QSize free, remembered, expected;
     } cases[] = {
-        {{640, 480}, {}, {480, 448}},
-        {{1024, 740}, {}, {480, 708}},  // a panel takes the foot of the screen
-        {{1280, 1024}, {}, {640, 720}},
-        {{1920, 1080}, {}, {1020, 720}},
-        {{1024, 740}, {900, 600}, {900, 600}},
-        {{1024, 740}, {3000, 2000}, {1016, 708}},
-        {{1024, 740}, {100, 50}, {480, 320}},
-        {{}, {}, {480, 720}},  // no screen known
+        {{640, 480}, {}, {480, 448}},          {{1024, 740}, {}, {480, 708}},  // a panel takes the foot of the screen
+        {{1280, 1024}, {}, {640, 720}},        {{1920, 1080}, {}, {1020, 720}},
+        {{1024, 740}, {900, 600}, {900, 600}}, {{1024, 740}, {3000, 2000}, {1016, 708}},
+        {{1024, 740}, {100, 50}, {480, 320}},  {{}, {}, {480, 720}},  // no screen known
     };
     for (const auto& c : cases)
         EXPECT_EQ(HelpWindowSize(c.free, c.remembered), c.expected) << c.free.width() << "x" << c.free.height();
@@ -500,9 +499,9 @@ TEST_F(HelpTest, TheHelpOpensWithinTheFreeAreaAndRemembersItsSize) {
     ShowHelpContents();
     THelpViewer& viewer = *HelpViewer();
     const QRect free = FreeScreenArea(), shown = viewer.frameGeometry();
-    EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y()
-                                      << " " << shown.width() << "x" << shown.height() << " on " << free.width()
-                                      << "x" << free.height();
+    EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y() << " "
+                                      << shown.width() << "x" << shown.height() << " on " << free.width() << "x"
+                                      << free.height();
     // No title in the contents loses its end: the list scrolls sideways instead.
     QTreeWidget& tree = *viewer.ContentsTree;
     tree.expandAll();
@@ -558,8 +557,8 @@ TEST_F(HelpKeyTest, F1OpensThePageOfTheWindowOrTabThatHasTheFocus) {
         FormId form;
         int context;
     } windows[] = {
-        {FormId::TitleForm, 7},  {FormId::Start, 8},       {FormId::SelectGos, 9},   {FormId::SelectPlayer, 10},
-        {FormId::Graph, 16},     {FormId::RecordTable, 17}, {FormId::Preference, 18}, {FormId::Main, 10},
+        {FormId::TitleForm, 7}, {FormId::Start, 8},        {FormId::SelectGos, 9},   {FormId::SelectPlayer, 10},
+        {FormId::Graph, 16},    {FormId::RecordTable, 17}, {FormId::Preference, 18}, {FormId::Main, 10},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(static_cast<int>(w.form));
@@ -627,10 +626,14 @@ TEST_F(HelpKeyTest, PicturesShowTheWindowsAtTheirOwnSizeInBothLanguages) {
         const char* picture;
         QWidget* window;
     } shots[] = {
-        {"title", Form(FormId::TitleForm)},      {"new_game", Form(FormId::Start)},
-        {"territory", Form(FormId::SelectGos)},  {"info", Form(FormId::Main)},
-        {"economy", Form(FormId::Main)},         {"charts", Form(FormId::Graph)},
-        {"hall_of_fame", Form(FormId::RecordTable)}, {"preferences", Form(FormId::Preference)},
+        {"title", Form(FormId::TitleForm)},
+        {"new_game", Form(FormId::Start)},
+        {"territory", Form(FormId::SelectGos)},
+        {"info", Form(FormId::Main)},
+        {"economy", Form(FormId::Main)},
+        {"charts", Form(FormId::Graph)},
+        {"hall_of_fame", Form(FormId::RecordTable)},
+        {"preferences", Form(FormId::Preference)},
         {"wizard", &wizard},
     };
     for (const char* language : {"ru", "en"})

@@ -1,9 +1,10 @@
+#include "ui/help_music/title_music.h"
+
 #include <fluidsynth.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,7 +17,6 @@
 #include "support/app_paths.h"
 #include "support/midi_file.h"
 #include "support/text/language_file.h"
-#include "ui/help_music/title_music.h"
 #include "ui/windows/title_form.h"
 #include "widgets/picture_fragments.h"
 
@@ -28,7 +28,7 @@ namespace {
 struct SequencerLog {
     std::vector<std::string> opened;
     int closes = 0;
-    int open = 0;     // tracks open now
+    int open = 0;  // tracks open now
     int mostOpen = 0;
 };
 
@@ -87,8 +87,8 @@ TEST_F(TitleMusicTest, TracksPlayInListOrderRoundRobinOneAtATime) {
     EXPECT_TRUE(music.MusicOn);  // the preference's default
     music.PlayNextTrack();
     for (int i = 0; i < 4; ++i) TrackEnds();
-    EXPECT_EQ(log_.opened, (std::vector<std::string>{Path("a.mid"), Path("b.mid"), Path("c.mid"), Path("a.mid"),
-                                                     Path("b.mid")}));
+    EXPECT_EQ(log_.opened,
+              (std::vector<std::string>{Path("a.mid"), Path("b.mid"), Path("c.mid"), Path("a.mid"), Path("b.mid")}));
     EXPECT_EQ(log_.mostOpen, 1);
     // A notice of a track already closed changes nothing.
     music.MMMciNotify(1);
@@ -217,7 +217,7 @@ TEST(TitleMusicDevice, WithoutASoundDeviceTheSequencerSaysNothing) {
 
 struct Rendering {
     double seconds = 0;
-    double rmsDb = 0;   // of the samples scaled to -1..1, in dB below full scale
+    double rmsDb = 0;  // of the samples scaled to -1..1, in dB below full scale
     double peakDb = 0;
 };
 
@@ -234,8 +234,8 @@ Rendering Render(const std::string& soundFont, const std::string& midi) {
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = new_fluid_player(synth);
     Rendering result;
-    if (fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED && fluid_player_add(player, midi.c_str()) == FLUID_OK &&
-        fluid_player_play(player) == FLUID_OK) {
+    if (fluid_synth_sfload(synth, soundFont.c_str(), 1) != FLUID_FAILED &&
+        fluid_player_add(player, midi.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
         std::vector<float> left(kBlock), right(kBlock);
         double sum = 0, peak = 0;
         std::size_t frames = 0;

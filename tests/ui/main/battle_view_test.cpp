@@ -1,3 +1,5 @@
+#include "ui/main/battle_view.h"
+
 #include <QImage>
 #include <QTextBlock>
 
@@ -5,7 +7,6 @@
 #include "engine/game_data.h"
 #include "engine/messages.h"
 #include "support/text/language_file.h"
-#include "ui/main/battle_view.h"
 #include "widgets/text_draw.h"
 
 namespace mv::test {
@@ -149,7 +150,8 @@ TEST_F(BattleViewTest, TheYearsBattleTextMarksTheMoverAndDestructions) {
     palette.setColor(QPalette::Text, QColor(0x20, 0x30, 0x40));
     report->setPalette(palette);
     ShowBattleText(*report, "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!\nunfinished");
-    EXPECT_EQ(report->toPlainText().toStdString(), "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!\nunfinished");
+    EXPECT_EQ(report->toPlainText().toStdString(),
+              "Альфа - Бета\nГамма - Бета\nГосударство Бета уничтожено!\nunfinished");
     EXPECT_TRUE(BoldLine(*report, 0));
     EXPECT_FALSE(BoldLine(*report, 1));
     EXPECT_EQ(ColourOfLine(*report, 1), QColor(0x20, 0x30, 0x40));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-
 #include <memory>
 
 #include "../../engine/game_fixture.h"

@@ -1,7 +1,6 @@
 #include "ui/main/economy_tab.h"
 
 #include <QTest>
-
 #include <deque>
 #include <memory>
 #include <string>
@@ -61,9 +60,9 @@ TEST_F(EconomyTabTest, RefreshShowsResourcesForecastAndSliderMaxima) {
         TEconomyTab::Order order;
         int maximum;
     } maxima[] = {
-        {TEconomyTab::kSow, 50},           {TEconomyTab::kBuy, 50},
-        {TEconomyTab::kSell, 300},         {TEconomyTab::kTrainScientists, 9},
-        {TEconomyTab::kTrainSoldiers, 9},  {TEconomyTab::kDismissScientists, 0},
+        {TEconomyTab::kSow, 50},          {TEconomyTab::kBuy, 50},
+        {TEconomyTab::kSell, 300},        {TEconomyTab::kTrainScientists, 9},
+        {TEconomyTab::kTrainSoldiers, 9}, {TEconomyTab::kDismissScientists, 0},
     };
     for (const auto& m : maxima) {
         EXPECT_EQ(Slider(m.order)->maximum(), m.maximum) << m.order;

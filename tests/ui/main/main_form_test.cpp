@@ -4,8 +4,8 @@
 #include <QTextBlock>
 
 #include "engine/move_start.h"
-#include "support/text/language_file.h"
 #include "main_form_fixture.h"
+#include "support/text/language_file.h"
 #include "ui/main/main_network.h"
 #include "ui/map_painting.h"
 #include "widgets/control_frames.h"
@@ -60,8 +60,8 @@ TEST_F(MainFormTest, AMoveStartsWithTheMoversStatusMessagesAndSoldiersAtHome) {
         int panel;
         std::string text;
     } panels[] = {
-        {kStatusYear, "Год 3"},          {kStatusState, g.Name.utf8()},        {kStatusPlayer, g.PlayerName.utf8()},
-        {kStatusMoney, "1234 $"},        {kStatusSciences, "1:2:3:4:5:6"},     {kStatusClock, "0:01"},
+        {kStatusYear, "Год 3"},   {kStatusState, g.Name.utf8()},    {kStatusPlayer, g.PlayerName.utf8()},
+        {kStatusMoney, "1234 $"}, {kStatusSciences, "1:2:3:4:5:6"}, {kStatusClock, "0:01"},
     };
     for (const auto& p : panels) EXPECT_EQ(PanelText(*main_, p.panel).toStdString(), p.text) << p.panel;
     EXPECT_FALSE(main_->NextButton->isEnabled());
@@ -110,7 +110,7 @@ TEST_F(MainFormTest, TheMoversBattlesFillTheListFiveRowsHighAtMost) {
     const int border = BorderSize(grid.BorderStyle(), grid.Ctl3D());
     const struct {
         int battles;
-        int rows;      // the rows shown and the lines between them
+        int rows;       // the rows shown and the lines between them
         bool narrower;  // room for the scroll bar
     } cases[] = {{2, 37, false}, {4, 75, false}, {5, 94, true}, {6, 94, true}};
     for (const auto& c : cases) {
@@ -151,7 +151,8 @@ TEST_F(MainFormTest, ABattleLineTooLongForTheListGoesOnInATallerRow) {
     ASSERT_GT(metrics.horizontalAdvance(text), grid.ColWidths(0)) << "the fixture's line must not fit on one line";
     const QRect wrapped = metrics.boundingRect(QRect(0, 0, grid.ColWidths(0) - 3, 10000), Qt::TextWordWrap, text);
     EXPECT_GE(grid.RowHeights(1), wrapped.height()) << "the whole line shows";
-    EXPECT_EQ(grid.height(), grid.RowHeights(0) + 1 + grid.RowHeights(1) + 2 * BorderSize(grid.BorderStyle(), grid.Ctl3D()));
+    EXPECT_EQ(grid.height(),
+              grid.RowHeights(0) + 1 + grid.RowHeights(1) + 2 * BorderSize(grid.BorderStyle(), grid.Ctl3D()));
     EXPECT_FALSE(grid.VerticalBarShown());
 }
 
@@ -204,8 +205,10 @@ TEST_F(MainFormTest, ChartsButtonOnlyForALocalTrainingGameAfterTheFirstYear) {
         bool visible;
         bool wired;
     } cases[] = {
-        {kTraining, 2, kLocalGame, true, true},   {kTraining, 1, kLocalGame, false, true},
-        {kNormal, 2, kLocalGame, false, false},   {kTraining, 2, kNetServer, false, true},
+        {kTraining, 2, kLocalGame, true, true},
+        {kTraining, 1, kLocalGame, false, true},
+        {kNormal, 2, kLocalGame, false, false},
+        {kTraining, 2, kNetServer, false, true},
     };
     for (const auto& c : cases) {
         DifficultyLevel = c.difficulty;

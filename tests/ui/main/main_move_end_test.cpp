@@ -1,7 +1,6 @@
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
-
 #include <fstream>
 #include <functional>
 #include <sstream>

@@ -4,7 +4,6 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>

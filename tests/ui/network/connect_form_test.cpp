@@ -8,35 +8,33 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QTest>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
 #include <algorithm>
 #include <functional>
 
+#include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
 #include "engine/new_game.h"
 #include "engine/random.h"
 #include "engine/tactics.h"
 #include "league_test_server.h"
-#include "net/league_client.h"
 #include "net/in_process_network.h"
+#include "net/league_client.h"
 #include "net/session_connection.h"
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "support/app_paths.h"
-#include "support/wire/league_address.h"
 #include "support/text/language_file.h"
+#include "support/wire/league_address.h"
 #include "support/wire/league_values.h"
+#include "ui/form_registry.h"
 #include "ui/network/chat.h"
 #include "ui/network/dop_info.h"
-#include "ui/form_registry.h"
 #include "ui/network/multi_player_form.h"
-#include "../ui_test_app.h"
 
 namespace mv::test {
 namespace {
@@ -180,7 +178,9 @@ TEST_F(ConnectFormTest, TheDropMenuWaitsForASlowLeagueWithoutFreezing) {
     ASSERT_EQ(lobby->mnuOffUser->actions().size(), 1);
     EXPECT_EQ(lobby->mnuOffUser->actions()[0]->text().toStdString(), "Отключить Boris");
     const std::vector<std::string> sent = league.Commands();
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("canbreakplayer;"); }), 1);
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.starts_with("canbreakplayer;"); }),
+        1);
     lobby->mnuOffUser->hide();
     LeagueURL.clear();
     FreeLanguage();
@@ -223,7 +223,8 @@ TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     // A client before the server has said anything: no bare caption, no empty box.
     GameType = kNetClient;
     lobby->Lobby.Shown();
-    for (QWidget* unknown : std::initializer_list<QWidget*>{lobby->ClientTurnDelayTitle, lobby->ClientTurnDelay, lobby->WaitingText})
+    for (QWidget* unknown :
+         std::initializer_list<QWidget*>{lobby->ClientTurnDelayTitle, lobby->ClientTurnDelay, lobby->WaitingText})
         EXPECT_TRUE(unknown->isHidden()) << unknown->objectName().toStdString();
     lobby->Lobby.ShowTurnDelay(5);
     EXPECT_FALSE(lobby->ClientTurnDelayTitle->isHidden());
@@ -469,10 +470,9 @@ TEST_F(ConnectFormTest, AnExitWhileTheLeagueHoldsTheReportLeavesForGood) {
     EXPECT_FALSE(lobby->LeagueWaits().Busy());
     EXPECT_FALSE(lobby->NetPlay1.Opened());
     const std::string game = "0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3";
-    EXPECT_THAT(league.Commands(),
-                ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0",
-                                       "gameupdate;" + game + ";10.0.0.5;0;Russian",
-                                       ::testing::StartsWith("gameend;"), "gamedestroy;" + game));
+    EXPECT_THAT(league.Commands(), ::testing::ElementsAre("gameuserupdate;" + game + ";Anna;0",
+                                                          "gameupdate;" + game + ";10.0.0.5;0;Russian",
+                                                          ::testing::StartsWith("gameend;"), "gamedestroy;" + game));
 }
 
 // The program ends while a league takes nothing it is told: the lobby's

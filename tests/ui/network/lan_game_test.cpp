@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QUdpSocket>
-
 #include <exception>
 #include <functional>
 #include <string>

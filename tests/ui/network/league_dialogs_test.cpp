@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
 #include <fstream>
 #include <iterator>
 
@@ -97,8 +96,12 @@ protected:
     }
     void AddGames(int count) {
         for (int i = 0; i < count; ++i)
-            league_->AddGame({"Game" + std::to_string(i + 1), kGames[i], "10.0.0." + std::to_string(i + 1), i * 10,
-                              "Russian", {"Host" + std::to_string(i + 1)}});
+            league_->AddGame({"Game" + std::to_string(i + 1),
+                              kGames[i],
+                              "10.0.0." + std::to_string(i + 1),
+                              i * 10,
+                              "Russian",
+                              {"Host" + std::to_string(i + 1)}});
     }
     void Type(const char* name, const char* password) {
         hall_->EditName->setText(name);
@@ -186,7 +189,7 @@ TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
             ++ticksWhileWaiting;
             if (hall_->LabelWait->isVisible()) waitLine = hall_->LabelWait->text();
             waitCursor = ProgramCursor();
-            hall_->SpeedPlayerNewClick();  // ignored: no second question, no second request
+            hall_->SpeedPlayerNewClick();                   // ignored: no second question, no second request
             QTest::keyClick(hall_->EditName, Qt::Key_End);  // typing still reaches the hall
             return;
         }
@@ -242,13 +245,15 @@ TEST_F(LeagueDialogsTest, AWrongAddressIsToldApartFromNoConnection) {
 TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
     OpenHall();
     // A refusal says the rule that was broken.
-    const std::string nameRule = "\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
+    const std::string nameRule =
+        "\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
     const std::string passwordRule = "\nПароль: от 1 до 15 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
     Type("Анна", "pw");
     Press(&TInternetGames::SpeedPlayerNewClick);
     Type("Anna", "bad;pw");
     Press(&TInternetGames::SpeedPlayerNewClick);
-    EXPECT_THAT(messages, ElementsAre("Имя или пароль не правильны" + nameRule, "Имя или пароль не правильны" + passwordRule));
+    EXPECT_THAT(messages,
+                ElementsAre("Имя или пароль не правильны" + nameRule, "Имя или пароль не правильны" + passwordRule));
     EXPECT_EQ(league_->Requests().size(), 1u);
 
     messages.clear();
@@ -463,7 +468,8 @@ TEST_F(LeagueDialogsTest, PlayerListSaysWhyItIsEmpty) {
         {LeagueFault::CloseConnection, league_->Url(), "Ошибка соеденения"},
         {LeagueFault::EmptyAnswer, league_->Url(), "Ошибка соеденения"},
         {LeagueFault::None, site, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
-        {LeagueFault::NotFoundWithoutFrame, league_->Url(), "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
+        {LeagueFault::NotFoundWithoutFrame, league_->Url(),
+         "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
         {LeagueFault::None, league_->Url(), nullptr},  // "0": a game without players
     };
     for (const auto& c : cases) {
@@ -474,7 +480,8 @@ TEST_F(LeagueDialogsTest, PlayerListSaysWhyItIsEmpty) {
         EXPECT_EQ(info.StatusLine->isVisible(), c.shown != nullptr) << c.url << " " << static_cast<int>(c.fault);
         if (!c.shown) continue;
         EXPECT_EQ(info.StatusLine->text().toStdString(), c.shown);
-        for (const TextFault& fault : FindTextFaults(info, false)) ADD_FAILURE() << fault.control << ": " << fault.fault;
+        for (const TextFault& fault : FindTextFaults(info, false))
+            ADD_FAILURE() << fault.control << ": " << fault.fault;
     }
     // Closing forgets the reason along with the list.
     league_->Script("gameuserlist", LeagueFault::CloseConnection, 1);
@@ -489,7 +496,8 @@ TEST_F(LeagueDialogsTest, CreateDialogWantsAValidName) {
     dialog.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
     dialog.show();
     EXPECT_EQ(dialog.NameTitle->text(), "Название игры:");
-    const std::string refusal = "Имя не правельно\nНазвание игры: от 1 до 24 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
+    const std::string refusal =
+        "Имя не правельно\nНазвание игры: от 1 до 24 латинских букв, цифр, пробелов и знаков = + - _ [ ].";
     dialog.EditName->setText("bad.name");
     dialog.ButCreateClick();
     dialog.EditName->clear();
@@ -515,7 +523,9 @@ TEST_F(LeagueDialogsTest, TitleOpensTheHallAndTheChosenSession) {
     auto* hall = hall_.get();
     InstallForm(FormId::InternetGames, std::move(hall_));
     hall->LocalAddresses = [] { return std::vector<std::string>{}; };
-    const auto closeHallWith = [hall](int result) { QTimer::singleShot(0, [hall, result] { hall->SetModalResult(result); }); };
+    const auto closeHallWith = [hall](int result) {
+        QTimer::singleShot(0, [hall, result] { hall->SetModalResult(result); });
+    };
 
     title.NetPlay1().SetProviderCatalog({InProcessProvider(network)});  // no TCP/IP at all
     QString told;
@@ -569,7 +579,9 @@ TEST_F(LeagueDialogsTest, TitleOpensTheHallAndTheChosenSession) {
     answer.start(1);
     title.findChild<TMvSpeedButton*>("MvSpeedButton2")->Click();
     EXPECT_FALSE(title.NetPlay1().Opened());
-    EXPECT_EQ(told, "Соединение прервано\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - _ [ ].");
+    EXPECT_EQ(told,
+              "Соединение прервано\nИмя игрока в играх лиги: от 1 до 13 латинских букв, цифр, пробелов и знаков = + - "
+              "_ [ ].");
     InstallForm(FormId::InternetGames, nullptr);
     ResetGameData();
     IconList.reset();  // made by the title

@@ -1,13 +1,14 @@
 // The waiting screen's own rules over a seeded game whose three first states
 // belong to players 101 (this peer), 102 and 103: its pages, the seconds, the
 // list's marks, closing when the wait is over, and the abort on both pages.
+#include "ui/network/multi_player_form.h"
+
 #include <gmock/gmock.h>
 
 #include <QMessageBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
-
 #include <cstring>
 
 #include "../../engine/game_fixture.h"
@@ -16,7 +17,6 @@
 #include "protocol/net_game_values.h"
 #include "protocol/peer_link.h"
 #include "ui/network/chat.h"
-#include "ui/network/multi_player_form.h"
 
 namespace mv::test {
 namespace {
@@ -31,7 +31,9 @@ public:
         kinds.push_back(kind);
     }
     uint32_t LocalPlayerID() const override { return 101; }
-    std::vector<TPeerInfo> Players() const override { return {{101, "Анна"}, {102, "Борис", true}, {103, "Вера", true}}; }
+    std::vector<TPeerInfo> Players() const override {
+        return {{101, "Анна"}, {102, "Борис", true}, {103, "Вера", true}};
+    }
 };
 
 class MultiPlayerTest : public UiTest {
@@ -175,9 +177,9 @@ TEST_F(MultiPlayerTest, TheAbortOnBothPagesLeavesTheGameAfterAYes) {
         uint8_t role;
         uint32_t sentKind;
     };
-    for (const Case c : {Case{WaitPage::ServerWait, kNetServer, dx_Game_CloseAll},
-                         Case{WaitPage::ServerWait, kNetClient, dx_Game_Exit},
-                         Case{WaitPage::ClientWait, kNetClient, dx_Game_Exit}}) {
+    for (const Case c :
+         {Case{WaitPage::ServerWait, kNetServer, dx_Game_CloseAll},
+          Case{WaitPage::ServerWait, kNetClient, dx_Game_Exit}, Case{WaitPage::ClientWait, kNetClient, dx_Game_Exit}}) {
         SCOPED_TRACE(static_cast<int>(c.page) * 10 + c.role);
         GameType = c.role;
         GameStopFlag = kGameRunning;

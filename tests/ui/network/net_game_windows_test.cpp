@@ -1,6 +1,8 @@
 // What the main window asks of a running network game: the stop that ends a
 // move, the time limit, the players with their ended moves, and the league
 // server's heartbeat reaching the league.
+#include "ui/network/net_game_windows.h"
+
 #include <gmock/gmock.h>
 
 #include "../ui_test_app.h"
@@ -12,7 +14,6 @@
 #include "protocol/peer_link.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_values.h"
-#include "ui/network/net_game_windows.h"
 
 namespace mv::test {
 namespace {
@@ -21,7 +22,9 @@ class ThreePlayers : public IPeerLink {
 public:
     void SendMessage(uint32_t, const void*, std::size_t) override {}
     uint32_t LocalPlayerID() const override { return 101; }
-    std::vector<TPeerInfo> Players() const override { return {{101, "Анна"}, {102, "Борис", true}, {103, "Вера", true}}; }
+    std::vector<TPeerInfo> Players() const override {
+        return {{101, "Анна"}, {102, "Борис", true}, {103, "Вера", true}};
+    }
 };
 
 class MainNetworkTest : public UiTest {

@@ -2,7 +2,12 @@
 // focus goes, the Enter key, the player list of a chosen session, the host
 // address question, and whole walks to a created and a joined session, in
 // one process and over the loopback network.
+#include "ui/network/net_play_form.h"
+
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QInputDialog>
 #include <QLabel>
@@ -12,11 +17,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QUdpSocket>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <map>
 
 #include "../ui_test_app.h"
@@ -25,15 +25,14 @@
 #include "support/silent_abort.h"
 #include "support/text/language_file.h"
 #include "support/text/settings_access.h"
-#include "ui/network/net_play_form.h"
 #include "ui/windows/title_form.h"
 #include "widgets/event_wait.h"
 
 namespace mv {
 namespace {
 
-using ::testing::ElementsAre;
 using test::ProcessEventsUntil;
+using ::testing::ElementsAre;
 
 constexpr const char* kApplication = "{00000000-0000-0000-0000-123000000000}";
 
@@ -390,13 +389,13 @@ TEST_F(LoopbackWizardTest, AWholeWalkToACreatedAndToAJoinedSession) {
     auto anna = Component({TcpIpProvider(options)});
     anna->ConnectionWizard = [](TCustomNetPlay& net) {
         return RunConnectionWizard(net, Script([](TNetPlayForm& form) {
-            form.ProviderList->setCurrentRow(0);
-            form.NextButtonClick();
-            form.NextButtonClick();
-            form.NewGameSessionName->setText("Марволт\t2");
-            form.NewGamePlayerName->setText("Anna");
-            form.NextButton->click();
-        }));
+                                       form.ProviderList->setCurrentRow(0);
+                                       form.NextButtonClick();
+                                       form.NextButtonClick();
+                                       form.NewGameSessionName->setText("Марволт\t2");
+                                       form.NewGamePlayerName->setText("Anna");
+                                       form.NextButton->click();
+                                   }));
     };
     anna->Open();
     ASSERT_TRUE(anna->Opened());
@@ -408,24 +407,25 @@ TEST_F(LoopbackWizardTest, AWholeWalkToACreatedAndToAJoinedSession) {
     std::vector<std::string> seenPlayers;
     int questions = 0;
     boris->ConnectionWizard = [&](TCustomNetPlay& net) {
-        return RunConnectionWizard(net, Script([&](TNetPlayForm& form) {
-            form.AskHostAddress = [&]() -> std::optional<std::string> {
-                return ++questions == 1 ? std::nullopt : std::optional<std::string>("127.0.0.1");
-            };
-            form.ProviderList->setCurrentRow(0);
-            form.NextButtonClick();
-            form.JoinGame->setChecked(true);
-            form.NextButtonClick();
-            EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType) << "the question cancelled";
-            form.NextButtonClick();
-            ASSERT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
-            EXPECT_THAT(Items(form.JoinGameSessionList), ElementsAre("Марволт2"));
-            form.JoinGameSessionList->setCurrentRow(0);
-            ASSERT_TRUE(ProcessEventsUntil([&] { return form.JoinGamePlayerList->count() > 0; }));
-            seenPlayers = Items(form.JoinGamePlayerList);
-            form.JoinGamePlayerName->setText("Boris");
-            form.NextButtonClick();
-        }));
+        return RunConnectionWizard(
+            net, Script([&](TNetPlayForm& form) {
+                form.AskHostAddress = [&]() -> std::optional<std::string> {
+                    return ++questions == 1 ? std::nullopt : std::optional<std::string>("127.0.0.1");
+                };
+                form.ProviderList->setCurrentRow(0);
+                form.NextButtonClick();
+                form.JoinGame->setChecked(true);
+                form.NextButtonClick();
+                EXPECT_EQ(form.ActivePage(), TNetPlayForm::SessionType) << "the question cancelled";
+                form.NextButtonClick();
+                ASSERT_EQ(form.ActivePage(), TNetPlayForm::SessionJoin);
+                EXPECT_THAT(Items(form.JoinGameSessionList), ElementsAre("Марволт2"));
+                form.JoinGameSessionList->setCurrentRow(0);
+                ASSERT_TRUE(ProcessEventsUntil([&] { return form.JoinGamePlayerList->count() > 0; }));
+                seenPlayers = Items(form.JoinGamePlayerList);
+                form.JoinGamePlayerName->setText("Boris");
+                form.NextButtonClick();
+            }));
     };
     boris->Open();
     ASSERT_TRUE(boris->Opened());
@@ -504,8 +504,7 @@ TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
         {"[127.0.0.1]:" + annaPort, ""},
         {"127.0.0.1:" + closedPort,
          "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + closedPort + " на нём нет."},
-        {"127.0.0.1",
-         "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + joinerPort + " на нём нет."},
+        {"127.0.0.1", "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + joinerPort + " на нём нет."},
         {"127.0.0.1:" + silentPort, "Компьютер «127.0.0.1» не ответил на порту " + silentPort + "."},
         {"nowhere.example", "Компьютер «nowhere.example» не найден"},
         {"127.0.0.1:99999", "В адресе «127.0.0.1:99999» порт должен быть числом от 1 до 65535."},
@@ -553,14 +552,14 @@ TEST_F(LoopbackWizardTest, TheNameAndTheTypedAddressAreOfferedAgainAfterARestart
     auto boris = Component({TcpIpProvider(elsewhere)});
     boris->ConnectionWizard = [&](TCustomNetPlay& net) {
         return RunConnectionWizard(net, Script([&](TNetPlayForm& form) {
-            form.AskHostAddress = [&]() -> std::optional<std::string> { return typed; };
-            form.NextButtonClick();
-            form.JoinGame->setChecked(true);
-            form.NextButtonClick();
-            form.JoinGameSessionList->setCurrentRow(0);
-            form.JoinGamePlayerName->setText("Борис");
-            form.NextButtonClick();
-        }));
+                                       form.AskHostAddress = [&]() -> std::optional<std::string> { return typed; };
+                                       form.NextButtonClick();
+                                       form.JoinGame->setChecked(true);
+                                       form.NextButtonClick();
+                                       form.JoinGameSessionList->setCurrentRow(0);
+                                       form.JoinGamePlayerName->setText("Борис");
+                                       form.NextButtonClick();
+                                   }));
     };
     boris->Open();
     ASSERT_TRUE(boris->Opened());

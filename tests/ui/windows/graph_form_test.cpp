@@ -75,15 +75,13 @@ TEST_F(GraphTest, OpeningShowsTheScoreAndTheTerritoryOfEveryStateWithTheMoverOnT
     EXPECT_EQ(ChartSeriesNames(graph), QStringList({"Series1", "Series4", "Series3", "Series2"}));
     EXPECT_EQ(Values(graph.Series[0]), (std::vector<qreal>{101, 101, 102, 103, 104, 10}));
     EXPECT_EQ(Values(graph.Series[1]), (std::vector<qreal>{201, 201, 202, 203, 204, 20}));
-    EXPECT_EQ(Values(graph.Series[3]),
-              (std::vector<qreal>{401, 401, 402, 403, 404, 0}));  // destroyed
+    EXPECT_EQ(Values(graph.Series[3]), (std::vector<qreal>{401, 401, 402, 403, 404, 0}));  // destroyed
     EXPECT_EQ(graph.Series[2]->name().toStdString(), "Вена");
     EXPECT_EQ(graph.Series[2]->color(), ToQColor(StateColors[3]));
     EXPECT_EQ(graph.Series[2]->pen().width(), 3);
     EXPECT_FALSE(graph.Series[4]->isVisible());
     EXPECT_EQ(graph.YearsEdit->MaxValue(), 4);
-    const auto* years =
-        qobject_cast<QValueAxis*>(graph.ChartView->chart()->axes(Qt::Horizontal).at(0));
+    const auto* years = qobject_cast<QValueAxis*>(graph.ChartView->chart()->axes(Qt::Horizontal).at(0));
     EXPECT_EQ(years->min(), 1);
     EXPECT_EQ(years->max(), 4);
 }
@@ -121,10 +119,8 @@ TEST_F(GraphTest, FiltersChooseTheStatesShown) {
     for (const auto& step : steps) {
         graph.MenuOnClick(step.tag);
         for (int s = 1; s <= 4; ++s) {
-            EXPECT_EQ(graph.StateShown(s), step.shown[std::size_t(s - 1)])
-                << step.tag << " state " << s;
-            EXPECT_EQ(graph.Series[std::size_t(s - 1)]->isVisible(), step.shown[std::size_t(s - 1)])
-                << step.tag;
+            EXPECT_EQ(graph.StateShown(s), step.shown[std::size_t(s - 1)]) << step.tag << " state " << s;
+            EXPECT_EQ(graph.Series[std::size_t(s - 1)]->isVisible(), step.shown[std::size_t(s - 1)]) << step.tag;
         }
         EXPECT_EQ(graph.NamesShown(), step.names) << step.tag;
     }

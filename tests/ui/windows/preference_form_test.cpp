@@ -1,9 +1,10 @@
+#include "ui/windows/preference_form.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +18,6 @@
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/window_placement.h"
-#include "ui/windows/preference_form.h"
 #include "ui/windows/title_form.h"
 #include "widgets/picture_fragments.h"
 
@@ -276,10 +276,10 @@ TEST_F(PreferenceTest, AServerListFromOutsideStaysWithinBounds) {
         int count;
         std::string url;
     } cases[] = {
-        {"Count=2\n0=a\n1=b\nDefault=5\n", 2, ""},      // no such entry: nothing selected
+        {"Count=2\n0=a\n1=b\nDefault=5\n", 2, ""},  // no such entry: nothing selected
         {"Count=2\n0=a\n1=b\nDefault=-1\n", 2, ""},
         {"Count=-4\n", 0, ""},
-        {"Count=2000000000\n0=a\n", 100, "a"},         // a damaged count cannot make the list endless
+        {"Count=2000000000\n0=a\n", 100, "a"},  // a damaged count cannot make the list endless
     };
     for (const auto& c : cases) {
         Settings(std::string("[Connections]\n") + c.connections);
@@ -300,8 +300,8 @@ TEST_F(PreferenceTest, ApplyHidesPicturesSwitchesHintsAndMusic) {
         }
         InstallForm(id, std::move(window));
     };
-    standIn(FormId::Main, {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Panel14",
-                           "BitBtn4", "ShowGraph", "SpeedButton6"});
+    standIn(FormId::Main, {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Panel14", "BitBtn4",
+                           "ShowGraph", "SpeedButton6"});
     standIn(FormId::Connect, {"Image2"});
     standIn(FormId::Start, {"Image3", "Image2"});
     standIn(FormId::SelectGos, {"Image2"});

@@ -77,13 +77,11 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     EXPECT_EQ(table.Title->geometry(), QRect(8, 10, 453, 44));
     EXPECT_EQ(table.ColumnCaptions->geometry(), QRect(32, 72, 581, 37));
     const int tops[] = {109, 145, 181, 217, 253, 289, 325, 394};
-    const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4",
-                           "Panel5", "Panel6", "Panel7", "Panel9"};
+    const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel6", "Panel7", "Panel9"};
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(table.RowPanels[i]->objectName(), names[i]);
         EXPECT_EQ(table.RowPanels[i]->geometry(), QRect(3, tops[i], 616, 33)) << names[i];
-        EXPECT_EQ(CellText(table, int(i), "Rank"), i < 7 ? QString::number(i + 1) : QString::fromUtf8("—"))
-            << names[i];
+        EXPECT_EQ(CellText(table, int(i), "Rank"), i < 7 ? QString::number(i + 1) : QString::fromUtf8("—")) << names[i];
     }
     EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("Name")->geometry(), QRect(30, 4, 160, 25));
     EXPECT_EQ(table.RowPanels[0]->findChild<QLabel*>("SaveCount")->geometry().x(), 497);
@@ -96,8 +94,8 @@ TEST_F(RecordTableTest, ControlsStandInTheirPlacesWithTheLanguagesTexts) {
     EXPECT_EQ(table.HowToEnterButton->geometry(), QRect(380, 440, 119, 25));
     EXPECT_EQ(table.CloseButton->geometry(), QRect(508, 440, 111, 25));
     EXPECT_EQ(table.CloseButton->Caption().toStdString(), "Закрыть");
-    for (TMvSpeedButton* hidden : {table.SaveButton, table.LoadButton, table.RedrawButton,
-                                   table.EnterLastGameButton, table.BuiltInButton})
+    for (TMvSpeedButton* hidden :
+         {table.SaveButton, table.LoadButton, table.RedrawButton, table.EnterLastGameButton, table.BuiltInButton})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
 }
 
@@ -105,8 +103,7 @@ TEST_F(RecordTableTest, OpeningWithoutAFileWritesTheBuiltInTableAndShowsIt) {
     const auto made = MakeTable();
     TRecordTable& table = *made;
     table.PrepareActivation();
-    EXPECT_EQ(FileContent(folder.Path() / "dim.rec"),
-              std::string(reinterpret_cast<const char*>(&RecordEntries), 384));
+    EXPECT_EQ(FileContent(folder.Path() / "dim.rec"), std::string(reinterpret_cast<const char*>(&RecordEntries), 384));
     EXPECT_EQ(CellText(table, 0, "Name").toStdString(), GetText(1180, ""));
     EXPECT_FALSE(CellText(table, 0, "Name").isEmpty());
     EXPECT_EQ(CellText(table, 0, "Points"), "81070");
@@ -116,8 +113,7 @@ TEST_F(RecordTableTest, OpeningWithoutAFileWritesTheBuiltInTableAndShowsIt) {
     EXPECT_EQ(CellText(table, 0, "ScienceSum"), "150");
     EXPECT_EQ(CellText(table, 0, "SaveCount"), "-");  // professional, but no saves
     EXPECT_EQ(CellText(table, 4, "SaveCount"), "1");
-    for (const char* column :
-         {"Points", "TotalStates", "DestroyedStates", "VictoryYear", "ScienceSum", "SaveCount"})
+    for (const char* column : {"Points", "TotalStates", "DestroyedStates", "VictoryYear", "ScienceSum", "SaveCount"})
         EXPECT_EQ(CellText(table, 7, column), "-") << column;
 }
 
@@ -176,8 +172,7 @@ TEST_F(RecordTableTest, ResettingAsksFirstThenPutsTheBuiltInTableInTheFile) {
     table.ResetButton->Click();
     EXPECT_EQ(CellText(table, 0, "Points"), "81070");
     const TRecordEntries builtIn = BuiltInRecordEntries();
-    EXPECT_EQ(FileContent(folder.Path() / "dim.rec"),
-              std::string(reinterpret_cast<const char*>(&builtIn), 384));
+    EXPECT_EQ(FileContent(folder.Path() / "dim.rec"), std::string(reinterpret_cast<const char*>(&builtIn), 384));
 }
 
 TEST_F(RecordTableTest, TheOnLineRecordsAreOnlyWebAddressesFromTheSettings) {
@@ -192,8 +187,7 @@ TEST_F(RecordTableTest, TheOnLineRecordsAreOnlyWebAddressesFromTheSettings) {
         {"HallOfFame=not an address\n", ""},
     };
     for (const auto& c : cases) {
-        CreateLanguage(folder.Write(
-            "t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
+        CreateLanguage(folder.Write("t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
         EXPECT_EQ(HallOfFameUrl().toStdString(), c.address) << c.urls;
     }
 }
@@ -216,7 +210,7 @@ TEST_F(RecordTableTest, TheOnLineRecordsButtonOpensTheAddressOrSaysWhyNot) {
     for (const auto& c : cases) {
         CreateLanguage(folder.Write("t.INI", std::string("[Languages]\nCount=1\n0=T\n[T]\n[Urls]\n") + c.urls));
         const auto made = MakeTable();
-    TRecordTable& table = *made;
+        TRecordTable& table = *made;
         std::vector<std::string> opened, messages;
         table.OpenUrl = [&](const QUrl& address) {
             opened.push_back(address.toString().toStdString());

@@ -1,7 +1,8 @@
+#include "ui/windows/result_form.h"
+
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-
 #include <functional>
 
 #include "../forms_fixture.h"
@@ -13,7 +14,6 @@
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/window_placement.h"
-#include "ui/windows/result_form.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv::test {
@@ -48,8 +48,8 @@ protected:
             looked = true;
             ASSERT_TRUE(Proc().isVisible());
             look(Proc());
-            TMvSpeedButton* button = Proc().Pages->currentIndex() == TProc::kWinPage ? Proc().WinCloseButton
-                                                                                        : Proc().LoseCloseButton;
+            TMvSpeedButton* button =
+                Proc().Pages->currentIndex() == TProc::kWinPage ? Proc().WinCloseButton : Proc().LoseCloseButton;
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(100, 30));
         });
         show(state);
@@ -112,12 +112,14 @@ TEST_F(ResultScreen, TextsComeFromTheLanguageOnlyAndGlyphsFromTheIconSheet) {
     EXPECT_EQ(proc.LastBattle->geometry(), QRect(262, 7, 375, 466));
     EXPECT_EQ(proc.WinCloseButton->geometry(), QRect(24, 352, 210, 73));
     const TRect cut = IconList->GetFragment(29).GetRect();
-    EXPECT_EQ(proc.LoseCloseButton->Glyph().Image(), IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)));
+    EXPECT_EQ(proc.LoseCloseButton->Glyph().Image(),
+              IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)));
 
     // A language without these texts leaves them empty: they have no built-in wording.
     FreeLanguage();
     proc.ApplyLanguage();
-    for (const QLabel* label : {proc.StateOfText, proc.DestroyedText, proc.YouLostText, proc.CongratulationsText, proc.VictoryText, proc.YouWonText})
+    for (const QLabel* label : {proc.StateOfText, proc.DestroyedText, proc.YouLostText, proc.CongratulationsText,
+                                proc.VictoryText, proc.YouWonText})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
     EXPECT_TRUE(proc.windowTitle().isEmpty());
     EXPECT_TRUE(proc.WinCloseButton->Caption().isEmpty());

@@ -1,3 +1,5 @@
+#include "ui/windows/start_form.h"
+
 #include <QTimer>
 
 #include "../forms_fixture.h"
@@ -13,7 +15,6 @@
 #include "ui/qt_host.h"
 #include "ui/window_placement.h"
 #include "ui/windows/preference_form.h"
-#include "ui/windows/start_form.h"
 #include "ui/windows/title_form.h"
 #include "widgets/picture_fragments.h"
 
@@ -74,12 +75,19 @@ TEST_F(StartTest, EachPagesControlsLieWholeInTheWindowAndApart) {
         const char* name;
     };
     const std::vector<Named> pages[] = {
-        {{start.RadioGroupDiffLevel, "RadioGroupDiffLevel"}, {start.Intro, "SecretPanel1"},
-         {start.MapSidePanel, "Panel2"}, {start.StatesPanel, "Panel1"}, {start.HumansEdit, "MvSpinEdit1"},
-         {start.Preview, "Image1"}, {start.NewMapButton, "MvSpeedButton1"},
-         {start.ChooseTerritoriesButton, "MvSpeedButton2"}, {start.ExitButton, "SpeedButton3"},
+        {{start.RadioGroupDiffLevel, "RadioGroupDiffLevel"},
+         {start.Intro, "SecretPanel1"},
+         {start.MapSidePanel, "Panel2"},
+         {start.StatesPanel, "Panel1"},
+         {start.HumansEdit, "MvSpinEdit1"},
+         {start.Preview, "Image1"},
+         {start.NewMapButton, "MvSpeedButton1"},
+         {start.ChooseTerritoriesButton, "MvSpeedButton2"},
+         {start.ExitButton, "SpeedButton3"},
          {start.HelpButton, "SpeedButton4"}},
-        {{start.WaitTitle, "MvLabel1"}, {start.ComputerMovesProgress, "ProgressBar2"}, {start.BattlesProgress, "ProgressBar1"}},
+        {{start.WaitTitle, "MvLabel1"},
+         {start.ComputerMovesProgress, "ProgressBar2"},
+         {start.BattlesProgress, "ProgressBar1"}},
     };
     for (const std::vector<Named>& page : pages)
         for (std::size_t i = 0; i < page.size(); ++i) {
@@ -90,7 +98,8 @@ TEST_F(StartTest, EachPagesControlsLieWholeInTheWindowAndApart) {
             for (std::size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(place.intersects(InWindow(start, *page[j].control))) << c.name << " over " << page[j].name;
         }
-    for (QWidget* filling : std::initializer_list<QWidget*>{start.OptionsPage, start.WaitPage, start.OptionsBackground, start.WaitBackground})
+    for (QWidget* filling : std::initializer_list<QWidget*>{start.OptionsPage, start.WaitPage, start.OptionsBackground,
+                                                            start.WaitBackground})
         EXPECT_EQ(InWindow(start, *filling), start.rect()) << filling->objectName().toStdString();
     for (const auto& [shadow, panel] : {std::pair<QWidget*, QWidget*>{start.MapSideShadow, start.MapSidePanel},
                                         {start.StatesShadow, start.StatesPanel},
@@ -123,7 +132,8 @@ TEST_F(StartTest, ControlsShowTheLanguagesTextsPicturesAndGlyphs) {
     const struct {
         TMvSpeedButton* button;
         int fragment;
-    } glyphs[] = {{start.NewMapButton, 18}, {start.ChooseTerritoriesButton, 19}, {start.ExitButton, 20}, {start.HelpButton, 21}};
+    } glyphs[] = {
+        {start.NewMapButton, 18}, {start.ChooseTerritoriesButton, 19}, {start.ExitButton, 20}, {start.HelpButton, 21}};
     for (const auto& g : glyphs) {
         const TRect cut = IconList->GetFragment(g.fragment).GetRect();
         EXPECT_EQ(g.button->Glyph().Image(), IconList->Sheet().copy(cut.Left, cut.Top, WidthOf(cut), HeightOf(cut)))
@@ -137,8 +147,12 @@ TEST_F(StartTest, ControlsShowTheLanguagesTextsPicturesAndGlyphs) {
     EXPECT_EQ(start.MapSideSlider->MaxValue(), 100);
     EXPECT_EQ(start.MapSideSlider->Increment(), 5);
     EXPECT_EQ(start.MapSideSlider->Value(), 100);
-    for (const auto& [label, text] : {std::pair{start.StatesMin, "2"}, {start.StatesMax, "20"}, {start.StatesValue, "20"},
-                                      {start.MapSideMin, "50"}, {start.MapSideMax, "100"}, {start.MapSideValue, "100"},
+    for (const auto& [label, text] : {std::pair{start.StatesMin, "2"},
+                                      {start.StatesMax, "20"},
+                                      {start.StatesValue, "20"},
+                                      {start.MapSideMin, "50"},
+                                      {start.MapSideMax, "100"},
+                                      {start.MapSideValue, "100"},
                                       {start.DifficultyPercent, "100 %"}})
         EXPECT_EQ(label->text().toStdString(), text) << label->objectName().toStdString();
     EXPECT_EQ(start.HumansEdit->AsInteger(), 1);
@@ -185,7 +199,8 @@ TEST_F(StartTest, DifficultyDecidesTheLevelAndWhetherTheMapSideMayChange) {
         ChooseLevel(start, s.level);
         EXPECT_EQ(DifficultyLevel, s.level);
         EXPECT_EQ(start.LabelDiffLevel->text().toStdString(), s.name);
-        EXPECT_EQ(start.DifficultyDescription->text(), QString::fromStdString(GetText(2009 + s.level, "")).replace("\r\n", "\n"));
+        EXPECT_EQ(start.DifficultyDescription->text(),
+                  QString::fromStdString(GetText(2009 + s.level, "")).replace("\r\n", "\n"));
         EXPECT_EQ(start.MapSideSlider->Value(), s.side) << s.level;
         EXPECT_EQ(start.MapSideValue->text(), QString::number(s.side));
         EXPECT_EQ(start.MapSideSlider->isEnabled(), s.sideFree) << s.level;
@@ -280,9 +295,10 @@ TEST_F(StartTest, ARejectedMapStartsNoGameAndNeedsANewMap) {
 TEST_F(StartTest, TitleOpensTheWindowWhichPlaysTheGameOnItsWaitPageAndClosesAtItsEnd) {
     TempFolder folder;
     const std::string ini = folder.Write(
-        "t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nFirstIDIntro0=9000\nCountIntro0=1\n9000=Hello\ndim.dat=dim.dat\n"
-                 "[Preferences]\nShowScrollHelp=0\n" +
-                     IconsSection(35));
+        "t.INI",
+        "[Languages]\nCount=1\n0=Test\n[Test]\nFirstIDIntro0=9000\nCountIntro0=1\n9000=Hello\ndim.dat=dim.dat\n"
+        "[Preferences]\nShowScrollHelp=0\n" +
+            IconsSection(35));
     WaitScreenHost host;
     host.defaultMove = MoveResult::Leave;
     const ScopedHost scope(host);

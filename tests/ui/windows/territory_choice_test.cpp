@@ -1,6 +1,5 @@
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 #include "../../engine/map_fixtures.h"
@@ -46,9 +45,7 @@ protected:
         UiTest::SetUp();
         StateCount = 3;
         Map = std::make_unique<TSquares>(MakeMap({"11222",  //
-                                                  "11223",
-                                                  "33323",
-                                                  "33333"},
+                                                  "11223", "33323", "33333"},
                                                  3));
         Map->RememberOwners();
         for (int k = 1; k <= 3; ++k) {
@@ -74,8 +71,8 @@ TEST_F(TerritoryChoiceTest, AClickPicksTheStateOfTheSquareUnderIt) {
         Qt::MouseButton button;
         uint8_t state;
     } clicks[] = {
-        {1, 1, Qt::LeftButton, 1},      {160, 80, Qt::LeftButton, 1},   {161, 80, Qt::LeftButton, 2},
-        {399, 80, Qt::LeftButton, 2},   {399, 81, Qt::LeftButton, 3},   {240, 161, Qt::LeftButton, 3},
+        {1, 1, Qt::LeftButton, 1},      {160, 80, Qt::LeftButton, 1},    {161, 80, Qt::LeftButton, 2},
+        {399, 80, Qt::LeftButton, 2},   {399, 81, Qt::LeftButton, 3},    {240, 161, Qt::LeftButton, 3},
         {241, 161, Qt::RightButton, 2}, {320, 320, Qt::MiddleButton, 3}, {100, 150, Qt::LeftButton, 1},
     };
     for (const auto& click : clicks) {

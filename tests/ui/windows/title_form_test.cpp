@@ -1,7 +1,8 @@
+#include "ui/windows/title_form.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
 #include <filesystem>
 
 #include "../../engine/saved_game_fixture.h"
@@ -18,7 +19,6 @@
 #include "ui/form_registry.h"
 #include "ui/game_flags.h"
 #include "ui/window_placement.h"
-#include "ui/windows/title_form.h"
 #include "widgets/picture_fragments.h"
 
 namespace mv::test {
@@ -88,10 +88,11 @@ TEST_F(TitleTest, MenuButtonsStandInTheirPlacesWithTextsAndGlyphs) {
 
 TEST_F(TitleTest, TextsComeFromTheLanguageWithDefaultsForMissingOnes) {
     TempFolder folder;
-    const std::string ini = folder.Write(
-        "t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\n1002=New game\n1009=Window\n1011=Build %s!\n1100=Stem\n"
-                 "1110=Last\nFontName=Liberation Mono\n" +
-                     IconsSection(14));
+    const std::string ini =
+        folder.Write("t.INI",
+                     "[Languages]\nCount=1\n0=Test\n[Test]\n1002=New game\n1009=Window\n1011=Build %s!\n1100=Stem\n"
+                     "1110=Last\nFontName=Liberation Mono\n" +
+                         IconsSection(14));
     TTitleForm title(ini);
     EXPECT_EQ(title.NewGameButton->Caption(), "New game");
     EXPECT_EQ(title.ExitButton->Caption().toStdString(), "Выход");
@@ -109,8 +110,10 @@ TEST_F(TitleTest, TextsComeFromTheLanguageWithDefaultsForMissingOnes) {
 
 TEST_F(TitleTest, MissingLanguageSectionIsToldAndTheOtherLanguageSpeaks) {
     TempFolder folder;
-    const std::string ini = folder.Write("t.INI", "[Languages]\nCount=2\nDefault=1\n0=Test\n1=Gone\n[Test]\nTitle=Testish\n"
-                                                  "1002=New game\n" + IconsSection(14));
+    const std::string ini = folder.Write("t.INI",
+                                         "[Languages]\nCount=2\nDefault=1\n0=Test\n1=Gone\n[Test]\nTitle=Testish\n"
+                                         "1002=New game\n" +
+                                             IconsSection(14));
     QString told;
     AnswerNextMessageBox(QMessageBox::Ok, &told);
     TTitleForm title(ini);
@@ -146,9 +149,9 @@ TEST_F(TitleTest, BackgroundPicturesAreLaidOverEachOtherAndMissingOnesSkipped) {
     overlay.save(QString::fromStdString((folder.Path() / "overlay.png").string()));
     folder.Write("broken.png", "not a picture");
     const std::string dir = folder.Path().string() + "/";
-    const std::string ini = folder.Write("t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nImage=" + dir +
-                                                      "base.png\nImage2=" + dir + "overlay.png\nImage3=" + dir +
-                                                      "broken.png\n" + IconsSection(14));
+    const std::string ini =
+        folder.Write("t.INI", "[Languages]\nCount=1\n0=Test\n[Test]\nImage=" + dir + "base.png\nImage2=" + dir +
+                                  "overlay.png\nImage3=" + dir + "broken.png\n" + IconsSection(14));
     TTitleForm title(ini);
     const QImage& picture = title.Background->Picture();
     EXPECT_EQ(picture.pixel(401, 11), qRgb(255, 0, 0));
@@ -191,8 +194,8 @@ TEST_F(TitleTest, NoGameStartsWithoutAGoodTacticsFile) {
     HeadlessHost host;
     host.savedGameFiles = {folder.File("game.mvt")};
     const ScopedHost scope(host);
-    TTitleForm title(folder.Write("t.INI", "[Languages]\nCount=1\n0=T\n[T]\ndim.dat=" + folder.File("dim.dat") +
-                                               "\n" + IconsSection(14)));
+    TTitleForm title(folder.Write(
+        "t.INI", "[Languages]\nCount=1\n0=T\n[T]\ndim.dat=" + folder.File("dim.dat") + "\n" + IconsSection(14)));
     title.OpenSession = [](TCustomNetPlay&) { ADD_FAILURE() << "a session opened"; };
     KindCount = 0;
     TacticCount = 0;

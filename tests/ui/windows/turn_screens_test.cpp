@@ -1,20 +1,19 @@
 #include <QColor>
 #include <QImage>
 #include <QTimer>
-
 #include <cmath>
 #include <limits>
 
+#include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "support/app_paths.h"
 #include "support/text/language_file.h"
 #include "ui/form_registry.h"
 #include "ui/qt_host.h"
-#include "ui/windows/select_man.h"
-#include "widgets/image_control.h"
-#include "ui/windows/select_player.h"
 #include "ui/window_placement.h"
-#include "../ui_test_app.h"
+#include "ui/windows/select_man.h"
+#include "ui/windows/select_player.h"
+#include "widgets/image_control.h"
 
 namespace mv::test {
 namespace {
@@ -47,7 +46,9 @@ void HotSeatGame() {
     CurrentPlayerName = "Борис";
 }
 
-double Brightness(QColor colour) { return (0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue()) / 255; }
+double Brightness(QColor colour) {
+    return (0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue()) / 255;
+}
 
 // The played-time caption stands on the wait picture's night sky: its letters
 // differ clearly in brightness from what lies behind them.
