@@ -9,7 +9,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   liblz4-dev zlib1g-dev hyperfine
   libmpfr-dev
   libfluidsynth-dev libasound2-dev timgm6mb-soundfont

@@ -9,6 +9,9 @@ cd "$root"
 
 bash scripts/setup.sh
 
+# Every source is formatted as .clang-format says: an unformatted line fails here.
+find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
