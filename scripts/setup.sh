@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  liblz4-dev zlib1g-dev hyperfine
+  liblz4-dev zlib1g-dev hyperfine iproute2  # benchmarks: yardsticks, whole-program timing, a namespace of their own
   libmpfr-dev
   libfluidsynth-dev libasound2-dev timgm6mb-soundfont
   locales
