@@ -1,6 +1,7 @@
 #include "ui/windows/graph_form.h"
 
 #include <QCoreApplication>
+#include <QLegend>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,11 @@ void TGraph::CreateControls() {
     ChartView->setGeometry(0, 0, 640, 384);
     QChart* chart = ChartView->chart();
     chart->legend()->setAlignment(Qt::AlignRight);
+    legendFont_ = chart->legend()->font();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    chart->legend()->getContentsMargins(&left, &top, &right, &bottom);
+    legendMargins_ = QMarginsF(left, top, right, bottom);
+    chartMargins_ = chart->margins();
     QFont titleFont = chart->titleFont();
     titleFont.setPixelSize(16);
     titleFont.setBold(true);
@@ -211,7 +217,37 @@ void TGraph::ShowSeries(const std::vector<QLineSeries*>& shown) {
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
     }
+    FitLegend(shown.size());
     ScaleValueAxis(shown);
+}
+
+// Beside the plot the legend has only the plot's height and leaves out the rows
+// that do not fit. Past a dozen states it takes the chart's whole height, with
+// smaller text, and the plot keeps clear of it.
+void TGraph::FitLegend(std::size_t rows) {
+    constexpr std::size_t kRowsBesideThePlot = 12;
+    constexpr int kManyRowsPixels = 8;
+    QChart* chart = ChartView->chart();
+    QLegend* legend = chart->legend();
+    if (rows <= kRowsBesideThePlot) {
+        legend->setFont(legendFont_);
+        legend->attachToChart();
+        legend->setContentsMargins(legendMargins_.left(), legendMargins_.top(), legendMargins_.right(),
+                                   legendMargins_.bottom());
+        chart->setMargins(chartMargins_);
+        return;
+    }
+    QFont font = legendFont_;
+    font.setPixelSize(kManyRowsPixels);
+    legend->setFont(font);
+    legend->detachFromChart();
+    legend->setContentsMargins(0, 0, 0, 0);
+    const qreal width = legend->effectiveSizeHint(Qt::PreferredSize).width();
+    const QRectF whole = ChartView->rect();  // the chart's own geometry may not be laid out yet
+    legend->setGeometry(QRectF(whole.right() - width - 4, whole.top(), width, whole.height()));
+    QMargins margins = chartMargins_;
+    margins.setRight(margins.right() + int(width) + 8);
+    chart->setMargins(margins);
 }
 
 void TGraph::ScaleValueAxis(const std::vector<QLineSeries*>& shown) {

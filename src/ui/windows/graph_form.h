@@ -3,8 +3,10 @@
 // criteria; the score of the state now moving; states shown by groups or one
 // by one; all twelve charts saved as pictures.
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMargins>
 #include <QMenu>
 #include <QValueAxis>
 #include <array>
@@ -74,12 +76,17 @@ private:
     void CreateControls();
     void ShowSeries(const std::vector<QLineSeries*>& shown);
     void ScaleValueAxis(const std::vector<QLineSeries*>& shown);
+    void FitLegend(std::size_t rows);
 
     QValueAxis* axisX_;
     QValueAxis* axisY_;
     std::vector<uint8_t> visible_;  // one flag per state, 1 = shown
     bool names_ = false;
     std::array<QString, 5> filterNames_;
+    // The legend's and the chart's own font and margins, for a dozen lines or fewer.
+    QFont legendFont_;
+    QMarginsF legendMargins_;
+    QMargins chartMargins_;
 };
 
 }  // namespace mv

@@ -1,6 +1,8 @@
 #include "ui/windows/graph_form.h"
 
 #include <QApplication>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
 #include <QMessageBox>
@@ -84,6 +86,43 @@ TEST_F(GraphTest, OpeningShowsTheScoreAndTheTerritoryOfEveryStateWithTheMoverOnT
     const auto* years = qobject_cast<QValueAxis*>(graph.ChartView->chart()->axes(Qt::Horizontal).at(0));
     EXPECT_EQ(years->min(), 1);
     EXPECT_EQ(years->max(), 4);
+}
+
+// Twenty states: every line of the legend is drawn within it, and a
+// dozen or fewer keep the legend beside the plot as before.
+TEST_F(GraphTest, TheLegendOfTwentyStatesShowsEveryState) {
+    StateCount = 20;
+    for (int s = 1; s <= 20; ++s) {
+        mGos[s].Name.assignUtf8("Страна " + std::to_string(s));
+        mGos[s].Alive = 1;
+        for (int y = 1; y <= 4; ++y) History[s][y].Territory = uint16_t(s * 10 + y);
+    }
+    Map = std::make_unique<TSquares>(MakeMap({"12345", "6789a", "bcdef", "ghijk"}, 20));
+    TGraph graph;
+    graph.ResetVisibility();
+    graph.PrepareActivation();
+    graph.show();
+    const auto namesShown = [&graph] {
+        QApplication::processEvents();
+        // The legend draws nothing outside its own rectangle.
+        const QRectF legend = graph.ChartView->chart()->legend()->geometry();
+        int shown = 0;
+        for (QGraphicsItem* item : graph.ChartView->scene()->items()) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            const auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            const QString words = text ? text->toPlainText() : simple ? simple->text() : QString();
+            if (words.startsWith("Страна") && item->isVisible() && legend.contains(item->sceneBoundingRect())) ++shown;
+        }
+        return shown;
+    };
+    EXPECT_EQ(namesShown(), 20);
+    const QRectF plot = graph.ChartView->chart()->plotArea();
+    EXPECT_LT(plot.right(), graph.ChartView->chart()->legend()->geometry().left());
+
+    StateCount = 4;
+    graph.PrepareActivation();
+    EXPECT_EQ(namesShown(), 4);
+    EXPECT_TRUE(graph.ChartView->chart()->legend()->isAttachedToChart());
 }
 
 TEST_F(GraphTest, InTheFirstYearTheChartIsEmptyButTitledAndScored) {
