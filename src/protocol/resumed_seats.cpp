@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_data.h"
+#include "engine/messages.h"
 #include "protocol/peer_link.h"
 #include "protocol/protocol_senders.h"
 #include "support/text/format.h"
@@ -10,10 +11,6 @@
 
 namespace mv {
 namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGreen = 0x008000;
-constexpr uint32_t kBlue = 0xFF0000;
 
 template <class List, class Item>
 bool Has(const List& list, const Item& item) {
@@ -45,11 +42,11 @@ bool TResumedSeats::Reseat(uint32_t leaving) {
         if (id != local && !Has(before.seated, std::pair{id, s}))
             SendAllMessage(Format(GetText(7061, "%s вернулся в игру: его страна %s."),
                                   {mGos[s].PlayerName.utf8(), mGos[s].Name.utf8()}),
-                           kGreen);
+                           MessageColour::Green);
     for (const LobbyPlayer& player : match_.refused)
         if (std::none_of(before.refused.begin(), before.refused.end(),
                          [&](const LobbyPlayer& p) { return p.id == player.id; }))
-            SendAllMessage(SeatRefusalText(player.name), kRed);
+            SendAllMessage(SeatRefusalText(player.name), MessageColour::Red);
     const bool more =
         std::any_of(match_.missing.begin(), match_.missing.end(), [&](int s) { return !Has(before.missing, s); });
     if (told_ && match_.missing == before.missing) return more;
@@ -59,7 +56,7 @@ bool TResumedSeats::Reseat(uint32_t leaving) {
             ? GetText(7064, "Все игроки сохраненной игры вернулись: переключите «Готов».")
             : Format(GetText(7063, "Ждем игроков: %s. Сервер может начать и без них: их страны поведет компьютер."),
                      {MissingNames()}),
-        kBlue);
+        MessageColour::Blue);
     return more;
 }
 
