@@ -36,8 +36,10 @@ namespace {
 constexpr TColor kLightBlue = 0xFF8080;
 constexpr QSize kPreviewSize{302, 302};
 
-// The greeting waits in the chat box ready to send; the first click into the
-// box selects it whole, so that typing replaces it instead of running on from it.
+// The greeting waits in the chat box ready to send; a click into the box
+// selects it whole until the player has typed, so that typing replaces it
+// instead of running on from it. Focus is no test: activating the window
+// gives the box its focus back before the click arrives.
 class TGreetingSelector : public QObject {
 public:
     using QObject::QObject;
@@ -45,8 +47,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* entry = qobject_cast<QLineEdit*>(watched);
-        if (!entry || event->type() != QEvent::MouseButtonPress || entry->hasFocus() || entry->isModified() ||
-            entry->text().isEmpty())
+        if (!entry || event->type() != QEvent::MouseButtonPress || entry->isModified() || entry->text().isEmpty())
             return false;
         entry->setFocus(Qt::MouseFocusReason);
         entry->selectAll();

@@ -219,6 +219,26 @@ TEST_F(ConnectFormTest, TheFirstClickIntoTheChatSelectsTheGreetingSoTypingReplac
     FreeLanguage();
 }
 
+// Activating the lobby gives the box its focus back before the click comes:
+// the click still selects the greeting.
+TEST_F(ConnectFormTest, AClickIntoAFocusedChatBoxStillSelectsTheGreeting) {
+    TempFolder folder;
+    CreateLanguage(CopyProgramSettings(folder));
+    lobby->ApplyLanguage();
+    QLineEdit& entry = *lobby->ChatEntry;
+    lobby->show();
+    QApplication::setActiveWindow(lobby.get());
+    entry.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(entry.hasFocus());
+    entry.deselect();
+    QTest::mouseClick(&entry, Qt::LeftButton, Qt::NoModifier, QPoint(entry.width() - 4, entry.height() / 2));
+    QTest::keyClicks(&entry, "Hi all");
+    EXPECT_EQ(entry.text().toStdString(), "Hi all");
+    lobby->hide();
+    FreeLanguage();
+}
+
 TEST_F(ConnectFormTest, TheFieldsShowOnlyWhatIsKnownAndKeepWhatWasChosen) {
     // A client before the server has said anything: no bare caption, no empty box.
     GameType = kNetClient;
