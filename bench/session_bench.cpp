@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -146,6 +147,9 @@ size_t StatusKiB(const char* field) {
 }
 
 // One member stops reading; the other sends 1 GiB to everybody in 1 MiB messages.
+// The host soon stops reading the sender, so most of the gibibyte waits on the
+// sender's side of the link: in a real network that is the sender's own
+// memory, so it is taken off this process's growth before the host is judged.
 void BM_HostMemoryWhileAMemberStopsReading(benchmark::State& state) {
     for (auto _ : state) {
         HostedSession s;
@@ -153,17 +157,21 @@ void BM_HostMemoryWhileAMemberStopsReading(benchmark::State& state) {
         const auto message = Message(0, (1u << 20) - 9);
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak from here on
         const size_t before = StatusKiB("VmRSS:");
+        size_t senderHeld = 0;
         for (int i = 0; i < 1024; ++i) {
             s.speaker.link->Send(message);
             s.network.Settle();
             s.Drain();
+            senderHeld = std::max(senderHeld, s.speaker.link->UnsentBytes());
         }
         const double growthMiB = double(StatusKiB("VmHWM:") - before) / 1024;
+        const double senderMiB = double(senderHeld) / (1 << 20);
         const double capMiB = double(SessionLimits{}.maxUnsentBytes >> 20);
         state.counters["peak_growth_MiB"] = growthMiB;
-        state.counters["held_peak_MiB"] = double(s.network.PeakHeldBytes()) / (1 << 20);
+        state.counters["sender_held_MiB"] = senderMiB;
+        state.counters["host_growth_MiB"] = growthMiB - senderMiB;
         state.counters["cap_MiB"] = capMiB;
-        if (growthMiB > capMiB + 64) state.SkipWithError("the host held more than the cap plus 64 MiB");
+        if (growthMiB - senderMiB > capMiB + 64) state.SkipWithError("the host held more than the cap plus 64 MiB");
     }
 }
 BENCHMARK(BM_HostMemoryWhileAMemberStopsReading)->Iterations(1)->Unit(benchmark::kMillisecond);
