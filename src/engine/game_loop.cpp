@@ -31,7 +31,6 @@ void MergeKinds(TGos& g) {
 
 namespace {
 
-constexpr uint32_t kGreen = 0x008000;
 // The thanks at a game's end, and the game's site when the settings name one.
 std::string ClosingNotice() {
     std::string notice = GetText(3106, "Спасибо за игру в Марволт!");
@@ -136,7 +135,8 @@ bool IsGameOver() {
             BattleDefender = static_cast<uint8_t>(winner);
             Host().ShowWinScreen(winner);
             if (GameType != kLocalGame)
-                Host().SendChatToAll(Format(GetText(3103, victory), {mGos[winner].PlayerName.utf8()}), kGreen);
+                Host().SendChatToAll(Format(GetText(3103, victory), {mGos[winner].PlayerName.utf8()}),
+                                     MessageColour::Green);
         }
     }
     if (!AnyHumanAlive()) {

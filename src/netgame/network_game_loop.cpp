@@ -25,8 +25,6 @@ namespace mv {
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
-
 // The highest state the local player owns; 0 when none.
 int OwnState() {
     const uint32_t self = PeerLink().LocalPlayerID();
@@ -236,9 +234,9 @@ void PlayerLeftSession(uint32_t id, const std::string& name) {
     if (loopRunning && id == ServerPlayerID && GameType == kNetClient && GameStopFlag == kGameRunning &&
         !yearHeldElsewhere) {
         GameStopFlag = kClosedByServer;
-        ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), kRed);
+        ProtocolWindows().ShowChatMessage(name, GetText(3131, ""), MessageColour::Red);
         // The server keeps the year's autosave: the game is not lost with its process.
-        ProtocolWindows().ShowNotice(Format(GetText(7026, ""), {name}), kRed);
+        ProtocolWindows().ShowNotice(Format(GetText(7026, ""), {name}), MessageColour::Red);
     }
     NamedServerLeftSession(id);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/game_data.h"
 #include "engine/game_host.h"
+#include "engine/messages.h"
 #include "engine/new_game.h"
 #include "engine/saved_game.h"
 #include "protocol/message_gate.h"
@@ -18,13 +19,6 @@
 
 namespace mv {
 namespace {
-
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGreen = 0x008000;
-constexpr uint32_t kOlive = 0x008080;
-constexpr uint32_t kNavy = 0x800000;
-constexpr uint32_t kBlue = 0xFF0000;
 
 // An announcement whose text lacks its directive gets it in front, so the value is always shown.
 std::string Announcement(int id, const char* directive, const FormatArg& value) {
@@ -50,22 +44,22 @@ bool TLobbyCore::SessionOpened() {
         AwaitServerName();
     SetAcceptedMessages(AllMessageKinds);
     entries_.clear();
-    view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), kBlack);
+    view_.AddLobbyPaneLine(GetText(3127, "--------------- Игровой чат ----------------"), MessageColour::Black);
     const TPeerInfo* local = FindPeer(players, LocalId());
     for (const TPeerInfo& player : players) {
         entries_.push_back({player.ID, player.Name, false, {}});
         if (&player == local) {
-            view_.AddLobbyPaneLine(Format(GetText(3128, ""), {player.Name}), kGreen);
+            view_.AddLobbyPaneLine(Format(GetText(3128, ""), {player.Name}), MessageColour::Green);
         } else if (local && SameNameIgnoringCase(player.Name, local->Name)) {
             view_.PlayersChanged();
             view_.ShowMessage(GetText(3125, "Игрок с таким именем в игре уже есть.\n\rСмените имя пожалуйста."));
-            SendAllMessage(GetText(3126, "Некто пытался зайти под зарегистрированным именем"), kOlive);
+            SendAllMessage(GetText(3126, "Некто пытался зайти под зарегистрированным именем"), MessageColour::Olive);
             view_.CloseLobby();
             return false;
         }
     }
     view_.PlayersChanged();
-    SendAllMessage(Announcement(3129, "%s", std::string(kProgramVersion)), kBlue);
+    SendAllMessage(Announcement(3129, "%s", std::string(kProgramVersion)), MessageColour::Blue);
     if (League && local) League->SessionOpened(local->Name);
     return true;
 }
@@ -114,7 +108,7 @@ void TLobbyCore::PlayerDeleted(uint32_t id, const std::string& name) {
     const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const LobbyEntry& e) { return e.id == id; });
     if (entry != entries_.end()) entries_.erase(entry);
     view_.PlayersChanged();
-    view_.ShowChatMessage(name, GetText(3124, ""), kNavy);
+    view_.ShowChatMessage(name, GetText(3124, ""), MessageColour::Navy);
     // An ended game's last screens show it as it ended.
     if (!RunningGameHasEnded()) ReleaseStatesOf(id);
     // Nobody computes the turns of a server that has gone.
@@ -153,10 +147,10 @@ void TLobbyCore::CreateMap() {
     MapCheck = 0;
     DifficultyLevel = kNormal;
     view_.MapChanged(true);
-    SendAllMessage(Announcement(3142, "%s", std::string(kProgramVersion)), kBlack);
-    SendAllMessage(Announcement(3144, "%d", int64_t{Options.GivePopOnDestroy ? 1 : 0}), kBlack);
-    SendAllMessage(Announcement(3148, "%d", int64_t{Options.AdvancedAI ? 1 : 0}), kBlack);
-    if (MapCheckOk) SendAllMessage(Format(GetText(3147, ""), {int64_t{MapCheckAttemptUsed}}), kBlack);
+    SendAllMessage(Announcement(3142, "%s", std::string(kProgramVersion)), MessageColour::Black);
+    SendAllMessage(Announcement(3144, "%d", int64_t{Options.GivePopOnDestroy ? 1 : 0}), MessageColour::Black);
+    SendAllMessage(Announcement(3148, "%d", int64_t{Options.AdvancedAI ? 1 : 0}), MessageColour::Black);
+    if (MapCheckOk) SendAllMessage(Format(GetText(3147, ""), {int64_t{MapCheckAttemptUsed}}), MessageColour::Black);
     SendMap();
 }
 
@@ -210,8 +204,8 @@ bool TLobbyCore::TimerTick() {
     const std::vector<LobbyPlayer> players = SessionPlayers();
     bool drawn = true;
     if (GameType != kNetClient) {
-        SendAllMessage(Announcement(3145, "%d", int64_t{settings.notNeighbours ? 1 : 0}), kBlack);
-        SendAllMessage(Announcement(3146, "%d", int64_t{settings.notCorner ? 1 : 0}), kBlack);
+        SendAllMessage(Announcement(3145, "%d", int64_t{settings.notNeighbours ? 1 : 0}), MessageColour::Black);
+        SendAllMessage(Announcement(3146, "%d", int64_t{settings.notCorner ? 1 : 0}), MessageColour::Black);
         drawn = DrawForPlayers(players);
     }
     if (!drawn) {
@@ -232,13 +226,13 @@ bool TLobbyCore::DrawForPlayers(const std::vector<LobbyPlayer>& players) {
     const StateDrawOutcome outcome = DrawStates(players, rules);
     if (outcome.result != StateDrawResult::Drawn) {
         const std::string text = GetText(7017, "Игроков больше, чем свободных стран: игру начать нельзя.");
-        SendAllMessage(text, kRed);
+        SendAllMessage(text, MessageColour::Red);
         view_.ShowMessage(text);
         return false;
     }
     const std::string relaxed = GetText(7018, "Правило \"%s\" снято: иначе стран на всех не хватит.");
-    if (outcome.relaxedNeighbours) SendAllMessage(Format(relaxed, {GetText(7014, "Не соседи")}), kBlack);
-    if (outcome.relaxedCorner) SendAllMessage(Format(relaxed, {GetText(7015, "Не в углу")}), kBlack);
+    if (outcome.relaxedNeighbours) SendAllMessage(Format(relaxed, {GetText(7014, "Не соседи")}), MessageColour::Black);
+    if (outcome.relaxedCorner) SendAllMessage(Format(relaxed, {GetText(7015, "Не в углу")}), MessageColour::Black);
     return true;
 }
 
@@ -303,7 +297,7 @@ bool TLobbyCore::LoadGameClick() {
     SendAllMessage(
         Format(GetText(7060, "Загружена сохраненная игра, год %d: ее игроки получают свои страны, входя в эту игру."),
                {int64_t{Year}}),
-        kBlue);
+        MessageColour::Blue);
     view_.MapChanged(true);
     SetReadyLook(true, ReadyLook::LightBlue);
     SendMap();
@@ -387,7 +381,7 @@ bool TLobbyCore::DropPlayer(uint32_t id) {
     const std::vector<TPeerInfo> players = PeerLink().Players();
     const TPeerInfo* player = FindPeer(players, id);
     if (!player || id == LocalId() || GameType != kNetServer) return false;
-    SendAllMessage(Format(GetText(7013, "Отключен игрок %s"), {player->Name}), kBlue);
+    SendAllMessage(Format(GetText(7013, "Отключен игрок %s"), {player->Name}), MessageColour::Blue);
     if (DestroyPlayer) DestroyPlayer(id);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/game_data.h"
+#include "engine/messages.h"
 #include "engine/new_game.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_gate.h"
@@ -20,8 +21,6 @@
 namespace mv {
 
 namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
 
 // Kind 1: the sender's ready mark; the server starts loading once all are ready.
 void ApplyReadyFlag(const TPeerInfo& sender, const TSimpleBlock& block) {
@@ -49,7 +48,7 @@ void ApplyExit(const TPeerInfo& sender) {
     for (int s = 1; s <= StateCount; ++s) {
         TGos& g = mGos[s];
         if (g.HumanPlayer != sender.ID) continue;
-        ProtocolWindows().ShowChatMessage(sender.Name, GetText(3130, ""), kRed);
+        ProtocolWindows().ShowChatMessage(sender.Name, GetText(3130, ""), MessageColour::Red);
         g.HumanPlayer = 0;
         if (g.Alive != 0) g.PlayerName.clear();
     }
@@ -57,7 +56,7 @@ void ApplyExit(const TPeerInfo& sender) {
 
 void ApplyCloseAll(const TPeerInfo& sender) {
     GameStopFlag = kClosedByServer;
-    ProtocolWindows().ShowChatMessage(sender.Name, GetText(3131, ""), kRed);
+    ProtocolWindows().ShowChatMessage(sender.Name, GetText(3131, ""), MessageColour::Red);
 }
 
 // Blocks carry the sender's names, in his language; every window of this
