@@ -16,10 +16,11 @@ bool OwnedAndAlive(int s) { return mGos[s].HumanPlayer != 0 && mGos[s].Alive == 
 // This peer no longer plays but holds the year: the next player serves it,
 // or with nobody left every client gets it as the final state. Then this peer
 // serves the lobby, as a server whose game ended does: else nobody in the
-// session could start the next game.
-void HandOnTheHeldYear() {
+// session could start the next game. Player `gone` is leaving the session:
+// an ended game keeps his states as they ended, so he is passed over by id.
+void HandOnTheHeldYear(uint32_t gone = 0) {
     SetNetRole(NetRole::Client);
-    ServerPlayerID = NextServer(0);
+    ServerPlayerID = NextServer(0, gone);
     if (ServerPlayerID != 0) {
         HandServerRoleTo(ServerPlayerID);
         return;
@@ -34,9 +35,9 @@ void HandOnTheHeldYear() {
 
 }  // namespace
 
-uint32_t NextServer(int except) {
+uint32_t NextServer(int except, uint32_t passedOver) {
     for (int s = 1; s <= StateCount; ++s)
-        if (s != except && OwnedAndAlive(s)) return mGos[s].HumanPlayer;
+        if (s != except && OwnedAndAlive(s) && mGos[s].HumanPlayer != passedOver) return mGos[s].HumanPlayer;
     return 0;
 }
 
@@ -84,9 +85,10 @@ void NoteBlockFromServer(uint32_t sender, uint32_t kind) {
 void NamedServerLeftSession(uint32_t id) {
     if (id == 0 || id != NetGame.NamedServer) return;
     NetGame.NamedServer = 0;
-    // His states are the computer's already; this peer left the loop for good
-    // when it handed over, so it passes the role on rather than taking it back.
-    HandOnTheHeldYear();
+    // His states are the computer's already, or kept as an ended game left
+    // them; this peer left the loop for good when it handed over, so it passes
+    // the role on rather than taking it back.
+    HandOnTheHeldYear(id);
 }
 
 void ForgetHandOver() { NetGame.NamedServer = 0; }

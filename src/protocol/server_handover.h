@@ -6,8 +6,9 @@
 
 namespace mv {
 
-// The owner of the lowest living owned state other than state `except`; 0 when none.
-uint32_t NextServer(int except);
+// The owner of the lowest living owned state other than state `except`, but
+// not player `passedOver`; 0 when none.
+uint32_t NextServer(int except, uint32_t passedOver = 0);
 
 // Player `id` owns a living state.
 bool OwnsLivingState(uint32_t id);

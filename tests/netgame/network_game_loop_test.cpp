@@ -555,5 +555,53 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
     }
 }
 
+// Anna serves the year in which Boris takes the whole map, her state with it,
+// so she names him the server. He leaves the session while she reads her lose
+// screen, before he has served. The ended game keeps his states as they ended,
+// yet the role must not go to him again: Vera gets the final year from Anna,
+// who serves the lobby after it, so the next game can start.
+TEST_F(NetworkGameLoopTest, AWinnerNamedTheServerWhoLeavesDuringTheLastScreensTakesNoRoleAway) {
+    link.players.push_back({103, "Vera", true});
+    mGos[3].HumanPlayer = 103;
+    mGos[3].PlayerName.assignUtf8("Vera");
+    GameType = kNetServer;
+    ServerPlayerID = 101;
+    NetTurnCounter = 1;
+    const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+    ui.duringMove = [&] {
+        ASSERT_TRUE(ConquerState(1) && ConquerState(3));
+        ReceiveNetBlock(102, mark.data(), mark.size());
+        ReceiveNetBlock(103, mark.data(), mark.size());
+    };
+    struct LeaveAtLoseScreen : HeadlessHost {
+        std::function<void()> during;
+        void ShowLoseScreen(int state) override {
+            during();
+            HeadlessHost::ShowLoseScreen(state);
+        }
+    } screens;
+    screens.during = [&] {
+        ASSERT_EQ(ServerPlayerID, 102u);  // named as the year went out
+        link.sentStates.clear();
+        // The session lists him until its handlers have heard he left.
+        PlayerLeftSession(102, "Boris");
+        link.players.erase(link.players.begin() + 1);
+    };
+    SetHost(&screens);
+    NetGameRunning = 1;
+    RunNetworkGame();
+    SetAcceptedMessages(AllMessageKinds);
+    NetGameRunning = 0;
+
+    EXPECT_EQ(screens.Count(HostCall::LoseScreen), 1);
+    EXPECT_EQ(GameType, kNetServer);
+    EXPECT_EQ(ServerPlayerID, 101u);
+    EXPECT_EQ(mGos[2].HumanPlayer, 102u);
+    std::vector<std::pair<uint32_t, uint32_t>> sent;  // addressee, kind
+    for (const auto& [to, block] : link.sentStates) sent.emplace_back(to, BlockKind(block));
+    EXPECT_THAT(sent, Contains(std::pair{103u, dx_Game_SendHalf}));
+    EXPECT_THAT(sent, Not(Contains(std::pair{102u, dx_Game_SendFull})));
+}
+
 }  // namespace
 }  // namespace mv::test
