@@ -176,8 +176,13 @@ public:
 
     void SendChatToAll(const std::string& text, uint32_t colour) override { SendAllMessage(text, colour); }
     void ShowMessage(const std::string& text) override {
-        if (options_.slowEnd && !lingered_ && GameOverReached()) Linger();
+        LingerAtTheEnd();
         HeadlessHost::ShowMessage(text);
+    }
+    // A server whose state fell in the last year sees only its lose screen and the charts.
+    void ShowCharts() override {
+        LingerAtTheEnd();
+        HeadlessHost::ShowCharts();
     }
     void ShowDiagnostic(const std::string& text) override {
         ++findings;
@@ -194,7 +199,8 @@ public:
 
 private:
     // Whatever the peers send meanwhile is handled, as under a window's message box.
-    void Linger() {
+    void LingerAtTheEnd() {
+        if (!options_.slowEnd || lingered_ || !GameOverReached()) return;
         lingered_ = true;
         const uint32_t server = ServerPlayerID;
         QElapsedTimer waited;

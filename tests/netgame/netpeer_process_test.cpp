@@ -355,6 +355,21 @@ TEST_F(NetPeerTest, TheServersRoleGoesOnWhenThePlayerNamedDiesBeforeServing) {
     EXPECT_EQ(RoleLine(0), "server fallen");
 }
 
+// Boris takes the host's state, the last other one, and wins: the host names
+// him the server, and his process dies before he serves, while the host still
+// reads its last screens. The role does not go to him again: the host serves
+// the lobby after the game, so the next one can start.
+TEST_F(NetPeerTest, AWinnerNamedTheServerWhoDiesDuringTheLastScreensLeavesTheRoleWithTheHost) {
+    const QString at = Host({"--states", "2", "--map", "50", "--players", "2", "--seed", "2718", "--years", "3",
+                             "--fall-at", "118", "--slow-end", "1"});
+    Join(at, "Boris", {"--crash-named-at", "119"});
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_EQ(peers[1]->exitCode, 70);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 119 hash "));
+    EXPECT_EQ(RoleLine(0), "server fallen");
+}
+
 TEST_F(NetPeerTest, AServerAloneEndsTheGameWhenItsStateFalls) {
     Host({"--states", "4", "--map", "50", "--players", "1", "--seed", "5", "--years", "4", "--fall-at", "117"});
     Finish();
