@@ -30,6 +30,8 @@ void HandOnTheHeldYear(uint32_t gone = 0) {
     SendHalf();
     SetNetRole(NetRole::Server);
     ServerPlayerID = self;
+    // A game whose end is known here is reported by the peer that serves it.
+    if (GameResultFixed) ReportsGameEnd = true;
     ProtocolWindows().BecomeServer();
 }
 

@@ -559,7 +559,8 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
 // so she names him the server. He leaves the session while she reads her lose
 // screen, before he has served. The ended game keeps his states as they ended,
 // yet the role must not go to him again: Vera gets the final year from Anna,
-// who serves the lobby after it, so the next game can start.
+// who serves the lobby after it, so the next game can start, and reports the
+// game to a league.
 TEST_F(NetworkGameLoopTest, AWinnerNamedTheServerWhoLeavesDuringTheLastScreensTakesNoRoleAway) {
     link.players.push_back({103, "Vera", true});
     mGos[3].HumanPlayer = 103;
@@ -596,6 +597,7 @@ TEST_F(NetworkGameLoopTest, AWinnerNamedTheServerWhoLeavesDuringTheLastScreensTa
     EXPECT_EQ(screens.Count(HostCall::LoseScreen), 1);
     EXPECT_EQ(GameType, kNetServer);
     EXPECT_EQ(ServerPlayerID, 101u);
+    EXPECT_TRUE(ReportsGameEnd);
     EXPECT_EQ(mGos[2].HumanPlayer, 102u);
     std::vector<std::pair<uint32_t, uint32_t>> sent;  // addressee, kind
     for (const auto& [to, block] : link.sentStates) sent.emplace_back(to, BlockKind(block));
