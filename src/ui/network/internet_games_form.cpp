@@ -43,18 +43,18 @@ void SayTheRule(QLineEdit* edit, const std::string& rule, size_t length) {
 std::string AnswerText(int id, bool creating, LeagueOutcome outcome) {
     switch (id) {
         case 3150:
-            return NoAnswerText(outcome, creating);
+            return NoAnswerText(outcome);
         case 3151:
             return GetText(3151, "Некорректная версия");
         case 3157:
-            return GetText(3157, "Игрок с эти именем уже существует");
+            return GetText(3157, "Игрок с этим именем уже существует");
         case 3158:
             return GetText(3158, "Игрок успешно зарегистрирован");
         case 3159:
             return GetText(3159,
                            creating ? "Игрок не найден. Зарегистрируйтесь!" : "Игрок не найден. Зарегистрируйтесь");
         case 3160:
-            return GetText(3160, creating ? "Неправильный пароль" : "Пароль не правилен");
+            return GetText(3160, creating ? "Неправильный пароль" : "Пароль неправилен");
         case 3161:
             return GetText(3161, "Игра с таким именем уже существует");
         default:

@@ -23,9 +23,9 @@ std::string LanguageName(const std::string& listed) {
     return listed;
 }
 
-std::string NoAnswerText(LeagueOutcome outcome, bool creating) {
+std::string NoAnswerText(LeagueOutcome outcome) {
     if (outcome == LeagueOutcome::NotLeague) return WrongLeagueAddressText();
-    return GetText(3150, creating ? "Ошибка соединения" : "Ошибка соеденения");
+    return GetText(3150, "Ошибка соединения");
 }
 
 }  // namespace mv

@@ -16,8 +16,7 @@ std::string LeagueGameNameRule();
 // know is shown as it came.
 std::string LanguageName(const std::string& listed);
 // A request that got no league answer: a wrong address when a server
-// answered without the league's frame, else no connection (text 3150, whose
-// default the create button spells its own way).
-std::string NoAnswerText(LeagueOutcome outcome, bool creating = false);
+// answered without the league's frame, else no connection (text 3150).
+std::string NoAnswerText(LeagueOutcome outcome);
 
 }  // namespace mv

@@ -209,7 +209,7 @@ TEST_F(LeagueDialogsTest, ASlowLeagueLeavesTheHallAlive) {
 TEST_F(LeagueDialogsTest, FailedListsAndNoAddress) {
     league_->Script("gamelist", LeagueFault::CloseConnection);
     OpenHall();
-    EXPECT_EQ(hall_->LabelCom->text(), "Ошибка соеденения");
+    EXPECT_EQ(hall_->LabelCom->text(), "Ошибка соединения");
     EXPECT_FALSE(hall_->ButNewGame->isVisible());
     EXPECT_TRUE(hall_->SpeedUpdate->isVisible());
     hall_->hide();
@@ -239,7 +239,7 @@ TEST_F(LeagueDialogsTest, AWrongAddressIsToldApartFromNoConnection) {
     Press(&TInternetGames::SpeedPlayerNewClick);
     league_->Script("playernew", LeagueFault::CloseConnection, 1);
     Press(&TInternetGames::SpeedPlayerNewClick);
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", wrongAddress, "Зарегистрировать?", "Ошибка соеденения"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", wrongAddress, "Зарегистрировать?", "Ошибка соединения"));
 }
 
 TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
@@ -266,7 +266,7 @@ TEST_F(LeagueDialogsTest, RegisterOnlyValidNamesAndRememberThem) {
 
     messages.clear();
     Press(&TInternetGames::SpeedPlayerNewClick);
-    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", "Игрок с эти именем уже существует"));
+    EXPECT_THAT(messages, ElementsAre("Зарегистрировать?", "Игрок с этим именем уже существует"));
 
     // The registered name is offered next time, unless the field holds one.
     hall_->hide();
@@ -302,7 +302,7 @@ TEST_F(LeagueDialogsTest, CreateThenJoin) {
     hall_->GridGameList->SetRow(1);
     Type("Boris", "wrong");
     Press(&TInternetGames::ButJoinClick);
-    EXPECT_THAT(messages, ElementsAre("Пароль не правилен"));
+    EXPECT_THAT(messages, ElementsAre("Пароль неправилен"));
     EXPECT_EQ(hall_->ModalResult(), mrNone);
     Type("Boris", "pw2");
     Press(&TInternetGames::ButJoinClick);
@@ -465,8 +465,8 @@ TEST_F(LeagueDialogsTest, PlayerListSaysWhyItIsEmpty) {
         std::string url;
         const char* shown;  // nullptr: no reason, the list came
     } cases[] = {
-        {LeagueFault::CloseConnection, league_->Url(), "Ошибка соеденения"},
-        {LeagueFault::EmptyAnswer, league_->Url(), "Ошибка соеденения"},
+        {LeagueFault::CloseConnection, league_->Url(), "Ошибка соединения"},
+        {LeagueFault::EmptyAnswer, league_->Url(), "Ошибка соединения"},
         {LeagueFault::None, site, "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
         {LeagueFault::NotFoundWithoutFrame, league_->Url(),
          "Сервер лиги не понял запрос: проверьте адрес лиги в настройках."},
