@@ -42,12 +42,21 @@ void UseProjectFonts() {
     qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(config));
 }
 
+// Qt keeps what its own dialogs remember (a file list's columns, the folders
+// visited) in the user's settings: the tests' go to a folder of their own, so
+// that no test sees what another run or the developer left there.
+void UseOwnQtSettings() {
+    static const testing::TempFolder folder;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.Path().string()));
+}
+
 }  // namespace
 
 QApplication& TestApp() {
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         UseProjectFonts();
+        UseOwnQtSettings();
         static int argc = 1;
         static char name[] = "marvolt_tests";
         static char* argv[] = {name, nullptr};

@@ -25,6 +25,71 @@
 namespace mv::test {
 namespace {
 
+// A paint device that keeps every text drawn on it with the room the painter
+// gave it, for the controls that draw their texts themselves (grids, tables).
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    ~TextRecorder() override = default;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<DrawnText>& Texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmWidthMM:
+                return size_.width() * 254 / 960;
+            case PdmHeightMM:
+                return size_.height() * 254 / 960;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDepth:
+                return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            const QPainter& painter = *this->painter();
+            const QTransform toDevice = painter.combinedTransform();
+            const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            const QRectF room = painter.hasClipping() ? toDevice.mapRect(painter.clipBoundingRect()) : QRectF();
+            texts.push_back({item.text(), toDevice.mapRect(box), room});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        std::vector<DrawnText> texts;
+    };
+
+    QSize size_;
+    mutable Engine engine_;
+};
+
 // Antialiasing may spill a pixel past a box that the text still fits.
 constexpr int kSlack = 1;
 
@@ -200,82 +265,9 @@ void Checker::HelpPanel(const TScrollTextPanel& panel) {
         Text(panel, line, TextSize(panel, line), panel.size() - QSize(8, 0), true);
 }
 
-// A paint device that keeps every text drawn on it with the room the painter
-// gave it, for the controls that draw their texts themselves (grids, tables).
-class TextRecorder : public QPaintDevice {
-public:
-    struct Drawn {
-        QString text;
-        QRectF box;
-        QRectF room;  // empty: no clipping
-    };
-
-    explicit TextRecorder(QSize size) : size_(size) {}
-    ~TextRecorder() override = default;
-
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    const std::vector<Drawn>& Texts() const { return engine_.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-            case PdmWidth:
-                return size_.width();
-            case PdmHeight:
-                return size_.height();
-            case PdmWidthMM:
-                return size_.width() * 254 / 960;
-            case PdmHeightMM:
-                return size_.height() * 254 / 960;
-            case PdmNumColors:
-                return INT_MAX;
-            case PdmDepth:
-                return 32;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return static_cast<int>(devicePixelRatioFScale());
-            default:
-                return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& item) override {
-            const QPainter& painter = *this->painter();
-            const QTransform toDevice = painter.combinedTransform();
-            const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            const QRectF room = painter.hasClipping() ? toDevice.mapRect(painter.clipBoundingRect()) : QRectF();
-            texts.push_back({item.text(), toDevice.mapRect(box), room});
-        }
-        Type type() const override { return QPaintEngine::User; }
-
-        std::vector<Drawn> texts;
-    };
-
-    QSize size_;
-    mutable Engine engine_;
-};
-
 void Checker::DrawnTexts(QWidget& control) {
-    TextRecorder recorder(control.size());
-    control.render(&recorder);
     const QRectF whole(QPointF(0, 0), QSizeF(control.size()));
-    for (const TextRecorder::Drawn& drawn : recorder.Texts()) {
+    for (const DrawnText& drawn : RecordDrawnTexts(control)) {
         const QRectF room = drawn.room.isNull() ? whole : drawn.room.intersected(whole);
         const int needed = qCeil(drawn.box.width());
         const bool cut = drawn.box.left() < room.left() - kSlack || drawn.box.right() > room.right() + kSlack;
@@ -314,6 +306,12 @@ std::vector<TextFault> FindTextFaults(QWidget& window, bool latinOnly) {
         checker.Check(*control);
     }
     return checker.faults;
+}
+
+std::vector<DrawnText> RecordDrawnTexts(QWidget& control) {
+    TextRecorder recorder(control.size());
+    control.render(&recorder);
+    return recorder.Texts();
 }
 
 std::string Describe(const std::vector<TextFault>& faults) {

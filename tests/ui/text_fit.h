@@ -1,6 +1,8 @@
 #pragma once
 // Whether the texts a window shows are whole: every visible caption of a label,
 // button, tab, group box, grid cell or status panel is there and fits its box.
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -19,5 +21,14 @@ struct TextFault {
 std::vector<TextFault> FindTextFaults(QWidget& window, bool latinOnly);
 
 std::string Describe(const std::vector<TextFault>& faults);
+
+struct DrawnText {
+    QString text;
+    QRectF box;   // in the control's coordinates
+    QRectF room;  // the clip it was drawn in; empty: none
+};
+
+// Every text the control and its children draw when painted once.
+std::vector<DrawnText> RecordDrawnTexts(QWidget& control);
 
 }  // namespace mv::test
