@@ -233,9 +233,9 @@ void TMvCheckListBox::SetItems(const TMvListBoxStrings& source) {
 void TMvCheckListBox::DrawItemMessage(QPainter& canvas, int index, const TRect& rect, TOwnerDrawState state) {
     TRect textRect = rect;
     if (layoutDirection() == Qt::RightToLeft) {
-        textRect.Right -= CheckWidth();
+        textRect.Right -= TextIndent();
     } else {
-        textRect.Left += CheckWidth();
+        textRect.Left += TextIndent();
     }
     TMvCustomListBox::DrawItemMessage(canvas, index, textRect, state);
 }

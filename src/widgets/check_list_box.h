@@ -103,6 +103,7 @@ protected:
     }
     void ToggleClickCheck(int index);
 
+    int TextIndent() const override { return CheckWidth(); }
     int GetItemHeight() const override;
     int GetItemWidth(int index) const override;
     void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "support/numeric.h"
@@ -347,7 +349,8 @@ void TMvCustomListBox::DrawItemText(int index, const TRect& rect) {
     }
     const QFontMetrics metrics(canvas.font());
     const int y = std::max(inner.Top, (inner.Top + inner.Bottom - metrics.height()) / 2);
-    const QString text = ItemText(index);
+    const QString text =
+        ElidesTexts() ? metrics.elidedText(ItemText(index), Qt::ElideRight, WidthOf(inner)) : ItemText(index);
     const int x = rightToLeft ? inner.Right - (tabWidth_ != 0 ? TabbedTextWidth(metrics, text, TabPixels())
                                                               : metrics.horizontalAdvance(text))
                               : inner.Left;
@@ -356,6 +359,24 @@ void TMvCustomListBox::DrawItemText(int index, const TRect& rect) {
     } else {
         canvas.drawText(x, y + metrics.ascent(), text);
     }
+}
+
+bool TMvCustomListBox::TextIsCut(int index) const {
+    if (!ElidesTexts() || !ValidIndex(index)) return false;
+    if (onDrawItem_ && style_ != TListBoxStyle::lbStandard) return false;  // the owner draws what it likes
+    const int room = GetItemRect(index).width() - TextIndent() - 2;        // as DrawItemText lays it out
+    return fontMetrics().horizontalAdvance(ItemText(index)) > room;
+}
+
+bool TMvCustomListBox::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return TListBoxControl::event(event);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    const int index = ItemAtPos(ClientPos(help.pos()), true);
+    if (!TextIsCut(index)) return TListBoxControl::event(event);
+    // Shown while the mouse stays over the item.
+    const QRect item = GetItemRect(index).translated(ClientRect().topLeft());
+    QToolTip::showText(help.globalPos(), ItemText(index), this, item);
+    return true;
 }
 
 }  // namespace mv

@@ -78,8 +78,11 @@ protected:
     virtual int GetItemWidth(int index) const;
     virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
     virtual void MeasureItem(int index, int& height);
-    // The standard look: the filled rectangle and the text 2 pixels in.
+    // The standard look: the filled rectangle and the text 2 pixels in. With
+    // several columns a text wider than its column ends in "…".
     void DrawItemText(int index, const TRect& rect);
+    // What stands before an item's text in its rectangle (a check picture).
+    virtual int TextIndent() const { return 0; }
     // The plain list box's style for the current properties.
     virtual TListBoxCreateStyle CreateParams() const;
     // Settles the list box after its style was (re)applied.
@@ -95,6 +98,8 @@ protected:
     void SelChange() override { Click(); }
     void ClientResized() override;
     void changeEvent(QEvent* event) override;
+    // An item whose text is cut short shows it whole as its tool tip.
+    bool event(QEvent* event) override;
 
 private:
     friend class TMvListBoxStrings;
@@ -110,6 +115,9 @@ private:
     void SetRedrawState(bool redraw) { SetRedraw(redraw); }
 
     bool ExtentIsAutomatic() const { return autoScroll_ && columns_ == 0; }
+    // Several columns share the width; one column scrolls sideways instead.
+    bool ElidesTexts() const { return columns_ > 0 && tabWidth_ == 0; }
+    bool TextIsCut(int index) const;
     void ItemAdded(int index);
     void UpdateColumnWidth();
     int TabPixels() const;

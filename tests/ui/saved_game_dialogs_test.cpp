@@ -48,23 +48,6 @@ protected:
         });
     }
 
-    // A line of mixed scripts is drawn in runs, one after the other: one text again.
-    static std::vector<DrawnText> JoinRuns(std::vector<DrawnText> runs) {
-        std::vector<DrawnText> texts;
-        for (const DrawnText& run : runs) {
-            if (!texts.empty()) {
-                DrawnText& last = texts.back();
-                if (qAbs(last.box.right() - run.box.left()) < 1 && qAbs(last.box.top() - run.box.top()) < 1) {
-                    last.text += run.text;
-                    last.box = last.box.united(run.box);
-                    continue;
-                }
-            }
-            texts.push_back(run);
-        }
-        return texts;
-    }
-
     // The texts of the file list that are not drawn whole and in view.
     static std::string CutTexts(QFileDialog& dialog) {
         auto* list = dialog.findChild<QTreeView*>();
@@ -76,7 +59,7 @@ protected:
 
         std::vector<QString> whole;
         std::string drawn;
-        for (const DrawnText& text : JoinRuns(RecordDrawnTexts(*list))) {
+        for (const DrawnText& text : RecordDrawnTexts(*list)) {
             const QRectF room = text.room.isNull() ? QRectF(list->rect()) : text.room.intersected(list->rect());
             // A pixel of antialiasing may spill past a text that fits.
             if (room.adjusted(-1, -1, 1, 1).contains(text.box)) whole.push_back(text.text);

@@ -311,7 +311,21 @@ std::vector<TextFault> FindTextFaults(QWidget& window, bool latinOnly) {
 std::vector<DrawnText> RecordDrawnTexts(QWidget& control) {
     TextRecorder recorder(control.size());
     control.render(&recorder);
-    return recorder.Texts();
+    // A line of mixed scripts is drawn in runs, one after the other.
+    std::vector<DrawnText> texts;
+    for (const DrawnText& run : recorder.Texts()) {
+        if (!texts.empty()) {
+            DrawnText& last = texts.back();
+            if (qAbs(last.box.right() - run.box.left()) < 1 && qAbs(last.box.top() - run.box.top()) < 1 &&
+                last.room == run.room) {
+                last.text += run.text;
+                last.box = last.box.united(run.box);
+                continue;
+            }
+        }
+        texts.push_back(run);
+    }
+    return texts;
 }
 
 std::string Describe(const std::vector<TextFault>& faults) {

@@ -28,7 +28,8 @@ struct DrawnText {
     QRectF room;  // the clip it was drawn in; empty: none
 };
 
-// Every text the control and its children draw when painted once.
+// Every text the control and its children draw when painted once; a line
+// drawn in runs (of Latin and Cyrillic letters) comes back as one text.
 std::vector<DrawnText> RecordDrawnTexts(QWidget& control);
 
 }  // namespace mv::test

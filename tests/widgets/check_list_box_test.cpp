@@ -1,6 +1,9 @@
 #include "widgets/check_list_box.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <memory>
 
 #include "harness.h"
@@ -8,6 +11,7 @@
 #include "support/temp_folder.h"
 #include "support/text/profile_file.h"
 #include "widgets/check_images.h"
+#include "widgets/qt_rect.h"
 
 namespace mv {
 namespace {
@@ -178,6 +182,27 @@ TEST_F(CheckListBox, ItemsAreWiderByTheCheckStrip) {
     box_->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
     box_->SetItemHeight(60);
     EXPECT_EQ(box_->ItemHeight(), 60) << "owner-drawn: at least ItemHeight";
+}
+
+// Columns share the width: a text wider than its column is cut short and shows
+// whole as the item's tool tip; one column scrolls sideways to it instead.
+TEST_F(CheckListBox, ACutTextShowsWholeAsItsToolTip) {
+    box_->setGeometry(0, 0, 200, 100);
+    box_->SetColumns(2);
+    Fill({"Константинова (Арвения)", "Ян"});
+    const struct {
+        int index;
+        int columns;
+        bool tip;
+    } cases[] = {{1, 2, false}, {0, 0, false}, {0, 2, true}};
+    for (const auto& c : cases) {
+        box_->SetColumns(c.columns);
+        const QPoint at = box_->ClientRect().topLeft() + ToQRect(box_->ItemRect(c.index)).center();
+        QHelpEvent help(QEvent::ToolTip, at, box_->mapToGlobal(at));
+        QCoreApplication::sendEvent(box_, &help);
+        EXPECT_EQ(help.isAccepted(), c.tip) << "item " << c.index << " in " << c.columns << " columns";
+    }
+    EXPECT_EQ(QToolTip::text().toStdString(), "Константинова (Арвения)");
 }
 
 TEST_F(CheckListBox, ReadsStoredDescriptions) {

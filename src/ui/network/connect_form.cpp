@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <iostream>
 
 #include "engine/game_data.h"
@@ -104,7 +105,7 @@ void TConnect::CreateControls() {
     PlayersList = new TMvCheckListBox(this);
     PlayersList->setObjectName("MvCheckListBox1");
     PlayersList->setGeometry(8, 24, 200, 150);
-    PlayersList->SetColumns(2);
+    PlayersList->SetColumns(1);
     PlayersList->setEnabled(false);  // marks come from the players, never from a click
     StartCheck = new TMvSwitch(this);
     StartCheck->setObjectName("StartCheck");
@@ -369,6 +370,10 @@ void TConnect::PlayersChanged() {
     // A loaded game's players not back yet, below those here.
     for (const std::string& name : Lobby.MissingPlayers())
         PlayersList->Items().Add(QString::fromStdString(Format(GetText(7066, "%s — ждем"), {name})));
+    // Names with their states are whole in one column while it holds them all;
+    // more share two, cut short with the whole text as a tool tip.
+    const int rows = PlayersList->ClientHeight() / std::max(1, PlayersList->ItemHeight());
+    PlayersList->SetColumns(PlayersList->Items().Count() > rows ? 2 : 1);
 }
 
 void TConnect::ShowPage(bool serverPage) {

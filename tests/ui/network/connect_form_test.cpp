@@ -7,13 +7,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
+#include "../text_fit.h"
 #include "../ui_test_app.h"
 #include "engine/game_data.h"
 #include "engine/map_squares.h"
@@ -146,6 +149,44 @@ TEST_F(ConnectFormTest, ARightClickOverThePlayerListOffersToDropAPlayer) {
 // In a league game the league answers the drop menu's question a second
 // late: the lobby goes on meanwhile, a second right click is ignored, and the
 // menu comes with the answer.
+// Each name is whole while one column holds the list; more players share two
+// columns, where a name cut short shows whole as its tool tip.
+TEST_F(ConnectFormTest, ThePlayerListShowsEachNameWhole) {
+    lobby->NetPlay1.OpenSession(true, "Марволт", "Константинова");
+    lobby->Lobby.Shown();
+    TMvCheckListBox& list = *lobby->PlayersList;
+    const auto drawnWhole = [&](const std::string& name) {
+        for (const DrawnText& text : RecordDrawnTexts(list))
+            if (text.text.toStdString() == name) return text.room.adjusted(-1, -1, 1, 1).contains(text.box);
+        return false;
+    };
+    std::vector<std::unique_ptr<TNetPlay>> others;
+    const auto join = [&] {
+        others.push_back(std::make_unique<TNetPlay>());
+        TNetPlay& other = *others.back();
+        other.SetProviderCatalog({InProcessProvider(network)});
+        other.SetProviderName("In-process");
+        other.SetGUID(kSessionApplicationGuid);
+        other.OpenSession(false, "Марволт", "Игрок" + std::to_string(others.size()));
+        network.Settle();
+    };
+    const int rows = list.ClientHeight() / list.ItemHeight();
+    while (list.Items().Count() < rows) join();
+    EXPECT_EQ(list.Columns(), 1);
+    EXPECT_TRUE(drawnWhole("Константинова"));
+
+    join();
+    ASSERT_EQ(list.Items().Count(), rows + 1);
+    EXPECT_EQ(list.Columns(), 2);
+    EXPECT_FALSE(drawnWhole("Константинова"));
+    const int index = list.Items().IndexOf(QStringLiteral("Константинова"));
+    ASSERT_GE(index, 0);
+    const QPoint at = list.ClientRect().topLeft() + list.GetItemRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+    QCoreApplication::sendEvent(&list, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), "Константинова");
+}
+
 TEST_F(ConnectFormTest, TheDropMenuWaitsForASlowLeagueWithoutFreezing) {
     TempFolder folder;
     CreateLanguage(folder.Write("marvolt.INI", "[Languages]\nCount=1\n0=Test\n[Preferences]\nBreakPlayers=1\n"));
