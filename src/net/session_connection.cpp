@@ -17,7 +17,13 @@ SessionSearch SessionConnection::SearchSessions(const TGUID& application) {
         return search;
     }
     if (search.asked) {
-        SessionAtHost there = DescribeSessionAt(*transport_, *search.asked, application);
+        SessionAtHost there;
+        try {
+            there = DescribeSessionAt(*transport_, *search.asked, application);
+        } catch (const ESessionRefused&) {
+            search.miss = SearchMiss::OtherVersionAtHost;  // the only refusal a description passes on
+            return search;
+        }
         if (there.session) {
             search.sessions.push_back(std::move(*there.session));
             return search;

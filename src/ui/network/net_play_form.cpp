@@ -113,6 +113,13 @@ std::string SearchMissText(const SessionSearch& search, const std::string& host)
                                   "Компьютер «%s» ответил, но игры Марволта на порту %d на нём нет. Проверьте, что "
                                   "игра там создана («Сетевая игра» — «Новая игра») и что порт тот же."),
                           {host, port});
+        case SearchMiss::OtherVersionAtHost:
+            // The address that answered: a name may stand for another computer than the player thinks.
+            return Format(GetText(6129,
+                                  "Компьютер «%s» ответил на порту %d, но его игра создана другой версией Марволта: "
+                                  "не совпадает версия сетевого протокола. Играть вместе могут только одинаковые "
+                                  "версии программы."),
+                          {search.asked->host, port});
         case SearchMiss::NothingOnNetwork:
         case SearchMiss::None:
             break;
@@ -380,8 +387,6 @@ void TNetPlayForm::ListSessions() {
     SessionSearch search;
     try {
         search = DPlay->SearchSessions(ApplicationGuid(*NetPlay));
-    } catch (const ESessionRefused& e) {
-        throw ENetPlayError(JoinFailureText(host, e.reason));
     } catch (const std::exception&) {
         throw ENetPlayError(GetText(6126,
                                     "Список игр получить не удалось: этот компьютер не может послать запрос в сеть. "

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
 #include <map>
@@ -25,6 +27,7 @@
 #include "support/silent_abort.h"
 #include "support/text/language_file.h"
 #include "support/text/settings_access.h"
+#include "support/wire/session_frames.h"
 #include "ui/windows/title_form.h"
 #include "widgets/event_wait.h"
 
@@ -471,6 +474,26 @@ private:
     int filler_ = -1;
 };
 
+// A loopback port where a session host of another protocol version turns
+// every link away with its reason, as it does when asked by address.
+class OtherVersionPort {
+public:
+    OtherVersionPort() {
+        if (!server_.listen(QHostAddress::LocalHost, 0)) return;
+        port = server_.serverPort();
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* link = server_.nextPendingConnection()) {
+                const std::vector<uint8_t> refusal = EncodeRefuse(RefuseReason::BadVersion);
+                link->write(reinterpret_cast<const char*>(refusal.data()), static_cast<qint64>(refusal.size()));
+            }
+        });
+    }
+    uint16_t port = 0;
+
+private:
+    QTcpServer server_;
+};
+
 // Every typed address ends on the page it was typed on with a message in the
 // player's language that names what was asked and what to check.
 TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
@@ -483,6 +506,9 @@ TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
     ASSERT_NE(silent.port, 0);
     const std::string silentPort = std::to_string(silent.port);
     const std::string closedPort = std::to_string(FreeLoopbackPort());
+    OtherVersionPort otherVersion;
+    ASSERT_NE(otherVersion.port, 0);
+    const std::string otherVersionPort = std::to_string(otherVersion.port);
 
     // The joiner searches elsewhere by default: a typed port is what finds Anna.
     TcpOptions joiner = options;
@@ -506,6 +532,9 @@ TEST_F(LoopbackWizardTest, AWrongAddressSaysWhatWasTriedInThePlayersLanguage) {
          "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + closedPort + " на нём нет."},
         {"127.0.0.1", "Компьютер «127.0.0.1» ответил, но игры Марволта на порту " + joinerPort + " на нём нет."},
         {"127.0.0.1:" + silentPort, "Компьютер «127.0.0.1» не ответил на порту " + silentPort + "."},
+        // The address that answered, also behind a name.
+        {"marvolt-host:" + otherVersionPort, "Компьютер «127.0.0.1» ответил на порту " + otherVersionPort +
+                                                 ", но его игра создана другой версией Марволта"},
         {"nowhere.example", "Компьютер «nowhere.example» не найден"},
         {"127.0.0.1:99999", "В адресе «127.0.0.1:99999» порт должен быть числом от 1 до 65535."},
         {"127.0.0.1:http", "В адресе «127.0.0.1:http» порт должен быть"},
