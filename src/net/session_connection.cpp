@@ -21,7 +21,8 @@ SessionSearch SessionConnection::SearchSessions(const TGUID& application) {
         try {
             there = DescribeSessionAt(*transport_, *search.asked, application);
         } catch (const ESessionRefused&) {
-            search.miss = SearchMiss::OtherVersionAtHost;  // the only refusal a description passes on
+            search.miss = SearchMiss::OtherVersion;  // the only refusal a description passes on
+            search.otherVersion = search.asked;
             return search;
         }
         if (there.session) {
@@ -35,8 +36,11 @@ SessionSearch SessionConnection::SearchSessions(const TGUID& application) {
         }
     }
     search.sessions = transport_->EnumSessions(application);
-    if (search.sessions.empty())
-        search.miss = search.asked ? SearchMiss::NoSessionAtHost : SearchMiss::NothingOnNetwork;
+    if (!search.sessions.empty()) return search;
+    search.otherVersion = transport_->OtherVersionAnswered();
+    search.miss = search.otherVersion ? SearchMiss::OtherVersion
+                  : search.asked      ? SearchMiss::NoSessionAtHost
+                                      : SearchMiss::NothingOnNetwork;
     return search;
 }
 

@@ -55,18 +55,19 @@ std::vector<NetPlayProvider> SystemProviders();
 
 // Why a search found no session, so the player can be told what to check.
 enum class SearchMiss {
-    None,                // sessions were found
-    NothingOnNetwork,    // nothing answered the search of the local network
-    HostNotFound,        // the named host's name has no address
-    HostSilent,          // nothing at the named host's address answered
-    NoSessionAtHost,     // the named host answered, but holds no session
-    OtherVersionAtHost,  // the named host's session speaks another protocol version
+    None,              // sessions were found
+    NothingOnNetwork,  // nothing answered the search of the local network
+    HostNotFound,      // the named host's name has no address
+    HostSilent,        // nothing at the named host's address answered
+    NoSessionAtHost,   // the named host answered, but holds no session
+    OtherVersion,      // only a host of another protocol version answered
 };
 
 struct SessionSearch {
     std::vector<FoundSession> sessions;
     SearchMiss miss = SearchMiss::None;
-    std::optional<Contact> asked;  // the named host, by the address and port that were asked, when there is one
+    std::optional<Contact> asked;         // the named host, by address and port, when there is one
+    std::optional<Contact> otherVersion;  // where the host of another version answered
 };
 
 // An address as a player types it: "host", "host:port", "[IPv6]:port" or a

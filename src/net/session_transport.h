@@ -148,6 +148,8 @@ public:
     // there can be asked over a link; none when sessions are searched for.
     // Raises EHostNotFound when that host's name has no address.
     virtual std::optional<Contact> NamedHost() const { return std::nullopt; }
+    // Where a host of another protocol version answered the last EnumSessions, if one did.
+    virtual std::optional<Contact> OtherVersionAnswered() const { return std::nullopt; }
     // Runs `work` later, from the event loop, as part of the network's own work.
     virtual void Defer(std::function<void()> work) = 0;
 };

@@ -230,9 +230,16 @@ private:
         while (socket_.hasPendingDatagrams()) {
             const QNetworkDatagram datagram = socket_.receiveDatagram(kDiscoveryQueryBytes + 1);
             const QByteArray data = datagram.data();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+            if (QueryOfAnotherVersion(bytes, static_cast<size_t>(data.size()))) {
+                // The joiner learns that a game is here, only of another version.
+                const auto answer = EncodeVersionAnswer();
+                socket_.writeDatagram(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()),
+                                      datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+                continue;
+            }
             try {
-                const DiscoveryQuery query = DecodeDiscoveryQuery(reinterpret_cast<const uint8_t*>(data.data()),
-                                                                  static_cast<size_t>(data.size()));
+                const DiscoveryQuery query = DecodeDiscoveryQuery(bytes, static_cast<size_t>(data.size()));
                 const SessionAdvert advert = describe_();
                 if (!(query.application == TGUID{}) && !(query.application == advert.application)) continue;
                 const auto answer = EncodeDiscoveryAnswer(DiscoveryAnswer{query.nonce, advert});
@@ -295,11 +302,19 @@ std::vector<FoundSession> TcpTransport::EnumSessions(const TGUID& application) {
         throw std::runtime_error("the query cannot be sent: " + socket.errorString().toStdString());
 
     std::vector<FoundSession> found;
+    otherVersionAnswered_.reset();
     QElapsedTimer sinceFirst;
     QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [&] {
         while (socket.hasPendingDatagrams()) {
             const QNetworkDatagram answer = socket.receiveDatagram(kDiscoveryQueryBytes);
             const QByteArray data = answer.data();
+            if (AnswerOfAnotherVersion(reinterpret_cast<const uint8_t*>(data.data()),
+                                       static_cast<size_t>(data.size()))) {
+                otherVersionAnswered_ =
+                    Contact{HostText(answer.senderAddress()), static_cast<uint16_t>(answer.senderPort())};
+                if (!sinceFirst.isValid()) sinceFirst.start();
+                continue;
+            }
             try {
                 const DiscoveryAnswer a = DecodeDiscoveryAnswer(reinterpret_cast<const uint8_t*>(data.data()),
                                                                 static_cast<size_t>(data.size()));

@@ -20,6 +20,7 @@ public:
     SessionTimings Timings() const override { return options_.timings; }
     SessionLimits Limits() const override { return options_.limits; }
     std::optional<Contact> NamedHost() const override;
+    std::optional<Contact> OtherVersionAnswered() const override { return otherVersionAnswered_; }
     void Defer(std::function<void()> work) override;
 
 private:
@@ -30,6 +31,7 @@ private:
     std::string hostName_;  // empty: the whole local network
     uint16_t port_;
     mutable QHostAddress namedHostAddress_;
+    std::optional<Contact> otherVersionAnswered_;
 };
 
 }  // namespace mv

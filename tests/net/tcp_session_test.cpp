@@ -3,11 +3,15 @@
 // departure with the last player to join taking over.
 #include <gmock/gmock.h>
 
+#include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "net/session_connection.h"
 #include "net/tcp_transport.h"
 #include "net_test_support.h"
+#include "support/wire/session_datagrams.h"
+#include "support/wire/session_frames.h"
 
 namespace mv::test {
 namespace {
@@ -85,6 +89,51 @@ TEST_F(TcpSessionTest, ATypedHostNameIsLookedUpOnce) {
     ASSERT_TRUE(contact.has_value());
     EXPECT_EQ(contact->host, "127.0.0.1");
     EXPECT_EQ(contact->port, options.port);
+}
+
+// A datagram of another protocol version with this version's magic and version in its place.
+std::vector<uint8_t> OfAnotherVersion(std::vector<uint8_t> datagram) {
+    const uint16_t other = kSessionProtocolVersion + 1;
+    datagram[4] = static_cast<uint8_t>(other);
+    datagram[5] = static_cast<uint8_t>(other >> 8);
+    return datagram;
+}
+
+void SendDatagram(QUdpSocket& from, const std::vector<uint8_t>& datagram, const QHostAddress& to, uint16_t port) {
+    from.writeDatagram(reinterpret_cast<const char*>(datagram.data()), static_cast<qint64>(datagram.size()), to, port);
+}
+
+// Versions tell each other apart over datagrams: a host answers a query of
+// another version with its magic and version, and a joiner who gets only such
+// an answer names the address and port it came from.
+TEST_F(TcpSessionTest, AHostOfAnotherVersionIsToldApartByItsAnswer) {
+    auto host = Host("Anna");
+    QUdpSocket joiner;
+    ASSERT_TRUE(joiner.bind(QHostAddress::LocalHost, 0));
+    SendDatagram(joiner, OfAnotherVersion(EncodeDiscoveryQuery(DiscoveryQuery{TGUID{}, 1})), QHostAddress::LocalHost,
+                 options.port);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return joiner.hasPendingDatagrams(); }));
+    const QByteArray answer = joiner.receiveDatagram().data();
+    EXPECT_EQ(std::vector<uint8_t>(answer.begin(), answer.end()), EncodeVersionAnswer());
+
+    // A host of another version, at an address typed with its port; nothing takes links there.
+    QUdpSocket otherHost;
+    ASSERT_TRUE(otherHost.bind(QHostAddress::LocalHost, 0));
+    QObject::connect(&otherHost, &QUdpSocket::readyRead, &otherHost, [&] {
+        while (otherHost.hasPendingDatagrams()) {
+            const QNetworkDatagram query = otherHost.receiveDatagram();
+            SendDatagram(otherHost, OfAnotherVersion(EncodeVersionAnswer()), query.senderAddress(),
+                         static_cast<uint16_t>(query.senderPort()));
+        }
+    });
+    SessionConnection search(
+        std::make_unique<TcpTransport>(options, TNetPlayTCPIPSetting{true, "127.0.0.1", otherHost.localPort()}));
+    const SessionSearch found = search.SearchSessions(TGUID{});
+    EXPECT_TRUE(found.sessions.empty());
+    EXPECT_EQ(found.miss, SearchMiss::OtherVersion);
+    ASSERT_TRUE(found.otherVersion.has_value());
+    EXPECT_EQ(found.otherVersion->host, "127.0.0.1");
+    EXPECT_EQ(found.otherVersion->port, otherHost.localPort());
 }
 
 // The player who took the session over is found where players look for it:

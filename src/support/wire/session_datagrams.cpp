@@ -24,6 +24,35 @@ std::vector<uint8_t> EncodeDiscoveryQuery(const DiscoveryQuery& query) {
     return datagram;
 }
 
+std::vector<uint8_t> EncodeVersionAnswer() {
+    std::vector<uint8_t> datagram;
+    ByteWriter out(datagram);
+    out.U32(kDiscoveryAnswerMagic);
+    out.U16(kSessionProtocolVersion);
+    return datagram;
+}
+
+namespace {
+
+std::optional<uint16_t> VersionOtherThanOurs(const uint8_t* data, size_t size, uint32_t magic) {
+    if (size < kVersionAnswerBytes || size > kDiscoveryQueryBytes) return std::nullopt;
+    ByteReader in(data, size);
+    if (in.U32() != magic) return std::nullopt;
+    const uint16_t version = in.U16();
+    if (version == kSessionProtocolVersion) return std::nullopt;
+    return version;
+}
+
+}  // namespace
+
+std::optional<uint16_t> QueryOfAnotherVersion(const uint8_t* data, size_t size) {
+    return VersionOtherThanOurs(data, size, kDiscoveryQueryMagic);
+}
+
+std::optional<uint16_t> AnswerOfAnotherVersion(const uint8_t* data, size_t size) {
+    return VersionOtherThanOurs(data, size, kDiscoveryAnswerMagic);
+}
+
 std::vector<uint8_t> EncodeDiscoveryAnswer(const DiscoveryAnswer& answer) {
     std::vector<uint8_t> datagram;
     ByteWriter out(datagram);

@@ -4,6 +4,7 @@
 // answers with one datagram per session. A query is padded so that no answer
 // is larger than the query that asked for it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,16 @@ struct DiscoveryAnswer {
     SessionAdvert session;
 };
 
+// Every version begins its query and answer with the magic and its version,
+// so that a host can tell a joiner of another version which version it is.
+constexpr size_t kVersionAnswerBytes = 6;
+
 std::vector<uint8_t> EncodeDiscoveryQuery(const DiscoveryQuery& query);
+// The whole answer to a query of another version: the magic and this version.
+std::vector<uint8_t> EncodeVersionAnswer();
+// A query, or an answer, that another protocol version sent; its version.
+std::optional<uint16_t> QueryOfAnotherVersion(const uint8_t* data, size_t size);
+std::optional<uint16_t> AnswerOfAnotherVersion(const uint8_t* data, size_t size);
 std::vector<uint8_t> EncodeDiscoveryAnswer(const DiscoveryAnswer& answer);
 // Raise EWireFormatError on anything malformed.
 DiscoveryQuery DecodeDiscoveryQuery(const uint8_t* data, size_t size);

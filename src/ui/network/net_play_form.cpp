@@ -113,13 +113,13 @@ std::string SearchMissText(const SessionSearch& search, const std::string& host)
                                   "Компьютер «%s» ответил, но игры Марволта на порту %d на нём нет. Проверьте, что "
                                   "игра там создана («Сетевая игра» — «Новая игра») и что порт тот же."),
                           {host, port});
-        case SearchMiss::OtherVersionAtHost:
-            // The address that answered: a name may stand for another computer than the player thinks.
+        case SearchMiss::OtherVersion:
+            // The address that answered: a name, or a search of the whole network, does not say which it is.
             return Format(GetText(6129,
                                   "Компьютер «%s» ответил на порту %d, но его игра создана другой версией Марволта: "
                                   "не совпадает версия сетевого протокола. Играть вместе могут только одинаковые "
                                   "версии программы."),
-                          {search.asked->host, port});
+                          {search.otherVersion->host, int64_t{search.otherVersion->port}});
         case SearchMiss::NothingOnNetwork:
         case SearchMiss::None:
             break;

@@ -289,5 +289,46 @@ TEST(SessionDatagrams, PlayerNamesGoFirstAndTheAnswerNeverOutgrowsAQuery) {
     EXPECT_THROW(DecodeDiscoveryAnswer(answer.data(), answer.size()), EWireFormatError) << "larger than a query";
 }
 
+// Another version's query gets the magic and this version back; a joiner
+// reads the version from that answer, or from any answer of another version.
+TEST(SessionDatagrams, AnotherVersionIsToldByMagicAndVersionAlone) {
+    const auto versionAnswer = EncodeVersionAnswer();
+    ASSERT_EQ(versionAnswer.size(), kVersionAnswerBytes);
+    EXPECT_EQ(AnswerOfAnotherVersion(versionAnswer.data(), versionAnswer.size()), std::nullopt) << "our own version";
+
+    const auto withVersion = [](std::vector<uint8_t> datagram, uint16_t version) {
+        datagram[4] = static_cast<uint8_t>(version);
+        datagram[5] = static_cast<uint8_t>(version >> 8);
+        return datagram;
+    };
+    const auto query = EncodeDiscoveryQuery(DiscoveryQuery{kApp, 7});
+    const auto answer =
+        EncodeDiscoveryAnswer(DiscoveryAnswer{7, SessionAdvert{kApp, kApp, "Марволт", 47300, 1, 20, {}}});
+    const uint16_t older = kSessionProtocolVersion - 1;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> datagram;
+        std::optional<uint16_t> query, answer;
+    } cases[] = {
+        {"this version's query", query, std::nullopt, std::nullopt},
+        {"an older query", withVersion(query, older), older, std::nullopt},
+        {"a newer query", withVersion(query, 0x1234), 0x1234, std::nullopt},
+        {"a query cut to magic and version", withVersion({query.begin(), query.begin() + 6}, older), older,
+         std::nullopt},
+        {"this version's answer", answer, std::nullopt, std::nullopt},
+        {"an older answer", withVersion(answer, older), std::nullopt, older},
+        {"an older version answer", withVersion(versionAnswer, older), std::nullopt, older},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QueryOfAnotherVersion(c.datagram.data(), c.datagram.size()), c.query) << c.what;
+        EXPECT_EQ(AnswerOfAnotherVersion(c.datagram.data(), c.datagram.size()), c.answer) << c.what;
+    }
+    const auto tooShort = withVersion(versionAnswer, older);
+    EXPECT_EQ(AnswerOfAnotherVersion(tooShort.data(), kVersionAnswerBytes - 1), std::nullopt) << "version cut";
+    std::vector<uint8_t> tooLong = withVersion(query, older);
+    tooLong.push_back(0);
+    EXPECT_EQ(QueryOfAnotherVersion(tooLong.data(), tooLong.size()), std::nullopt) << "larger than a query";
+}
+
 }  // namespace
 }  // namespace mv
