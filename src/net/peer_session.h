@@ -151,10 +151,8 @@ private:
         // and what it had taken by then.
         int64_t lastTook = 0;
         uint64_t takenWhenLastTook = 0;
-        // ... as a sender: not read while its messages wait at the others, and
-        // since when they have waited (0: they do not).
+        // ... as a sender: not read while its messages wait at the others.
         bool heldBack = false;
-        int64_t floodingSince = 0;
         bool flooded = false;  // being dropped for it: nothing more of his is relayed
         // Host: a joiner whose contact is being tried before it becomes a player.
         PlayerRecord admitting;
@@ -292,6 +290,10 @@ private:
     bool tookOver_ = false;         // hosts the session since its host went
     uint16_t keptContactPort_ = 0;  // this player's contact as the host could reach it
     int64_t lastTick_ = 0;
+    // Host, by player: since when his relayed messages have waited at the
+    // others since he was first held back. Kept after he has gone while they
+    // still wait, so that leaving does not spare them.
+    std::map<uint32_t, int64_t> floodingSince_;
     // Host: addresses whose joiners gave their place up without making a
     // player, how often and when last; they wait behind the others.
     struct UnusedPlaces {

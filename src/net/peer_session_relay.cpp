@@ -4,7 +4,7 @@
 // flood. Whoever is slow or briefly stalled, what waits at him is the
 // sender's: a sender held back whose messages are still not taken by a player
 // who has read meanwhile is dropped, and what of his has not gone out is
-// thrown away. A player is dropped as a reader only when he takes nothing at
+// thrown away, also when he has left meanwhile. A player is dropped as a reader only when he takes nothing at
 // all for far longer than an ordinary stall.
 #include <set>
 #include <unordered_set>
@@ -38,7 +38,7 @@ bool PeerSession::HoldBack(Peer& sender) {
     if (role_ != Role::Host || sender.player == 0 || MostWaitingFrom(sender.player) <= limits_.relayHoldBytes)
         return false;
     sender.heldBack = true;
-    if (sender.floodingSince == 0) sender.floodingSince = Now();
+    floodingSince_.try_emplace(sender.player, Now());
     sender.frameSince = 0;  // a frame it is in the middle of cannot come on meanwhile
     sender.link->SetReading(false);
     return true;
@@ -52,11 +52,9 @@ void PeerSession::OnSent(uint64_t serial) {
 // A sender goes on once what waits of his is back within the bound; his
 // messages stop counting as a flood once the others have taken them all.
 void PeerSession::ReleaseSenders() {
+    std::erase_if(floodingSince_, [this](const auto& clock) { return MostWaitingFrom(clock.first) == 0; });
     for (auto& [serial, sender] : peers_) {
-        if (!sender->heldBack && sender->floodingSince == 0) continue;
-        const size_t waiting = MostWaitingFrom(sender->player);
-        if (waiting == 0) sender->floodingSince = 0;
-        if (!sender->heldBack || waiting > limits_.relayHoldBytes) continue;
+        if (!sender->heldBack || MostWaitingFrom(sender->player) > limits_.relayHoldBytes) continue;
         sender->heldBack = false;
         sender->lastHeard = Now();  // he was not heard because the host did not read him
         if (!sender->turnPosted) Defer([this, serial = serial] { TakeFrames(serial, false); });
@@ -67,9 +65,9 @@ void PeerSession::CheckReaders(int64_t now) {
     // Ticks far apart: this peer itself stood still, and nobody could take anything.
     const int64_t stood = lastTick_ == 0 ? 0 : std::max<int64_t>(0, now - lastTick_ - 2 * int64_t{tick_.interval()});
     lastTick_ = now;
+    for (auto& [player, since] : floodingSince_) since += stood;
     std::vector<uint64_t> deaf;
     for (auto& [serial, peer] : peers_) {
-        if (peer->floodingSince != 0) peer->floodingSince += stood;
         const size_t unsent = peer->link->UnsentBytes();
         const uint64_t taken = peer->handed - unsent;
         if (unsent == 0 || taken > peer->takenWhenLastTook) {
@@ -86,16 +84,16 @@ void PeerSession::CheckReaders(int64_t now) {
 // A flood is his when his messages still wait at a player who has read in
 // its second half, slowly or after a stall of her own (not just the last of
 // what the network took before she stopped); a player who stopped reading is
-// dropped in his own time.
+// dropped in his own time. One who has left meanwhile loses what of his still
+// waits all the same.
 void PeerSession::DropFlooders(int64_t now) {
     if (timings_.floodDropMs <= 0) return;
     std::vector<uint32_t> flooders;
-    for (const auto& [serial, sender] : peers_) {
-        if (sender->floodingSince == 0 || now - sender->floodingSince < timings_.floodDropMs) continue;
+    for (const auto& [player, since] : floodingSince_) {
+        if (now - since < timings_.floodDropMs) continue;
         for (auto& [other, receiver] : peers_)
-            if (receiver->lastTook > sender->floodingSince + timings_.floodDropMs / 2 &&
-                receiver->waitingFrom.count(sender->player) != 0) {
-                flooders.push_back(sender->player);
+            if (receiver->lastTook > since + timings_.floodDropMs / 2 && receiver->waitingFrom.count(player) != 0) {
+                flooders.push_back(player);
                 break;
             }
     }
@@ -123,7 +121,13 @@ void PeerSession::DropFlooder(uint32_t player, const std::string& why) {
     Peer* sender = LinkOf(player);
     if (sender && sender->flooded) return;
     for (auto& [serial, receiver] : peers_) DiscardRelayedFrom(*receiver, player);
-    if (!sender) return;  // gone already, but for what of his still waited
+    // What of his had begun to go out goes on, and no longer counts against him.
+    const bool timed = floodingSince_.erase(player) != 0;
+    if (!sender) {  // gone already, but for what of his still waited
+        if (timed)
+            warn_("what player " + std::to_string(player) + " left waiting at the others too long is thrown away");
+        return;
+    }
     sender->flooded = true;
     sender->link->SetReading(false);
     Defer([this, serial = members_.at(player).peer, why] { DropStalled(serial, why); });
@@ -131,7 +135,7 @@ void PeerSession::DropFlooder(uint32_t player, const std::string& why) {
 
 void PeerSession::RestartFloodClocks(const Peer& receiver) {
     for (const auto& [player, bytes] : receiver.waitingFrom)
-        if (Peer* sender = LinkOf(player); sender && sender->floodingSince != 0) sender->floodingSince = Now();
+        if (const auto clock = floodingSince_.find(player); clock != floodingSince_.end()) clock->second = Now();
 }
 
 void PeerSession::DiscardRelayedFrom(Peer& receiver, uint32_t sender) {

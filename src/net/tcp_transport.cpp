@@ -1,5 +1,7 @@
 #include "net/tcp_transport.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <QCoreApplication>
@@ -27,6 +29,11 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 // What the link hands the socket ahead of the network; the rest waits in the
 // link in whole pieces, which can still be thrown away.
 constexpr qint64 kWriteAhead = 256 * 1024;
+// What the system itself holds not yet sent. Its own send buffer grows to
+// megabytes, which a slow link takes minutes to carry: bytes there could no
+// longer be thrown away, and would count as taken by a peer that has not taken
+// them. Bytes on their way are not bounded by this, so a fast link stays fast.
+constexpr int kSystemUnsent = 128 * 1024;
 constexpr int kCloseGraceMs = 5000;  // a closing link's peer gets this long to take the rest and close
 constexpr int kLateAnswersMs = 100;  // other sessions of an asked host answer right after the first
 // The system's resolver may keep a player waiting far longer than he waits: a
@@ -66,7 +73,9 @@ public:
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
         socket_->setReadBufferSize(kReadBuffer);
+        if (socket_->state() == QAbstractSocket::ConnectedState) BoundSystemUnsent();
         QObject::connect(socket_, &QTcpSocket::connected, &context_, [this] {
+            BoundSystemUnsent();
             if (events_.connected) events_.connected();
         });
         QObject::connect(socket_, &QTcpSocket::readyRead, &context_, [this] { ReadAvailable(); });
@@ -129,6 +138,11 @@ public:
     bool Refused() const override { return refused_; }
 
 private:
+    void BoundSystemUnsent() {
+        ::setsockopt(static_cast<int>(socket_->socketDescriptor()), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &kSystemUnsent,
+                     sizeof kSystemUnsent);
+    }
+
     // Gives the socket waiting pieces while it holds little (all of them when the link closes).
     void HandOn(bool all = false) {
         while (socket_ && !waiting_.empty() && (all || socket_->bytesToWrite() < kWriteAhead)) {

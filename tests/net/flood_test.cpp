@@ -331,49 +331,67 @@ TEST_F(LoopbackFloodTest, AMemberWhoReadsNothingIsDroppedNotTheOnesSendingToHim)
 // Vera takes 32 KiB a second, and nothing waits on the way to her but what
 // the host holds: Mallory, flooding everybody, is held back to her pace and
 // dropped, she stays, and what of his had not gone out to her is thrown away.
+// When he sends just past the bound and leaves at once, the host learns of it
+// as soon as she has made room again: leaving spares what he left waiting
+// at her no more than staying would.
 TEST_F(InProcessTest, ASlowMemberStaysWhileAFlooderIsHeldToHerPaceAndDropped) {
-    network.timings.floodDropMs = 2000;
-    network.limits.relayHoldBytes = 256u << 10;
-    network.limits.maxUnsentBytes = 4u << 20;
-    auto host = Host("Anna");
-    const auto slow = std::make_shared<PacedLinks>(), own = std::make_shared<PacedLinks>();
-    slow->bytesPerSecond = 32u << 10;
-    TestPeer vera({Paced(InProcessProvider(network), slow)}), mallory({Paced(InProcessProvider(network), own)});
-    for (TestPeer* peer : {&vera, &mallory}) {
-        peer->net.SetProviderName("In-process");
-        peer->net.OpenSession(false, "Marvolt", peer == &vera ? "Vera" : "Mallory");
-        ASSERT_TRUE(ProcessEventsUntil([&] { return peer->Id() != 0; }));
+    const struct {
+        bool leaves;
+        const char* warning;
+    } cases[] = {{false, "its messages kept waiting at the others too long"},
+                 {true, "left waiting at the others too long is thrown away"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        network.timings.floodDropMs = 3000;
+        network.limits.relayHoldBytes = 256u << 10;
+        network.limits.maxUnsentBytes = 4u << 20;
+        auto host = Host("Anna");
+        const auto slow = std::make_shared<PacedLinks>(), own = std::make_shared<PacedLinks>();
+        slow->bytesPerSecond = 32u << 10;
+        TestPeer vera({Paced(InProcessProvider(network), slow)}), mallory({Paced(InProcessProvider(network), own)});
+        for (TestPeer* peer : {&vera, &mallory}) {
+            peer->net.SetProviderName("In-process");
+            peer->net.OpenSession(false, "Marvolt", peer == &vera ? "Vera" : "Mallory");
+            ASSERT_TRUE(ProcessEventsUntil([&] { return peer->Id() != 0; }));
+        }
+        ASSERT_TRUE(ProcessEventsUntil([&] { return vera.PlayerNames().size() == 3; }));
+        const std::string line(60000, 'x');
+        std::map<std::string, int> heard;  // Mallory's lines, by who heard them
+        const auto listen = [&] {
+            for (auto [name, peer] : {std::pair{"Anna", host.get()}, std::pair{"Vera", &vera}})
+                for (const std::string& event : peer->Take()) heard[name] += event.rfind("from Mallory: ", 0) == 0;
+        };
+        if (c.leaves) {
+            for (size_t sent = 0; sent <= network.limits.relayHoldBytes; sent += line.size()) mallory.Send(0, line);
+            mallory.net.Close();
+        }
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] {
+                for (int i = 0;
+                     !c.leaves && i < 16 && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
+                    mallory.Send(0, line);
+                listen();
+                return !host->warnings.empty();
+            },
+            30000));
+        EXPECT_THAT(host->warnings, ElementsAre(HasSubstr(c.warning)));
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] {
+                listen();
+                return vera.PlayerNames().size() == 2;
+            },
+            30000));
+        host->Send(vera.Id(), "still here");
+        ASSERT_TRUE(ProcessEventsUntil(
+            [&] {
+                return std::find(vera.events.begin(), vera.events.end(), "from Anna: still here") != vera.events.end();
+            },
+            30000));
+        listen();
+        EXPECT_LT(heard["Vera"], heard["Anna"]);
+        EXPECT_THAT(vera.PlayerNames(), UnorderedElementsAre("Anna", "Vera"));
+        EXPECT_THAT(vera.warnings, IsEmpty());
     }
-    ASSERT_TRUE(ProcessEventsUntil([&] { return vera.PlayerNames().size() == 3; }));
-    const std::string line(60000, 'x');
-    std::map<std::string, int> heard;  // Mallory's lines, by who heard them
-    const auto listen = [&] {
-        for (auto [name, peer] : {std::pair{"Anna", host.get()}, std::pair{"Vera", &vera}})
-            for (const std::string& event : peer->Take()) heard[name] += event.rfind("from Mallory: ", 0) == 0;
-    };
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] {
-            for (int i = 0; i < 16 && !own->links.empty() && own->links.back()->UnsentBytes() < (1u << 20); ++i)
-                mallory.Send(0, line);
-            listen();
-            return !host->warnings.empty();
-        },
-        30000));
-    EXPECT_THAT(host->warnings, ElementsAre(HasSubstr("its messages kept waiting at the others too long")));
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] {
-            listen();
-            return vera.PlayerNames().size() == 2;
-        },
-        30000));
-    host->Send(vera.Id(), "still here");
-    ASSERT_TRUE(ProcessEventsUntil(
-        [&] { return std::find(vera.events.begin(), vera.events.end(), "from Anna: still here") != vera.events.end(); },
-        30000));
-    listen();
-    EXPECT_LT(heard["Vera"], heard["Anna"]);
-    EXPECT_THAT(vera.PlayerNames(), UnorderedElementsAre("Anna", "Vera"));
-    EXPECT_THAT(vera.warnings, IsEmpty());
 }
 
 // A frame that has begun but never ends is not kept for ever.

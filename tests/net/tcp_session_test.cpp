@@ -1,7 +1,11 @@
 // The session over real sockets, on the loopback address only: found by a
 // query sent to 127.0.0.1, joined over TCP, messages both ways, and the host's
 // departure with the last player to join taking over.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -171,6 +175,36 @@ TEST_F(TcpSessionTest, APeerClosingWithUnreadDataStillDeliversAllItSent) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return Has(*host, "delete Boris"); }, 30000));
     chatter.stop();
     EXPECT_TRUE(Has(*host, "from Boris: " + last));
+}
+
+// A peer whose computer takes a few kilobytes and whose program reads none of
+// them: the link counts as gone only a little more than that, however much
+// the system's own send buffer could hold, so the session still sees what
+// waits for the peer and can throw it away.
+TEST_F(TcpSessionTest, WhatAPeerHasNotTakenStaysCountedAsUnsent) {
+    const int deaf = socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 16 * 1024;
+    setsockopt(deaf, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(bind(deaf, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(deaf, 1), 0);  // the system takes the link in; nobody accepts or reads it
+    ASSERT_EQ(getsockname(deaf, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    auto transport = TcpIpProvider(options).createTransport(TNetPlayTCPIPSetting{true, "127.0.0.1", 0});
+    std::unique_ptr<ILink> link = transport->Connect(Contact{"127.0.0.1", ntohs(at.sin_port)});
+    bool connected = false;
+    link->SetEvents({[&] { connected = true; }, nullptr, nullptr, nullptr});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return connected; }));
+    const std::vector<uint8_t> piece(256 * 1024, 'x');
+    const size_t sent = 32 * piece.size();
+    for (size_t i = 0; i < sent / piece.size(); ++i) link->Send(piece);
+    const auto gone = [&] { return sent - link->UnsentBytes(); };
+    // On loopback the system fills its buffers within moments.
+    EXPECT_FALSE(ProcessEventsUntil([&] { return gone() > (1u << 20); }, 1000)) << gone();
+    EXPECT_GT(gone(), 0u);
+    close(deaf);
 }
 
 // A program that ends right after closing its session: the joiner's last

@@ -16,6 +16,7 @@
 
 #include "league_test_server.h"
 #include "net/league_client.h"
+#include "slow_link.h"
 #include "support/child_process.h"
 #include "support/wire/league_address.h"
 #include "support/wire/league_commands.h"
@@ -220,6 +221,32 @@ TEST_F(NetPeerTest, APlayerStalledWhileAnotherFloodsHerFinishesTheGame) {
     EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
     EXPECT_EQ(FinalLine(2), FinalLine(0));
     EXPECT_NE(FinalLine(1), FinalLine(0));
+}
+
+// Vera's link carries 32 KiB/s from the host while Mallory plays fair or
+// floods everybody: she plays the game to its end with the host, and Mallory,
+// when he floods, is dropped.
+TEST_F(NetPeerTest, APlayerOnASlowLinkFinishesTheGameAlsoWhileAnotherFloodsHer) {
+    for (const bool flood : {false, true}) {
+        SCOPED_TRACE(flood ? "flood" : "fair");
+        peers.clear();
+        const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "4"});
+        const QString port = at.mid(at.indexOf(':') + 1);
+        SlowLink slow("127.0.0.2", port.toUShort(), 32 * 1024);
+        ASSERT_TRUE(slow.Listening());
+        Join(at, "Mallory", flood ? QStringList{"--hostile", "flood"} : QStringList{});
+        Join("127.0.0.2:" + port, "Vera");
+        Finish();
+        EXPECT_EQ(peers[0]->exitCode, 0);
+        EXPECT_EQ(peers[2]->exitCode, 0);
+        EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+        EXPECT_EQ(FinalLine(2), FinalLine(0));
+        if (flood) {
+            EXPECT_NE(FinalLine(1), FinalLine(0));
+        } else {
+            EXPECT_EQ(FinalLine(1), FinalLine(0));
+        }
+    }
 }
 
 // After its own state a player sends it again with a commander bought past
