@@ -314,6 +314,11 @@ uint32_t TCustomNetPlay::SessionHostID() const {
     return session ? session->HostID() : 0;
 }
 
+size_t TCustomNetPlay::UnsentToHost() const {
+    const PeerSession* session = opened_ && DPlay ? DPlay->Session() : nullptr;
+    return session ? session->UnsentToHost() : 0;
+}
+
 SecretHash TCustomNetPlay::PlayerSecretHash(uint32_t id) const {
     const PeerSession* session = opened_ && DPlay ? DPlay->Session() : nullptr;
     return session ? session->PlayerSecretHash(id) : SecretHash{};

@@ -6,6 +6,7 @@
 // as an event. Arrivals are taken in by a drain posted to the event loop, so
 // a handler may close the session or send at any time.
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -116,6 +117,8 @@ public:
     uint32_t SuccessorID() const;
     // Who hosts the session now; 0 when none is open.
     uint32_t SessionHostID() const;
+    // What this player has sent that has not yet gone out toward the host.
+    size_t UnsentToHost() const;
     // The hash of the secret the player joined with; zero when none is open or he is not in it.
     SecretHash PlayerSecretHash(uint32_t id) const;
 

@@ -15,6 +15,7 @@ public:
     uint32_t LocalPlayerID() const override;
     std::vector<TPeerInfo> Players() const override;
     uint32_t SessionHostID() const override { return net_.SessionHostID(); }
+    std::size_t UnsentToHost() const override { return net_.UnsentToHost(); }
 
 private:
     TCustomNetPlay& net_;

@@ -171,6 +171,11 @@ void PeerSession::Send(uint32_t to, const uint8_t* data, size_t size) {
         SendTo(upstream_, frame);
 }
 
+size_t PeerSession::UnsentToHost() const {
+    const auto upstream = peers_.find(upstream_);
+    return role_ == Role::Client && upstream != peers_.end() ? upstream->second->link->UnsentBytes() : 0;
+}
+
 void PeerSession::DropPlayer(uint32_t id) {
     if (id == localId_ || !members_.count(id)) return;
     if (role_ == Role::Host)

@@ -97,6 +97,9 @@ public:
     uint32_t NextHost() const;
     // Who hosts the session, or is being tried as its next host.
     uint32_t HostID() const { return hostId_; }
+    // Client: what it has sent that the network has not yet taken toward the
+    // host (past SessionLimits::maxUnsentBytes it loses the session); 0 otherwise.
+    size_t UnsentToHost() const;
     // The hash of the secret a player proves himself with; zero for one not in the session.
     SecretHash PlayerSecretHash(uint32_t id) const;
 

@@ -79,8 +79,8 @@ bool ConquerState(int s) {
 std::string FinalLine() { return YearHashLine(); }
 
 std::string RoleLine() {
-    return std::string(GameType == kNetServer ? "server " : "client ") +
-           (mGos[CurrentState].Alive == 1 ? "alive" : "fallen");
+    const char* const state = CurrentState == 0 ? "none" : mGos[CurrentState].Alive == 1 ? "alive" : "fallen";
+    return std::string(GameType == kNetServer ? "server " : "client ") + state;
 }
 
 }  // namespace mv

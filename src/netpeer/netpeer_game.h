@@ -30,8 +30,8 @@ bool ConquerState(int s);
 // "year Y hash H" (YearHashLine) at the game's end.
 std::string FinalLine();
 
-// "server" or "client", then "alive" or "fallen": this peer's role and own
-// state at the end, which differ from peer to peer.
+// "server" or "client", then "alive" or "fallen" ("none" without a state):
+// this peer's role and own state at the end, which differ from peer to peer.
 std::string RoleLine();
 
 }  // namespace mv

@@ -24,7 +24,13 @@
 //           state, a waiting map, a year text and the close;
 //   all     all of these;
 //   flood   60,000-character chat lines to everybody, four every 10 ms
-//           (24 MB a second).
+//           (24 MB a second);
+//   fill    a member without a state, from as soon as it is in the session
+//           until the one player it is pointed at leaves: to her alone, as
+//           fast as the session takes them, the blocks her receive queue
+//           keeps most of. A client's state waits there at the top of each of
+//           her turns, and so does all it sends after it: full game states as
+//           large as three a time fit its share of her queue.
 // Before its second move every client has taken the server's first state, so
 // each one knows whom the game's blocks come from.
 #include <cstdint>
@@ -34,13 +40,14 @@
 
 namespace mv {
 
-enum class HostileKind { Phase, Server, State, Values, Lobby, Flood, All };
+enum class HostileKind { Phase, Server, State, Values, Lobby, Flood, Fill, All };
 
 std::optional<HostileKind> ParseHostileKind(const std::string& text);
 
 class HostilePlayer {
 public:
-    explicit HostilePlayer(HostileKind kind);
+    // `target`: the player a "fill" member sends to, by name.
+    HostilePlayer(HostileKind kind, std::string target);
     ~HostilePlayer();
 
     // The player is in the session; no game has started.
@@ -51,18 +58,24 @@ public:
     void OwnMove();
     // The player has ended the move and waits for the others.
     void MoveEnded();
+    // A "fill" member's target has not yet left the session.
+    bool Filling() const;
 
 private:
+    void StartFilling();
     bool Does(HostileKind kind) const {
-        return kind_ == kind || (kind_ == HostileKind::All && kind != HostileKind::Flood);
+        return kind_ == kind || (kind_ == HostileKind::All && kind != HostileKind::Flood && kind != HostileKind::Fill);
     }
 
     HostileKind kind_;
+    std::string target_;
     bool started_ = false;
     struct Flood;
     std::unique_ptr<Flood> flood_;
     struct Newcomers;
     std::unique_ptr<Newcomers> newcomers_;
+    struct Fill;
+    std::unique_ptr<Fill> fill_;
 };
 
 }  // namespace mv

@@ -24,6 +24,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "engine/game_data.h"
@@ -39,6 +40,7 @@
 #include "netpeer/netpeer_game.h"
 #include "netpeer/netpeer_options.h"
 #include "protocol/message_gate.h"
+#include "protocol/message_queue.h"
 #include "protocol/net_game_values.h"
 #include "protocol/protocol_senders.h"
 #include "protocol/resumed_seats.h"
@@ -59,6 +61,7 @@ constexpr const char* kUsage =
     "       marvolt-netpeer --host PORT --players P --resume FILE [--name NAME] [...]\n"
     "       marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]\n"
     "                       [--crash-named-at YEAR] [--late-start 1] [--rejoin 1] [--claim 1] [--hostile KIND]\n"
+    "                       [--hostile fill --target NAME]\n"
     "either one in a league game: --league URL --game GUID --address IP [--report-retries N] [--name NAME]\n"
     "                             [--leave-in-report 1]\n"
     "either one: [--slow-end 1]\n"
@@ -84,11 +87,16 @@ constexpr const char* kUsage =
     "  --hostile KIND       a test-only player that also sends blocks meant to harm the game (phase,\n"
     "                       server, state, values, lobby, flood or all); \"values\" on a host: as the\n"
     "                       server, full states holding values no game holds\n"
+    "  --hostile fill --target NAME  takes no state and, while NAME is in the session, sends her alone, as\n"
+    "                       fast as the session takes them, blocks her receive queue holds at the top of\n"
+    "                       each of her turns\n"
     "  --leave-in-report 1  leaves while the league takes the game's report\n"
     "  --slow-end 1         the game's last screens stay until its server has left\n"
     "At the end it prints two lines: \"year Y hash H\", the year reached and a hash of what every peer\n"
     "of one game holds alike (the same on all of them), and \"server\" or \"client\", then \"alive\" or\n"
-    "\"fallen\": this peer's role and its own state. Each year's hash goes to standard error too.\n";
+    "\"fallen\" (\"none\" without a state): this peer's role and its own state. Each year's hash goes\n"
+    "to standard error too, and after the game \"the receive queue held at most N bytes\": the most that\n"
+    "waited there at once.\n";
 
 // Handles arrivals until `done` holds; the peer waits as long as the game needs.
 void WaitUntil(const std::function<bool()>& done) {
@@ -134,7 +142,7 @@ private:
 class PeerUi : public INetGameUi {
 public:
     explicit PeerUi(const NetPeerOptions& options) : options_(options) {
-        if (options_.hostile) hostile_ = std::make_unique<HostilePlayer>(*options_.hostile);
+        if (options_.hostile) hostile_ = std::make_unique<HostilePlayer>(*options_.hostile, options_.target);
     }
 
     void SessionOpened() {
@@ -143,6 +151,7 @@ public:
     void PlayerAdded(uint32_t id) {
         if (hostile_) hostile_->PlayerAdded(id);
     }
+    bool Filling() const { return hostile_ && hostile_->Filling(); }
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
         if (hostile_ && page == WaitPage::ServerWait) hostile_->MoveEnded();
@@ -235,7 +244,9 @@ public:
         league_.GameEnded([&](const std::string&) { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
-        WaitUntil([&] { return lost_ || EveryoneElseDone(); });
+        // A member who fills another's queue stays as long as she does, whatever the others say.
+        const bool fills = options_.hostile == HostileKind::Fill;
+        WaitUntil([&] { return lost_ || (fills ? !ui_.Filling() : EveryoneElseDone()); });
         std::printf("%s\n%s\nstate %d\n", FinalLine().c_str(), RoleLine().c_str(), int{CurrentState});
         std::fflush(stdout);
         // The session's host goes last, so nobody has to take the session over at the end.
@@ -264,6 +275,8 @@ private:
             std::printf("in the session\n");
             std::fflush(stdout);
         }
+        // A member who fills another's queue plays no game: it takes no state.
+        if (options_.hostile == HostileKind::Fill) return 0;
         SetNetRole(options_.host ? NetRole::Server : NetRole::Client);
         league_.SessionOpened(options_.name);
         league_.LobbyShown();
@@ -285,6 +298,7 @@ private:
         NetTurnCounter = 0;
         NetGameRunning = 1;
         RunNetworkGame();
+        windows_.Log("the receive queue held at most " + std::to_string(MessageQueue.PeakBytes()) + " bytes");
         SetAcceptedMessages(AllMessageKinds);
         NetGameRunning = 0;
         TakeLobbyServerRoleKeptForTheGame();

@@ -120,10 +120,18 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
     if (values.count("--hostile")) {
         o.hostile = ParseHostileKind(values["--hostile"]);
         if (!o.hostile) {
-            error = "--hostile must be phase, server, state, values, lobby, flood or all";
+            error = "--hostile must be phase, server, state, values, lobby, flood, fill or all";
             return std::nullopt;
         }
         values.erase("--hostile");
+    }
+    if (values.count("--target")) {
+        o.target = values["--target"];
+        values.erase("--target");
+    }
+    if ((o.hostile == HostileKind::Fill) != !o.target.empty()) {
+        error = "--hostile fill goes with --target NAME, and only it";
+        return std::nullopt;
     }
     if (!take("--leave-at", 1, 120, o.leaveAt, false) || !take("--crash-at", 1, 120, o.crashAt, false) ||
         !take("--stall-at", 1, 120, o.stallAt, false) || !take("--crash-named-at", 1, 120, o.crashNamedAt, false) ||

@@ -6,7 +6,7 @@
 //                   loaded once P players are in; it starts when all its players are back)
 //   marvolt-netpeer --join 127.0.0.1:PORT --name NAME [--leave-at YEAR] [--crash-at YEAR] [--stall-at YEAR]
 //                   [--late-start 1] [--hostile phase|server|state|values|lobby|flood|all]
-//                   [--rejoin 1] [--claim 1]
+//                   [--hostile fill --target NAME] [--rejoin 1] [--claim 1]
 // Either may be hostile (a host with --hostile values forges as the server).
 // Either plays a league game with --league URL --game GUID --address IP
 // [--report-retries N] [--leave-in-report 1] (the host then needs --name too).
@@ -47,6 +47,7 @@ struct NetPeerOptions {
     bool claim = false;
     // A test-only player that also sends blocks meant to harm the others' game.
     std::optional<HostileKind> hostile;
+    std::string target;  // the one player a "fill" member sends to, and only it
     // A league game: the league's address, the game's GUID, the address the league lists for this peer.
     std::string leagueURL;
     TGUID game{};

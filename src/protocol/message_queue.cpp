@@ -38,6 +38,7 @@ bool TMessageQueue::Enqueue(const void* data, std::size_t size, uint32_t senderI
     share.bytes += size;
     if (kept) share.keptBytes += size;
     bytes_ += size;
+    peakBytes_ = std::max(peakBytes_, bytes_);
     return true;
 }
 
@@ -106,6 +107,7 @@ void TMessageQueue::Clear() {
     entries_.clear();
     shares_.clear();
     bytes_ = 0;
+    peakBytes_ = 0;
     refusals_.Clear();
 }
 

@@ -60,6 +60,8 @@ public:
     std::size_t Count() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
     std::size_t Bytes() const { return bytes_; }
+    // The most it has held since it was last emptied by Clear.
+    std::size_t PeakBytes() const { return peakBytes_; }
 
 private:
     using Entries = std::deque<std::unique_ptr<TQueuedMessage>>;
@@ -74,6 +76,7 @@ private:
     Entries entries_;
     std::map<uint32_t, Share> shares_;
     std::size_t bytes_ = 0;
+    std::size_t peakBytes_ = 0;
     RepeatedLines refusals_;
 };
 

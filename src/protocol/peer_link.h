@@ -34,6 +34,9 @@ public:
     // Who hosts the session now (takes joiners in and relays every block); 0
     // when no session is open or the link cannot tell.
     virtual uint32_t SessionHostID() const { return 0; }
+    // What this player has sent that the network has not yet taken toward
+    // the session's host; 0 when the link cannot tell.
+    virtual std::size_t UnsentToHost() const { return 0; }
 };
 
 // The lobby's and waiting screen's parts a received block changes. Texts are

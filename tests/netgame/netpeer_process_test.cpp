@@ -128,6 +128,14 @@ protected:
         }
     }
 
+    // Waits until `text` is on the peer's standard error (kept in its log).
+    static void WaitForLog(Peer& peer, const std::string& text) {
+        peer.process->setReadChannel(QProcess::StandardError);
+        while (peer.log.find(text) == std::string::npos && peer.process->waitForReadyRead(kLimitMs))
+            peer.log += peer.process->readAllStandardError().toStdString();
+        peer.process->setReadChannel(QProcess::StandardOutput);
+    }
+
     // A line to the peer's standard input.
     static void Tell(Peer& peer, const QString& line) {
         peer.process->write((line + "\n").toUtf8());
@@ -247,6 +255,32 @@ TEST_F(NetPeerTest, APlayerOnASlowLinkFinishesTheGameAlsoWhileAnotherFloodsHer) 
             EXPECT_EQ(FinalLine(1), FinalLine(0));
         }
     }
+}
+
+// Once Vera plays, six members without a state, from one address, send her
+// alone, as fast as the session takes them, client states, which her gate
+// holds at the top of each of her turns together with all their sender sends
+// after them, each followed by a full state as large as lets three of them
+// fill a sender's share of her queue. What reaches her in that moment waits
+// until her move, and she and the host play the game to its end alike.
+TEST_F(NetPeerTest, SixMembersFillingOnePlayersQueueDoNotStopTheGame) {
+    const QString at = Host({"--states", "4", "--map", "50", "--players", "2", "--seed", "4242", "--years", "40"});
+    Join(at, "Vera", {}, true);
+    Peer& vera = *peers[1];
+    WaitForLog(vera, "netpeer: year ");
+    for (int i = 1; i <= 6; ++i)
+        Start({"--join", at, "--name", QString("Member%1").arg(i), "--hostile", "fill", "--target", "Vera"});
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(FirstLine(*peers[i]), "in the session") << i;
+    Finish();
+    EXPECT_EQ(peers[0]->exitCode, 0);
+    EXPECT_EQ(vera.exitCode, 0);
+    EXPECT_THAT(FinalLine(0), ::testing::StartsWith("year 120 hash "));
+    EXPECT_EQ(FinalLine(1), FinalLine(0));
+    // Their blocks did wait in her queue: a client state with a full state behind it at least.
+    const std::string held = "the receive queue held at most ";
+    const std::size_t line = vera.log.rfind(held);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_GE(std::stoull(vera.log.substr(line + held.size())), std::size_t{15} << 20);
 }
 
 // After its own state a player sends it again with a commander bought past
