@@ -64,6 +64,9 @@ void TNetGameMainNetwork::FillPlayerList(TMvCheckListBox& list) {
 }
 
 void TNetGameMainNetwork::PostGameUpdate() {
+    // The server's role outlives its session: in the game hall afterwards the
+    // heartbeat would announce no game, or one being joined, at this address.
+    if (PeerLink().LocalPlayerID() == 0) return;
     // The heartbeat goes on while the game waits in its lobby, where the league lists year 0.
     mv::PostGameUpdate(LeagueYear());
 }

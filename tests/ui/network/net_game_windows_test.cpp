@@ -30,6 +30,7 @@ public:
 class MainNetworkTest : public UiTest {
 protected:
     void TearDown() override {
+        SetPeerLink(nullptr);
         ResetNetGameValues();
         ResetGameData();
     }
@@ -74,6 +75,8 @@ TEST_F(MainNetworkTest, PlayersInTheGameAreCheckedOnceTheirMoveHasEndedTheOthers
 }
 
 TEST_F(MainNetworkTest, TheHeartbeatTellsTheLeagueTheGamesAddressAndYear) {
+    ThreePlayers link;
+    SetPeerLink(&link);
     LeagueTestServer league;
     LeagueURL = league.Url();
     NetGameGUID = StrToGUID("12345678-9ABC-DEF0-1234-56789ABCDEF0");
@@ -100,6 +103,8 @@ TEST_F(MainNetworkTest, NoHeartbeatOutlivesTheGamesSession) {
     LocalIPAddress = "10.0.0.7";
     InternetGame = 1;
     GameType = kNetServer;
+    ThreePlayers link;
+    SetPeerLink(&link);
     TLobbyLeagueClient lobby;
     lobby.SessionOpened("Anna");
     lobby.SessionClosed();
@@ -111,6 +116,28 @@ TEST_F(MainNetworkTest, NoHeartbeatOutlivesTheGamesSession) {
     network.PostGameUpdate();
     WaitForAsyncPosts();
     EXPECT_EQ(league.Commands().back(), "gameupdate;" + game + ";10.0.0.7;0;Russian");
+    LeagueURL.clear();
+    LocalIPAddress.clear();
+}
+
+// The last game's server keeps his role in the game hall, where no session is
+// open: the heartbeat tells nothing, neither of no game nor of one being joined.
+TEST_F(MainNetworkTest, TheHeartbeatIsSilentWhileNoSessionIsOpen) {
+    LeagueTestServer league;
+    LeagueURL = league.Url();
+    LocalIPAddress = "10.0.0.7";
+    InternetGame = 1;
+    GameType = kNetServer;
+    NetGameGUID = TGUID{};  // a LAN game was the last
+    network.PostGameUpdate();
+    NetGameGUID = StrToGUID("0FEDCBA9-8765-4321-0FED-CBA987654321");  // another's game, chosen to join
+    network.PostGameUpdate();
+    ThreePlayers link;  // with a session open the same call goes out
+    SetPeerLink(&link);
+    network.PostGameUpdate();
+    WaitForAsyncPosts();
+    EXPECT_THAT(league.Commands(),
+                ::testing::ElementsAre("gameupdate;" + GUIDToStr(NetGameGUID) + ";10.0.0.7;0;Russian"));
     LeagueURL.clear();
     LocalIPAddress.clear();
 }
