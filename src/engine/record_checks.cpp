@@ -6,6 +6,7 @@
 
 #include "engine/commander_orders.h"
 #include "engine/consistency_check.h"
+#include "engine/map_squares.h"
 
 namespace mv {
 
@@ -36,15 +37,11 @@ bool LandHeld(const TGos& g, int mapSize) {
     return g.Alive <= 1 && g.Territory <= mapSize * mapSize && (g.Alive == 0 || g.Territory > 0);
 }
 
-bool EmptyRecord(const THistoryRec& r) {
-    return r.GrainHarvested == 0 && r.Peasants == 0 && r.Territory == 0 && r.Scientists == 0 && r.Soldiers == 0 &&
-           r.ScienceLevels == decltype(r.ScienceLevels){};
-}
-
-// A year writes its records as it is played; the years still to come have none.
+// A year writes its records as it is played. A new map keeps the years the
+// program's last game played, on its own map, until this game overwrites them.
 bool HistoryHeld(const OneBasedArray<THistoryRec, kMaxYears>& years, int mapSize, int year) {
     for (int y = 1; y <= kMaxYears; ++y)
-        if (y >= year ? !EmptyRecord(years[y]) : !HistoryRecordHeld(years[y], mapSize)) return false;
+        if (!HistoryRecordHeld(years[y], y < year ? mapSize : kMaxMapSide)) return false;
     return true;
 }
 

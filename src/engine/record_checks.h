@@ -21,7 +21,7 @@ enum class RecordFault : uint8_t {
     BadAmount,     // money, grain or people below zero, more than ten commanders
     BadLand,       // a living state without land, land past the map, a life flag past 1
     BadSoldiers,   // soldiers that do not add up, a front naming a commander standing elsewhere
-    BadHistory,    // a yearly record of a year not yet played, or of counts no year records
+    BadHistory,    // a yearly record of counts no year records, or of land past any map
 };
 
 // A state of a game with `stateCount` states (2..20).

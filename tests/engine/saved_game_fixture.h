@@ -138,12 +138,12 @@ inline void MakeGameInProgress(const GameShape& shape) {
             Scribble(mGos[s], rng);  // stale records of an earlier, larger game
     }
     MakeCommanders(shape, rng);
-    // The years played so far, with counts a year can record; none for the years to come.
+    // Counts a year can record: in the years played so far, and in the years to
+    // come, as an earlier game on a map of this side left them.
     Scribble(History, rng);
     for (int s = 1; s <= kMaxStates; ++s)
         for (int y = 1; y <= kMaxYears; ++y) {
             THistoryRec& r = History[s][y];
-            if (y >= shape.year) r = THistoryRec{};
             r.GrainHarvested &= 0x7FFFFFFF;
             r.Peasants &= 0x7FFFFFFF;
             r.Territory %= shape.side * shape.side + 1;

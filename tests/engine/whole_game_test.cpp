@@ -87,6 +87,28 @@ TEST(WholeGame, EveryYearPassesTheChecksOfAGameFromOutside) {
     }
 }
 
+// A new map leaves the years the program's last game played in the history,
+// a longer game on a larger map included: the next game is no less one to save
+// or to send.
+TEST(WholeGame, AGameAfterALongerOneOnALargerMapPassesTheChecksOfAGameFromOutside) {
+    HeadlessHost host;
+    ScopedHost scope(host);
+    StartSeededGame(11, 100, 6, 0);
+    for (int year = 0; year < 30; ++year) PlayComputerYear();
+    MapSize = 50;
+    StateCount = 3;
+    NewMap();
+    ChooseTerritories(0);
+    const auto game = std::make_unique<TSavedGame>();
+    for (int year = 0; year < 3; ++year) {
+        CaptureSavedGame(*game);
+        const GameRecordsCheck check = CheckGameRecords(*game);
+        ASSERT_EQ(check.fault, GameRecordsFault::None) << "year " << int(Year);
+        ASSERT_EQ(check.record, RecordFault::None) << "year " << int(Year);
+        PlayComputerYear();
+    }
+}
+
 TEST(WholeGame, TheSameSeedGivesTheSameBytes) {
     HeadlessHost host;
     ScopedHost scope(host);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/map_grid.h"
+#include "engine/map_squares.h"
 #include "protocol/game_state_blocks.h"
 #include "protocol/message_blocks.h"
 #include "protocol/server_naming.h"
@@ -468,7 +469,7 @@ TEST_F(HostileBlockTest, EveryBadBlockIsDroppedAndChangesNothing) {
         {"full state with a living state without land", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, g2 + offsetof(TGos, Territory), uint16_t{0}); }); }},
         {"full state with 255 commanders", Role::Client, 101, [&] { return Full([&](auto& b) { b[g2 + offsetof(TGos, MarvoltCount)] = 255; }); }},
         {"full state with 2^31 peasants in last year's history", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullHistory(2, Year - 1) + offsetof(THistoryRec, Peasants), uint32_t{1} << 31); }); }},
-        {"full state with a history of this year", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullHistory(2, Year) + offsetof(THistoryRec, Territory), uint16_t{5}); }); }},
+        {"full state with land past any map in this year's history", Role::Client, 101, [&] { return Full([&](auto& b) { Poke(b, FullHistory(2, Year) + offsetof(THistoryRec, Territory), uint16_t{kMaxMapSide * kMaxMapSide + 1}); }); }},
         {"extract for a peer without a state", Role::Client, 101, [&] { CurrentState = 0; return Half([](auto&) {}); }},
         {"extract year 1", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 1; }); }},
         {"extract year 121", Role::Client, 101, [&] { return Half([](auto& b) { b[HalfLayout::kYear] = 121; }); }},
