@@ -63,7 +63,14 @@ void DrainMessageQueue(TMessageKindSet set) {
         }
         return false;
     };
-    while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(takes)) HandleNetMessage(*entry);
+    // The name a newcomer waits for may follow the very blocks that wait for
+    // it: the host's session can send her the year before its lobby names the
+    // server to her. Held behind them, it would hold them for ever.
+    const auto awaitedName = [](uint32_t sender, uint32_t kind) {
+        return kind == dx_Connect_ServerName && sender != 0 && sender == ServerNameAwaitedFrom;
+    };
+    while (const std::unique_ptr<TQueuedMessage> entry = MessageQueue.TakeNext(takes, awaitedName))
+        HandleNetMessage(*entry);
 }
 
 void DrainWithCurrentSet() { DrainMessageQueue(AcceptedMessageKinds); }

@@ -68,12 +68,16 @@ uint32_t TMessageQueue::PeekKind() const {
     return entries_.empty() ? kNoMessageKind : BlockReader(entries_.front()->Data).U32(0);
 }
 
-std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes) {
+std::unique_ptr<TQueuedMessage> TMessageQueue::TakeNext(const KindTest& takes, const KindTest& overtakes) {
     std::vector<uint32_t> waiting;  // senders whose earliest block is held back
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         const uint32_t sender = (*it)->SenderID;
-        if (std::find(waiting.begin(), waiting.end(), sender) != waiting.end()) continue;
-        if (takes(sender, BlockReader((*it)->Data).U32(0))) return Take(it);
+        const uint32_t kind = BlockReader((*it)->Data).U32(0);
+        if (std::find(waiting.begin(), waiting.end(), sender) != waiting.end()) {
+            if (overtakes && overtakes(sender, kind)) return Take(it);
+            continue;
+        }
+        if (takes(sender, kind)) return Take(it);
         waiting.push_back(sender);
     }
     return nullptr;

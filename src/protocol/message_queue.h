@@ -47,8 +47,10 @@ public:
     // The head's kind word; 255 when empty.
     uint32_t PeekKind() const;
     // The earliest block that is its sender's earliest and that `takes` (given
-    // its sender and kind) accepts now; nullptr when there is none.
-    std::unique_ptr<TQueuedMessage> TakeNext(const std::function<bool(uint32_t, uint32_t)>& takes);
+    // its sender and kind) accepts now, or that `overtakes` lets pass its
+    // sender's earlier blocks; nullptr when there is none.
+    using KindTest = std::function<bool(uint32_t senderID, uint32_t kind)>;
+    std::unique_ptr<TQueuedMessage> TakeNext(const KindTest& takes, const KindTest& overtakes = nullptr);
     // Frees the blocks of a sender who has left; nobody would take them.
     void DropFrom(uint32_t senderID);
     // Empties it, and forgets which refusals it has logged.

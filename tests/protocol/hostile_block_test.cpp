@@ -292,6 +292,23 @@ TEST_F(HostileBlockTest, ANewcomerTakesTheServersBlocksFromWhomTheHostNames) {
     EXPECT_EQ(GameStopFlag, kGameRunning);
 }
 
+// Vera joins while Anna serves a game: Anna's session sends Vera the year's
+// blocks before Anna's lobby has named the server to her. Anna's name comes
+// through all the same, and what waited for it behind it is taken after it.
+TEST_F(HostileBlockTest, AHostsNameForTheServerPassesHerBlocksThatCameBeforeIt) {
+    link.localId = 103;
+    GameType = kNetClient;
+    CurrentState = 3;
+    AwaitServerName();
+    for (const std::vector<uint8_t>& block :
+         {EncodeSimple({dx_Connect_TurnDelay, 3}), EncodeSimple({dx_Connect_ServerName, 101}), EncodeChat({0, "hi"})})
+        ReceiveNetBlock(101, block.data(), block.size());
+    EXPECT_EQ(ServerPlayerID, 101u);
+    EXPECT_THAT(windows.events, ::testing::ElementsAre("delay 3", "chat Anna: hi #0"));
+    EXPECT_THAT(windows.logs, IsEmpty());
+    EXPECT_TRUE(MessageQueue.Empty());
+}
+
 // Anna leaves before she has named the server: nobody is left to, so Vera
 // knows no server. What waited is dropped, and so is Boris's name for himself
 // once he hosts the session in Anna's place.
