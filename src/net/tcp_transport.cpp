@@ -96,8 +96,7 @@ public:
 
     void Send(const std::vector<uint8_t>& bytes) override {
         if (!socket_) return;
-        ++pieces_;
-        waiting_.push_back(bytes);
+        waiting_.push_back({pieces_++, bytes});
         waitingBytes_ += bytes.size();
         HandOn();
     }
@@ -107,14 +106,13 @@ public:
     }
 
     void Discard(const std::function<bool(uint64_t)>& which) override {
-        std::deque<std::vector<uint8_t>> kept;
-        uint64_t piece = pieces_ - waiting_.size();
-        for (std::vector<uint8_t>& bytes : waiting_)
-            if (which(piece++))
-                waitingBytes_ -= bytes.size();
-            else
-                kept.push_back(std::move(bytes));
-        waiting_ = std::move(kept);
+        // Each piece keeps its own number: after one discard the pieces left
+        // are no longer a run that ends with the last one sent.
+        std::erase_if(waiting_, [&](const Piece& piece) {
+            if (!which(piece.number)) return false;
+            waitingBytes_ -= piece.bytes.size();
+            return true;
+        });
     }
 
     void SetReading(bool reading) override {
@@ -146,7 +144,7 @@ private:
     // Gives the socket waiting pieces while it holds little (all of them when the link closes).
     void HandOn(bool all = false) {
         while (socket_ && !waiting_.empty() && (all || socket_->bytesToWrite() < kWriteAhead)) {
-            const std::vector<uint8_t>& piece = waiting_.front();
+            const std::vector<uint8_t>& piece = waiting_.front().bytes;
             socket_->write(reinterpret_cast<const char*>(piece.data()), static_cast<qint64>(piece.size()));
             waitingBytes_ -= piece.size();
             waiting_.pop_front();
@@ -203,7 +201,11 @@ private:
     Events events_;
     bool reading_ = true;
     bool refused_ = false;
-    std::deque<std::vector<uint8_t>> waiting_;  // sent, not yet handed to the socket
+    struct Piece {
+        uint64_t number;  // among all the link was given to send, the first being 0
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<Piece> waiting_;  // sent, not yet handed to the socket
     size_t waitingBytes_ = 0;
     uint64_t pieces_ = 0;  // sent in all
 };

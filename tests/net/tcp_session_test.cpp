@@ -207,6 +207,34 @@ TEST_F(TcpSessionTest, WhatAPeerHasNotTakenStaysCountedAsUnsent) {
     close(deaf);
 }
 
+// Pieces waiting in a link are thrown away by their numbers, also once an
+// earlier discard has left a gap among them: the session throws away one
+// flooder's pieces after another's, and must never hit a neighbour's.
+TEST_F(TcpSessionTest, PiecesThrownAwayAreThoseNamedAlsoAfterAGapInWhatWaits) {
+    auto transport = TcpIpProvider(options).createTransport(TNetPlayTCPIPSetting{true, "127.0.0.1", 0});
+    std::unique_ptr<IListener> listener = transport->Listen("127.0.0.1", false);
+    ASSERT_TRUE(listener);
+    std::unique_ptr<ILink> accepted;
+    std::string got;
+    listener->SetOnAccept([&](std::unique_ptr<ILink> link) {
+        accepted = std::move(link);
+        accepted->SetEvents(
+            {nullptr, [&](const uint8_t* data, size_t size) { got.append(reinterpret_cast<const char*>(data), size); },
+             nullptr, nullptr});
+    });
+    std::unique_ptr<ILink> link = transport->Connect(Contact{"127.0.0.1", listener->Port()});
+    bool connected = false;
+    link->SetEvents({[&] { connected = true; }, nullptr, nullptr, nullptr});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return connected && accepted; }));
+    const std::vector<uint8_t> first(1 << 20, '0');  // handed to the socket at once; the others wait in the link
+    link->Send(first);
+    for (const char mark : {'a', 'b', 'c', 'd'}) link->Send(std::vector<uint8_t>(4, static_cast<uint8_t>(mark)));
+    link->Discard([](uint64_t piece) { return piece == 2; });
+    link->Discard([](uint64_t piece) { return piece == 1; });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return got.size() >= first.size() + 8; }));
+    EXPECT_EQ(got.substr(first.size()), "ccccdddd");
+}
+
 // A program that ends right after closing its session: the joiner's last
 // message has not gone out yet, so its socket is still closing.
 void EndRightAfterClosing() {
