@@ -41,6 +41,7 @@ public:
         return WindowManagerRuns();
     }
     const QProcessEnvironment& Environment() const { return environment_; }
+    qint64 ManagerId() const { return manager_.processId(); }
 
 private:
     // Until the manager names itself on the root window, windows go unframed.
@@ -59,22 +60,31 @@ private:
     QProcessEnvironment environment_;
 };
 
-TEST(WindowManagerTest, HandedOnAroundEveryYearTheWindowsKeepTheirPlace) {
+// A year's windows, first with the manager keeping up, then with the manager
+// still while each your-move screen opens and the player answering it before
+// it is framed: a place read from that screen once lay on the frame's corner
+// and moved the game a title bar for good.
+TEST(WindowManagerTest, AroundEveryYearTheWindowsKeepTheirPlaceAlsoWhenTheManagerFramesLate) {
     for (const char* program : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(program).isEmpty()) GTEST_SKIP() << program << " is not installed";
     FramingDesktop desktop;
     ASSERT_TRUE(desktop.Start());
-    // Windows shown for a few milliseconds each: the hand-over races the window manager.
-    QProcess windows;
-    EndWithThisProcess(windows);
-    windows.setProcessEnvironment(desktop.Environment());
-    windows.start(QString::fromStdString(ProgramFolder()) + "/window_handover_probe", {"30", "5"});
-    ASSERT_TRUE(windows.waitForFinished(60000));
-    ASSERT_EQ(windows.exitCode(), 0) << windows.readAllStandardError().toStdString();
-    const QStringList places = QString::fromLatin1(windows.readAllStandardOutput()).simplified().split(' ');
-    ASSERT_GE(places.size(), 2);
-    for (qsizetype i = 1; i < places.size(); ++i)
-        EXPECT_EQ(places[i], places.front()) << "window " << i << " of " << places.size();
+    constexpr int kYears = 8;
+    for (const bool managerLate : {false, true}) {
+        QProcess windows;
+        EndWithThisProcess(windows);
+        windows.setProcessEnvironment(desktop.Environment());
+        QStringList arguments{QString::number(kYears)};
+        if (managerLate) arguments << QString::number(desktop.ManagerId());
+        windows.start(QString::fromStdString(ProgramFolder()) + "/window_handover_probe", arguments);
+        ASSERT_TRUE(windows.waitForFinished(60000)) << "manager late: " << managerLate;
+        ASSERT_EQ(windows.exitCode(), 0) << windows.readAllStandardError().toStdString();
+        const QStringList places = QString::fromLatin1(windows.readAllStandardOutput()).simplified().split(' ');
+        ASSERT_EQ(places.size(), kYears + 1) << places.join(' ').toStdString();
+        for (qsizetype year = 1; year < places.size(); ++year)
+            EXPECT_EQ(places[year].toStdString(), places.front().toStdString())
+                << "year " << year << ", manager late: " << managerLate;
+    }
 }
 
 }  // namespace
