@@ -58,8 +58,6 @@ public:
     void OwnMove();
     // The player has ended the move and waits for the others.
     void MoveEnded();
-    // A "fill" member's target has not yet left the session.
-    bool Filling() const;
 
 private:
     void StartFilling();

@@ -151,7 +151,6 @@ public:
     void PlayerAdded(uint32_t id) {
         if (hostile_) hostile_->PlayerAdded(id);
     }
-    bool Filling() const { return hostile_ && hostile_->Filling(); }
     void BeginNetworkGame() override {}
     void Wait(WaitPage page, TWaitingList& list) override {
         if (hostile_ && page == WaitPage::ServerWait) hostile_->MoveEnded();
@@ -244,9 +243,7 @@ public:
         league_.GameEnded([&](const std::string&) { return retries-- > 0; });
 
         SendAllMessage(kDoneLine, 0);
-        // A member who fills another's queue stays as long as she does, whatever the others say.
-        const bool fills = options_.hostile == HostileKind::Fill;
-        WaitUntil([&] { return lost_ || (fills ? !ui_.Filling() : EveryoneElseDone()); });
+        WaitUntil([&] { return lost_ || EveryoneElseDone(); });
         std::printf("%s\n%s\nstate %d\n", FinalLine().c_str(), RoleLine().c_str(), int{CurrentState});
         std::fflush(stdout);
         // The session's host goes last, so nobody has to take the session over at the end.
