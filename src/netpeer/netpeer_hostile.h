@@ -25,6 +25,9 @@
 //   all     all of these;
 //   flood   60,000-character chat lines to everybody, four every 10 ms
 //           (24 MB a second);
+//   packed  a packed 16 MiB year text to everybody every 100 ms (about
+//           3.5 MB a second): what only the server may send, dropped
+//           unopened from anyone else;
 //   fill    a member without a state, from as soon as it is in the session
 //           until the one player it is pointed at leaves: to her alone, as
 //           fast as the session takes them, the blocks her receive queue
@@ -40,7 +43,7 @@
 
 namespace mv {
 
-enum class HostileKind { Phase, Server, State, Values, Lobby, Flood, Fill, All };
+enum class HostileKind { Phase, Server, State, Values, Lobby, Flood, Packed, Fill, All };
 
 std::optional<HostileKind> ParseHostileKind(const std::string& text);
 
@@ -62,7 +65,8 @@ public:
 private:
     void StartFilling();
     bool Does(HostileKind kind) const {
-        return kind_ == kind || (kind_ == HostileKind::All && kind != HostileKind::Flood && kind != HostileKind::Fill);
+        return kind_ == kind || (kind_ == HostileKind::All && kind != HostileKind::Flood &&
+                                 kind != HostileKind::Packed && kind != HostileKind::Fill);
     }
 
     HostileKind kind_;

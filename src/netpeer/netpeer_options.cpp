@@ -120,7 +120,7 @@ std::optional<NetPeerOptions> ParseNetPeerOptions(const std::vector<std::string>
     if (values.count("--hostile")) {
         o.hostile = ParseHostileKind(values["--hostile"]);
         if (!o.hostile) {
-            error = "--hostile must be phase, server, state, values, lobby, flood, fill or all";
+            error = "--hostile must be phase, server, state, values, lobby, flood, packed, fill or all";
             return std::nullopt;
         }
         values.erase("--hostile");

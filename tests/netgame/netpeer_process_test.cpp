@@ -201,7 +201,7 @@ TEST_F(NetPeerTest, HelpPrintsTheUsage) {
 TEST_F(NetPeerTest, AHostilePlayerNeitherStopsNorChangesNorSplitsTheGame) {
     for (const QStringList& hostile :
          {QStringList{"--hostile", "all"}, QStringList{"--hostile", "all", "--crash-at", "117"},
-          QStringList{"--hostile", "flood"}}) {
+          QStringList{"--hostile", "flood"}, QStringList{"--hostile", "packed"}}) {
         SCOPED_TRACE(hostile.join(' ').toStdString());
         peers.clear();
         const QString at = Host({"--states", "6", "--map", "50", "--players", "3", "--seed", "4242", "--years", "6"});
