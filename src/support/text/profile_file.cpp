@@ -12,105 +12,22 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
-#include <unordered_map>
 
 #include "support/atomic_file.h"
 #include "support/folder_lock.h"
+#include "support/text/profile_lines.h"
 #include "support/text/text_parse.h"
-#include "support/text/win1251.h"
 
 namespace mv {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-struct Entry {
-    std::string key;    // as written, UTF-8
-    std::string value;  // quotes stripped, UTF-8
-    std::size_t line;
-};
-
-struct Section {
-    std::string name;
-    std::size_t header;  // line of "[name]"
-    std::size_t end;     // first line after the section
-    std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> firstKey;  // lower-case key -> entry
-};
-
-// One parse of the file. Lines are kept raw (in the file's encoding, with any
-// "\r") so that a write can change one of them and keep every other byte.
-struct ParsedIni {
-    bool win1251 = false;
-    bool crlf = false;
-    std::vector<std::string> lines;
-    std::vector<Section> sections;
-    std::unordered_map<std::string, std::size_t> firstSection;
-
-    const Section* Find(std::string_view section) const {
-        const auto it = firstSection.find(Lower(section));
-        return it == firstSection.end() ? nullptr : &sections[it->second];
-    }
-    const Entry* Find(std::string_view section, std::string_view key) const {
-        const Section* s = Find(section);
-        if (!s) return nullptr;
-        const auto it = s->firstKey.find(Lower(key));
-        return it == s->firstKey.end() ? nullptr : &s->entries[it->second];
-    }
-    std::string ToUtf8(std::string_view raw) const { return win1251 ? Win1251ToUtf8(raw) : ReplaceBadUtf8(raw); }
-    std::string FromUtf8(std::string_view text) const { return win1251 ? Utf8ToWin1251(text) : std::string(text); }
-};
-
-std::string StripQuotes(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(v);
-}
-
-ParsedIni Parse(const std::string& content) {
-    ParsedIni ini;
-    ini.win1251 = !MostlyUtf8(content);
-    std::size_t start = 0;
-    while (true) {
-        const auto nl = content.find('\n', start);
-        ini.lines.push_back(content.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    ini.crlf = !ini.lines.empty() && !ini.lines.front().empty() && ini.lines.front().back() == '\r';
-    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
-        const std::string_view line = Trim(ini.lines[i]);
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[') {
-            const auto close = line.find(']');
-            std::string name =
-                ini.ToUtf8(Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
-            if (!ini.sections.empty()) ini.sections.back().end = i;
-            ini.firstSection.emplace(Lower(name), ini.sections.size());
-            ini.sections.push_back(Section{std::move(name), i, ini.lines.size(), {}, {}});
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos || ini.sections.empty()) continue;
-        Section& s = ini.sections.back();
-        std::string key = ini.ToUtf8(Trim(line.substr(0, eq)));
-        std::string value = ini.ToUtf8(StripQuotes(Trim(line.substr(eq + 1))));
-        s.firstKey.emplace(Lower(key), s.entries.size());
-        s.entries.push_back(Entry{std::move(key), std::move(value), i});
-    }
-    return ini;
-}
+using ini_lines::Entry;
+using ini_lines::Join;
+using ini_lines::Lower;
+using ini_lines::Parse;
+using ini_lines::ParsedIni;
+using ini_lines::Section;
+using ini_lines::Trim;
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -167,33 +84,17 @@ void ReportFailure(const std::string& path) {
     if (!FailureReported().exchange(true)) Reporter()(path);
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) out += '\n';
-        out += lines[i];
-    }
-    return out;
-}
-
-// Runs one edit of the file's lines under an exclusive lock held by every writing
-// program, on a fresh read of the file; the edit returns false when nothing changes.
+// Runs one edit of the file's lines under the writers' lock, on a fresh read of
+// the file; the edit returns false when nothing changes.
 bool Edit(const std::string& path, const std::function<bool(ParsedIni&)>& edit) {
     if (SharedFilesLeftAlone()) return false;  // another copy of the game owns the file
-    const std::string lockName = path + ".lock";
-    const int lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) {
-        if (lockFd >= 0) ::close(lockFd);
-        ReportFailure(path);
-        return false;
-    }
-    ParsedIni ini = Parse(ReadWholeFile(path).value_or(std::string()));
     bool ok = true;
-    if (edit(ini)) ok = WriteFileAtomically(path, Join(ini.lines));
-    ::flock(lockFd, LOCK_UN);
-    ::close(lockFd);
-    if (!ok) ReportFailure(path);
-    return ok;
+    const bool locked = WithSettingsFileLocked(path, [&] {
+        ParsedIni ini = Parse(ReadWholeFile(path).value_or(std::string()));
+        if (edit(ini)) ok = WriteFileAtomically(path, Join(ini.lines));
+    });
+    if (!locked || !ok) ReportFailure(path);
+    return locked && ok;
 }
 
 std::string NewLine(const ParsedIni& ini, std::string text) { return ini.crlf ? text + "\r" : text; }
@@ -312,6 +213,19 @@ bool TIniFile::EraseSection(std::string_view section) {
                         ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
         return true;
     });
+}
+
+bool WithSettingsFileLocked(const std::string& fileName, const std::function<void()>& work) {
+    const std::string lockName = fileName + ".lock";
+    const int lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) {
+        if (lockFd >= 0) ::close(lockFd);
+        return false;
+    }
+    work();
+    ::flock(lockFd, LOCK_UN);
+    ::close(lockFd);
+    return true;
 }
 
 void SetWriteFailureReporter(std::function<void(const std::string&)> reporter) {

@@ -51,6 +51,10 @@ private:
     std::string fileName_;
 };
 
+// Runs work while holding the lock that every writer of the settings file takes
+// (also in other programs); false, without running it, when the lock cannot be had.
+bool WithSettingsFileLocked(const std::string& fileName, const std::function<void()>& work);
+
 // Receives the file name of the first failed settings write (a read-only folder,
 // a full disk) after it is installed. The default prints one line on standard error.
 void SetWriteFailureReporter(std::function<void(const std::string&)> reporter);
