@@ -20,13 +20,16 @@ QPointer<QWidget> previousForm;
 // it put the next window a title bar off, year after year.
 class TPlaceKeeper : public QObject {
 public:
+    // Every window of a hand-over is watched, so that its place is seen as it leaves the screen.
     void Watch(QWidget* window) {
-        if (!window->property(kWatched).toBool()) {
-            window->setProperty(kWatched, true);
-            window->installEventFilter(this);
-        }
-        Remember(window, window->isVisible());
+        if (window->property(kWatched).toBool()) return;
+        window->setProperty(kWatched, true);
+        window->installEventFilter(this);
     }
+    // Only the source's place is taken: a target still on the screen (the wait
+    // screen behind the your-move screen) is where the player's windows were
+    // before he moved one, and its place would pull them back there.
+    void TakeFrom(const QWidget* source) { Remember(source, source->isVisible()); }
     QPoint PlaceOf(const QWidget* source) const { return known_ ? place_ : source->geometry().topLeft(); }
 
 protected:
@@ -69,6 +72,7 @@ void CopyFormPosition(QWidget* source, QWidget* target) {
     if (!source || !target || source == target) return;
     PlaceKeeper().Watch(source);
     PlaceKeeper().Watch(target);
+    PlaceKeeper().TakeFrom(source);
     target->setGeometry(QRect(PlaceKeeper().PlaceOf(source), target->size()));
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -60,30 +61,43 @@ private:
     QProcessEnvironment environment_;
 };
 
-// A year's windows, first with the manager keeping up, then with the manager
-// still while each your-move screen opens and the player answering it before
-// it is framed: a place read from that screen once lay on the frame's corner
-// and moved the game a title bar for good.
-TEST(WindowManagerTest, AroundEveryYearTheWindowsKeepTheirPlaceAlsoWhenTheManagerFramesLate) {
+QPoint PlaceIn(const QString& text) {
+    const QStringList xy = text.split(',');
+    return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint(-1, -1);
+}
+
+// A year's windows with the manager keeping up; with the manager still while
+// each your-move screen opens and the player answering it before it is
+// framed; and with the player moving the your-move screen in year 3, when the
+// wait screen behind it once pulled the main window back to the old place.
+TEST(WindowManagerTest, AroundEveryYearTheWindowsKeepTheirPlaceAndFollowOneThePlayerMoves) {
     for (const char* program : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(program).isEmpty()) GTEST_SKIP() << program << " is not installed";
     FramingDesktop desktop;
     ASSERT_TRUE(desktop.Start());
     constexpr int kYears = 8;
-    for (const bool managerLate : {false, true}) {
+    const struct {
+        const char* name;
+        bool managerLate;
+        int movedYear;
+    } cases[] = {{"manager keeping up", false, 0}, {"manager late", true, 0}, {"player moving a window", false, 3}};
+    for (const auto& c : cases) {
         QProcess windows;
         EndWithThisProcess(windows);
         windows.setProcessEnvironment(desktop.Environment());
-        QStringList arguments{QString::number(kYears)};
-        if (managerLate) arguments << QString::number(desktop.ManagerId());
-        windows.start(QString::fromStdString(ProgramFolder()) + "/window_handover_probe", arguments);
-        ASSERT_TRUE(windows.waitForFinished(60000)) << "manager late: " << managerLate;
-        ASSERT_EQ(windows.exitCode(), 0) << windows.readAllStandardError().toStdString();
+        const qint64 manager = c.managerLate ? desktop.ManagerId() : 0;
+        windows.start(QString::fromStdString(ProgramFolder()) + "/window_handover_probe",
+                      {QString::number(kYears), QString::number(manager), QString::number(c.movedYear)});
+        ASSERT_TRUE(windows.waitForFinished(60000)) << c.name;
+        ASSERT_EQ(windows.exitCode(), 0) << c.name << ": " << windows.readAllStandardError().toStdString();
         const QStringList places = QString::fromLatin1(windows.readAllStandardOutput()).simplified().split(' ');
-        ASSERT_EQ(places.size(), kYears + 1) << places.join(' ').toStdString();
-        for (qsizetype year = 1; year < places.size(); ++year)
-            EXPECT_EQ(places[year].toStdString(), places.front().toStdString())
-                << "year " << year << ", manager late: " << managerLate;
+        ASSERT_EQ(places.size(), kYears + 1) << c.name << ": " << places.join(' ').toStdString();
+        const QPoint start = PlaceIn(places.front());
+        for (int year = 1; year <= kYears; ++year) {
+            const QPoint expected = c.movedYear > 0 && year >= c.movedYear ? start + QPoint(40, 30) : start;
+            EXPECT_EQ(places[year].toStdString(), QString("%1,%2").arg(expected.x()).arg(expected.y()).toStdString())
+                << c.name << ", year " << year;
+        }
     }
 }
 

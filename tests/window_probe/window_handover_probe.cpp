@@ -3,11 +3,13 @@
 // behind them, modal forms of the registry shown and hidden through the
 // hand-over calls. Given a window manager's process id, the probe holds that
 // manager still while each your-move screen opens, and the player answers the
-// screen before the manager has framed it, as on a busy desktop. Prints the
-// wait screen's first place and then the main window's place in each year once
-// the manager has framed it, inside the frame: "x,y" (or "-" for a main window
-// never framed) separated by blanks. Meant for a real X server with a window
-// manager that frames windows.
+// screen before the manager has framed it, as on a busy desktop. Given a year,
+// the player moves that year's your-move screen 40 px right and 30 px down
+// (the manager is not held still that year). Prints the wait screen's first
+// place and then the main window's place in each year once the manager has
+// framed it, inside the frame: "x,y" (or "-" for a main window never framed)
+// separated by blanks. Meant for a real X server with a window manager that
+// frames windows.
 #include <QApplication>
 #include <QShowEvent>
 #include <QTest>
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int years = argc > 1 ? std::atoi(argv[1]) : 10;
     const pid_t manager = argc > 2 ? static_cast<pid_t>(std::atoi(argv[2])) : 0;
+    const int movedYear = argc > 3 ? std::atoi(argv[3]) : 0;
     constexpr int kStillMs = 600;
     constexpr int kAnswerMs = 100;  // well within the manager's stillness, also in a slow build
     for (const mv::FormId id : {mv::FormId::Start, mv::FormId::SelectMan, mv::FormId::Main}) {
@@ -74,9 +77,19 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, wait, [&] {
         if (!framed(wait, 5000)) return wait->done(2);
         std::printf("%d,%d ", wait->geometry().x(), wait->geometry().y());
+        // The game has placed every full-size window by the time the first year opens.
+        mv::AlignFormsTo(wait);
         for (int year = 1; year <= years; ++year) {
-            if (manager > 0) HoldStill(manager, kStillMs);
-            ShowModalFor(*yourMove, kAnswerMs);
+            if (year == movedYear) {
+                QTimer::singleShot(0, yourMove, [&] {
+                    if (framed(yourMove, 5000)) yourMove->move(yourMove->frameGeometry().topLeft() + QPoint(40, 30));
+                    yourMove->SetModalResult(mv::mrOk);
+                });
+                yourMove->ShowModal();
+            } else {
+                if (manager > 0) HoldStill(manager, kStillMs);
+                ShowModalFor(*yourMove, kAnswerMs);
+            }
             mv::AlignFormsTo(yourMove);
             // The move: the wait screen gives the main window its place and hides behind it.
             mv::MoveFormsTo(wait);
@@ -92,7 +105,7 @@ int main(int argc, char** argv) {
             wait->show();
             // Put a title bar off, the wait screen may never look framed to the toolkit; the main window tells.
             if (!QTest::qWaitForWindowExposed(wait)) return wait->done(2);
-            std::ignore = framed(wait, 1000);
+            std::ignore = framed(wait, 500);
         }
         wait->done(mv::mrOk);
     });
