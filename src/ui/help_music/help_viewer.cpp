@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -26,6 +27,8 @@ namespace mv {
 namespace {
 
 constexpr int kTopicRole = Qt::UserRole;
+// The contents list of a wide window; a narrow one gives it a third.
+constexpr int kContentsWidth = 230;
 
 }  // namespace
 
@@ -84,8 +87,8 @@ THelpViewer::THelpViewer() {
     bar->addWidget(SearchEdit);
     bar->addWidget(SearchButton);
 
-    auto* splitter = new QSplitter(this);
-    Navigator = new QTabWidget(splitter);
+    splitter_ = new QSplitter(this);
+    Navigator = new QTabWidget(splitter_);
     Navigator->setObjectName("Navigator");
     ContentsTree = new QTreeWidget;
     ContentsTree->setObjectName("ContentsTree");
@@ -98,17 +101,16 @@ THelpViewer::THelpViewer() {
     SearchResults->setObjectName("SearchResults");
     Navigator->addTab(ContentsTree, QString());
     Navigator->addTab(SearchResults, QString());
-    Browser = new THelpBrowser(book_, splitter);
+    Browser = new THelpBrowser(book_, splitter_);
     Browser->setObjectName("Browser");
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 790});
+    splitter_->setStretchFactor(1, 1);
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName("StatusLabel");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
     layout->addWidget(StatusLabel);
 
     connect(BackButton, &QToolButton::clicked, this, [this] {
@@ -180,6 +182,9 @@ void THelpViewer::showEvent(QShowEvent* event) {
         setGeometry(QRect(HelpWindowPlace(free, openedSize_), openedSize_));
     else
         resize(openedSize_);
+    // A narrow window still gives most of its width to the page.
+    const int contents = std::min(kContentsWidth, openedSize_.width() / 3);
+    splitter_->setSizes({contents, openedSize_.width() - contents});
 }
 
 void THelpViewer::hideEvent(QHideEvent* event) {

@@ -15,6 +15,8 @@
 
 #include "ui/help_music/help_book.h"
 
+class QSplitter;
+
 namespace mv {
 
 // A text browser that loads only what lies inside the help folder.
@@ -87,6 +89,7 @@ private:
     bool dropHistory_ = false;  // the next page shown starts the history of a new book
     bool placed_ = false;       // sized and placed when first shown
     QSize openedSize_;
+    QSplitter* splitter_ = nullptr;  // the contents beside the page
 };
 
 // The one help window, made when first needed and kept until the program ends.

@@ -502,6 +502,8 @@ TEST_F(HelpTest, TheHelpOpensWithinTheFreeAreaAndRemembersItsSize) {
     EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y() << " "
                                       << shown.width() << "x" << shown.height() << " on " << free.width() << "x"
                                       << free.height();
+    // However narrow, the window gives most of its width to the page.
+    EXPECT_GE(viewer.Browser->width(), viewer.width() * 3 / 5) << viewer.Browser->width() << " of " << viewer.width();
     // No title in the contents loses its end: the list scrolls sideways instead.
     QTreeWidget& tree = *viewer.ContentsTree;
     tree.expandAll();
