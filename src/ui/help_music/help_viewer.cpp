@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -182,8 +184,11 @@ void THelpViewer::showEvent(QShowEvent* event) {
         setGeometry(QRect(HelpWindowPlace(free, openedSize_), openedSize_));
     else
         resize(openedSize_);
-    // A narrow window still gives most of its width to the page.
-    const int contents = std::min(kContentsWidth, openedSize_.width() / 3);
+    // A narrow window still gives most of its width to the page, and the
+    // contents their two tabs whole.
+    const int tabs =
+        Navigator->tabBar()->sizeHint().width() + 2 * Navigator->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int contents = std::min(kContentsWidth, std::max(tabs, openedSize_.width() / 3));
     splitter_->setSizes({contents, openedSize_.width() - contents});
 }
 

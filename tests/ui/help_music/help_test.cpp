@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -502,8 +503,11 @@ TEST_F(HelpTest, TheHelpOpensWithinTheFreeAreaAndRemembersItsSize) {
     EXPECT_TRUE(free.contains(shown)) << "the Find button must stay in reach: " << shown.x() << "," << shown.y() << " "
                                       << shown.width() << "x" << shown.height() << " on " << free.width() << "x"
                                       << free.height();
-    // However narrow, the window gives most of its width to the page.
+    // However narrow, the window gives most of its width to the page, and the
+    // contents their tabs whole.
     EXPECT_GE(viewer.Browser->width(), viewer.width() * 3 / 5) << viewer.Browser->width() << " of " << viewer.width();
+    const QTabBar& tabs = *viewer.Navigator->tabBar();
+    EXPECT_LE(tabs.tabRect(tabs.count() - 1).right(), tabs.width()) << "the search tab is cut";
     // No title in the contents loses its end: the list scrolls sideways instead.
     QTreeWidget& tree = *viewer.ContentsTree;
     tree.expandAll();
