@@ -132,6 +132,12 @@ protected:
         ClearMessageQueue();
         AcceptedMessageKinds = {};
     }
+    // A third player in the session, on state 3.
+    void SeatVera() {
+        link.players.push_back({103, "Vera", true});
+        mGos[3].HumanPlayer = 103;
+        mGos[3].PlayerName.assignUtf8("Vera");
+    }
 
     SoloLink link;
     ScriptUi ui;
@@ -394,11 +400,7 @@ TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
         link.sentKinds.clear();
         link.sentStates.clear();
         link.players.resize(2);
-        if (c.veraPlays) {
-            link.players.push_back({103, "Vera", true});
-            mGos[3].HumanPlayer = 103;
-            mGos[3].PlayerName.assignUtf8("Vera");
-        }
+        if (c.veraPlays) SeatVera();
         GameType = kNetClient;
         ServerPlayerID = 102;
         NetTurnCounter = 1;
@@ -562,9 +564,7 @@ TEST_F(NetworkGameLoopTest, AServerRoleLostWithAPlayerWhoLeftTheSessionIsPassedO
 // who serves the lobby after it, so the next game can start, and reports the
 // game to a league.
 TEST_F(NetworkGameLoopTest, AWinnerNamedTheServerWhoLeavesDuringTheLastScreensTakesNoRoleAway) {
-    link.players.push_back({103, "Vera", true});
-    mGos[3].HumanPlayer = 103;
-    mGos[3].PlayerName.assignUtf8("Vera");
+    SeatVera();
     GameType = kNetServer;
     ServerPlayerID = 101;
     NetTurnCounter = 1;
