@@ -40,8 +40,12 @@ void ShowOwnLoseScreen() {
     Host().ShowLoseScreen(CurrentState);
 }
 
-// The year on the server, after every move has come in.
+// The year on the server, after every move has come in. The moves are closed:
+// the progress bars' repaints let blocks in, and a client's state or end-of-move
+// mark taken then would change the year half computed, so they wait for his
+// next move. An honest client sends neither now.
 void ComputeYear() {
+    SetAcceptedMessages(ServerYearMessageKinds);
     ComputeYearPhases();
     CheckGameData("Проверка в конце после зар. платы и графиков:");
     ++Year;

@@ -35,10 +35,11 @@ enum class TKindSender : uint8_t {
 
 // The gate's phases a kind is let through in; in the others it waits.
 enum TGatePhase : uint8_t {
-    kLobbyPhase = 1,      // the lobby, and around the game loop
-    kTurnStartPhase = 2,  // the top of a turn, until the own move is shown
-    kOwnTurnPhase = 4,    // the own move, until the top of the next turn
-    kEveryPhase = kLobbyPhase | kTurnStartPhase | kOwnTurnPhase
+    kLobbyPhase = 1,       // the lobby, and around the game loop
+    kTurnStartPhase = 2,   // the top of a turn, until the own move is shown
+    kOwnTurnPhase = 4,     // the own move and the wait for the others
+    kServerYearPhase = 8,  // the server's year, after the wait, until the top of the next turn
+    kEveryPhase = kLobbyPhase | kTurnStartPhase | kOwnTurnPhase | kServerYearPhase
 };
 
 struct TKindRule {
@@ -62,7 +63,8 @@ constexpr TKindRule kKindRules[] = {
     // A player's own move holds back the next year's state.
     {dx_Game_SendFull, TKindSender::Server, kLobbyPhase | kTurnStartPhase},
     {dx_Game_SendHalf, TKindSender::Server, kLobbyPhase | kTurnStartPhase},
-    // The top of a turn holds back the clients' states and end-of-move marks.
+    // The top of a turn and the server's year hold back the clients' states
+    // and end-of-move marks: the moves are closed, the next is not open yet.
     {dx_Game_SendClientInf, TKindSender::Player, kLobbyPhase | kOwnTurnPhase},
     {dx_Game_EndOfTurn, TKindSender::Player, kLobbyPhase | kOwnTurnPhase},
     {dx_Game_Exit, TKindSender::Player, kEveryPhase},
@@ -106,5 +108,6 @@ private:
 constexpr TMessageKindSet AllMessageKinds = TMessageKindSet::In(kLobbyPhase);
 constexpr TMessageKindSet TurnStartMessageKinds = TMessageKindSet::In(kTurnStartPhase);
 constexpr TMessageKindSet OwnTurnMessageKinds = TMessageKindSet::In(kOwnTurnPhase);
+constexpr TMessageKindSet ServerYearMessageKinds = TMessageKindSet::In(kServerYearPhase);
 
 }  // namespace mv

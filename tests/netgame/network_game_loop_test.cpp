@@ -9,6 +9,7 @@
 
 #include "engine/autosave.h"
 #include "engine/game_fixture.h"
+#include "engine/game_loop.h"
 #include "engine/headless_host.h"
 #include "engine/network_seats.h"
 #include "engine/saved_game.h"
@@ -433,6 +434,55 @@ TEST_F(NetworkGameLoopTest, AServerRoleHandedToAPlayerWhoHasLeftIsPassedOn) {
         EXPECT_EQ(ServerPlayerID, c.veraPlays ? 103u : 101u);
         TearDown();
     }
+}
+
+// The year's progress bars let blocks in while the server computes it. Boris's
+// state sent again then, changed as a move may change it, and another
+// end-of-move mark must not touch the year half computed: both wait for his
+// next move, where the mark ends that move.
+TEST_F(NetworkGameLoopTest, AClientsStateAndMarkDuringTheServersYearWaitForHisNextMove) {
+    struct YearHost : HeadlessHost {
+        std::function<void()> battlesBegin;
+        void SetProgress(ProgressBar bar, int position, int maximum) override {
+            HeadlessHost::SetProgress(bar, position, maximum);
+            if (bar == ProgressBar::Battles && position == 0 && battlesBegin) battlesBegin();
+        }
+    } yearHost;
+    SetHost(&yearHost);
+    GameType = kNetServer;
+    ServerPlayerID = 101;
+    NetTurnCounter = 1;
+    MergeKinds(mGos[2]);  // his fronts as his move left them, so the move check takes the block
+    const std::vector<uint8_t> mark = EncodeSimple({dx_Game_EndOfTurn, 1});
+    int moves = 0;
+    ui.duringMove = [&] {
+        if (++moves == 1) ReceiveNetBlock(102, mark.data(), mark.size());
+    };
+    struct Seen {
+        uint8_t autopilot;
+        uint16_t mark;
+    };
+    std::vector<Seen> inYear;
+    yearHost.battlesBegin = [&] {
+        if (!inYear.empty()) return;
+        TClientStateBlock again = CaptureClientState(2);
+        const uint8_t autopilot = again.Gos.Autopilot;
+        again.Gos.Autopilot = autopilot == 0 ? 1 : 0;  // a pass the move check allows
+        const std::vector<uint8_t> state = EncodeClientState(again);
+        ReceiveNetBlock(102, state.data(), state.size());
+        ReceiveNetBlock(102, mark.data(), mark.size());
+        inYear.push_back({static_cast<uint8_t>(mGos[2].Autopilot ^ autopilot), mGos[2].TurnEndMark});
+    };
+    std::vector<uint16_t> marksInWait;
+    ui.duringWait = [&] { marksInWait.push_back(mGos[2].TurnEndMark); };
+    RunNetworkGame();
+    SetHost(&host);
+
+    ASSERT_EQ(inYear.size(), 1u);
+    EXPECT_EQ(inYear[0].autopilot, 0) << "the state sent during the year was taken";
+    EXPECT_EQ(inYear[0].mark, 0) << "the mark sent during the year was taken";
+    // The held mark ends his second move; nothing ends his third.
+    EXPECT_THAT(marksInWait, ElementsAre(kTurnEnded, kTurnEnded, uint16_t{0}));
 }
 
 // The server's player leaves in the year that takes Boris's state, the last

@@ -213,6 +213,7 @@ TEST(BlockLayoutTest, TheGateSetsHoldBackTheKindsOfTheOtherPhase) {
     EXPECT_EQ(AllMessageKinds.Bits, (Bytes{0x7F, 0xFC, 0x03}));
     EXPECT_EQ(TurnStartMessageKinds.Bits, (Bytes{0x7F, 0xCC, 0x03}));
     EXPECT_EQ(OwnTurnMessageKinds.Bits, (Bytes{0x7F, 0xF0, 0x03}));
+    EXPECT_EQ(ServerYearMessageKinds.Bits, (Bytes{0x7F, 0xC0, 0x03}));
     for (const uint32_t kind : {7u, 9u, 18u, 255u, 256u, 1000u}) EXPECT_FALSE(AllMessageKinds.Contains(kind)) << kind;
 }
 
