@@ -646,6 +646,10 @@ void PeerSession::Lose(const std::string& why) {
     warn_("session lost: " + why);
     role_ = Role::Lost;
     failure_ = why;  // for a join or player creation still waiting
+    // A lost session looks for no new host: else its next tick could make it one.
+    rejoining_ = false;
+    successorDeadline_ = 0;
+    successors_.clear();
     std::vector<uint64_t> serials;
     for (const auto& [serial, peer] : peers_) serials.push_back(serial);
     for (uint64_t serial : serials) ClosePeer(serial);

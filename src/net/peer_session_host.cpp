@@ -34,6 +34,10 @@ void PeerSession::Create(const TGUID& application, const std::string& name, uint
 }
 
 void PeerSession::StartHosting() {
+    // A joiner that found no port of its own when it joined tries once more;
+    // its host's word on its contact port is no proof that it has one.
+    if (!listener_) listener_ = transport_.Listen(std::string(), true);
+    if (!listener_) throw std::runtime_error("no port to host the session on");
     listener_->SetOnAccept([this](std::unique_ptr<ILink> link) { OnAccept(std::move(link)); });
     advert_ = transport_.Advertise([this] { return Describe(); });
 }
