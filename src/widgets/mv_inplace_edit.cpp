@@ -9,20 +9,10 @@
 
 #include "widgets/qt_rect.h"
 #include "widgets/speed_button.h"
+#include "widgets/text_draw.h"
 
 namespace mv {
 namespace {
-
-Qt::Alignment QtAlignment(TAlignment alignment) {
-    switch (alignment) {
-        case TAlignment::taRightJustify:
-            return Qt::AlignRight;
-        case TAlignment::taCenter:
-            return Qt::AlignHCenter;
-        default:
-            return Qt::AlignLeft;
-    }
-}
 
 // A raised two-line button face; pressed, a flat one-line frame.
 void ButtonFace(QPainter& canvas, const QRect& button, bool pressed) {

@@ -33,17 +33,6 @@ int LastNonBlankLine(const QStringList& lines) {
     return -1;
 }
 
-Qt::Alignment LineAlignment(TAlignment alignment) {
-    switch (alignment) {
-        case TAlignment::taRightJustify:
-            return Qt::AlignRight;
-        case TAlignment::taCenter:
-            return Qt::AlignHCenter;
-        default:
-            return Qt::AlignLeft;
-    }
-}
-
 }  // namespace
 
 TScrollTextPanel::TScrollTextPanel(QWidget* parent) : TCustomPanel(parent), timer_(std::make_unique<TMvTimer>()) {
@@ -307,7 +296,7 @@ void TScrollTextPanel::PaintText() {
     r.Bottom = r.Top + lineHeight;
 
     // A right-to-left painter turns left alignment into right, as the control's reading order wants.
-    const int flags = static_cast<int>(LineAlignment(alignment_) | Qt::AlignTop) | Qt::TextSingleLine |
+    const int flags = static_cast<int>(QtAlignment(alignment_) | Qt::AlignTop) | Qt::TextSingleLine |
                       Qt::TextExpandTabs | Qt::TextDontClip;
     const auto draw = [&](const TRect& at, const QColor& color, const QString& text) {
         canvas.setPen(color);

@@ -21,17 +21,7 @@ QChar DecimalSeparator() { return QLocale().decimalPoint().at(0); }
 
 // The text sits at the top of the box, as in the multi-line edit the box was
 // laid out for.
-Qt::Alignment ToQtAlignment(TAlignment alignment) {
-    switch (alignment) {
-        case TAlignment::taRightJustify:
-            return Qt::AlignRight | Qt::AlignTop;
-        case TAlignment::taCenter:
-            return Qt::AlignHCenter | Qt::AlignTop;
-        case TAlignment::taLeftJustify:
-            break;
-    }
-    return Qt::AlignLeft | Qt::AlignTop;
-}
+Qt::Alignment ToQtAlignment(TAlignment alignment) { return QtAlignment(alignment) | Qt::AlignTop; }
 
 }  // namespace
 

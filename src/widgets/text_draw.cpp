@@ -19,6 +19,8 @@ TAlignment Mirrored(TAlignment alignment) {
     }
 }
 
+}  // namespace
+
 Qt::Alignment QtAlignment(TAlignment alignment) {
     switch (alignment) {
         case TAlignment::taRightJustify:
@@ -29,8 +31,6 @@ Qt::Alignment QtAlignment(TAlignment alignment) {
             return Qt::AlignLeft;
     }
 }
-
-}  // namespace
 
 QStringList SplitLines(const QString& text) { return WithQtLineBreaks(text).split(QLatin1Char('\n')); }
 

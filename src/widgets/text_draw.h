@@ -12,6 +12,9 @@ namespace mv {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// The toolkit's horizontal alignment for ours.
+Qt::Alignment QtAlignment(TAlignment alignment);
+
 QStringList SplitLines(const QString& text);
 bool HasLineBreak(const QString& text);
 
