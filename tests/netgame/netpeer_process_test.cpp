@@ -265,7 +265,9 @@ TEST_F(NetPeerTest, APlayerOnASlowLinkFinishesTheGameAlsoWhileAnotherFloodsHer) 
 // until her move, and she and the host play the game to its end alike.
 TEST_F(NetPeerTest, SixMembersFillingOnePlayersQueueDoNotStopTheGame) {
     const QString at = Host({"--states", "4", "--map", "50", "--players", "2", "--seed", "4242", "--years", "40"});
-    Join(at, "Vera", {}, true);
+    // Her program stands still in her move of year 90, so the game cannot end
+    // before the members are in, however fast the machine plays it.
+    Join(at, "Vera", {"--stall-at", "90"}, true);
     Peer& vera = *peers[1];
     WaitForLog(vera, "netpeer: year ");
     for (int i = 1; i <= 6; ++i)
